@@ -1,0 +1,20 @@
+# Copies the bundled package root into DST. A file that already exists in DST is
+# a user's file and is never overwritten; only the shipped help pages are
+# refreshed, so help follows the program it belongs to.
+if(NOT EXISTS "${SRC}")
+  return()
+endif()
+file(GLOB_RECURSE files RELATIVE "${SRC}" LIST_DIRECTORIES true "${SRC}/*")
+foreach(rel IN LISTS files)
+  set(from "${SRC}/${rel}")
+  set(to "${DST}/${rel}")
+  if(IS_DIRECTORY "${from}")
+    file(MAKE_DIRECTORY "${to}")
+  elseif(rel MATCHES "^ExeS/help/")
+    file(COPY_FILE "${from}" "${to}" ONLY_IF_DIFFERENT)
+  elseif(NOT EXISTS "${to}")
+    get_filename_component(dir "${to}" DIRECTORY)
+    file(MAKE_DIRECTORY "${dir}")
+    file(COPY_FILE "${from}" "${to}")
+  endif()
+endforeach()

@@ -1,0 +1,11 @@
+#!/usr/bin/env bash
+# Builds Tabulo and runs every test. Window tests that need OpenGL run on the
+# X server of xvfb-run; the rest use Qt's offscreen platform.
+set -euo pipefail
+here=$(cd "$(dirname "$0")/.." && pwd)
+bash "$here/scripts/build.sh"
+build=${TABULO_BUILD_DIR:-$here/build}
+cd "$build"
+rm -rf test-home
+jobs=${TABULO_JOBS:-$(nproc)}
+xvfb-run -a -s "-screen 0 1600x1200x24" ctest --output-on-failure -j "$jobs" "$@"

@@ -1,0 +1,46 @@
+#pragma once
+// Reading and writing the package's text files. Readers accept CR LF, LF and
+// CR line ends, with or without a final line end, and decode as UTF-8 or
+// Windows-1250 (see Cp1250Codec.h). Writers produce Windows-1250 with CR LF
+// after every line and replace the file atomically, so a full disk or a crash
+// never leaves a user's file truncated.
+
+#include <QString>
+#include <QStringList>
+
+namespace tabulo {
+
+// Splits decoded text into lines; a final line end does not add an empty line.
+QStringList splitLines(const QString& text);
+
+struct TextReadResult {
+    bool ok = false;
+    QStringList lines;
+    QString error; // a user-facing message when !ok
+};
+
+// Reads a whole text file. Files larger than `maxBytes` are refused.
+TextReadResult readTextLines(const QString& path, qint64 maxBytes = qint64(2) << 30);
+
+// Writes the lines, each followed by CR LF, atomically. Returns false and an
+// error message on failure; the old file then stays as it was.
+bool writeTextLines(const QString& path, const QStringList& lines, QString* error = nullptr);
+
+// Appends lines with CR LF to a buffer that is written atomically at the end.
+class TextFileWriter {
+public:
+    explicit TextFileWriter(QString path) : m_path(std::move(path)) {}
+    void line(const QString& text = QString()) { m_lines.append(text); }
+    TextFileWriter& operator<<(const QString& text) {
+        line(text);
+        return *this;
+    }
+    const QStringList& lines() const { return m_lines; }
+    bool commit(QString* error = nullptr) const { return writeTextLines(m_path, m_lines, error); }
+
+private:
+    QString m_path;
+    QStringList m_lines;
+};
+
+} // namespace tabulo

@@ -1,0 +1,23 @@
+#pragma once
+// Fixed-width text helpers of the package's file formats. Widths count
+// characters after decoding.
+
+#include <QString>
+
+namespace tabulo {
+
+// Every blank (space) removed; other white space stays.
+QString RemoveBlanks(const QString& s);
+// Cut to 80 characters, then every blank removed.
+QString StripBlanks(const QString& s);
+// Cut to 80 characters, blank-padded and cut to exactly 10 (20) characters.
+QString PadTo10(const QString& s);
+QString PadTo20(const QString& s);
+// Left-aligned field of exactly `width` characters (cut or blank-padded).
+QString padRightTo(const QString& s, int width);
+// Right-aligned field: leading blanks up to `width`; longer text is kept whole.
+QString padLeftTo(const QString& s, int width);
+// The first "," replaced by ".".
+QString firstCommaToPoint(QString s);
+
+} // namespace tabulo

@@ -1,0 +1,113 @@
+#pragma once
+// The seam through which every modal interaction of the package passes:
+// message boxes (exact text, caption and buttons), file, colour and font
+// dialogs, the printer, the clock, the random source, the wait cursor and the
+// user's clipboard. The program installs the Qt implementation; tests install
+// a scripted one that answers dialogs and records messages.
+
+#include <QDateTime>
+#include <QString>
+#include <QStringList>
+#include <cstdint>
+#include <memory>
+#include <optional>
+
+class QPagedPaintDevice;
+
+namespace tabulo {
+
+enum MsgButton : unsigned {
+    NoButton = 0,
+    Ok = 1u << 0,
+    Cancel = 1u << 1,
+    Yes = 1u << 2,
+    No = 1u << 3,
+    Abort = 1u << 4,
+    Retry = 1u << 5,
+    Ignore = 1u << 6,
+};
+using MsgButtons = unsigned;
+
+enum class MsgIcon { None, Information, Warning, Error, Question };
+
+struct FileDialogRequest {
+    QString title;
+    // Qt filter list, e.g. {"Data files (*.dat)", "All files (*)"}; extensions
+    // are matched case-insensitively.
+    QStringList filters;
+    int filterIndex = 0;
+    QString folder;   // initial folder
+    QString fileName; // proposed name
+    QString defaultSuffix;
+};
+
+struct FontChoice {
+    QString family;
+    int pointSize = 10;
+    bool bold = false;
+    bool italic = false;
+    bool underline = false;
+    bool strikeOut = false;
+    std::uint32_t color = 0; // Delphi TColor, 0x00BBGGRR
+};
+
+class UiServices {
+public:
+    virtual ~UiServices() = default;
+
+    // Shows a modal message box and returns the button pressed (one of `buttons`).
+    virtual MsgButton message(const QString& text, const QString& caption, MsgButtons buttons, MsgIcon icon) = 0;
+    // File dialogs: the chosen path, or "" when cancelled.
+    virtual QString openFileName(const FileDialogRequest& request) = 0;
+    virtual QString saveFileName(const FileDialogRequest& request) = 0;
+    virtual QString chooseFolder(const QString& title, const QString& startFolder) = 0;
+    virtual std::optional<std::uint32_t> chooseColor(std::uint32_t initial) = 0;
+    virtual std::optional<FontChoice> chooseFont(const FontChoice& initial) = 0;
+    virtual std::optional<QString> inputText(const QString& caption, const QString& prompt, const QString& initial) = 0;
+
+    // True when at least one printer is installed.
+    virtual bool printerAvailable() = 0;
+    // A paint device for a print job, or null when the user cancelled or no
+    // printer exists. With `askUser` the printer dialog is shown first.
+    virtual std::shared_ptr<QPagedPaintDevice> beginPrint(const QString& jobName, bool askUser) = 0;
+
+    virtual QDateTime now() = 0;
+    // Uniform in [0, 1).
+    virtual double random() = 0;
+
+    virtual void setBusy(bool busy) = 0;
+
+    // The user's clipboard (plain text).
+    virtual QString clipboardText() = 0;
+    virtual void setClipboardText(const QString& text) = 0;
+
+    // Opens a URL or a local file with the desktop's handler.
+    virtual bool openUrl(const QString& url) = 0;
+    // Starts a program detached with an argument list (never a shell).
+    virtual bool startProgram(const QString& program, const QStringList& arguments) = 0;
+};
+
+// The installed implementation. Before one is installed, a headless default
+// answers every dialog with its first button or "cancelled" and writes the
+// messages to standard error.
+UiServices& ui();
+// Installs `services` (not owned); nullptr restores the headless default.
+// Returns the previous one.
+UiServices* installUiServices(UiServices* services);
+
+// Convenience wrappers.
+void showMessage(const QString& text, const QString& caption = QString());
+void showError(const QString& text, const QString& caption = QStringLiteral("Error"));
+void showWarning(const QString& text, const QString& caption = QStringLiteral("Warning"));
+bool askYesNo(const QString& text, const QString& caption = QStringLiteral("Confirm"));
+
+// Wait cursor for the lifetime of the guard, restored on every path.
+class BusyGuard {
+public:
+    BusyGuard() { ui().setBusy(true); }
+    ~BusyGuard() { ui().setBusy(false); }
+    BusyGuard(const BusyGuard&) = delete;
+    BusyGuard& operator=(const BusyGuard&) = delete;
+};
+
+} // namespace tabulo

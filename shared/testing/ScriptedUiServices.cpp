@@ -1,0 +1,87 @@
+#include "shared/testing/ScriptedUiServices.h"
+
+#include <QPrinter>
+
+namespace tabulo::testing {
+
+namespace {
+template <typename T> T take(std::deque<T>& queue, T fallback) {
+    if (queue.empty()) return fallback;
+    T v = std::move(queue.front());
+    queue.pop_front();
+    return v;
+}
+} // namespace
+
+ScriptedUiServices::ScriptedUiServices() { m_previous = installUiServices(this); }
+
+ScriptedUiServices::~ScriptedUiServices() { installUiServices(m_previous); }
+
+QStringList ScriptedUiServices::messageTexts() const {
+    QStringList out;
+    for (const auto& m : messages) out << m.text;
+    return out;
+}
+
+MsgButton ScriptedUiServices::message(const QString& text, const QString& caption, MsgButtons buttons, MsgIcon icon) {
+    messages.push_back({text, caption, buttons, icon});
+    MsgButton fallback = Ok;
+    for (unsigned b = 1; b <= Ignore; b <<= 1)
+        if (buttons & b) {
+            fallback = static_cast<MsgButton>(b);
+            break;
+        }
+    return take(messageAnswers, fallback);
+}
+
+QString ScriptedUiServices::openFileName(const FileDialogRequest& request) {
+    openRequests.push_back(request);
+    return take(openAnswers, QString());
+}
+
+QString ScriptedUiServices::saveFileName(const FileDialogRequest& request) {
+    saveRequests.push_back(request);
+    return take(saveAnswers, QString());
+}
+
+QString ScriptedUiServices::chooseFolder(const QString&, const QString&) { return take(folderAnswers, QString()); }
+
+std::optional<std::uint32_t> ScriptedUiServices::chooseColor(std::uint32_t) {
+    return take(colorAnswers, std::optional<std::uint32_t>());
+}
+
+std::optional<FontChoice> ScriptedUiServices::chooseFont(const FontChoice&) {
+    return take(fontAnswers, std::optional<FontChoice>());
+}
+
+std::optional<QString> ScriptedUiServices::inputText(const QString&, const QString&, const QString&) {
+    return take(inputAnswers, std::optional<QString>());
+}
+
+std::shared_ptr<QPagedPaintDevice> ScriptedUiServices::beginPrint(const QString& jobName, bool) {
+    printJobs.push_back(jobName);
+    if (!hasPrinter || printFolder.isEmpty()) return nullptr;
+    auto printer = std::make_shared<QPrinter>(QPrinter::HighResolution);
+    printer->setOutputFormat(QPrinter::PdfFormat);
+    printer->setOutputFileName(printFolder + QStringLiteral("/print-") + QString::number(printJobs.size()) +
+                               QStringLiteral(".pdf"));
+    printer->setDocName(jobName);
+    return printer;
+}
+
+void ScriptedUiServices::setBusy(bool busy) {
+    busyDepth += busy ? 1 : -1;
+    maxBusyDepth = std::max(maxBusyDepth, busyDepth);
+}
+
+bool ScriptedUiServices::openUrl(const QString& url) {
+    openedUrls.push_back(url);
+    return true;
+}
+
+bool ScriptedUiServices::startProgram(const QString& program, const QStringList& arguments) {
+    startedPrograms.emplace_back(program, arguments);
+    return true;
+}
+
+} // namespace tabulo::testing
