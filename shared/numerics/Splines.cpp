@@ -1,0 +1,135 @@
+#include "shared/numerics/Splines.h"
+
+#include <cmath>
+#include <vector>
+
+namespace tabulo {
+
+namespace {
+
+bool vectorsHold(int n, std::size_t size) {
+    return size >= static_cast<std::size_t>(n) + 1;
+}
+
+// 0 when the abscissae X[1..n] are finite and strictly increasing, else 3.
+std::uint8_t checkAbscissae(int n, std::span<const double> X) {
+    for (int i = 1; i <= n; ++i)
+        if (!std::isfinite(X[i])) return 3;
+    for (int i = 1; i < n; ++i)
+        if (!(X[i + 1] > X[i])) return 3;
+    return 0;
+}
+
+// The steepest absolute chord slope; replaced only by a strictly larger one.
+double steepestSlope(int n, std::span<const double> X, std::span<const double> Y) {
+    double s = 0.0;
+    for (int i = 1; i < n; ++i) {
+        const double si = std::fabs((Y[i + 1] - Y[i]) / (X[i + 1] - X[i]));
+        if (si > s) s = si;
+    }
+    return s;
+}
+
+double tension(int i, std::span<const double> X, std::span<const double> Y, double steepest) {
+    if (steepest == 0.0) return 10.0;
+    return 10.0 * std::fabs((Y[i + 1] - Y[i]) / (X[i + 1] - X[i])) / steepest;
+}
+
+double divisor(double p) {
+    return 2.0 * p * p + 6.0 * p + 6.0;
+}
+
+} // namespace
+
+void SplineSetup(int n, std::span<const double> X, std::span<const double> Y, std::uint8_t KindStart,
+                 double ValueStart, std::uint8_t KindEnd, double ValueEnd, std::span<double> M,
+                 std::uint8_t& Err) {
+    Err = 0;
+    if (n < 2 || !vectorsHold(n, X.size()) || !vectorsHold(n, Y.size()) || !vectorsHold(n, M.size())) {
+        Err = 1;
+        return;
+    }
+    if ((KindStart != kSplineEndSlope && KindStart != kSplineEndM) ||
+        (KindEnd != kSplineEndSlope && KindEnd != kSplineEndM)) {
+        Err = 2;
+        return;
+    }
+    Err = checkAbscissae(n, X);
+    if (Err != 0) return;
+
+    const double S = steepestSlope(n, X, Y);
+    std::vector<double> A(n + 1), B(n + 1), C(n + 1), R(n + 1);
+
+    if (KindStart == kSplineEndSlope) {
+        const double h = X[2] - X[1];
+        const double p = tension(1, X, Y, S);
+        const double d = divisor(p);
+        B[1] = 3.0 * (p + 2.0) / d;
+        C[1] = 3.0 / d;
+        R[1] = 3.0 * ((Y[2] - Y[1]) / h - ValueStart) / h;
+    } else {
+        B[1] = 1.0;
+        C[1] = 0.0;
+        R[1] = ValueStart;
+    }
+    if (KindEnd == kSplineEndSlope) {
+        const double h = X[n] - X[n - 1];
+        const double p = tension(n - 1, X, Y, S);
+        const double d = divisor(p);
+        A[n] = 3.0 / d;
+        B[n] = 3.0 * (p + 2.0) / d;
+        R[n] = 3.0 * (ValueEnd - (Y[n] - Y[n - 1]) / h) / h;
+    } else {
+        A[n] = 0.0;
+        B[n] = 1.0;
+        R[n] = ValueEnd;
+    }
+    for (int k = 2; k <= n - 1; ++k) {
+        const double hL = X[k] - X[k - 1];
+        const double hR = X[k + 1] - X[k];
+        const double pL = tension(k - 1, X, Y, S);
+        const double pR = tension(k, X, Y, S);
+        A[k] = 3.0 * hL / ((hL + hR) * divisor(pL));
+        C[k] = 3.0 * hR / ((hL + hR) * divisor(pR));
+        B[k] = (pL + 2.0) * A[k] + (pR + 2.0) * C[k];
+        R[k] = 3.0 * ((Y[k + 1] - Y[k]) / hR - (Y[k] - Y[k - 1]) / hL) / (hL + hR);
+    }
+
+    // The system is diagonally dominant, so elimination needs no pivoting.
+    for (int k = 2; k <= n; ++k) {
+        B[k] -= A[k] * C[k - 1] / B[k - 1];
+        R[k] -= A[k] * R[k - 1] / B[k - 1];
+    }
+    R[n] /= B[n];
+    for (int k = n - 1; k >= 1; --k)
+        R[k] = (R[k] - C[k] * R[k + 1]) / B[k];
+    for (int k = 1; k <= n; ++k)
+        M[k] = R[k];
+}
+
+double SplineValue(int n, std::span<const double> X, std::span<const double> Y, std::span<const double> M,
+                   double x, std::uint8_t& Err) {
+    Err = 0;
+    if (n < 2 || n > kSplineMaxPoints || !vectorsHold(n, X.size()) || !vectorsHold(n, Y.size()) ||
+        !vectorsHold(n, M.size())) {
+        Err = 1;
+        return 0.0;
+    }
+    Err = checkAbscissae(n, X);
+    if (Err != 0) return 0.0;
+
+    const double S = steepestSlope(n, X, Y);
+    int j = 2;
+    while (j < n && x >= X[j])
+        ++j;
+
+    const double h = X[j] - X[j - 1];
+    const double t = (x - X[j - 1]) / h;
+    const double u = 1.0 - t;
+    const double p = tension(j - 1, X, Y, S);
+    return h * h / divisor(p) *
+               (M[j] * (Cube(t) / (p * u + 1.0) - t) + M[j - 1] * (Cube(u) / (p * t + 1.0) - u)) +
+           t * Y[j] + u * Y[j - 1];
+}
+
+} // namespace tabulo
