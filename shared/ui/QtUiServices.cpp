@@ -1,0 +1,213 @@
+#include "shared/ui/QtUiServices.h"
+
+#include <QApplication>
+#include <QClipboard>
+#include <QColorDialog>
+#include <QDesktopServices>
+#include <QFileDialog>
+#include <QFontDialog>
+#include <QInputDialog>
+#include <QMessageBox>
+#include <QPrintDialog>
+#include <QPrinter>
+#include <QPrinterInfo>
+#include <QProcess>
+#include <QRandomGenerator>
+#include <QUrl>
+
+namespace tabulo {
+
+namespace {
+
+QMessageBox::StandardButton toQt(MsgButton b) {
+    switch (b) {
+    case Ok:
+        return QMessageBox::Ok;
+    case Cancel:
+        return QMessageBox::Cancel;
+    case Yes:
+        return QMessageBox::Yes;
+    case No:
+        return QMessageBox::No;
+    case Abort:
+        return QMessageBox::Abort;
+    case Retry:
+        return QMessageBox::Retry;
+    case Ignore:
+        return QMessageBox::Ignore;
+    default:
+        return QMessageBox::NoButton;
+    }
+}
+
+QMessageBox::Icon toQt(MsgIcon icon) {
+    switch (icon) {
+    case MsgIcon::Information:
+        return QMessageBox::Information;
+    case MsgIcon::Warning:
+        return QMessageBox::Warning;
+    case MsgIcon::Error:
+        return QMessageBox::Critical;
+    case MsgIcon::Question:
+        return QMessageBox::Question;
+    case MsgIcon::None:
+        break;
+    }
+    return QMessageBox::NoIcon;
+}
+
+QColor fromTColor(std::uint32_t c) {
+    return QColor(int(c & 0xFF), int((c >> 8) & 0xFF), int((c >> 16) & 0xFF));
+}
+
+std::uint32_t toTColor(const QColor& c) {
+    return std::uint32_t(c.red()) | (std::uint32_t(c.green()) << 8) | (std::uint32_t(c.blue()) << 16);
+}
+
+} // namespace
+
+QWidget* QtUiServices::parentWidget() const {
+    if (QWidget* w = QApplication::activeModalWidget()) return w;
+    if (QWidget* w = QApplication::activeWindow()) return w;
+    return m_fallbackParent;
+}
+
+MsgButton QtUiServices::message(const QString& text, const QString& caption, MsgButtons buttons,
+                                MsgIcon icon) {
+    if (buttons == NoButton) buttons = Ok;
+    QMessageBox box(toQt(icon), caption, text, QMessageBox::NoButton, parentWidget());
+    MsgButton first = NoButton;
+    for (unsigned b = 1; b <= Ignore; b <<= 1) {
+        if (!(buttons & b)) continue;
+        box.addButton(toQt(static_cast<MsgButton>(b)));
+        if (first == NoButton) first = static_cast<MsgButton>(b);
+    }
+    box.setDefaultButton(toQt(first));
+    const int answer = box.exec();
+    for (unsigned b = 1; b <= Ignore; b <<= 1)
+        if ((buttons & b) && answer == toQt(static_cast<MsgButton>(b))) return static_cast<MsgButton>(b);
+    // Closed by the window's close button or Esc: the "negative" answer.
+    if (buttons & Cancel) return Cancel;
+    if (buttons & No) return No;
+    return first;
+}
+
+QString QtUiServices::runFileDialog(const FileDialogRequest& request, bool save) {
+    QFileDialog dialog(parentWidget(), request.title, request.folder);
+    dialog.setAcceptMode(save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
+    dialog.setFileMode(save ? QFileDialog::AnyFile : QFileDialog::ExistingFile);
+    dialog.setOption(QFileDialog::DontConfirmOverwrite, false);
+    dialog.setOption(QFileDialog::DontUseNativeDialog, true);
+    if (!request.filters.isEmpty()) {
+        dialog.setNameFilters(request.filters);
+        if (request.filterIndex >= 0 && request.filterIndex < request.filters.size())
+            dialog.selectNameFilter(request.filters.at(request.filterIndex));
+    }
+    if (!request.defaultSuffix.isEmpty()) {
+        QString suffix = request.defaultSuffix;
+        while (suffix.startsWith(QLatin1Char('*')) || suffix.startsWith(QLatin1Char('.')))
+            suffix.remove(0, 1);
+        dialog.setDefaultSuffix(suffix);
+    }
+    if (!request.fileName.isEmpty() && !request.fileName.contains(QLatin1Char('*')))
+        dialog.selectFile(request.fileName);
+    if (dialog.exec() != QDialog::Accepted) return {};
+    const QStringList files = dialog.selectedFiles();
+    return files.isEmpty() ? QString() : files.first();
+}
+
+QString QtUiServices::openFileName(const FileDialogRequest& request) {
+    return runFileDialog(request, false);
+}
+
+QString QtUiServices::saveFileName(const FileDialogRequest& request) {
+    return runFileDialog(request, true);
+}
+
+QString QtUiServices::chooseFolder(const QString& title, const QString& startFolder) {
+    return QFileDialog::getExistingDirectory(parentWidget(), title, startFolder);
+}
+
+std::optional<std::uint32_t> QtUiServices::chooseColor(std::uint32_t initial) {
+    const QColor c = QColorDialog::getColor(fromTColor(initial), parentWidget());
+    if (!c.isValid()) return std::nullopt;
+    return toTColor(c);
+}
+
+std::optional<FontChoice> QtUiServices::chooseFont(const FontChoice& initial) {
+    QFont font(initial.family, initial.pointSize);
+    font.setBold(initial.bold);
+    font.setItalic(initial.italic);
+    font.setUnderline(initial.underline);
+    font.setStrikeOut(initial.strikeOut);
+    bool ok = false;
+    const QFont chosen = QFontDialog::getFont(&ok, font, parentWidget());
+    if (!ok) return std::nullopt;
+    FontChoice out = initial; // the Qt dialog has no colour: the colour stays
+    out.family = chosen.family();
+    out.pointSize = chosen.pointSize() > 0 ? chosen.pointSize() : initial.pointSize;
+    out.bold = chosen.bold();
+    out.italic = chosen.italic();
+    out.underline = chosen.underline();
+    out.strikeOut = chosen.strikeOut();
+    return out;
+}
+
+std::optional<QString> QtUiServices::inputText(const QString& caption, const QString& prompt,
+                                               const QString& initial) {
+    bool ok = false;
+    const QString text =
+        QInputDialog::getText(parentWidget(), caption, prompt, QLineEdit::Normal, initial, &ok);
+    if (!ok) return std::nullopt;
+    return text;
+}
+
+bool QtUiServices::printerAvailable() {
+    return !QPrinterInfo::availablePrinterNames().isEmpty();
+}
+
+std::shared_ptr<QPagedPaintDevice> QtUiServices::beginPrint(const QString& jobName, bool askUser) {
+    if (!printerAvailable()) return nullptr;
+    auto printer = std::make_shared<QPrinter>(QPrinter::HighResolution);
+    printer->setDocName(jobName);
+    if (askUser) {
+        QPrintDialog dialog(printer.get(), parentWidget());
+        if (dialog.exec() != QDialog::Accepted) return nullptr;
+    }
+    return printer;
+}
+
+QDateTime QtUiServices::now() {
+    return QDateTime::currentDateTime();
+}
+
+double QtUiServices::random() {
+    return QRandomGenerator::global()->generateDouble();
+}
+
+void QtUiServices::setBusy(bool busy) {
+    if (busy) {
+        if (m_busyDepth++ == 0) QApplication::setOverrideCursor(Qt::WaitCursor);
+    } else if (m_busyDepth > 0) {
+        if (--m_busyDepth == 0) QApplication::restoreOverrideCursor();
+    }
+}
+
+QString QtUiServices::clipboardText() {
+    return QApplication::clipboard()->text();
+}
+
+void QtUiServices::setClipboardText(const QString& text) {
+    QApplication::clipboard()->setText(text);
+}
+
+bool QtUiServices::openUrl(const QString& url) {
+    const QUrl u = QUrl::fromUserInput(url);
+    return u.isValid() && QDesktopServices::openUrl(u);
+}
+
+bool QtUiServices::startProgram(const QString& program, const QStringList& arguments) {
+    return QProcess::startDetached(program, arguments);
+}
+
+} // namespace tabulo
