@@ -1,0 +1,47 @@
+#pragma once
+// Least-squares regression with an intercept and matrix inversion on doubles.
+
+#include <Eigen/Dense>
+
+namespace tabulo::kelvra {
+
+// Error codes of a fit (the callers show 1..6 with their own texts).
+enum RegressionError : int {
+    kRegressionOk = 0,
+    kTooFewObjects = 1,      // fewer objects than regressors + 2
+    kNoObjects = 2,          // no complete object
+    kZeroSdX = 3,            // a regressor with standard deviation below 1e-35
+    kZeroSdY = 4,            // the dependent variable likewise
+    kNoDegreesOfFreedom = 5, // objects - regressors - 1 <= 0
+    kSingular = 6,           // exactly collinear regressors
+    kNoDependentColumn = 7,  // no column, or more than one, marked as dependent
+    kNotANumber = 8,         // a used cell is not a number
+};
+
+struct RegressionResult {
+    int err = kRegressionOk;
+    int numUsedX = 0;
+    int numObj = 0;
+    int df = 0;
+    double meanY = 0, sdY = 0;
+    double b0 = 0, sdB0 = 0;
+    double tss = 0, rss = 0;
+    Eigen::VectorXd meanX, sdX; // per regressor, divisor numObj - 1
+    Eigen::VectorXd b, sdB;     // coefficients and their standard errors
+    // Cross products of the regressors centred by meanX and divided by sdX
+    // (the correlation matrix times numObj - 1), and its inverse, from which
+    // the callers compute leverages.
+    Eigen::MatrixXd r, rinv;
+};
+
+// Fits y = b0 + x b by least squares. Rows of x are the objects (complete,
+// finite values), columns the regressors in their order; x may have no
+// column, which fits the mean alone. Works on the centred and scaled
+// regressors through a column-pivoted Householder QR, never through the
+// normal equations, so ill-conditioned data (Longley) keep their digits.
+RegressionResult fitLeastSquares(const Eigen::MatrixXd& x, const Eigen::VectorXd& y);
+
+// Inverts a square matrix in place; false (matrix unchanged) when singular.
+bool invertInPlace(Eigen::MatrixXd& a);
+
+} // namespace tabulo::kelvra
