@@ -1,0 +1,75 @@
+// bench_matrix_io ROWS COLS: writes a random named matrix as ".dat", reads it
+// back, checks every cell, hands it off through the channel and back, and
+// prints the times.
+#include "shared/core/MatrixFile.h"
+#include "shared/core/MatrixHandoff.h"
+#include "shared/core/NumberText.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QRandomGenerator>
+#include <QTemporaryDir>
+#include <cstdio>
+
+using namespace tabulo;
+
+int main(int argc, char** argv) {
+    QCoreApplication app(argc, argv);
+    if (argc != 3) {
+        std::fprintf(stderr, "usage: bench_matrix_io ROWS COLS\n");
+        return 2;
+    }
+    const int rows = std::atoi(argv[1]);
+    const int cols = std::atoi(argv[2]);
+    if (rows < 1 || cols < 1) {
+        std::fprintf(stderr, "ROWS and COLS must be positive\n");
+        return 2;
+    }
+    QTemporaryDir dir;
+    QDir().mkpath(dir.path() + "/Data");
+    const QString progDir = dir.path() + "/";
+    const QString file = dir.path() + "/bench.dat";
+
+    QRandomGenerator rng(12345);
+    TextTable table(cols + 1, rows + 1);
+    table.setCell(0, 0, kValidDataMarker);
+    for (int c = 1; c <= cols; ++c)
+        table.setCell(c, 0, QStringLiteral("Var%1").arg(c).leftJustified(20));
+    for (int r = 1; r <= rows; ++r) {
+        table.setCell(0, r, QStringLiteral("Obj%1").arg(r).leftJustified(20));
+        for (int c = 1; c <= cols; ++c)
+            table.setCell(c, r, FormatNumber10((rng.generateDouble() - 0.5) * 2000.0));
+    }
+
+    QElapsedTimer timer;
+    timer.start();
+    if (!WriteMatrixFile(file, table, file)) return 1;
+    const double writeS = timer.nsecsElapsed() / 1e9;
+
+    timer.restart();
+    TextTable back;
+    TextTable lines;
+    const auto read = ReadMatrixFile(file, back, lines, nullptr, {true});
+    const double readS = timer.nsecsElapsed() / 1e9;
+    if (!read.ok || back != table) {
+        std::fprintf(stderr, "read-back mismatch\n");
+        return 1;
+    }
+
+    timer.restart();
+    QString name;
+    TextTable handed;
+    if (!PutMatrix(progDir, file, table) || !GetMatrix(name, progDir, handed) || name != file) return 1;
+    const double handoffS = timer.nsecsElapsed() / 1e9;
+    for (int r = 1; r <= rows; ++r)
+        for (int c = 1; c <= cols; ++c)
+            if (handed.cell(c, r) != table.cell(c, r)) {
+                std::fprintf(stderr, "hand-off mismatch at %d,%d\n", c, r);
+                return 1;
+            }
+
+    std::printf("write_s=%.3f\nread_s=%.3f\nhandoff_s=%.3f\ncells=%lld\n", writeS, readS, handoffS,
+                static_cast<long long>(rows) * cols);
+    return 0;
+}

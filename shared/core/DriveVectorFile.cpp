@@ -1,0 +1,69 @@
+#include "shared/core/DriveVectorFile.h"
+
+#include "shared/core/NumberParse.h"
+#include "shared/core/TextFile.h"
+#include "shared/core/UiServices.h"
+
+namespace tabulo {
+
+bool isDriveVectorRole(QChar c) {
+    static const QString roles = QStringLiteral("xy-1obcpwmlvh");
+    return !c.isNull() && roles.contains(c);
+}
+
+DriveVectorReadResult ReadDriveVectorFile(const QString& fileName, TextTable& grid) {
+    DriveVectorReadResult result;
+    const int cols = std::max(grid.colCount(), 2);
+    grid.resize(cols, 1);
+    grid.clearCells();
+
+    auto fail = [&](const QString& message) {
+        result.fatal = true;
+        result.error = message;
+        grid.resize(cols, 1);
+        grid.clearCells();
+        showError(message);
+        return result;
+    };
+
+    const TextReadResult file = readTextLines(fileName);
+    if (!file.ok) return fail(file.error);
+    const QStringList& lines = file.lines;
+    if (lines.size() < 2) return fail(QStringLiteral("Drive vector file has no entry count: ") + fileName);
+    const auto count = parseInteger(lines[1]);
+    if (!count || *count < 0)
+        return fail(QStringLiteral("'") + lines[1].trimmed() +
+                    QStringLiteral("' is not a valid entry count in ") + fileName);
+
+    const int n = *count;
+    const int present = static_cast<int>(lines.size()) - 2;
+    const int readable = std::min(n, present);
+    result.ok = true;
+    grid.resize(cols, readable + 1);
+    grid.setCell(0, 0, kValidDataMarker);
+    for (int r = 1; r <= readable; ++r) {
+        const QString& line = lines[r + 1];
+        grid.setCell(0, r, line.mid(2, 40));
+        const QChar c = line.isEmpty() ? QChar() : line[0];
+        if (isDriveVectorRole(c)) {
+            grid.setCell(1, r, QString(c));
+        } else {
+            ui().message(QStringLiteral("In column ") + QString::number(r) +
+                             QStringLiteral(" of Drive vector is bad symbol '") +
+                             (c.isNull() ? QString() : QString(c)) + QStringLiteral("'"),
+                         QStringLiteral("Error"), Yes, MsgIcon::Error);
+            result.ok = false;
+        }
+    }
+    if (n > present) {
+        // One error for the whole shortfall; the entries present are kept.
+        result.ok = false;
+        result.error = QStringLiteral("Drive vector file ") + fileName + QStringLiteral(" ends after ") +
+                       QString::number(present) + QStringLiteral(" of its ") + QString::number(n) +
+                       QStringLiteral(" entries");
+        showError(result.error);
+    }
+    return result;
+}
+
+} // namespace tabulo

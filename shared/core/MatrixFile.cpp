@@ -1,0 +1,410 @@
+#include "shared/core/MatrixFile.h"
+
+#include "shared/core/NumberParse.h"
+#include "shared/core/NumberText.h"
+#include "shared/core/TextFile.h"
+#include "shared/core/TextHelpers.h"
+#include "shared/core/UiServices.h"
+
+#include <QLocale>
+
+namespace tabulo {
+
+namespace {
+
+// Cells a file may declare beyond the lines it holds (a file that ends early
+// reads as empty cells); larger counts are taken as damage, not as a request
+// to allocate gigabytes.
+constexpr qint64 kMaxCellsBeyondFile = 1'000'000;
+constexpr int kMaxReportedProblems = 2;
+
+QString notAnInteger(const QString& text) {
+    return QStringLiteral("'") + text + QStringLiteral("' is not a valid integer value");
+}
+
+struct ProblemCounter {
+    int count = 0;
+    bool quiet = false;
+    bool shouldReport() { return ++count <= kMaxReportedProblems && !quiet; }
+};
+
+// Pascal's Readln of an integer: leading blanks, then the number; the rest of
+// the line is ignored.
+std::optional<int> leadingInteger(const QString& line) {
+    qsizetype i = 0;
+    while (i < line.size() && (line[i] == QLatin1Char(' ') || line[i] == QLatin1Char('\t')))
+        ++i;
+    qsizetype j = i;
+    if (j < line.size() && (line[j] == QLatin1Char('+') || line[j] == QLatin1Char('-'))) ++j;
+    while (j < line.size() && line[j].isDigit())
+        ++j;
+    return parseInteger(line.mid(i, j - i));
+}
+
+} // namespace
+
+void ShowReadError(int code, const QString& name, int row, const QString& text) {
+    QString message;
+    if (code == 1)
+        message = QStringLiteral("Column ") + name + QStringLiteral("    Row ") + QString::number(row) +
+                  QStringLiteral(" ") + text;
+    else
+        message = QStringLiteral("Row ") + QString::number(row) + QStringLiteral("   ") + text;
+    ui().message(message, QStringLiteral("Error"), Ok, MsgIcon::Error);
+}
+
+MatrixReadResult ReadMatrixFile(const QString& fileName, TextTable& table, TextTable& lineTable,
+                                MatrixFileExtras* extras, const MatrixReadOptions& options) {
+    MatrixReadResult result;
+    table.clear();
+    lineTable.clear();
+    if (extras) *extras = MatrixFileExtras{};
+
+    auto fail = [&](const QString& message) {
+        result = MatrixReadResult{};
+        result.fatal = true;
+        result.error = message;
+        table.clear();
+        lineTable.clear();
+        if (extras) *extras = MatrixFileExtras{};
+        if (!options.quiet) showError(message);
+        return result;
+    };
+
+    TextReadResult file = readTextLines(fileName);
+    if (!file.ok) return fail(file.error);
+    const QStringList& lines = file.lines;
+    const qsizetype lineCount = lines.size();
+    qsizetype next = 0;
+    auto hasLine = [&] { return next < lineCount; };
+
+    int n = 5;
+    int m = 5;
+    if (hasLine()) {
+        if (extras) extras->title = lines[next];
+        ++next;
+    }
+    if (hasLine()) {
+        const QString& line2 = lines[next++];
+        const QString countText = RemoveBlanks(line2.left(10));
+        const auto parsed = parseInteger(countText);
+        if (!parsed) return fail(notAnInteger(countText) + QStringLiteral("\n") + fileName);
+        n = *parsed;
+        if (extras && line2.size() > 10) extras->axisFields = line2.mid(10);
+    }
+    if (hasLine()) {
+        const QString& line3 = lines[next++];
+        const auto parsed = leadingInteger(line3);
+        if (!parsed) return fail(notAnInteger(line3.trimmed()) + QStringLiteral("\n") + fileName);
+        m = *parsed;
+    }
+    if (n < 0 || m < 0)
+        return fail(QStringLiteral("Bad number of columns or rows (") + QString::number(n) +
+                    QStringLiteral(", ") + QString::number(m) + QStringLiteral(") in file ") + fileName);
+    const qint64 needed = qint64(n) * (qint64(m) + 1) + m;
+    const qint64 available = lineCount - next;
+    if (needed > available && (qint64(n) + 1) * (qint64(m) + 1) > kMaxCellsBeyondFile)
+        return fail(QStringLiteral("The counts of columns and rows (") + QString::number(n) +
+                    QStringLiteral(", ") + QString::number(m) + QStringLiteral(") do not fit the file ") +
+                    fileName);
+
+    table.resize(n + 1, m + 1);
+    table.setCell(0, 0, kValidDataMarker);
+    ProblemCounter problems{0, options.quiet};
+
+    for (int j = 1; j <= n; ++j) {
+        if (!hasLine()) break;
+        table.setCell(j, 0, padRightTo(lines[next++], 20));
+        for (int i = 1; i <= m; ++i) {
+            if (!hasLine()) break;
+            const QString& line = lines[next++];
+            const QString value = line.left(10);
+            const bool marked = line.size() > 10 && line[10] == QLatin1Char('#');
+            if (!marked) {
+                if (problems.shouldReport()) ShowReadError(1, table.cell(j, 0), i, value);
+                continue;
+            }
+            table.setCell(j, i, firstCommaToPoint(RemoveBlanks(value)));
+        }
+    }
+
+    if (!hasLine()) {
+        for (int i = 1; i <= m; ++i)
+            table.setCell(0, i, QString::number(i));
+    } else {
+        for (int i = 1; i <= m; ++i) {
+            if (!hasLine()) break;
+            const QString& line = lines[next++];
+            const QString name = line.left(20);
+            if (line.size() > 20 && line[20] == QLatin1Char('#')) {
+                table.setCell(0, i, name);
+            } else if (problems.shouldReport()) {
+                ShowReadError(2, QString(), i, name);
+            }
+        }
+    }
+
+    if (hasLine() && lines[next].startsWith(QLatin1String("LINE"))) {
+        if (extras) extras->lineSection = lines.mid(next);
+        ++next;
+        lineTable.setCell(0, 0, QStringLiteral("LINE"));
+        int block = 0;
+        int largest = 0;
+        while (hasLine()) {
+            const QString& header = lines[next++];
+            ++block;
+            const qsizetype hash = header.indexOf(QLatin1Char('#'));
+            const QString countText = RemoveBlanks((hash >= 0 ? header.left(hash + 1) : header).left(10));
+            const bool headerMarked = (header.size() > 10 && header[10] == QLatin1Char('#')) ||
+                                      (header.size() > 20 && header[20] == QLatin1Char('#'));
+            if (!headerMarked) {
+                if (problems.shouldReport()) ShowReadError(2, QString(), 1, countText);
+                continue;
+            }
+            if (countText.startsWith(QLatin1String("NewLine"))) continue;
+            const auto count = parseInteger(countText);
+            if (!count || *count < 0) return fail(notAnInteger(countText) + QStringLiteral("\n") + fileName);
+            if (*count > lineCount - next) {
+                // The block claims more lines than the file holds: one problem, and
+                // the lines that are there are still read.
+                if (problems.shouldReport())
+                    ShowReadError(1, QString::number(block), static_cast<int>(lineCount - next) + 1,
+                                  QString());
+            }
+            lineTable.setCell(block, 0, countText);
+            largest = std::max(largest, *count);
+            for (int row = 1; row <= *count && hasLine(); ++row) {
+                const QString& line = lines[next++];
+                const qsizetype h = line.indexOf(QLatin1Char('#'));
+                if (h < 0) {
+                    if (problems.shouldReport()) ShowReadError(1, QString::number(block), row, line);
+                    continue;
+                }
+                QString value = line;
+                value.remove(h, 1);
+                lineTable.setCell(block, row, firstCommaToPoint(RemoveBlanks(value)));
+            }
+        }
+        lineTable.resize(block + 1, largest + 1);
+    } else if (hasLine() && extras) {
+        extras->trailer = lines.mid(next);
+    }
+
+    result.problemCount = problems.count;
+    result.ok = problems.count == 0;
+    return result;
+}
+
+bool looksNumeric(const QString& cell) {
+    for (QChar c : cell) {
+        const char16_t u = c.unicode();
+        if (!(u == ' ' || u == '+' || u == ',' || u == '-' || u == '.' || (u >= '0' && u <= '9') ||
+              u == 'E' || u == 'e'))
+            return false;
+    }
+    return true;
+}
+
+namespace {
+
+// Converts a body cell that looks numeric; nullopt when it is not a number.
+std::optional<QString> normalizedNumber(const QString& cell, bool viaCsvForm) {
+    const auto x = parseNumber(cell);
+    if (!x) return std::nullopt;
+    if (std::abs(*x) <= 1e-30) return QStringLiteral("0");
+    return viaCsvForm ? FormatCsvNumber(FloatToStr(*x)) : FormatNumber10(*x);
+}
+
+const QString kTextInDataArea = QStringLiteral("Text in data area,\ris not Vexa format");
+
+} // namespace
+
+MatrixReadResult ReadCsvFile(const QString& fileName, TextTable& table, const MatrixReadOptions& options) {
+    MatrixReadResult result;
+    table.clear();
+    TextReadResult file = readTextLines(fileName);
+    auto fail = [&](const QString& message) {
+        result = MatrixReadResult{};
+        result.fatal = true;
+        result.error = message;
+        table.clear();
+        if (!options.quiet) showError(message);
+        return result;
+    };
+    if (!file.ok) return fail(file.error);
+
+    int cols = 0;
+    std::vector<QStringList> rows;
+    rows.reserve(file.lines.size());
+    for (const QString& line : file.lines) {
+        QStringList fields = line.split(QLatin1Char(';'));
+        for (QString& f : fields)
+            if (f.size() > 255) f.truncate(255);
+        cols = std::max(cols, static_cast<int>(fields.size()));
+        rows.push_back(std::move(fields));
+    }
+    table.resize(cols, static_cast<int>(rows.size()));
+    for (int r = 0; r < static_cast<int>(rows.size()); ++r)
+        for (int c = 0; c < rows[r].size(); ++c)
+            table.setCell(c, r, rows[r][c]);
+    if (table.isEmpty()) table.resize(1, 1);
+    table.setCell(0, 0, kValidDataMarker);
+
+    bool textFound = false;
+    for (int r = 1; r < table.rowCount(); ++r) {
+        for (int c = 1; c < table.colCount(); ++c) {
+            const QString& cell = table.cell(c, r);
+            if (!looksNumeric(cell)) {
+                textFound = true;
+                continue;
+            }
+            if (RemoveBlanks(cell).isEmpty()) continue;
+            const auto value = normalizedNumber(cell.trimmed(), true);
+            if (!value)
+                return fail(QStringLiteral("'") + cell +
+                            QStringLiteral("' is not a valid floating point value\n") + fileName);
+            table.setCell(c, r, *value);
+        }
+    }
+    if (textFound && !options.quiet)
+        ui().message(kTextInDataArea, QStringLiteral("Warning"), Ok, MsgIcon::Warning);
+    result.ok = true;
+    return result;
+}
+
+bool NormalizeNumericCells(TextTable& table, bool* ok) {
+    bool textFound = false;
+    if (ok) *ok = true;
+    for (int r = 1; r < table.rowCount(); ++r) {
+        for (int c = 1; c < table.colCount(); ++c) {
+            const QString& cell = table.cell(c, r);
+            if (!looksNumeric(cell)) {
+                textFound = true;
+                continue;
+            }
+            const QString stripped = StripBlanks(cell);
+            if (stripped.isEmpty()) continue;
+            const auto value = normalizedNumber(stripped, false);
+            if (!value) {
+                showError(QStringLiteral("'") + cell +
+                          QStringLiteral("' is not a valid floating point value"));
+                if (ok) *ok = false;
+                return textFound;
+            }
+            table.setCell(c, r, *value);
+        }
+    }
+    if (textFound) ui().message(kTextInDataArea, QStringLiteral("Warning"), Ok, MsgIcon::Warning);
+    return textFound;
+}
+
+QString matrixValueField(const QString& cell) {
+    QString value = firstCommaToPoint(cell);
+    if (value.size() > 10) {
+        const QString trimmed = value.trimmed();
+        if (trimmed.size() <= 10)
+            value = trimmed;
+        else if (parseNumber(trimmed))
+            value = fitNumberText(trimmed, 10);
+        else
+            value.truncate(10);
+    }
+    return padLeftTo(value, 10);
+}
+
+bool WriteMatrixFile(const QString& fileName, const TextTable& table, const QString& title,
+                     const MatrixFileExtras* extras, QString* error) {
+    const int n = std::max(table.colCount() - 1, 0);
+    const int m = std::max(table.rowCount() - 1, 0);
+    QStringList lines;
+    lines.reserve(3 + qsizetype(n) * (m + 1) + m +
+                  (extras ? extras->lineSection.size() + extras->trailer.size() : 0));
+    lines << title;
+    if (extras && !extras->axisFields.isEmpty())
+        lines << padRightTo(QString::number(n), 10) + extras->axisFields;
+    else
+        lines << QString::number(n);
+    lines << QString::number(m);
+    const QString hash = QStringLiteral("#");
+    for (int j = 1; j <= n; ++j) {
+        lines << padRightTo(table.cell(j, 0), 20);
+        for (int i = 1; i <= m; ++i)
+            lines << matrixValueField(table.cell(j, i)) + hash;
+    }
+    for (int i = 1; i <= m; ++i)
+        lines << padRightTo(table.cell(0, i), 20) + hash;
+    if (extras) {
+        lines << extras->lineSection;
+        if (extras->lineSection.isEmpty()) lines << extras->trailer;
+    }
+    return writeTextLines(fileName, lines, error);
+}
+
+bool WriteCsvFile(const QString& fileName, const TextTable& table, QString* error) {
+    QStringList lines;
+    lines.reserve(table.rowCount());
+    for (int r = 0; r < table.rowCount(); ++r) {
+        QStringList cells;
+        cells.reserve(table.colCount());
+        for (int c = 0; c < table.colCount(); ++c)
+            cells << table.cell(c, r);
+        lines << cells.join(QLatin1Char(';'));
+    }
+    return writeTextLines(fileName, lines, error);
+}
+
+QStringList reportHead(const QString& indentedTitle) {
+    const QDateTime now = ui().now();
+    const QString stars(77, QLatin1Char('*'));
+    return {QString(),
+            QString(),
+            QStringLiteral("Date: ") + QLocale::system().toString(now.date(), QLocale::ShortFormat) +
+                QStringLiteral(" Time: ") + now.time().toString(QStringLiteral("HH:mm:ss")),
+            QString(),
+            stars,
+            indentedTitle,
+            stars,
+            QString(),
+            QString()};
+}
+
+bool ListData(const QString& listingPath, const TextTable& table, const QString& dataFileName,
+              QString* error) {
+    QStringList out = reportHead(QString(32, QLatin1Char(' ')) + QStringLiteral("DATA LISTING"));
+    out << QStringLiteral("File Name:") + dataFileName << QString()
+        << QStringLiteral("    Columns                             Rows") << QString();
+    const int rows = table.rowCount();
+    const int cols = table.colCount();
+    for (int k = 1; k <= std::max(rows, cols); ++k) {
+        QString line;
+        if (k < cols)
+            line +=
+                padLeftTo(QString::number(k), 5) + QStringLiteral("  ") + padRightTo(table.cell(k, 0), 20);
+        else
+            line += QString(27, QLatin1Char(' '));
+        if (k < rows)
+            line += QString(9, QLatin1Char(' ')) + padLeftTo(QString::number(k), 5) + QStringLiteral("  ") +
+                    padRightTo(table.cell(0, k), 20);
+        out << line;
+    }
+    const QString stars(77, QLatin1Char('*'));
+    out << QString() << stars << QString() << QStringLiteral("Matrix of data") << QString();
+    for (int first = 1; first < cols; first += 5) {
+        const int last = std::min(first + 4, cols - 1);
+        QString header = QStringLiteral("   ");
+        for (int c = first; c <= last; ++c)
+            header += padLeftTo(QString::number(c), 13);
+        out << header << QString();
+        for (int r = 1; r < rows; ++r) {
+            QString line = QStringLiteral("  ") + padLeftTo(QString::number(r), 5);
+            for (int c = first; c <= last; ++c)
+                line += padLeftTo(table.cell(c, r), 13);
+            out << line;
+        }
+        out << QString();
+    }
+    out << stars << stars;
+    return writeTextLines(listingPath, out, error);
+}
+
+} // namespace tabulo

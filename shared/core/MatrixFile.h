@@ -1,0 +1,90 @@
+#pragma once
+// The matrix text file of the package (".dat", ".plt", ".sim") and its
+// ";"-separated ".csv" form.
+//
+// Layout (column-major): line 1 a title; line 2 the column count n in
+// characters 1-10 (a ".plt" may carry axis-range fields in 11-90); line 3 the
+// row count m; per column a 20-character name line and m value lines of 10
+// characters followed by "#"; then m row-name lines of 20 characters followed
+// by "#"; then optionally a "LINE" section (".plt") or a nine-line settings
+// trailer (".sim").
+
+#include "shared/core/TextTable.h"
+
+#include <QString>
+#include <QStringList>
+
+namespace tabulo {
+
+// What a matrix file holds besides the matrix, kept so that a ".plt" or ".sim"
+// saved again to its own type loses nothing.
+struct MatrixFileExtras {
+    QString title;           // line 1
+    QString axisFields;      // characters 11.. of line 2 (plot axis ranges)
+    QStringList lineSection; // the "LINE" line and every line after it, as read
+    QStringList trailer;     // lines after the row names that are not a LINE section (".sim" settings)
+};
+
+struct MatrixReadResult {
+    bool ok = false;      // false when any problem was found
+    bool fatal = false;   // the file could not be read at all (missing, bad count, garbage)
+    int problemCount = 0; // bad markers counted
+    QString error;        // message of a fatal failure (already shown unless `quiet`)
+};
+
+struct MatrixReadOptions {
+    bool quiet = false; // do not show messages (the caller reports)
+};
+
+// Reads a matrix text file into `table` (ColCount n + 1, RowCount m + 1, cell
+// (0,0) "Vexa") and its LINE section into `lineTable` (cell (0,0) "LINE", one
+// column per block). Both tables are cleared first. Bad markers are reported
+// through ShowReadError, the first two of a read only, and make ok false while
+// the rest is read. A fatal failure (file missing, a count that is not a
+// number or does not fit the file) shows one message and leaves both tables
+// empty: no half-loaded matrix reaches the caller.
+MatrixReadResult ReadMatrixFile(const QString& fileName, TextTable& table, TextTable& lineTable,
+                                MatrixFileExtras* extras = nullptr, const MatrixReadOptions& options = {});
+
+// Reads the ";"-separated form. Text in the data area gives one warning.
+// A cell that looks numeric but is not a number is a fatal failure.
+MatrixReadResult ReadCsvFile(const QString& fileName, TextTable& table,
+                             const MatrixReadOptions& options = {});
+
+// Writes `table` as a matrix text file; line 1 is `title` (the main program
+// writes the file's own path). Values that do not fit 10 characters are
+// re-formatted to fit when numeric, cut when text. With `extras`, the axis
+// fields, LINE section and trailer are written back. Returns false with a
+// message in `error` (nothing shown) when the file cannot be written; the old
+// file then stays whole.
+bool WriteMatrixFile(const QString& fileName, const TextTable& table, const QString& title,
+                     const MatrixFileExtras* extras = nullptr, QString* error = nullptr);
+
+bool WriteCsvFile(const QString& fileName, const TextTable& table, QString* error = nullptr);
+
+// The value field of a matrix text file: the cell's first "," made ".", a
+// numeric text longer than 10 re-formatted to fit, a text cut to 10,
+// right-aligned in 10.
+QString matrixValueField(const QString& cell);
+
+// Error box of the readers: code 1 "Column " + name + "    Row " + row + " " + text;
+// code 2 "Row " + row + "   " + text.
+void ShowReadError(int code, const QString& name, int row, const QString& text);
+
+// True when every character is a blank, "+", ",", "-", ".", a digit, "E" or "e".
+bool looksNumeric(const QString& cell);
+
+// Re-formats numeric body cells (FormatNumber10; |x| <= 1e-30 gives "0").
+// Returns true when a text cell was found (one warning is shown then).
+// A cell that looks numeric but is not a number stops with false in `ok`.
+bool NormalizeNumericCells(TextTable& table, bool* ok = nullptr);
+
+// The head of a report ("TempResult.txt", "TempDat.txt"): two empty lines,
+// "Date: ... Time: ...", an empty line, 77 "*", the title, 77 "*", two empty lines.
+QStringList reportHead(const QString& indentedTitle);
+
+// Writes the data listing "TempDat.txt" of `table` loaded from `dataFileName`.
+bool ListData(const QString& listingPath, const TextTable& table, const QString& dataFileName,
+              QString* error = nullptr);
+
+} // namespace tabulo

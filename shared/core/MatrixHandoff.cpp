@@ -1,0 +1,180 @@
+#include "shared/core/MatrixHandoff.h"
+
+#include "shared/core/HandoffChannel.h"
+#include "shared/core/NumberParse.h"
+#include "shared/core/Paths.h"
+#include "shared/core/TextFile.h"
+#include "shared/core/TextHelpers.h"
+#include "shared/core/UiServices.h"
+
+#include <QFile>
+
+namespace tabulo {
+
+namespace {
+
+const QString kHandoffMarker = QStringLiteral("#Vexa#");
+constexpr int kNameWidth = 255;
+constexpr qsizetype kHeaderLength = 6 + kNameWidth + 10 + 10; // 281
+
+qint64 handoffSizeMeasure(const TextTable& table) {
+    const qint64 r = table.rowCount();
+    const qint64 c = table.colCount();
+    return 10 * r * c + 40 * r;
+}
+
+qint64 expectedTextLength(qint64 cols, qint64 rows) {
+    return kHeaderLength + 10 * (rows - 1) * (cols - 1) + 20 * (rows - 1) + 20 * (cols - 1);
+}
+
+void reportDamagedHandoff(const QString& what) {
+    showError(QStringLiteral("The matrix handed over is damaged and was not taken (") + what +
+              QStringLiteral(")."));
+}
+
+// Parses a hand-off text into `table`; false when it is damaged.
+bool parseHandoffText(const QString& text, QString& name, TextTable& table, QString& problem) {
+    if (text.size() < kHeaderLength) {
+        problem = QStringLiteral("text too short");
+        return false;
+    }
+    QString rawName = text.mid(6, kNameWidth);
+    // Only the padding at the end is removed: an "=" inside a path stays.
+    qsizetype end = rawName.size();
+    while (end > 0 && rawName[end - 1] == QLatin1Char('='))
+        --end;
+    rawName.truncate(end);
+    const auto cols = parseInteger(RemoveBlanks(text.mid(261, 10)));
+    const auto rows = parseInteger(RemoveBlanks(text.mid(271, 10)));
+    if (!cols || !rows || *cols < 1 || *rows < 1) {
+        problem = QStringLiteral("bad counts");
+        return false;
+    }
+    if (text.size() != expectedTextLength(*cols, *rows)) {
+        problem = QStringLiteral("length does not match the counts");
+        return false;
+    }
+    TextTable parsed(*cols, *rows);
+    qsizetype pos = kHeaderLength;
+    for (int r = 1; r < *rows; ++r)
+        for (int c = 1; c < *cols; ++c, pos += 10)
+            parsed.setCell(c, r, StripBlanks(text.mid(pos, 10)));
+    for (int r = 1; r < *rows; ++r, pos += 20)
+        parsed.setCell(0, r, text.mid(pos, 20));
+    for (int c = 1; c < *cols; ++c, pos += 20)
+        parsed.setCell(c, 0, text.mid(pos, 20));
+    parsed.setCell(0, 0, kValidDataMarker);
+    name = rawName;
+    table = std::move(parsed);
+    return true;
+}
+
+bool parseWorkingFile(const QStringList& lines, QString& name, TextTable& table, QString& problem) {
+    if (lines.size() < 3) {
+        problem = QStringLiteral("working file too short");
+        return false;
+    }
+    const auto cols = parseInteger(lines[1]);
+    const auto rows = parseInteger(lines[2]);
+    if (!cols || !rows || *cols < 0 || *rows < 0) {
+        problem = QStringLiteral("bad counts in the working file");
+        return false;
+    }
+    const qint64 cells = qint64(*cols) * *rows;
+    if (cells > lines.size() - 3) {
+        problem = QStringLiteral("working file shorter than its counts");
+        return false;
+    }
+    TextTable parsed(*cols, *rows);
+    qsizetype next = 3;
+    for (int r = 0; r < *rows; ++r)
+        for (int c = 0; c < *cols; ++c)
+            parsed.setCell(c, r, lines[next++]);
+    name = lines[0];
+    table = std::move(parsed);
+    return true;
+}
+
+} // namespace
+
+QString workingFilePath(const QString& progDir) {
+    return joinPath(progDir, QStringLiteral("Data/@PracSoub"));
+}
+
+bool handoffNeedsWorkingFile(const QString& fileName, const TextTable& table) {
+    return handoffSizeMeasure(table) >= 500000 || fileName.size() > kNameWidth;
+}
+
+QString buildHandoffText(const QString& fileName, const TextTable& table) {
+    const int rows = table.rowCount();
+    const int cols = table.colCount();
+    QString text;
+    text.reserve(expectedTextLength(std::max(cols, 1), std::max(rows, 1)));
+    text += kHandoffMarker;
+    text += fileName.left(kNameWidth).leftJustified(kNameWidth, QLatin1Char('='));
+    text += PadTo10(QString::number(cols));
+    text += PadTo10(QString::number(rows));
+    for (int r = 1; r < rows; ++r)
+        for (int c = 1; c < cols; ++c)
+            text += PadTo10(table.cell(c, r));
+    for (int r = 1; r < rows; ++r)
+        text += PadTo20(table.cell(0, r));
+    for (int c = 1; c < cols; ++c)
+        text += PadTo20(table.cell(c, 0));
+    return text;
+}
+
+void ClearHandoff(const QString& progDir) {
+    HandoffChannel::instance().clear();
+    QFile::remove(workingFilePath(progDir));
+}
+
+bool PutMatrix(const QString& progDir, const QString& fileName, const TextTable& table) {
+    BusyGuard busy;
+    ClearHandoff(progDir);
+    if (!handoffNeedsWorkingFile(fileName, table)) {
+        HandoffChannel::instance().put(buildHandoffText(fileName, table));
+        return true;
+    }
+    QStringList lines;
+    lines.reserve(3 + qsizetype(table.rowCount()) * table.colCount());
+    lines << fileName << QString::number(table.colCount()) << QString::number(table.rowCount());
+    for (int r = 0; r < table.rowCount(); ++r)
+        for (int c = 0; c < table.colCount(); ++c)
+            lines << table.cell(c, r);
+    QString error;
+    if (!writeTextLines(workingFilePath(progDir), lines, &error)) {
+        showError(error);
+        return false;
+    }
+    return true;
+}
+
+bool GetMatrix(QString& name, const QString& progDir, TextTable& table) {
+    BusyGuard busy;
+    name.clear();
+    bool taken = false;
+    if (auto text = HandoffChannel::instance().take(); text && text->startsWith(kHandoffMarker)) {
+        QString problem;
+        if (parseHandoffText(*text, name, table, problem))
+            taken = true;
+        else
+            reportDamagedHandoff(problem);
+    }
+    const QString path = workingFilePath(progDir);
+    if (QFile::exists(path)) {
+        const TextReadResult file = readTextLines(path);
+        QString problem = file.error;
+        QString fileName;
+        if (file.ok && parseWorkingFile(file.lines, fileName, table, problem)) {
+            name = fileName;
+            taken = true;
+        } else {
+            reportDamagedHandoff(problem);
+        }
+        QFile::remove(path);
+    }
+    return taken;
+}
+
+} // namespace tabulo

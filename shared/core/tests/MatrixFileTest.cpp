@@ -1,0 +1,304 @@
+// Reading and writing matrix text files and their ".csv" form.
+#include "shared/core/MatrixFile.h"
+#include "shared/testing/ScriptedUiServices.h"
+#include "shared/testing/TempRoot.h"
+
+#include <gtest/gtest.h>
+
+namespace tabulo {
+namespace {
+
+using testing::ScriptedUiServices;
+using testing::TempRoot;
+
+QByteArray crlf(const QStringList& lines) {
+    QByteArray out;
+    for (const QString& l : lines)
+        out += l.toLatin1() + "\r\n";
+    return out;
+}
+
+// One column "Mass" with the given value lines, two rows named A and B.
+QStringList oneColumnFile(const QString& v1, const QString& v2) {
+    return {"title",
+            "1",
+            "2",
+            QString("Mass").leftJustified(20),
+            v1,
+            v2,
+            "A                   #",
+            "B                   #"};
+}
+
+class MatrixFileTest : public ::testing::Test {
+protected:
+    ScriptedUiServices ui;
+    TempRoot root;
+    TextTable table;
+    TextTable lines;
+};
+
+TEST_F(MatrixFileTest, ValueFieldForms) {
+    struct Case {
+        QString line;
+        bool ok;
+        QString cell;
+    } cases[] = {
+        {"     1,5  #", true, "1.5"}, {"  1 234   #", true, "1234"},     {"          #", true, ""},
+        {"1.5#", false, ""},          {"  -2.5E-03#", true, "-2.5E-03"}, {"       abc#", true, "abc"},
+    };
+    for (const auto& c : cases) {
+        ui.messages.clear();
+        const QString path = root.writeBytes("v.dat", crlf(oneColumnFile(c.line, "         1#")));
+        const auto r = ReadMatrixFile(path, table, lines);
+        EXPECT_EQ(r.ok, c.ok) << c.line.toStdString();
+        EXPECT_EQ(table.cell(1, 1), c.cell) << c.line.toStdString();
+        EXPECT_EQ(table.cell(1, 2), "1");
+        EXPECT_EQ(table.cell(0, 0), "Vexa");
+        EXPECT_EQ(table.cell(1, 0), "Mass                ") << "names are padded to 20";
+    }
+}
+
+TEST_F(MatrixFileTest, FileOfThreeLinesNamesTheRowsAndLeavesValuesEmpty) {
+    const auto r = ReadMatrixFile(root.writeBytes("t.dat", "t\r\n2\r\n3\r\n"), table, lines);
+    EXPECT_TRUE(r.ok);
+    EXPECT_EQ(table.colCount(), 3);
+    EXPECT_EQ(table.rowCount(), 4);
+    EXPECT_EQ(table.cell(0, 3), "3");
+    EXPECT_EQ(table.cell(2, 2), "");
+}
+
+TEST_F(MatrixFileTest, OnlyTheFirstTwoBadMarkersAreShownAndOkStaysFalseWithALineSection) {
+    QStringList file = {"t", "1", "5", "Col"};
+    for (int i = 0; i < 5; ++i)
+        file << "       1.0";
+    for (int i = 0; i < 5; ++i)
+        file << QString("R%1").arg(i).leftJustified(20) + "#";
+    const auto r1 = ReadMatrixFile(root.writeBytes("bad.dat", crlf(file)), table, lines);
+    EXPECT_FALSE(r1.ok);
+    EXPECT_EQ(r1.problemCount, 5);
+    ASSERT_EQ(ui.messages.size(), 2u);
+    EXPECT_EQ(ui.messages[0].text, "Column Col                     Row 1        1.0");
+    ui.messages.clear();
+    file << "LINE"
+         << "         1#"
+         << "       2.5#";
+    const auto r2 = ReadMatrixFile(root.writeBytes("bad2.dat", crlf(file)), table, lines);
+    EXPECT_FALSE(r2.ok);
+    EXPECT_EQ(lines.cell(1, 1), "2.5");
+    EXPECT_EQ(ui.messages.size(), 2u);
+}
+
+TEST_F(MatrixFileTest, RowNameWithoutMarkerIsReportedWithItsRow) {
+    QStringList file = oneColumnFile("         1#", "         2#");
+    file[7] = "B";
+    EXPECT_FALSE(ReadMatrixFile(root.writeBytes("r.dat", crlf(file)), table, lines).ok);
+    ASSERT_EQ(ui.messages.size(), 1u);
+    EXPECT_EQ(ui.messages[0].text, "Row 2   B");
+}
+
+TEST_F(MatrixFileTest, LineSectionBlocksAndNewLineHeaders) {
+    QStringList file = oneColumnFile("         1#", "         2#");
+    file << "LINE"
+         << "         2#"
+         << "  1,5 #"
+         << "   3 #"
+         << "NewLine   #"
+         << "first block         #" // count text "firstblock": not a number
+        ;
+    // A count that is not a number stops the read: nothing half-loaded remains.
+    const auto bad = ReadMatrixFile(root.writeBytes("l.plt", crlf(file)), table, lines);
+    EXPECT_TRUE(bad.fatal);
+    EXPECT_EQ(table.colCount(), 0);
+    EXPECT_EQ(lines.colCount(), 0);
+
+    file.removeLast();
+    file << "         1          #"
+         << "7#";
+    const auto r = ReadMatrixFile(root.writeBytes("l2.plt", crlf(file)), table, lines);
+    EXPECT_TRUE(r.ok);
+    EXPECT_EQ(lines.cell(0, 0), "LINE");
+    EXPECT_EQ(lines.colCount(), 4) << "three headers, the NewLine one consumes block 2";
+    EXPECT_EQ(lines.rowCount(), 3);
+    EXPECT_EQ(lines.cell(1, 0), "2");
+    EXPECT_EQ(lines.cell(1, 1), "1.5");
+    EXPECT_EQ(lines.cell(1, 2), "3");
+    EXPECT_EQ(lines.cell(2, 0), "");
+    EXPECT_EQ(lines.cell(3, 0), "1");
+    EXPECT_EQ(lines.cell(3, 1), "7");
+}
+
+TEST_F(MatrixFileTest, LineEndConventionsAndMissingFinalLineEndLoseNothing) {
+    const QByteArray body = "t|1|2|Mass|         1#|       2.5#|A                   #|B                   #";
+    for (const char* eol : {"\r\n", "\n", "\r"}) {
+        QByteArray bytes = body;
+        bytes.replace("|", eol);
+        const auto r = ReadMatrixFile(root.writeBytes("e.dat", bytes), table, lines);
+        EXPECT_TRUE(r.ok) << eol;
+        EXPECT_EQ(table.cell(1, 2), "2.5");
+        EXPECT_EQ(table.cell(0, 2), "B                   ");
+    }
+}
+
+TEST_F(MatrixFileTest, MalformedFilesFailCleanlyWithOneMessage) {
+    struct Case {
+        const char* name;
+        QByteArray bytes;
+    } cases[] = {
+        {"count not a number", "t\r\nabc\r\n3\r\n"},
+        {"rows not a number", "t\r\n2\r\nx\r\n"},
+        {"negative count", "t\r\n-2\r\n3\r\n"},
+        {"absurd counts", "t\r\n2000000000\r\n2000000000\r\n"},
+        {"binary garbage", QByteArray("\x00\xff\xfe\r\n\x01\x02\x03garbage\r\n\x00\x00", 19)},
+    };
+    for (const auto& c : cases) {
+        table = TextTable(3, 3);
+        table.setCell(1, 1, "earlier");
+        ui.messages.clear();
+        const auto r = ReadMatrixFile(root.writeBytes("m.dat", c.bytes), table, lines);
+        EXPECT_FALSE(r.ok) << c.name;
+        EXPECT_TRUE(r.fatal) << c.name;
+        EXPECT_EQ(ui.messages.size(), 1u) << c.name;
+        EXPECT_TRUE(table.isEmpty()) << c.name << ": no cell of the earlier matrix survives";
+    }
+    ui.messages.clear();
+    const auto missing = ReadMatrixFile(root.path("none.dat"), table, lines);
+    EXPECT_TRUE(missing.fatal);
+    EXPECT_EQ(ui.messages.size(), 1u);
+}
+
+TEST_F(MatrixFileTest, TruncatedFileKeepsNoCellOfTheEarlierMatrix) {
+    table = TextTable(4, 4);
+    table.setCell(2, 2, "old");
+    const auto r =
+        ReadMatrixFile(root.writeBytes("t.dat", "t\r\n3\r\n3\r\nA\r\n         1#\r\n"), table, lines);
+    EXPECT_TRUE(r.ok);
+    EXPECT_EQ(table.cell(1, 1), "1");
+    EXPECT_EQ(table.cell(2, 2), "");
+}
+
+TEST_F(MatrixFileTest, WriterFormsAndNumbersKeepTheirMagnitude) {
+    TextTable t(3, 3);
+    t.setCell(0, 0, "Vexa");
+    t.setCell(1, 0, "a column name longer than twenty");
+    t.setCell(2, 0, "B");
+    t.setCell(0, 1, "row1");
+    t.setCell(0, 2, "row2");
+    t.setCell(1, 1, "3,14");
+    t.setCell(1, 2, "12345678901");
+    t.setCell(2, 1, "averyverylongtext");
+    t.setCell(2, 2, "");
+    const QString path = root.path("w.dat");
+    ASSERT_TRUE(WriteMatrixFile(path, t, path));
+    const QList<QByteArray> written = root.readBytes("w.dat").split('\n');
+    EXPECT_EQ(written[0], path.toLatin1() + "\r");
+    EXPECT_EQ(written[1], "2\r");
+    EXPECT_EQ(written[3], "a column name longer\r");
+    EXPECT_EQ(written[4], "      3.14#\r");
+    EXPECT_EQ(written[5], "1.23457E10#\r") << "a number is re-formatted to fit, never cut";
+    EXPECT_EQ(written[7], "averyveryl#\r") << "text is cut";
+    EXPECT_EQ(written[8], "          #\r");
+    EXPECT_EQ(written[9], "row1                #\r");
+
+    const auto r = ReadMatrixFile(path, table, lines);
+    EXPECT_TRUE(r.ok);
+    EXPECT_EQ(table.cell(1, 1), "3.14");
+    EXPECT_EQ(table.cell(1, 2), "1.23457E10");
+}
+
+TEST_F(MatrixFileTest, PlotAndSimilarityExtrasSurviveASave) {
+    QStringList plt = oneColumnFile("         1#", "         2#");
+    plt[0] = "My plot &&T";
+    plt[1] = "1                  0.0       10.0";
+    plt << "LINE"
+        << "         1#"
+        << "         5#";
+    QStringList sim = oneColumnFile("         1#", "         2#");
+    sim << "/data/ridvec/x.riv"
+        << "2"
+        << "1"
+        << "0"
+        << "0"
+        << "   1.00000"
+        << "   1.00000"
+        << "   1.00000"
+        << "         2";
+    for (const auto& [name, file] : {std::pair{"a.plt", plt}, std::pair{"a.sim", sim}}) {
+        MatrixFileExtras extras;
+        ASSERT_TRUE(ReadMatrixFile(root.writeBytes(name, crlf(file)), table, lines, &extras).ok);
+        const QString out = root.path(QString("copy-") + name);
+        ASSERT_TRUE(WriteMatrixFile(out, table, file[0], &extras));
+        EXPECT_EQ(root.readBytes(QString("copy-") + name), crlf(file)) << name;
+    }
+}
+
+TEST_F(MatrixFileTest, CsvForms) {
+    struct Case {
+        const char* name;
+        QByteArray bytes;
+        int cols, rows;
+        QString cell21; // cell (2,1)
+    } cases[] = {
+        {"plain", "x;a;b\r\nr1;1;2\r\n", 3, 2, "2"},
+        {"empty line is a row of one empty cell", "x;a;b\r\n\r\nr1;1;2", 3, 3, ""},
+        {"trailing ; adds a column", "x;a;b;\r\nr1;1;2;\r\n", 4, 2, "2"},
+        {"last line without line end", "x;a;b\r\nr1;1;2", 3, 2, "2"},
+        {"LF only", "x;a;b\nr1;1;2\n", 3, 2, "2"},
+        {"exponent forms", "x;a;b\r\nr1;1;12345\r\n", 3, 2, "1.235E+04"},
+        {"tiny is zero", "x;a;b\r\nr1;1;1e-40\r\n", 3, 2, "0"},
+    };
+    for (const auto& c : cases) {
+        const auto r = ReadCsvFile(root.writeBytes("c.csv", c.bytes), table);
+        EXPECT_TRUE(r.ok) << c.name;
+        EXPECT_EQ(table.colCount(), c.cols) << c.name;
+        EXPECT_EQ(table.rowCount(), c.rows) << c.name;
+        EXPECT_EQ(table.cell(0, 0), "Vexa") << c.name;
+        EXPECT_EQ(table.cell(2, 1), c.cell21) << c.name;
+    }
+    EXPECT_TRUE(ui.messages.empty());
+    ReadCsvFile(root.writeBytes("t.csv", "x;a\r\nr1;hello\r\n"), table);
+    ASSERT_EQ(ui.messages.size(), 1u);
+    EXPECT_EQ(ui.messages[0].text, "Text in data area,\ris not Vexa format");
+    EXPECT_EQ(table.cell(1, 1), "hello");
+
+    const auto bad = ReadCsvFile(root.writeBytes("b.csv", "x;a\r\nr1;1,5\r\n"), table);
+    EXPECT_TRUE(bad.fatal) << "a decimal comma is not a number";
+    EXPECT_TRUE(table.isEmpty());
+}
+
+TEST_F(MatrixFileTest, CsvRoundTrip) {
+    TextTable t(3, 2);
+    t.setCell(0, 0, "Vexa");
+    t.setCell(1, 0, "a");
+    t.setCell(2, 0, "b");
+    t.setCell(0, 1, "r");
+    t.setCell(1, 1, "1.5");
+    t.setCell(2, 1, "-2");
+    ASSERT_TRUE(WriteCsvFile(root.path("o.csv"), t));
+    EXPECT_EQ(root.readBytes("o.csv"), QByteArray("Vexa;a;b\r\nr;1.5;-2\r\n"));
+    ASSERT_TRUE(ReadCsvFile(root.path("o.csv"), table).ok);
+    EXPECT_EQ(table, t);
+}
+
+TEST_F(MatrixFileTest, DataListingLayout) {
+    TextTable t(3, 2);
+    t.setCell(0, 0, "Vexa");
+    t.setCell(1, 0, "Mass");
+    t.setCell(2, 0, "Height");
+    t.setCell(0, 1, "Obj");
+    t.setCell(1, 1, "1.5");
+    t.setCell(2, 1, "2");
+    ASSERT_TRUE(ListData(root.path("TempDat.txt"), t, "/d/x.dat"));
+    const QStringList got = QString::fromLatin1(root.readBytes("TempDat.txt")).split("\r\n");
+    EXPECT_EQ(got[5], QString(32, ' ') + "DATA LISTING");
+    EXPECT_EQ(got[9], "File Name:/d/x.dat");
+    EXPECT_EQ(got[13], "    1  " + QString("Mass").leftJustified(20) + QString(9, ' ') + "    1  " +
+                           QString("Obj").leftJustified(20));
+    EXPECT_EQ(got[14], "    2  " + QString("Height").leftJustified(20));
+    EXPECT_EQ(got[15], QString(27, ' '));
+    EXPECT_EQ(got[21], "   " + QString("1").rightJustified(13) + QString("2").rightJustified(13));
+    EXPECT_EQ(got[23], "      1" + QString("1.5").rightJustified(13) + QString("2").rightJustified(13));
+}
+
+} // namespace
+} // namespace tabulo

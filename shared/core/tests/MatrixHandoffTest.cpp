@@ -1,0 +1,171 @@
+// Handing matrices between the program and its modules.
+#include "shared/core/MatrixHandoff.h"
+#include "shared/core/HandoffChannel.h"
+#include "shared/testing/ScriptedUiServices.h"
+#include "shared/testing/TempRoot.h"
+
+#include <gtest/gtest.h>
+
+#include <QFile>
+
+namespace tabulo {
+namespace {
+
+using testing::ScriptedUiServices;
+using testing::TempRoot;
+
+TextTable sample(int cols, int rows) {
+    TextTable t(cols, rows);
+    t.setCell(0, 0, "Vexa");
+    for (int c = 1; c < cols; ++c)
+        t.setCell(c, 0, QString("col%1").arg(c));
+    for (int r = 1; r < rows; ++r) {
+        t.setCell(0, r, QString("row%1").arg(r));
+        for (int c = 1; c < cols; ++c)
+            t.setCell(c, r, QString::number(r * 1000 + c));
+    }
+    return t;
+}
+
+class HandoffTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        root.mkdir("Data");
+        progDir = root.path() + "/";
+        HandoffChannel::instance().clear();
+    }
+    void TearDown() override { HandoffChannel::instance().clear(); }
+    ScriptedUiServices ui;
+    TempRoot root;
+    QString progDir;
+};
+
+TEST_F(HandoffTest, SizeRuleChoosesChannelOrWorkingFile) {
+    struct Case {
+        int cols, rows;
+        bool file;
+    } cases[] = {{496, 100, true}, {495, 100, false}, {3, 3, false}};
+    for (const auto& c : cases) {
+        const TextTable t = sample(c.cols, c.rows);
+        ASSERT_TRUE(PutMatrix(progDir, "/d/m.dat", t));
+        EXPECT_EQ(QFile::exists(workingFilePath(progDir)), c.file) << c.cols;
+        EXPECT_EQ(HandoffChannel::instance().hasText(), !c.file) << c.cols;
+        QString name;
+        TextTable back;
+        ASSERT_TRUE(GetMatrix(name, progDir, back));
+        EXPECT_EQ(name, "/d/m.dat");
+        EXPECT_FALSE(QFile::exists(workingFilePath(progDir))) << "the reader deletes the working file";
+        EXPECT_FALSE(HandoffChannel::instance().hasText());
+        if (c.file) {
+            EXPECT_EQ(back, t) << "the working file carries every cell uncut";
+        } else {
+            EXPECT_EQ(back.cell(0, 1), QString("row1").leftJustified(20)) << "names come back 20 wide";
+            EXPECT_EQ(back.cell(1, 2), "2001");
+        }
+    }
+}
+
+TEST_F(HandoffTest, HandoffTextLayout) {
+    TextTable t(2, 2);
+    t.setCell(1, 0, "a name of twenty-five ch");
+    t.setCell(0, 1, "short");
+    t.setCell(1, 1, "123456789012");
+    const QString text = buildHandoffText("C:/x=y.dat", t);
+    EXPECT_EQ(text.size(), 281 + 10 + 20 + 20);
+    EXPECT_TRUE(text.startsWith("#Vexa#C:/x=y.dat===="));
+    EXPECT_EQ(text.mid(261, 20), "2         2         ");
+
+    ASSERT_TRUE(PutMatrix(progDir, "C:/x=y.dat", t));
+    QString name;
+    TextTable back;
+    ASSERT_TRUE(GetMatrix(name, progDir, back));
+    EXPECT_EQ(name, "C:/x=y.dat") << "an = inside the name survives";
+    EXPECT_EQ(back.cell(1, 1), "1234567890");
+    EXPECT_EQ(back.cell(1, 0), "a name of twenty-fiv");
+    EXPECT_EQ(back.cell(0, 1), "short               ");
+    EXPECT_EQ(back.cell(0, 0), "Vexa");
+}
+
+TEST_F(HandoffTest, NamesKeptExactly) {
+    for (const QString& n : {QString("New"), QString("/home/u/Data/NumerBank 1"), QString()}) {
+        ASSERT_TRUE(PutMatrix(progDir, n, sample(3, 3)));
+        QString name = "stale";
+        TextTable back;
+        ASSERT_TRUE(GetMatrix(name, progDir, back));
+        EXPECT_EQ(name, n);
+    }
+}
+
+TEST_F(HandoffTest, LongNameGoesThroughTheWorkingFile) {
+    const QString longName = "/" + QString(300, 'n') + ".dat";
+    ASSERT_TRUE(PutMatrix(progDir, longName, sample(3, 3)));
+    EXPECT_TRUE(QFile::exists(workingFilePath(progDir)));
+    QString name;
+    TextTable back;
+    ASSERT_TRUE(GetMatrix(name, progDir, back));
+    EXPECT_EQ(name, longName);
+}
+
+TEST_F(HandoffTest, OtherTextIsNotAHandoffButIsTakenOffTheChannel) {
+    HandoffChannel::instance().put("hello");
+    TextTable table = sample(3, 3);
+    const TextTable before = table;
+    QString name = "x";
+    EXPECT_FALSE(GetMatrix(name, progDir, table));
+    EXPECT_EQ(name, "");
+    EXPECT_EQ(table, before);
+    EXPECT_FALSE(HandoffChannel::instance().hasText());
+    EXPECT_TRUE(ui.messages.empty());
+}
+
+TEST_F(HandoffTest, WorkingFileWinsWhenBothArePresent) {
+    HandoffChannel::instance().put(buildHandoffText("/a.dat", sample(3, 3)));
+    root.writeBytes("Data/@PracSoub", "/b.dat\r\n2\r\n2\r\nVexa\r\nc\r\nr\r\n7\r\n");
+    QString name;
+    TextTable table;
+    ASSERT_TRUE(GetMatrix(name, progDir, table));
+    EXPECT_EQ(name, "/b.dat");
+    EXPECT_EQ(table.colCount(), 2);
+    EXPECT_EQ(table.cell(1, 1), "7");
+}
+
+TEST_F(HandoffTest, DamagedHandoffsAreReportedOnceAndLeaveTheTable) {
+    struct Case {
+        const char* name;
+        QString channel;
+        QByteArray file;
+    } cases[] = {
+        {"short text", "#Vexa#abc", {}},
+        {"bad counts", "#Vexa#" + QString(255, '=') + "x         2         ", {}},
+        {"huge counts", "#Vexa#" + QString(255, '=') + "999999999 999999999 ", {}},
+        {"length mismatch", buildHandoffText("/a", sample(3, 3)).chopped(5), {}},
+        {"file counts not numbers", {}, "/n\r\nx\r\n2\r\n"},
+        {"file shorter than counts", {}, "/n\r\n100000\r\n100000\r\na\r\n"},
+    };
+    for (const auto& c : cases) {
+        ui.messages.clear();
+        if (!c.channel.isEmpty()) HandoffChannel::instance().put(c.channel);
+        if (!c.file.isEmpty()) root.writeBytes("Data/@PracSoub", c.file);
+        TextTable table = sample(2, 2);
+        const TextTable before = table;
+        QString name;
+        EXPECT_FALSE(GetMatrix(name, progDir, table)) << c.name;
+        EXPECT_EQ(table, before) << c.name;
+        EXPECT_EQ(ui.messages.size(), 1u) << c.name;
+        EXPECT_FALSE(QFile::exists(workingFilePath(progDir))) << c.name << ": a bad working file is removed";
+    }
+}
+
+TEST_F(HandoffTest, PutEmptiesTheChannelFirstAndClearHandoffEmptiesBoth) {
+    root.writeBytes("Data/@PracSoub", "/old\r\n1\r\n1\r\nVexa\r\n");
+    ASSERT_TRUE(PutMatrix(progDir, "/new.dat", sample(2, 2)));
+    EXPECT_FALSE(QFile::exists(workingFilePath(progDir)));
+    ClearHandoff(progDir);
+    QString name;
+    TextTable t;
+    EXPECT_FALSE(GetMatrix(name, progDir, t));
+    EXPECT_EQ(ui.busyDepth, 0) << "the wait cursor is restored";
+}
+
+} // namespace
+} // namespace tabulo

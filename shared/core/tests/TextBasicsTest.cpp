@@ -1,0 +1,145 @@
+// Text table, codec, line handling, fixed-width helpers and paths.
+#include "shared/core/Cp1250Codec.h"
+#include "shared/core/Paths.h"
+#include "shared/core/TextFile.h"
+#include "shared/core/TextHelpers.h"
+#include "shared/core/TextTable.h"
+#include "shared/testing/TempRoot.h"
+
+#include <gtest/gtest.h>
+
+#include <QDir>
+
+namespace tabulo {
+namespace {
+
+TEST(TextTable, GrowsOnWriteAndReadsUnsetCellsAsEmpty) {
+    TextTable t;
+    t.setCell(3, 2, "x");
+    EXPECT_EQ(t.colCount(), 4);
+    EXPECT_EQ(t.rowCount(), 3);
+    EXPECT_EQ(t.cell(3, 2), "x");
+    EXPECT_EQ(t.cell(0, 0), "");
+    EXPECT_EQ(t.cell(10, 10), "");
+    EXPECT_EQ(t.cell(-1, 0), "");
+}
+
+TEST(TextTable, ResizeDiscardsCellsOutsideTheNewSize) {
+    TextTable t(3, 3);
+    t.setCell(2, 2, "old");
+    t.setCell(1, 1, "kept");
+    t.resize(2, 2);
+    t.resize(3, 3);
+    EXPECT_EQ(t.cell(2, 2), "");
+    EXPECT_EQ(t.cell(1, 1), "kept");
+}
+
+TEST(TextTable, TransposeSwapsColumnsAndRows) {
+    TextTable t(3, 2);
+    t.setCell(2, 0, "a");
+    t.setCell(0, 1, "b");
+    t.setCell(2, 1, "c");
+    t.transpose();
+    EXPECT_EQ(t.colCount(), 2);
+    EXPECT_EQ(t.rowCount(), 3);
+    EXPECT_EQ(t.cell(0, 2), "a");
+    EXPECT_EQ(t.cell(1, 0), "b");
+    EXPECT_EQ(t.cell(1, 2), "c");
+}
+
+TEST(Codec, Windows1250RoundTripOfCzechText) {
+    const QString czech = QStringLiteral("Příliš žluťoučký kůň úpěl ďábelské ódy");
+    const QByteArray bytes = encodeCp1250(czech);
+    EXPECT_EQ(bytes.size(), czech.size());
+    // "ř" is 0xF8 and "ž" 0x9E in Windows-1250 (Microsoft's code page table).
+    EXPECT_EQ(static_cast<unsigned char>(bytes[1]), 0xF8);
+    EXPECT_EQ(static_cast<unsigned char>(bytes[7]), 0x9E);
+    EXPECT_EQ(decodeCp1250(bytes), czech);
+    EXPECT_EQ(decodeFileText(bytes), czech) << "invalid UTF-8 falls back to Windows-1250";
+    EXPECT_EQ(decodeFileText(czech.toUtf8()), czech) << "valid UTF-8 is read as UTF-8";
+}
+
+TEST(Codec, CharactersOutsideWindows1250BecomeQuestionMarks) {
+    EXPECT_EQ(encodeCp1250(QStringLiteral("a\u4e2db")), QByteArray("a?b"));
+    EXPECT_EQ(encodeCp1250(QString::fromUtf8("x\xF0\x9F\x98\x80y")), QByteArray("x?y"))
+        << "one ? per surrogate pair";
+    // Bytes that Windows-1250 leaves unused survive a round trip.
+    const QByteArray unused("\x81\x83\x88\x90\x98", 5);
+    EXPECT_EQ(encodeCp1250(decodeCp1250(unused)), unused);
+}
+
+TEST(TextFile, SplitsEveryLineEndConvention) {
+    struct Case {
+        const char* text;
+        QStringList lines;
+    } cases[] = {
+        {"a\r\nb\r\n", {"a", "b"}},
+        {"a\nb\n", {"a", "b"}},
+        {"a\rb\r", {"a", "b"}},
+        {"a\r\nb", {"a", "b"}},
+        {"a\n\nb", {"a", "", "b"}},
+        {"", {}},
+        {"\r\n", {""}},
+        {"a\r\r\nb", {"a", "", "b"}},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(splitLines(QString::fromLatin1(c.text)), c.lines) << c.text;
+}
+
+TEST(TextFile, WritesWindows1250WithCrLfAndReadsItBack) {
+    testing::TempRoot root;
+    const QString path = root.path("out.txt");
+    ASSERT_TRUE(writeTextLines(path, {QStringLiteral("Šárka"), QString(), QStringLiteral("end")}));
+    EXPECT_EQ(root.readBytes("out.txt"), QByteArray("\x8A\xE1rka\r\n\r\nend\r\n"));
+    const auto read = readTextLines(path);
+    ASSERT_TRUE(read.ok);
+    EXPECT_EQ(read.lines, QStringList({QStringLiteral("Šárka"), QString(), QStringLiteral("end")}));
+}
+
+TEST(TextFile, FailedWriteKeepsTheOldFile) {
+    testing::TempRoot root;
+    const QString path = root.writeBytes("keep.txt", "precious\r\n");
+    QString error;
+    EXPECT_FALSE(writeTextLines(root.path("missing-folder/x.txt"), {"a"}, &error));
+    EXPECT_FALSE(error.isEmpty());
+    EXPECT_FALSE(readTextLines(root.path("nothing-here.txt")).ok);
+    EXPECT_EQ(root.readBytes("keep.txt"), QByteArray("precious\r\n"));
+    (void)path;
+}
+
+TEST(TextHelpers, FixedWidthFields) {
+    EXPECT_EQ(RemoveBlanks(" 1 2\t3 "), "12\t3");
+    EXPECT_EQ(StripBlanks(QString(85, 'a') + " b"), QString(80, 'a'));
+    EXPECT_EQ(PadTo10("abc"), "abc       ");
+    EXPECT_EQ(PadTo10("abcdefghijkl"), "abcdefghij");
+    EXPECT_EQ(PadTo20("name"), "name                ");
+    EXPECT_EQ(padLeftTo("1.5", 10), "       1.5");
+    EXPECT_EQ(firstCommaToPoint("1,5,6"), "1.5,6");
+}
+
+TEST(Paths, JoinsWithSingleSlashes) {
+    EXPECT_EQ(joinPath("/root/", "Data", "Results/"), "/root/Data/Results/");
+    EXPECT_EQ(joinPath("/root", "/Data"), "/root/Data");
+    EXPECT_EQ(joinPath("", "a", "", "b"), "a/b");
+    EXPECT_EQ(asFolder("/x/y"), "/x/y/");
+    EXPECT_EQ(asFolder("/x/y//"), "/x/y/");
+}
+
+TEST(Paths, FindsFoldersCopiedFromWindowsCaseInsensitively) {
+    testing::TempRoot root;
+    root.writeBytes("Data/PCA/Ridvec/iris.RIV", "x");
+    EXPECT_EQ(resolveCaseInsensitive(root.path("Data/PCA/ridvec/iris.riv")),
+              root.path("Data/PCA/Ridvec/iris.RIV"));
+    EXPECT_EQ(resolveCaseInsensitive(root.path("Data/pca/ridvec/")), root.path("Data/PCA/Ridvec/"));
+    EXPECT_EQ(resolveCaseInsensitive(root.path("Data/PCA/nothing")), root.path("Data/PCA/nothing"));
+}
+
+TEST(Paths, ExtensionDecidesTheFileTypeCaseInsensitively) {
+    EXPECT_TRUE(hasExtension("/a/X.DAT", "dat"));
+    EXPECT_FALSE(hasExtension("/a.dat/x.txt", "dat")) << "a folder name is not the extension";
+    EXPECT_EQ(lowerExtension("/a/b.Plt"), "plt");
+    EXPECT_EQ(lowerExtension("/a/noext"), "");
+}
+
+} // namespace
+} // namespace tabulo
