@@ -1,0 +1,22 @@
+#include "regression/ui/TNVyber.h"
+
+#include "shared/core/MatrixHandoff.h"
+#include "shared/ui/HelpRouter.h"
+
+namespace tabulo::regression {
+
+TNVyber::TNVyber(const ModuleArgs& args, QWidget* parent) : QDialog(parent), m_args(args) {
+    setWindowTitle(QStringLiteral("Mining of Best Variables for Multiplte Linear Regression"));
+    setHelpContext(this, kHelpContext);
+    addMethodsNotBuiltContents(this);
+}
+
+void TNVyber::done(int result) {
+    if (!m_handedBack) {
+        m_handedBack = true;
+        PutMatrix(m_args.progDir, m_sourceFile, m_xymat);
+    }
+    QDialog::done(result);
+}
+
+} // namespace tabulo::regression
