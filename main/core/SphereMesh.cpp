@@ -1,0 +1,41 @@
+#include "main/core/SphereMesh.h"
+
+#include <cmath>
+#include <numbers>
+
+namespace tabulo {
+
+SphereMesh buildSphere(double radius, int slices, int stacks) {
+    SphereMesh mesh;
+    if (slices < 3 || stacks < 2) return mesh;
+    mesh.slices = slices;
+    mesh.stacks = stacks;
+    const double pi = std::numbers::pi;
+    auto vertex = [&](int slice, int stack) {
+        const double rho = pi - pi * stack / stacks; // from the -z pole upwards
+        const double theta = slice == slices ? 0.0 : 2.0 * pi * slice / slices;
+        const double nx = -std::sin(theta) * std::sin(rho);
+        const double ny = std::cos(theta) * std::sin(rho);
+        const double nz = std::cos(rho);
+        return SphereVertex{float(radius * nx),
+                            float(radius * ny),
+                            float(radius * nz),
+                            float(nx),
+                            float(ny),
+                            float(nz),
+                            1.0f - float(slice) / float(slices),
+                            float(stack) / float(stacks)};
+    };
+    for (int j = 0; j < stacks; ++j) {
+        std::vector<SphereVertex> strip;
+        strip.reserve(2 * (slices + 1));
+        for (int i = 0; i <= slices; ++i) {
+            strip.push_back(vertex(i, j + 1));
+            strip.push_back(vertex(i, j));
+        }
+        mesh.strips.push_back(std::move(strip));
+    }
+    return mesh;
+}
+
+} // namespace tabulo

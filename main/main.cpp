@@ -1,0 +1,22 @@
+// The program tabulo.
+#include "main/ui/MainProgram.h"
+#include "main/ui/SplashView.h"
+#include "shared/ui/HelpRouter.h"
+#include "shared/ui/QtUiServices.h"
+
+#include <QApplication>
+#include <QSurfaceFormat>
+
+int main(int argc, char** argv) {
+    // The splash draws with the fixed-function pipeline.
+    QSurfaceFormat::setDefaultFormat(tabulo::splashSurfaceFormat());
+    QApplication app(argc, argv);
+    QApplication::setOrganizationName(QStringLiteral("Program Vexa"));
+    QApplication::setApplicationName(QStringLiteral("Tabulo"));
+    tabulo::QtUiServices services;
+    tabulo::installUiServices(&services);
+    tabulo::installHelpHandler();
+    const int status = tabulo::runTabulo(QCoreApplication::applicationDirPath());
+    tabulo::installUiServices(nullptr);
+    return status;
+}

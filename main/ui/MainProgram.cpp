@@ -1,0 +1,24 @@
+#include "main/ui/MainProgram.h"
+
+#include "main/ui/TNVexa.h"
+
+#include <QApplication>
+#include <QGuiApplication>
+#include <QScreen>
+
+namespace tabulo {
+
+int runTabulo(const QString& programFolder) {
+    MainWindowOptions options;
+    options.programFolder = programFolder;
+    TNVexa window(options);
+    if (!window.start()) return 1;
+    // Maximized also where no window manager maximizes it.
+    if (const QScreen* screen = QGuiApplication::primaryScreen())
+        window.setGeometry(screen->availableGeometry());
+    window.showMaximized();
+    window.activateWindow();
+    return QApplication::exec();
+}
+
+} // namespace tabulo

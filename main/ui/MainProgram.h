@@ -1,0 +1,11 @@
+#pragma once
+// The program's start: creates the main window, runs the start sequence and
+// the event loop. Returns the program's exit status.
+
+#include <QString>
+
+namespace tabulo {
+
+int runTabulo(const QString& programFolder);
+
+} // namespace tabulo

@@ -1,0 +1,206 @@
+#include "main/ui/SplashView.h"
+
+#include <QFileInfo>
+#include <QGuiApplication>
+#include <QImageReader>
+#include <QOffscreenSurface>
+#include <QOpenGLContext>
+#include <QOpenGLFunctions_2_0>
+#include <QOpenGLVersionFunctionsFactory>
+#include <QScreen>
+#include <cmath>
+#include <numbers>
+
+namespace tabulo {
+
+namespace {
+
+constexpr int kTextureSide = 256;
+
+QOpenGLFunctions_2_0* fixedFunctions(QOpenGLContext* context) {
+    if (!context || context->isOpenGLES()) return nullptr;
+    return QOpenGLVersionFunctionsFactory::get<QOpenGLFunctions_2_0>(context);
+}
+
+// Column-major perspective matrix (what gluPerspective multiplies by).
+void perspective(double fovyDegrees, double aspect, double zNear, double zFar, double m[16]) {
+    const double f = 1.0 / std::tan(fovyDegrees * std::numbers::pi / 360.0);
+    for (int i = 0; i < 16; ++i)
+        m[i] = 0.0;
+    m[0] = f / aspect;
+    m[5] = f;
+    m[10] = (zFar + zNear) / (zNear - zFar);
+    m[11] = -1.0;
+    m[14] = 2.0 * zFar * zNear / (zNear - zFar);
+}
+
+} // namespace
+
+QSurfaceFormat splashSurfaceFormat() {
+    QSurfaceFormat format;
+    format.setRenderableType(QSurfaceFormat::OpenGL);
+    format.setVersion(2, 1);
+    format.setProfile(QSurfaceFormat::CompatibilityProfile);
+    format.setDepthBufferSize(24);
+    format.setStencilBufferSize(0);
+    format.setRedBufferSize(8);
+    format.setGreenBufferSize(8);
+    format.setBlueBufferSize(8);
+    format.setSwapBehavior(QSurfaceFormat::DoubleBuffer);
+    return format;
+}
+
+QString probeSplashOpenGL() {
+    QOpenGLContext context;
+    context.setFormat(splashSurfaceFormat());
+    if (!context.create()) return QStringLiteral("Orbiscope Viewer, Cant create a GL rendering context");
+    QOffscreenSurface surface;
+    surface.setFormat(context.format());
+    surface.create();
+    if (!surface.isValid() || !context.makeCurrent(&surface))
+        return QStringLiteral("Orbiscope Viewer, Cant activate the GL rendering context");
+    const QSurfaceFormat got = context.format();
+    const bool fixedPipeline = !context.isOpenGLES() && got.profile() != QSurfaceFormat::CoreProfile;
+    const bool ok = fixedPipeline && got.depthBufferSize() > 0 && fixedFunctions(&context) != nullptr;
+    context.doneCurrent();
+    if (!ok) return QStringLiteral("Orbiscope Viewer, Cant find a suitable PixelFormat");
+    return {};
+}
+
+QImage loadSplashTexture(const QString& path, QString* error) {
+    QImageReader reader(path);
+    QImage picture = reader.read();
+    if (picture.isNull()) {
+        if (error) *error = reader.errorString();
+        return {};
+    }
+    return picture.convertToFormat(QImage::Format_RGB888)
+        .scaled(kTextureSide, kTextureSide, Qt::IgnoreAspectRatio, Qt::SmoothTransformation)
+        .mirrored(false, true);
+}
+
+SplashView::SplashView(const SplashAnimation* animation, QWidget* parent)
+    : QOpenGLWidget(parent), m_animation(animation) {
+    setFormat(splashSurfaceFormat());
+    m_sphere = buildSphere(1.0, 30, 20);
+    if (QScreen* screen = QGuiApplication::primaryScreen()) m_screen = screen->geometry().size();
+}
+
+SplashView::~SplashView() {
+    if (m_textureId && context()) {
+        makeCurrent();
+        if (auto* f = fixedFunctions(context())) f->glDeleteTextures(1, &m_textureId);
+        doneCurrent();
+    }
+}
+
+void SplashView::setTexture(const QImage& texture) {
+    m_texture = texture;
+    m_textureDirty = true;
+    update();
+}
+
+void SplashView::initializeGL() {
+    auto* f = fixedFunctions(context());
+    if (!f) return;
+    f->glShadeModel(GL_SMOOTH);
+    f->glClearDepth(1.0);
+    f->glEnable(GL_DEPTH_TEST);
+    f->glDepthFunc(GL_LEQUAL);
+    f->glHint(GL_PERSPECTIVE_CORRECTION_HINT, GL_NICEST);
+    f->glMatrixMode(GL_PROJECTION);
+    f->glLoadIdentity();
+    f->glClearColor(0.7f, 0.35f, 0.7f, 0.0f);
+
+    const GLfloat ambient[] = {0.8f, 0.8f, 0.8f, 0.0f};
+    const GLfloat diffuse[] = {0.6f, 0.6f, 0.6f, 0.0f};
+    const GLfloat specular[] = {1.0f, 1.0f, 1.0f, 0.0f};
+    const GLfloat position[] = {-2.0f, 0.1f, 1.0f, 1.0f};
+    f->glLightfv(GL_LIGHT0, GL_AMBIENT, ambient);
+    f->glLightfv(GL_LIGHT0, GL_DIFFUSE, diffuse);
+    f->glLightfv(GL_LIGHT0, GL_SPECULAR, specular);
+    f->glLightfv(GL_LIGHT0, GL_POSITION, position);
+    f->glLightf(GL_LIGHT0, GL_CONSTANT_ATTENUATION, 1.0f);
+    f->glLightf(GL_LIGHT0, GL_LINEAR_ATTENUATION, 0.0f);
+    f->glLightf(GL_LIGHT0, GL_QUADRATIC_ATTENUATION, 0.0f);
+    f->glEnable(GL_LIGHTING);
+    f->glEnable(GL_LIGHT0);
+    const GLfloat materialSpecular[] = {1.0f, 1.0f, 1.0f, 1.0f};
+    f->glMaterialfv(GL_FRONT_AND_BACK, GL_SPECULAR, materialSpecular);
+    f->glMaterialf(GL_FRONT_AND_BACK, GL_SHININESS, 100.0f);
+    f->glEnable(GL_COLOR_MATERIAL);
+    f->glEnable(GL_NORMALIZE);
+
+    f->glPixelStorei(GL_UNPACK_ALIGNMENT, 2);
+    f->glGenTextures(1, &m_textureId);
+    f->glBindTexture(GL_TEXTURE_2D, m_textureId);
+    f->glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    f->glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+    f->glTexEnvf(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, GL_MODULATE);
+    m_textureDirty = true;
+}
+
+void SplashView::uploadTexture() {
+    auto* f = fixedFunctions(context());
+    if (!f || !m_textureDirty) return;
+    m_textureDirty = false;
+    if (m_texture.isNull()) return;
+    f->glBindTexture(GL_TEXTURE_2D, m_textureId);
+    f->glPixelStorei(GL_UNPACK_ALIGNMENT, 2);
+    // QImage pads rows to 4 bytes; 256 RGB pixels make 768, so rows are packed.
+    f->glTexImage2D(GL_TEXTURE_2D, 0, GL_RGB, kTextureSide, kTextureSide, 0, GL_RGB, GL_UNSIGNED_BYTE,
+                    m_texture.constBits());
+}
+
+void SplashView::paintGL() {
+    auto* f = fixedFunctions(context());
+    if (!f) return;
+    uploadTexture();
+    ++m_frames;
+
+    const qreal ratio = devicePixelRatioF();
+    const QSize screen = m_screen.isEmpty() ? size() : m_screen;
+    f->glViewport(0, 0, GLsizei(screen.width() * ratio), GLsizei(screen.height() * ratio));
+
+    f->glMatrixMode(GL_PROJECTION);
+    f->glLoadIdentity();
+    double projection[16];
+    perspective(30.0, double(screen.width()) / double(std::max(1, screen.height())), 1.0, 50.0, projection);
+    f->glMultMatrixd(projection);
+    f->glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+
+    if (!m_animation) return;
+    const SplashAnimation& a = *m_animation;
+    f->glMatrixMode(GL_MODELVIEW);
+    f->glLoadIdentity();
+    f->glColor3b(70, 70, 70);
+    f->glTranslated(a.x, a.y, a.z);
+    f->glRotatef(a.rx, 1.0f, 0.0f, 0.0f);
+    f->glRotatef(a.ry, 0.0f, 1.0f, 0.0f);
+    f->glRotatef(a.rz, 0.0f, 0.0f, 1.0f);
+
+    const bool textured = !m_texture.isNull();
+    if (textured) {
+        f->glEnable(GL_TEXTURE_2D);
+        f->glBindTexture(GL_TEXTURE_2D, m_textureId);
+    }
+    f->glDisable(GL_COLOR_MATERIAL);
+    const float scale = a.r / 3.0f;
+    f->glPushMatrix();
+    f->glScalef(scale, scale, scale);
+    for (const auto& strip : m_sphere.strips) {
+        f->glBegin(GL_QUAD_STRIP);
+        for (const SphereVertex& v : strip) {
+            f->glTexCoord2f(v.s, v.t);
+            f->glNormal3f(v.nx, v.ny, v.nz);
+            f->glVertex3f(v.x, v.y, v.z);
+        }
+        f->glEnd();
+    }
+    f->glPopMatrix();
+    f->glEnable(GL_COLOR_MATERIAL);
+    if (textured) f->glDisable(GL_TEXTURE_2D);
+    f->glFlush();
+}
+
+} // namespace tabulo

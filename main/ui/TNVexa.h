@@ -1,0 +1,138 @@
+#pragma once
+// The main window of Tabulo: start-up from the settings and "StructLib.txt",
+// the menu bar, the about panel, the splash animation, pause and resume
+// around every menu action, the version check, Esc and the close.
+//
+// Later parts of the main program plug in through menus().setHandler(...)
+// (items stay disabled until then), state() and config(), setTickHook(...)
+// and setCalculator(...).
+
+#include "main/core/SplashAnimation.h"
+#include "main/core/StructLib.h"
+#include "main/ui/MainMenus.h"
+#include "shared/core/TextTable.h"
+
+#include <QMainWindow>
+#include <QSize>
+#include <functional>
+
+class QTimer;
+
+namespace tabulo {
+
+class AboutPanel;
+class SplashView;
+
+struct MainWindowOptions {
+    QString programFolder;                    // where the program lies (first start)
+    bool splash = true;                       // the OpenGL splash (off on platforms without OpenGL)
+    std::function<double()> cpuMHz;           // default: estimateCpuMHz
+    std::function<bool()> connectionPossible; // default: networkConnectionPossible
+    QSize screenSize;                         // default: the primary screen
+};
+
+// The configuration read at start-up; fixed for the run.
+struct MainConfig {
+    QString packageRoot; // folders end with "/"
+    QString progDir;
+    QString helpFolder;
+    QString helpFile;
+    int helpKind = 0;
+    QStringList folders; // FolderCount names from "StructLib.txt"
+    bool configComplete = false;
+    bool printingOn = true;
+    bool printerAvailable = false;
+
+    QString folder(FolderIndex index) const { return folders.value(index); }
+    QString resultsDir() const { return folder(ResultsFolder); }
+    QString presentDir() const { return folder(PresentationFolder); }
+};
+
+// What the main window keeps between menu actions.
+struct MainState {
+    TextTable matrix;      // the current data matrix
+    TextTable driveVector; // the current drive vector
+    QString dataFileName;
+    QString driveVectorFileName;
+    QString resultsFileName;
+    int pointRow = 1;
+    int pointCol = 1;
+    bool driveVectorComplete = false;
+    QString dialogFolder;
+    QString dialogName;
+    QString dialogExt;
+};
+
+class TNVexa : public QMainWindow {
+    Q_OBJECT
+public:
+    explicit TNVexa(MainWindowOptions options, QWidget* parent = nullptr);
+    ~TNVexa() override;
+
+    // The start sequence. False when the program must end; its message has
+    // then been shown.
+    bool start();
+    bool started() const { return m_started; }
+
+    const MainConfig& config() const { return m_config; }
+    MainState& state() { return m_state; }
+    MainMenus& menus() { return *m_menus; }
+
+    // Stops the animation and restarts the about panel's tick count.
+    void pauseMain();
+    void resumeMain();
+    bool paused() const { return m_paused; }
+    bool timerActive() const;
+
+    // One tick of the timer: the hook, then the animation.
+    void timerTick();
+    // Runs first at every tick (the deferred save after editing in Excel).
+    void setTickHook(std::function<void()> hook) { m_tickHook = std::move(hook); }
+    const SplashAnimation& animation() const { return m_animation; }
+    double cpuMHz() const { return m_cpuMHz; }
+
+    // The calculator panel (hidden at each activation) and its entry field,
+    // which takes the focus on a key typed in the window.
+    QWidget* calculatorPanel() const { return m_calculatorPanel; }
+    void setCalculatorEntry(QWidget* entry) { m_calculatorEntry = entry; }
+    AboutPanel* aboutPanel() const { return m_aboutPanel; }
+    SplashView* splashView() const { return m_splash; }
+
+    // Sets the caption (the data menus show the current file in it).
+    void setCaption(const QString& caption) { setWindowTitle(caption); }
+
+    // The "ActInfo" command.
+    void versionCheck();
+    // What activation does (also run by the WindowActivate event).
+    void activate();
+
+protected:
+    bool event(QEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
+
+private:
+    int screenHeight() const;
+    void installOwnHandlers();
+    void deleteIfExists(const QString& path) const;
+
+    MainWindowOptions m_options;
+    MainConfig m_config;
+    MainState m_state;
+    MainMenus* m_menus = nullptr;
+    QWidget* m_calculatorPanel = nullptr;
+    QWidget* m_calculatorEntry = nullptr;
+    AboutPanel* m_aboutPanel = nullptr;
+    SplashView* m_splash = nullptr;
+    QTimer* m_timer = nullptr;
+    SplashAnimation m_animation;
+    double m_cpuMHz = 3000.0;
+    std::function<void()> m_tickHook;
+    QString m_savedHelpFile;
+    bool m_started = false;
+    bool m_paused = false;
+    bool m_shownOnce = false;
+};
+
+} // namespace tabulo
