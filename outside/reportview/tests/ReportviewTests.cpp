@@ -5,12 +5,15 @@
 #include "shared/testing/ScriptedUiServices.h"
 #include "shared/testing/TempRoot.h"
 
+#include <QApplication>
 #include <QDir>
 #include <QFile>
 #include <QFontInfo>
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QTextCursor>
+#include <QTimer>
 #include <gtest/gtest.h>
 
 using tabulo::testing::ScriptedUiServices;
@@ -185,4 +188,37 @@ TEST(ReportPrinter, NoPrinterGivesAMessageAndNoJob) {
     EXPECT_FALSE(printReport(QString(), QString(), path));
     EXPECT_TRUE(ui.printJobs.empty());
     EXPECT_EQ(ui.messageTexts(), QStringList{QStringLiteral("No printer is installed.")});
+}
+
+TEST(ReportViewer, CtrlCCopiesThroughTheClipboardSeam) {
+    ScriptedUiServices ui;
+    TempRoot root;
+    const QString path =
+        root.writeBytes(QStringLiteral("r.txt"), cp1250(QStringLiteral("žluť 1\r\nkůň 2\r\n")));
+    ReportViewer viewer(QString(), QString(), path);
+    ASSERT_TRUE(viewer.load());
+    viewer.textView()->selectAll();
+    QKeyEvent overrideEvent(QEvent::ShortcutOverride, Qt::Key_C, Qt::ControlModifier);
+    QCoreApplication::sendEvent(viewer.textView(), &overrideEvent);
+    QKeyEvent press(QEvent::KeyPress, Qt::Key_C, Qt::ControlModifier);
+    QCoreApplication::sendEvent(viewer.textView(), &press);
+    EXPECT_EQ(ui.clipboard, QStringLiteral("žluť 1\nkůň 2"));
+}
+
+// The entry point shows the viewer modally and returns when it is closed.
+TEST(ReportViewer, EntryPointShowsTheFileModally) {
+    ScriptedUiServices ui;
+    TempRoot root;
+    const QString path =
+        root.writeBytes(QStringLiteral("TempResult.txt"), cp1250(QStringLiteral("Výsledky\r\n")));
+    QString shown;
+    QTimer::singleShot(0, [&] {
+        auto* viewer = qobject_cast<ReportViewer*>(QApplication::activeModalWidget());
+        ASSERT_NE(viewer, nullptr);
+        shown = viewer->textView()->toPlainText();
+        viewer->accept();
+    });
+    VyslMan("", root.path().toUtf8().constData(), path.toUtf8().constData());
+    EXPECT_EQ(shown, QStringLiteral("Výsledky"));
+    EXPECT_TRUE(ui.messages.empty());
 }
