@@ -1,0 +1,33 @@
+#pragma once
+// The non-linear mapping window.
+
+#include "shared/core/TextTable.h"
+#include "shared/ui/ModuleEntry.h"
+
+#include <QDialog>
+
+namespace tabulo::nonlinear {
+
+class TNoLinMap : public QDialog {
+public:
+    static constexpr int kHelpContext = 10300;
+
+    explicit TNoLinMap(const ModuleArgs& args, QWidget* parent = nullptr);
+
+    const ModuleArgs& args() const { return m_args; }
+    int pointRow() const { return m_args.pointRow; }
+    int pointCol() const { return m_args.pointCol; }
+    const QString& sourceFile() const { return m_sourceFile; }
+    const TextTable& dataMatrix() const { return m_data; }
+
+protected:
+    void done(int result) override;
+
+private:
+    ModuleArgs m_args;
+    QString m_sourceFile;
+    TextTable m_data{2, 2};
+    bool m_handedBack = false;
+};
+
+} // namespace tabulo::nonlinear
