@@ -1,0 +1,98 @@
+#pragma once
+// Draws a PlotModel: for every chosen Y column the pairs against the X column
+// with marks (numbers, circles or points), connecting lines or the smoothing
+// spline, drop lines, the LINE overlays, tick marks with labels, the axis
+// caption and the guide cross. On screen it also records every primitive into
+// the model's display list; on paper (the square plot bitmap and the page it
+// is stretched onto) it records nothing.
+
+#include "plot2d/core/PlotModel.h"
+
+#include <QColor>
+#include <QFont>
+#include <QPoint>
+#include <QSize>
+#include <QString>
+#include <vector>
+
+class QPainter;
+
+namespace tabulo::plot2d {
+
+// The on-screen surfaces: the square plot image and the two label strips.
+struct ScreenSurfaces {
+    QPainter* plot = nullptr;
+    QSize plotSize;
+    QPainter* xStrip = nullptr; // under the plot: x tick labels and the caption
+    QSize xStripSize;
+    QPainter* yStrip = nullptr; // left of the plot: y tick labels
+    QSize yStripSize;
+    QColor stripColour = QColor(0xFF, 0xFF, 0xAA); // the panels' colour
+    QFont plotFont;  // numbers and overlay labels; Arial 8 pt unless "Size" changed it
+    QFont stripFont; // tick labels and caption
+};
+
+// The paper surfaces: the square plot bitmap and the page bitmap it is
+// stretched onto at `bitmapPos`; tick labels go onto the page.
+struct PaperSurfaces {
+    QPainter* bitmap = nullptr;
+    int side = 0;
+    QPainter* page = nullptr;
+    QPoint bitmapPos;
+    QFont pageFont;
+    QFont plotFont;       // the screen plot font, scaled here by side / screen height
+    int screenHeight = 0; // height of the screen plot image
+};
+
+// What was drawn where, in pixels; filled when a trace is passed (tests, the
+// window's inspector).
+struct RenderTrace {
+    struct Mark {
+        int row = 0; // data row
+        QPoint at;
+    };
+    struct Polyline {
+        QString kind; // "data", "spline", "vert", "spoke", "overlay"
+        std::vector<QPoint> points;
+    };
+    struct Text {
+        QString text;
+        QPoint topLeft;
+        QString surface; // "plot", "x", "y", "page"
+    };
+    std::vector<Mark> marks;
+    std::vector<Polyline> polylines;
+    std::vector<Text> texts;
+    std::vector<QRect> ellipses;
+    void clear() { *this = RenderTrace(); }
+};
+
+class PlotRenderer {
+public:
+    explicit PlotRenderer(PlotModel& model) : m_model(model) {}
+
+    // Draws every chosen Y column (nothing until the model is plotted).
+    void redrawScreen(const ScreenSurfaces& s, RenderTrace* trace = nullptr);
+    void redrawPaper(const PaperSurfaces& p, RenderTrace* trace = nullptr);
+
+    // Blanks both strips, the overlay labels of the display list and the label
+    // bookkeeping rows of the LINE table.
+    void clearAxisStrips(const ScreenSurfaces& s);
+
+private:
+    struct Target;
+    void drawColumn(Target& t, const Series& series);
+    void drawConnectingLine(Target& t, const Series& series);
+    void drawVerticals(Target& t, const Series& series);
+    void drawSplineCurve(Target& t, const Series& series);
+    void drawOverlays(Target& t);
+    void drawNumbers(Target& t, const Series& series);
+    void drawCircles(Target& t, const Series& series);
+    void recordPoints(Target& t, const Series& series, const QString& size, int colour);
+    void drawTicks(Target& t);
+    void drawOverlayLabels(Target& t);
+
+    PlotModel& m_model;
+};
+
+} // namespace tabulo::plot2d
