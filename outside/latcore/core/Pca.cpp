@@ -1,0 +1,118 @@
+#include "outside/latcore/core/Pca.h"
+
+#include "outside/latcore/core/Block.h"
+
+#include <cmath>
+#include <limits>
+
+namespace tabulo::latcore {
+
+namespace {
+
+constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
+
+// Spreads the components of the compact block back to all objects and columns.
+void expand(const PreparedBlock& block, const Components& c, int a, PcaResult& out) {
+    const Eigen::Index n = block.data.rows();
+    const Eigen::Index m = block.data.cols();
+    out.scores = Eigen::MatrixXd::Constant(n, a, kNaN);
+    out.loadings = Eigen::MatrixXd::Zero(m, a);
+    for (size_t r = 0; r < block.activeRows.size(); ++r)
+        out.scores.row(block.activeRows[r]) = c.scores.row(r);
+    for (size_t j = 0; j < block.usedColumns.size(); ++j)
+        out.loadings.row(block.usedColumns[j]) = c.loadings.row(j);
+    out.explained = c.explained;
+}
+
+void copyBlockFacts(const PreparedBlock& block, PcaResult& out) {
+    out.mean = block.mean;
+    out.scale = block.scale;
+    out.used = block.used;
+    out.cells = block.cells;
+}
+
+} // namespace
+
+PcaResult computePca(const Eigen::MatrixXd& x, const PcaOptions& options) {
+    PcaResult out;
+    const PreparedBlock block = prepareBlock(x, options.standardize);
+    copyBlockFacts(block, out);
+    if (block.activeRows.empty() || block.usedColumns.empty()) return out;
+    ComponentOptions engine = options.engine;
+    engine.components = options.components;
+    const Eigen::MatrixXd compact = compactBlock(block);
+    const Components c = extractComponents(compact, Eigen::VectorXd::Ones(compact.rows()), engine);
+    out.failure = c.failure;
+    if (c.ok()) expand(block, c, options.components, out);
+    return out;
+}
+
+WeightedPcaResult computeWeightedPca(const Eigen::MatrixXd& x, const WeightedPcaOptions& options) {
+    WeightedPcaResult out;
+    if (!(options.width > 0) || !(options.exponent >= 0) || !std::isfinite(options.width) ||
+        !std::isfinite(options.exponent) || options.maxCentreIterations < 1)
+        return out;
+    const PreparedBlock block = prepareBlock(x, options.standardize);
+    copyBlockFacts(block, out);
+    if (block.activeRows.empty() || block.usedColumns.empty()) return out;
+    const Eigen::MatrixXd z = compactBlock(block);
+    const Eigen::Index n = z.rows();
+    const Eigen::Index m = z.cols();
+
+    Eigen::MatrixXd mask(n, m), z0(n, m);
+    for (Eigen::Index j = 0; j < m; ++j)
+        for (Eigen::Index i = 0; i < n; ++i) {
+            const bool present = !isMissing(z(i, j));
+            mask(i, j) = present ? 1.0 : 0.0;
+            z0(i, j) = present ? z(i, j) : 0.0;
+        }
+    const Eigen::VectorXd present = mask.rowwise().sum();
+
+    // Fixed point of centre and weights, starting from the plain mean (0).
+    Eigen::VectorXd centre = Eigen::VectorXd::Zero(m);
+    Eigen::VectorXd w(n);
+    const double spread = std::sqrt(z0.squaredNorm() / static_cast<double>(n)) + 1.0;
+    bool settled = false;
+    int it = 0;
+    while (it < options.maxCentreIterations && !settled) {
+        ++it;
+        for (Eigen::Index i = 0; i < n; ++i) {
+            // Distance over the present cells, scaled up to all columns.
+            double d2 = 0;
+            for (Eigen::Index j = 0; j < m; ++j)
+                if (mask(i, j) > 0) d2 += (z0(i, j) - centre[j]) * (z0(i, j) - centre[j]);
+            const double d = std::sqrt(d2 * static_cast<double>(m) / present[i]);
+            w[i] = 1.0 / (1.0 + std::pow(d / options.width, options.exponent));
+        }
+        const Eigen::VectorXd num = z0.transpose() * w;
+        const Eigen::VectorXd den = mask.transpose() * w;
+        Eigen::VectorXd next(m);
+        for (Eigen::Index j = 0; j < m; ++j)
+            next[j] = den[j] > 0 ? num[j] / den[j] : 0.0;
+        settled = (next - centre).cwiseAbs().maxCoeff() <= 1e-12 * spread;
+        centre = next;
+    }
+    out.centreIterations = it;
+    if (!settled) {
+        out.failure = Failure::NoConvergence;
+        return out;
+    }
+
+    Eigen::MatrixXd centred = z;
+    for (Eigen::Index j = 0; j < m; ++j)
+        centred.col(j).array() -= centre[j]; // NaN stays NaN
+    ComponentOptions engine = options.engine;
+    engine.components = options.components;
+    const Components c = extractComponents(centred, w, engine);
+    out.failure = c.failure;
+    out.weights = Eigen::VectorXd::Zero(block.data.rows());
+    for (size_t r = 0; r < block.activeRows.size(); ++r)
+        out.weights[block.activeRows[r]] = w[r];
+    out.centre = Eigen::VectorXd::Zero(block.data.cols());
+    for (size_t j = 0; j < block.usedColumns.size(); ++j)
+        out.centre[block.usedColumns[j]] = centre[j];
+    if (c.ok()) expand(block, c, options.components, out);
+    return out;
+}
+
+} // namespace tabulo::latcore

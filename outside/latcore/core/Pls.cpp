@@ -1,0 +1,185 @@
+#include "outside/latcore/core/Pls.h"
+
+#include "outside/latcore/core/Block.h"
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+
+namespace tabulo::latcore {
+
+namespace {
+
+constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
+constexpr double kZeroVariance = 1e-12;
+
+// Present cells as a mask and the values with zeros in the missing cells.
+void split(const Eigen::MatrixXd& a, Eigen::MatrixXd& values, Eigen::MatrixXd& mask) {
+    values.resize(a.rows(), a.cols());
+    mask.resize(a.rows(), a.cols());
+    for (Eigen::Index j = 0; j < a.cols(); ++j)
+        for (Eigen::Index i = 0; i < a.rows(); ++i) {
+            const bool present = !isMissing(a(i, j));
+            mask(i, j) = present ? 1.0 : 0.0;
+            values(i, j) = present ? a(i, j) : 0.0;
+        }
+}
+
+// Least-squares coefficients of a against v per column over the present
+// cells: sum(a v) / sum(v^2), 0 where no present cell carries weight.
+Eigen::VectorXd regressColumns(const Eigen::MatrixXd& a, const Eigen::MatrixXd& mask,
+                               const Eigen::VectorXd& v) {
+    const Eigen::VectorXd num = a.transpose() * v;
+    const Eigen::VectorXd den = mask.transpose() * v.cwiseAbs2();
+    Eigen::VectorXd out(a.cols());
+    for (Eigen::Index j = 0; j < a.cols(); ++j)
+        out[j] = den[j] > 0 ? num[j] / den[j] : 0.0;
+    return out;
+}
+
+// The same per row against a column vector.
+Eigen::VectorXd regressRows(const Eigen::MatrixXd& a, const Eigen::MatrixXd& mask, const Eigen::VectorXd& v) {
+    const Eigen::VectorXd num = a * v;
+    const Eigen::VectorXd den = mask * v.cwiseAbs2();
+    Eigen::VectorXd out(a.rows());
+    for (Eigen::Index i = 0; i < a.rows(); ++i)
+        out[i] = den[i] > 0 ? num[i] / den[i] : 0.0;
+    return out;
+}
+
+} // namespace
+
+PlsResult computePls2(const Eigen::MatrixXd& x, const Eigen::MatrixXd& y, const PlsOptions& options) {
+    PlsResult out;
+    const int a = options.components;
+    if (x.rows() != y.rows() || a < 1 || options.maxIterations < 1 || !(options.tolerance > 0)) return out;
+    // Objects with cells in both blocks take part; the blocks are centred
+    // (and scaled) over these objects only.
+    std::vector<int> rows;
+    for (Eigen::Index i = 0; i < x.rows(); ++i) {
+        const bool inX = (x.row(i).array() == x.row(i).array()).any(); // NaN != NaN
+        const bool inY = (y.row(i).array() == y.row(i).array()).any();
+        if (inX && inY) rows.push_back(static_cast<int>(i));
+    }
+    const Eigen::Index n = static_cast<Eigen::Index>(rows.size());
+    Eigen::MatrixXd xs(n, x.cols()), ys(n, y.cols());
+    for (Eigen::Index r = 0; r < n; ++r) {
+        xs.row(r) = x.row(rows[r]);
+        ys.row(r) = y.row(rows[r]);
+    }
+    const PreparedBlock bx = prepareBlock(xs, options.standardize);
+    const PreparedBlock by = prepareBlock(ys, options.standardize);
+    out.xUsed = bx.used;
+    out.yUsed = by.used;
+    out.xCells = Eigen::VectorXi::Zero(x.rows());
+    out.yCells = Eigen::VectorXi::Zero(x.rows());
+    for (Eigen::Index r = 0; r < n; ++r) {
+        out.xCells[rows[r]] = bx.cells[r];
+        out.yCells[rows[r]] = by.cells[r];
+    }
+    if (bx.usedColumns.empty() || by.usedColumns.empty()) return out;
+
+    const Eigen::Index mx = static_cast<Eigen::Index>(bx.usedColumns.size());
+    const Eigen::Index my = static_cast<Eigen::Index>(by.usedColumns.size());
+    if (a > std::min<Eigen::Index>(n - 1, mx)) {
+        out.failure = Failure::TooFewData;
+        return out;
+    }
+    Eigen::MatrixXd xc(n, mx), yc(n, my);
+    for (Eigen::Index r = 0; r < n; ++r) {
+        for (Eigen::Index j = 0; j < mx; ++j)
+            xc(r, j) = bx.data(r, bx.usedColumns[j]);
+        for (Eigen::Index j = 0; j < my; ++j)
+            yc(r, j) = by.data(r, by.usedColumns[j]);
+    }
+    Eigen::MatrixXd ex, mxk, ey, myk;
+    split(xc, ex, mxk);
+    split(yc, ey, myk);
+    const bool complete = (mxk.array() > 0).all() && (myk.array() > 0).all();
+    const bool direct = complete && options.route != Route::Nipals;
+    const double totalX = ex.squaredNorm();
+
+    Eigen::MatrixXd t(n, a), u(n, a), w(mx, a), p(mx, a), c(my, a);
+    for (int k = 0; k < a; ++k) {
+        Eigen::VectorXd wk, tk, ck, uk;
+        if (direct) {
+            const Eigen::MatrixXd cross = ex.transpose() * ey;
+            Eigen::JacobiSVD<Eigen::MatrixXd> svd(cross, Eigen::ComputeThinU);
+            if (!(svd.singularValues()[0] > 0)) {
+                out.failure = Failure::ZeroVariance;
+                return out;
+            }
+            wk = svd.matrixU().col(0);
+            tk = ex * wk;
+            ck = regressColumns(ey, myk, tk);
+            uk = regressRows(ey, myk, ck);
+        } else {
+            Eigen::Index start = 0;
+            ey.colwise().squaredNorm().maxCoeff(&start);
+            uk = ey.col(start);
+            tk = Eigen::VectorXd::Zero(n);
+            bool converged = false;
+            for (int it = 0; it < options.maxIterations && !converged; ++it) {
+                wk = regressColumns(ex, mxk, uk);
+                const double norm = wk.norm();
+                if (!(norm > 0) || !std::isfinite(norm)) {
+                    out.failure = Failure::ZeroVariance;
+                    return out;
+                }
+                wk /= norm;
+                const Eigen::VectorXd tNew = regressRows(ex, mxk, wk);
+                ck = regressColumns(ey, myk, tNew);
+                uk = regressRows(ey, myk, ck);
+                converged =
+                    (tNew - tk).squaredNorm() <= options.tolerance * options.tolerance * tNew.squaredNorm();
+                tk = tNew;
+            }
+            if (!converged) {
+                out.failure = Failure::NoConvergence;
+                return out;
+            }
+        }
+        if (!(tk.squaredNorm() > kZeroVariance * totalX) || !(ck.squaredNorm() > 0)) {
+            out.failure = Failure::ZeroVariance;
+            return out;
+        }
+        Eigen::VectorXd pk = regressColumns(ex, mxk, tk);
+        // One sign for the whole component, fixed by its X loadings.
+        Eigen::Index at = 0;
+        pk.cwiseAbs().maxCoeff(&at);
+        if (pk[at] < 0) {
+            pk = -pk;
+            wk = -wk;
+            tk = -tk;
+            ck = -ck;
+            uk = -uk;
+        }
+        t.col(k) = tk;
+        u.col(k) = uk;
+        w.col(k) = wk;
+        p.col(k) = pk;
+        c.col(k) = ck;
+        ex -= (tk * pk.transpose()).cwiseProduct(mxk);
+        ey -= (tk * ck.transpose()).cwiseProduct(myk);
+    }
+
+    out.failure = Failure::None;
+    out.xScores = Eigen::MatrixXd::Constant(x.rows(), a, kNaN);
+    out.yScores = Eigen::MatrixXd::Constant(x.rows(), a, kNaN);
+    for (Eigen::Index r = 0; r < n; ++r) {
+        out.xScores.row(rows[r]) = t.row(r);
+        out.yScores.row(rows[r]) = u.row(r);
+    }
+    out.xWeights = Eigen::MatrixXd::Zero(x.cols(), a);
+    out.xLoadings = Eigen::MatrixXd::Zero(x.cols(), a);
+    out.yLoadings = Eigen::MatrixXd::Zero(y.cols(), a);
+    for (Eigen::Index j = 0; j < mx; ++j) {
+        out.xWeights.row(bx.usedColumns[j]) = w.row(j);
+        out.xLoadings.row(bx.usedColumns[j]) = p.row(j);
+    }
+    for (Eigen::Index j = 0; j < my; ++j)
+        out.yLoadings.row(by.usedColumns[j]) = c.row(j);
+    return out;
+}
+
+} // namespace tabulo::latcore
