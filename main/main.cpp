@@ -16,7 +16,9 @@ int main(int argc, char** argv) {
     tabulo::QtUiServices services;
     tabulo::installUiServices(&services);
     tabulo::installHelpHandler();
-    const int status = tabulo::runTabulo(QCoreApplication::applicationDirPath());
+    tabulo::MainWindowOptions options;
+    options.programFolder = QCoreApplication::applicationDirPath();
+    const int status = tabulo::runTabulo(options);
     tabulo::installUiServices(nullptr);
     return status;
 }

@@ -8,9 +8,7 @@
 
 namespace tabulo {
 
-int runTabulo(const QString& programFolder) {
-    MainWindowOptions options;
-    options.programFolder = programFolder;
+int runTabulo(const MainWindowOptions& options) {
     TNVexa window(options);
     if (!window.start()) return 1;
     // Maximized also where no window manager maximizes it.

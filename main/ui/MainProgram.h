@@ -2,10 +2,10 @@
 // The program's start: creates the main window, runs the start sequence and
 // the event loop. Returns the program's exit status.
 
-#include <QString>
+#include "main/ui/TNVexa.h"
 
 namespace tabulo {
 
-int runTabulo(const QString& programFolder);
+int runTabulo(const MainWindowOptions& options);
 
 } // namespace tabulo

@@ -201,7 +201,7 @@ void TNVexa::timerTick() {
     if (!m_timer->isActive()) return; // a tick queued before the pause
     if (m_tickHook) m_tickHook();
     m_animation.measureFrame(steadyNanoseconds(), 1'000'000'000);
-    if (m_animation.tick(m_cpuMHz) && m_aboutPanel->isVisible()) m_aboutPanel->hide();
+    if (m_animation.tick(m_cpuMHz) && !m_aboutPanel->isHidden()) m_aboutPanel->hide();
     if (m_splash) m_splash->update();
 }
 
