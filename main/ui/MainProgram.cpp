@@ -1,5 +1,6 @@
 #include "main/ui/MainProgram.h"
 
+#include "main/ui/DriVecMenu.h"
 #include "main/ui/TNVexa.h"
 
 #include <QApplication>
@@ -11,6 +12,7 @@ namespace tabulo {
 int runTabulo(const MainWindowOptions& options) {
     TNVexa window(options);
     if (!window.start()) return 1;
+    installDriVecMenu(window);
     // Maximized also where no window manager maximizes it.
     if (const QScreen* screen = QGuiApplication::primaryScreen())
         window.setGeometry(screen->availableGeometry());
