@@ -105,8 +105,9 @@ PlotReadResult ReadPlotFile(const QString& fileName, PlotFile& file, PlotReader 
     }
 
     if (file.lineTable.cell(0, 0) == QLatin1String("LINE")) {
-        // A count larger than the rows the file held reads only those rows.
-        const int rowsHeld = std::max(file.lineTable.rowCount() - 1, 0);
+        // A count larger than the lines the section holds cannot be filled.
+        const int rowsHeld = static_cast<int>(
+            std::min<qsizetype>(std::max(file.lineTable.rowCount() - 1, 0), extras.lineSection.size()));
         for (int c = 1; c < file.lineTable.colCount(); ++c)
             file.lineMaxCount =
                 std::max(file.lineMaxCount, parseInteger(file.lineTable.cell(c, 0)).value_or(0));

@@ -436,7 +436,12 @@ void PlotRenderer::drawOverlays(Target& t) {
                 m.display.addText(v.xText, v.yText, overlayLabelRtf(l.text));
             }
         }
-        if (!t.screen) p.setPen(paperPen);
+        if (t.screen) {
+            p.setPen(QPen(Qt::black, 0));
+            m.colourCode = kBlackColourCode;
+        } else {
+            p.setPen(paperPen);
+        }
     }
     if (t.screen) {
         p.setPen(QPen(Qt::black, 0));
