@@ -1,6 +1,7 @@
 #include "main/ui/MainProgram.h"
 
 #include "main/ui/DriVecMenu.h"
+#include "main/ui/ModuleLauncherMenu.h"
 #include "main/ui/TNVexa.h"
 
 #include <QApplication>
@@ -13,6 +14,7 @@ int runTabulo(const MainWindowOptions& options) {
     TNVexa window(options);
     if (!window.start()) return 1;
     installDriVecMenu(window);
+    installModuleLaunchers(window);
     // Maximized also where no window manager maximizes it.
     if (const QScreen* screen = QGuiApplication::primaryScreen())
         window.setGeometry(screen->availableGeometry());
