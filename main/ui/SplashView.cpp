@@ -103,6 +103,10 @@ void SplashView::setTexture(const QImage& texture) {
 void SplashView::initializeGL() {
     auto* f = fixedFunctions(context());
     if (!f) return;
+    const auto* renderer = reinterpret_cast<const char*>(f->glGetString(GL_RENDERER));
+    const QString name = renderer ? QString::fromLatin1(renderer).toLower() : QString();
+    m_software = name.contains(QLatin1String("llvmpipe")) || name.contains(QLatin1String("softpipe")) ||
+                 name.contains(QLatin1String("software"));
     f->glShadeModel(GL_SMOOTH);
     f->glClearDepth(1.0);
     f->glEnable(GL_DEPTH_TEST);

@@ -35,6 +35,8 @@ public:
     void setScreenSize(QSize size) { m_screen = size; }
     // Number of frames drawn (tests).
     int framesDrawn() const { return m_frames; }
+    // True when OpenGL runs in software (Mesa's llvmpipe, softpipe).
+    bool softwareRenderer() const { return m_software; }
 
 protected:
     void initializeGL() override;
@@ -50,6 +52,7 @@ private:
     QSize m_screen;
     SphereMesh m_sphere;
     int m_frames = 0;
+    bool m_software = false;
 };
 
 } // namespace tabulo

@@ -75,7 +75,10 @@ TNVexa::TNVexa(MainWindowOptions options, QWidget* parent)
     setCentralWidget(central);
 
     m_timer = new QTimer(this);
-    m_timer->setInterval(1);
+    // The package asks for a 1 ms timer, which Windows delivers at its clock
+    // tick of about 15.6 ms; the about panel's tick count and the frame rate
+    // are tuned to that rate, so the timer runs at it here too.
+    m_timer->setInterval(16);
     m_timer->setTimerType(Qt::PreciseTimer);
     connect(m_timer, &QTimer::timeout, this, &TNVexa::timerTick);
 
@@ -202,7 +205,14 @@ void TNVexa::timerTick() {
     if (m_tickHook) m_tickHook();
     m_animation.measureFrame(steadyNanoseconds(), 1'000'000'000);
     if (m_animation.tick(m_cpuMHz) && !m_aboutPanel->isHidden()) m_aboutPanel->hide();
-    if (m_splash) m_splash->update();
+    // The state advances at every tick; a software renderer redraws at most
+    // ten times a second, which keeps an idle program from taking every core.
+    const std::int64_t now = steadyNanoseconds();
+    const std::int64_t frameGap = m_splash && m_splash->softwareRenderer() ? 100'000'000 : 0;
+    if (m_splash && now - m_lastFrame >= frameGap) {
+        m_lastFrame = now;
+        m_splash->update();
+    }
 }
 
 void TNVexa::activate() {

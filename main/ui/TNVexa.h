@@ -133,6 +133,7 @@ private:
     bool m_started = false;
     bool m_paused = false;
     bool m_shownOnce = false;
+    std::int64_t m_lastFrame = 0;
 };
 
 } // namespace tabulo
