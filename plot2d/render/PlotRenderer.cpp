@@ -80,6 +80,48 @@ int roundLong(long double v) {
     return static_cast<int>(std::nearbyintl(v));
 }
 
+// Draws many equal circles: each size is rasterised once into a transparent
+// image and stamped, which gives the same pixels as drawing every ellipse
+// (aliased rasterisation does not depend on whole-pixel offsets) at a
+// fraction of the cost. Painters with a scaling transform or antialiasing
+// draw each ellipse.
+class CircleStamp {
+public:
+    explicit CircleStamp(QPainter& p)
+        : m_p(p), m_stamp(!p.worldTransform().isScaling() && !p.worldTransform().isRotating() &&
+                          !p.testRenderHint(QPainter::Antialiasing) && p.pen().widthF() <= 1.0) {}
+
+    void draw(const QRect& box) {
+        if (!m_stamp || box.width() > 256 || box.height() > 256) {
+            m_p.drawEllipse(box);
+            return;
+        }
+        m_p.drawImage(box.topLeft() - QPoint(kPad, kPad), sprite(box.size()));
+    }
+
+private:
+    static constexpr int kPad = 2;
+
+    const QImage& sprite(QSize size) {
+        for (const auto& [s, img] : m_sprites)
+            if (s == size) return img;
+        QImage img(size.width() + 2 * kPad + 1, size.height() + 2 * kPad + 1,
+                   QImage::Format_ARGB32_Premultiplied);
+        img.fill(Qt::transparent);
+        QPainter sp(&img);
+        sp.setPen(m_p.pen());
+        sp.setBrush(m_p.brush());
+        sp.drawEllipse(QRect(QPoint(kPad, kPad), size));
+        sp.end();
+        m_sprites.emplace_back(size, std::move(img));
+        return m_sprites.back().second;
+    }
+
+    QPainter& m_p;
+    bool m_stamp;
+    std::vector<std::pair<QSize, QImage>> m_sprites;
+};
+
 } // namespace
 
 struct PlotRenderer::Target {
@@ -494,6 +536,7 @@ void PlotRenderer::drawCircles(Target& t, const Series& s) {
         }
     }
     p.setBrush(t.screen ? kCircleFill : QColor(Qt::white));
+    CircleStamp circles(p);
     const double r = 3 * m.markSize;
     for (int i = 0; i < s.size(); ++i) {
         const double tx = a.tx(s.x[i]);
@@ -510,7 +553,7 @@ void PlotRenderer::drawCircles(Target& t, const Series& s) {
         // Bounds exclude the right and bottom edges, as the box of Ellipse does.
         if (rgt < -t.width || l > 2 * t.width || bot < -t.height || top > 2 * t.height) continue;
         const QRect box(l, top, std::max(rgt - l - 1, 0), std::max(bot - top - 1, 0));
-        p.drawEllipse(box);
+        circles.draw(box);
         if (t.trace) {
             t.trace->ellipses.push_back(box);
             const Px at = t.pixel(a, s.x[i], s.y[i]);

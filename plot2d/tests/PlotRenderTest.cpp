@@ -184,6 +184,23 @@ TEST(PlotRender, DisplayListOfCirclesWithConnectingLineAndZeroAxes) {
     EXPECT_EQ(s.m.display.lineRows, 4);
 }
 
+TEST(PlotRender, StampedCirclesMatchDrawnEllipses) {
+    ScriptedUiServices ui;
+    Scene s = smallPlot();
+    s.m.markSize = 0.02; // larger circles, still clear of the tick marks
+    s.draw();
+    ASSERT_EQ(s.trace.ellipses.size(), 4u);
+    QImage reference = s.image;
+    {
+        QPainter p(&reference);
+        p.setPen(QPen(Qt::black, 0));
+        p.setBrush(kCircleFill);
+        for (const QRect& box : s.trace.ellipses)
+            p.drawEllipse(box);
+    }
+    EXPECT_EQ(reference, s.image);
+}
+
 TEST(PlotRender, OverlayPairsAndColours) {
     ScriptedUiServices ui;
     Scene s = smallPlot();
