@@ -24,7 +24,9 @@ qint64 handoffSizeMeasure(const TextTable& table) {
 }
 
 qint64 expectedTextLength(qint64 cols, qint64 rows) {
-    return kHeaderLength + 10 * (rows - 1) * (cols - 1) + 20 * (rows - 1) + 20 * (cols - 1);
+    const qint64 bodyRows = std::max<qint64>(rows - 1, 0);
+    const qint64 bodyCols = std::max<qint64>(cols - 1, 0);
+    return kHeaderLength + 10 * bodyRows * bodyCols + 20 * bodyRows + 20 * bodyCols;
 }
 
 void reportDamagedHandoff(const QString& what) {
@@ -46,7 +48,8 @@ bool parseHandoffText(const QString& text, QString& name, TextTable& table, QStr
     rawName.truncate(end);
     const auto cols = parseInteger(RemoveBlanks(text.mid(261, 10)));
     const auto rows = parseInteger(RemoveBlanks(text.mid(271, 10)));
-    if (!cols || !rows || *cols < 1 || *rows < 1) {
+    // An empty grid (no rows or columns) is a valid hand-off of nothing.
+    if (!cols || !rows || *cols < 0 || *rows < 0) {
         problem = QStringLiteral("bad counts");
         return false;
     }
@@ -63,7 +66,7 @@ bool parseHandoffText(const QString& text, QString& name, TextTable& table, QStr
         parsed.setCell(0, r, text.mid(pos, 20));
     for (int c = 1; c < *cols; ++c, pos += 20)
         parsed.setCell(c, 0, text.mid(pos, 20));
-    parsed.setCell(0, 0, kValidDataMarker);
+    if (*cols > 0 && *rows > 0) parsed.setCell(0, 0, kValidDataMarker);
     name = rawName;
     table = std::move(parsed);
     return true;
@@ -109,7 +112,7 @@ QString buildHandoffText(const QString& fileName, const TextTable& table) {
     const int rows = table.rowCount();
     const int cols = table.colCount();
     QString text;
-    text.reserve(expectedTextLength(std::max(cols, 1), std::max(rows, 1)));
+    text.reserve(expectedTextLength(cols, rows));
     text += kHandoffMarker;
     text += fileName.left(kNameWidth).leftJustified(kNameWidth, QLatin1Char('='));
     text += PadTo10(QString::number(cols));

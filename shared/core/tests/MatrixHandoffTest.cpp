@@ -96,6 +96,17 @@ TEST_F(HandoffTest, NamesKeptExactly) {
     }
 }
 
+TEST_F(HandoffTest, EmptyGridIsAValidHandoffOfNothing) {
+    ASSERT_TRUE(PutMatrix(progDir, "", TextTable()));
+    QString name = "x";
+    TextTable back = sample(2, 2);
+    EXPECT_TRUE(GetMatrix(name, progDir, back));
+    EXPECT_EQ(name, "");
+    EXPECT_TRUE(back.isEmpty());
+    EXPECT_FALSE(back.hasValidData());
+    EXPECT_TRUE(ui.messages.empty());
+}
+
 TEST_F(HandoffTest, LongNameGoesThroughTheWorkingFile) {
     const QString longName = "/" + QString(300, 'n') + ".dat";
     ASSERT_TRUE(PutMatrix(progDir, longName, sample(3, 3)));
