@@ -23,6 +23,14 @@ void TextTable::resize(int colCount, int rowCount) {
     colCount = std::max(colCount, 0);
     rowCount = std::max(rowCount, 0);
     if (colCount == m_cols && rowCount == m_rows) return;
+    if (colCount == m_cols) {
+        // Same row width: rows come and go at the end of the row-major store,
+        // and the vector grows geometrically, so a table filled row by row
+        // (a long LINE block, say) is built in linear time.
+        m_cells.resize(static_cast<size_t>(colCount) * rowCount);
+        m_rows = rowCount;
+        return;
+    }
     std::vector<QString> cells(static_cast<size_t>(colCount) * rowCount);
     const int keepCols = std::min(colCount, m_cols);
     const int keepRows = std::min(rowCount, m_rows);
@@ -43,7 +51,8 @@ void TextTable::transpose() {
     std::vector<QString> cells(m_cells.size());
     for (int r = 0; r < m_rows; ++r)
         for (int c = 0; c < m_cols; ++c)
-            cells[static_cast<size_t>(c) * m_rows + r] = std::move(m_cells[static_cast<size_t>(r) * m_cols + c]);
+            cells[static_cast<size_t>(c) * m_rows + r] =
+                std::move(m_cells[static_cast<size_t>(r) * m_cols + c]);
     m_cells = std::move(cells);
     std::swap(m_cols, m_rows);
 }
