@@ -6,6 +6,7 @@
 #include "shared/core/UiServices.h"
 
 #include <algorithm>
+#include <new>
 
 namespace tabulo::plot2d {
 
@@ -77,8 +78,18 @@ bool isMissingOrNumber(const QString& cell) {
 PlotReadResult ReadPlotFile(const QString& fileName, PlotFile& file, PlotReader reader) {
     file = PlotFile{};
     MatrixFileExtras extras;
-    const MatrixReadResult read = ReadMatrixFile(fileName, file.data, file.lineTable, &extras);
+    MatrixReadResult read;
     PlotReadResult result;
+    try {
+        read = ReadMatrixFile(fileName, file.data, file.lineTable, &extras);
+    } catch (const std::bad_alloc&) {
+        // A damaged count can ask for more cells than memory holds; the
+        // window must survive it.
+        file = PlotFile{};
+        showError(QStringLiteral("Not enough memory to read the file\n") + fileName);
+        result.fatal = true;
+        return result;
+    }
     if (read.fatal) {
         result.fatal = true;
         return result;
@@ -105,9 +116,11 @@ PlotReadResult ReadPlotFile(const QString& fileName, PlotFile& file, PlotReader 
     }
 
     if (file.lineTable.cell(0, 0) == QLatin1String("LINE")) {
-        // A count larger than the lines the section holds cannot be filled.
-        const int rowsHeld = static_cast<int>(
-            std::min<qsizetype>(std::max(file.lineTable.rowCount() - 1, 0), extras.lineSection.size()));
+        // No block can hold more rows than the section has lines after the
+        // "LINE" line and its own header.
+        const int rowsHeld =
+            static_cast<int>(std::min<qsizetype>(std::max(file.lineTable.rowCount() - 1, 0),
+                                                 std::max<qsizetype>(extras.lineSection.size() - 2, 0)));
         for (int c = 1; c < file.lineTable.colCount(); ++c)
             file.lineMaxCount =
                 std::max(file.lineMaxCount, parseInteger(file.lineTable.cell(c, 0)).value_or(0));

@@ -76,8 +76,10 @@ bool clipSegment(long double& x0, long double& y0, long double& x1, long double&
     return true;
 }
 
-int roundLong(long double v) {
-    return static_cast<int>(std::nearbyintl(v));
+// Ends of clipped segments lie within the clip box, well inside the range of
+// the checked conversion.
+int roundClipped(long double v) {
+    return checkedPixel(v).value_or(0);
 }
 
 // Draws many equal circles: each size is rasterised once into a transparent
@@ -167,7 +169,7 @@ struct PlotRenderer::Target {
             }
             long double x0 = a.x, y0 = a.y, x1 = b.x, y1 = b.y;
             if (clipSegment(x0, y0, x1, y1, -width, -height, 2.0L * width, 2.0L * height))
-                lines.emplace_back(roundLong(x0), roundLong(y0), roundLong(x1), roundLong(y1));
+                lines.emplace_back(roundClipped(x0), roundClipped(y0), roundClipped(x1), roundClipped(y1));
         }
         if (!lines.empty()) p->drawLines(lines.data(), static_cast<int>(lines.size()));
         if (trace) {

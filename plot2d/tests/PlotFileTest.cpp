@@ -269,3 +269,30 @@ TEST(ReadPlotFile, MissingFileShowsOneMessageAndLeavesNothing) {
     EXPECT_TRUE(f.data.isEmpty());
     EXPECT_FALSE(f.markerPoints);
 }
+
+TEST(ReadPlotFile, LongLineBlocksAreReadWhole) {
+    TempRoot root;
+    ScriptedUiServices ui;
+    const int n = 120000;
+    Fixture fx;
+    fx.tail = {
+        QStringLiteral("LINE"), QString::number(n + 4).rightJustified(10) + "#", "X#", "1#", "2#", "0#"};
+    for (int i = 0; i < n; ++i)
+        fx.tail << QString::number(i) + "#";
+    PlotFile f;
+    ASSERT_TRUE(ReadPlotFile(fx.write(root), f).ok);
+    EXPECT_EQ(f.lineMaxCount, n + 4);
+    EXPECT_EQ(f.lineTable.cell(1, n + 4), QString::number(n - 1));
+    EXPECT_EQ(f.lineTable.rowCount(), n + 4 + 7);
+}
+
+TEST(ReadPlotFile, BlockCountBeyondTheFileIsBounded) {
+    TempRoot root;
+    ScriptedUiServices ui;
+    Fixture fx;
+    fx.tail = {QStringLiteral("LINE"), QStringLiteral("       900#"), "X#", "1#", "2#"};
+    PlotFile f;
+    EXPECT_FALSE(ReadPlotFile(fx.write(root), f).ok) << "the missing lines are a problem";
+    EXPECT_EQ(f.lineMaxCount, 3) << "bounded by the lines of the section";
+    EXPECT_EQ(overlayBlockCount(f.lineTable, 1, f.lineMaxCount), 3);
+}
