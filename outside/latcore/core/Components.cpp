@@ -21,8 +21,12 @@ Components directRoute(const Eigen::MatrixXd& x, const Eigen::VectorXd& w, int a
     Components out;
     const Eigen::Index n = x.rows();
     const Eigen::Index m = x.cols();
-    const Eigen::VectorXd sw = w.array().sqrt();
-    const Eigen::MatrixXd xw = sw.asDiagonal() * x;
+    // Row weights enter the cross products as square roots; plain
+    // components skip the weighted copy of a possibly large block.
+    const bool weighted = (w.array() != 1.0).any();
+    Eigen::MatrixXd weightedCopy;
+    if (weighted) weightedCopy = w.array().sqrt().matrix().asDiagonal() * x;
+    const Eigen::MatrixXd& xw = weighted ? weightedCopy : x;
     const double total = xw.squaredNorm();
 
     Eigen::VectorXd lambda(a);
@@ -155,8 +159,19 @@ Components extractComponents(const Eigen::MatrixXd& x, const Eigen::VectorXd& we
     if (!out.ok()) return out;
 
     // Fractions of the (unweighted) sum of squares of the present cells that
-    // 1..k components reproduce.
+    // 1..k components reproduce. On complete data the loadings are
+    // orthonormal and the scores are projections, so the residual sum of
+    // squares after k components is the total less the scores' sums of squares.
     out.explained.resize(a);
+    if (complete) {
+        const double total = x.squaredNorm();
+        double reproduced = 0;
+        for (int k = 0; k < a; ++k) {
+            reproduced += out.scores.col(k).squaredNorm();
+            out.explained[k] = total > 0 ? std::min(1.0, reproduced / total) : 0.0;
+        }
+        return out;
+    }
     Eigen::MatrixXd e(n, m);
     Eigen::MatrixXd mask(n, m);
     for (Eigen::Index j = 0; j < m; ++j)
@@ -167,10 +182,7 @@ Components extractComponents(const Eigen::MatrixXd& x, const Eigen::VectorXd& we
         }
     const double total = e.squaredNorm();
     for (int k = 0; k < a; ++k) {
-        if (complete)
-            e.noalias() -= out.scores.col(k) * out.loadings.col(k).transpose();
-        else
-            e -= (out.scores.col(k) * out.loadings.col(k).transpose()).cwiseProduct(mask);
+        e -= (out.scores.col(k) * out.loadings.col(k).transpose()).cwiseProduct(mask);
         out.explained[k] = total > 0 ? 1.0 - e.squaredNorm() / total : 0.0;
     }
     return out;

@@ -40,8 +40,13 @@ PcaResult computePca(const Eigen::MatrixXd& x, const PcaOptions& options) {
     if (block.activeRows.empty() || block.usedColumns.empty()) return out;
     ComponentOptions engine = options.engine;
     engine.components = options.components;
-    const Eigen::MatrixXd compact = compactBlock(block);
-    const Components c = extractComponents(compact, Eigen::VectorXd::Ones(compact.rows()), engine);
+    // The whole block when every object and column takes part, else a compact copy.
+    const bool whole = block.activeRows.size() == static_cast<size_t>(block.data.rows()) &&
+                       block.usedColumns.size() == static_cast<size_t>(block.data.cols());
+    Eigen::MatrixXd compact;
+    if (!whole) compact = compactBlock(block);
+    const Eigen::MatrixXd& z = whole ? block.data : compact;
+    const Components c = extractComponents(z, Eigen::VectorXd::Ones(z.rows()), engine);
     out.failure = c.failure;
     if (c.ok()) expand(block, c, options.components, out);
     return out;
