@@ -111,6 +111,8 @@ MatrixReadResult ReadMatrixFile(const QString& fileName, TextTable& table, TextT
     table.resize(n + 1, m + 1);
     table.setCell(0, 0, kValidDataMarker);
     ProblemCounter problems{0, options.quiet};
+    const decltype(options.reportProblem) report =
+        options.reportProblem ? options.reportProblem : decltype(options.reportProblem)(ShowReadError);
 
     for (int j = 1; j <= n; ++j) {
         if (!hasLine()) break;
@@ -121,7 +123,7 @@ MatrixReadResult ReadMatrixFile(const QString& fileName, TextTable& table, TextT
             const QString value = line.left(10);
             const bool marked = line.size() > 10 && line[10] == QLatin1Char('#');
             if (!marked) {
-                if (problems.shouldReport()) ShowReadError(1, table.cell(j, 0), i, value);
+                if (problems.shouldReport()) report(1, table.cell(j, 0), i, value);
                 continue;
             }
             table.setCell(j, i, firstCommaToPoint(RemoveBlanks(value)));
@@ -139,7 +141,7 @@ MatrixReadResult ReadMatrixFile(const QString& fileName, TextTable& table, TextT
             if (line.size() > 20 && line[20] == QLatin1Char('#')) {
                 table.setCell(0, i, name);
             } else if (problems.shouldReport()) {
-                ShowReadError(2, QString(), i, name);
+                report(2, QString(), i, name);
             }
         }
     }
@@ -147,45 +149,58 @@ MatrixReadResult ReadMatrixFile(const QString& fileName, TextTable& table, TextT
     if (hasLine() && lines[next].startsWith(QLatin1String("LINE"))) {
         if (extras) extras->lineSection = lines.mid(next);
         ++next;
-        lineTable.setCell(0, 0, QStringLiteral("LINE"));
-        int block = 0;
+        // Blocks are gathered first and the table is sized once: a section of
+        // many blocks would otherwise copy the table for every new column.
+        struct Block {
+            QString countText;
+            QStringList values;
+        };
+        std::vector<Block> blocks;
         int largest = 0;
         while (hasLine()) {
             const QString& header = lines[next++];
-            ++block;
+            blocks.emplace_back();
+            const int block = static_cast<int>(blocks.size());
             const qsizetype hash = header.indexOf(QLatin1Char('#'));
             const QString countText = RemoveBlanks((hash >= 0 ? header.left(hash + 1) : header).left(10));
             const bool headerMarked = (header.size() > 10 && header[10] == QLatin1Char('#')) ||
                                       (header.size() > 20 && header[20] == QLatin1Char('#'));
             if (!headerMarked) {
-                if (problems.shouldReport()) ShowReadError(2, QString(), 1, countText);
+                if (problems.shouldReport()) report(2, QString(), 1, countText);
                 continue;
             }
             if (countText.startsWith(QLatin1String("NewLine"))) continue;
             const auto count = parseInteger(countText);
             if (!count || *count < 0) return fail(notAnInteger(countText) + QStringLiteral("\n") + fileName);
-            if (*count > lineCount - next) {
-                // The block claims more lines than the file holds: one problem, and
-                // the lines that are there are still read.
-                if (problems.shouldReport())
-                    ShowReadError(1, QString::number(block), static_cast<int>(lineCount - next) + 1,
-                                  QString());
-            }
-            lineTable.setCell(block, 0, countText);
-            largest = std::max(largest, *count);
-            for (int row = 1; row <= *count && hasLine(); ++row) {
+            // A block never reads past the end of the file: a count larger than
+            // the lines left is one problem, and the lines that are there are read.
+            const int present = static_cast<int>(std::min<qint64>(*count, lineCount - next));
+            if (present < *count && problems.shouldReport())
+                report(1, QString::number(block), present + 1, QString());
+            Block& b = blocks.back();
+            b.countText = countText;
+            b.values.reserve(present);
+            largest = std::max(largest, present);
+            for (int row = 1; row <= present; ++row) {
                 const QString& line = lines[next++];
                 const qsizetype h = line.indexOf(QLatin1Char('#'));
                 if (h < 0) {
-                    if (problems.shouldReport()) ShowReadError(1, QString::number(block), row, line);
+                    if (problems.shouldReport()) report(1, QString::number(block), row, line);
+                    b.values << QString();
                     continue;
                 }
                 QString value = line;
                 value.remove(h, 1);
-                lineTable.setCell(block, row, firstCommaToPoint(RemoveBlanks(value)));
+                b.values << firstCommaToPoint(RemoveBlanks(value));
             }
         }
-        lineTable.resize(block + 1, largest + 1);
+        lineTable.resize(static_cast<int>(blocks.size()) + 1, largest + 1);
+        lineTable.setCell(0, 0, QStringLiteral("LINE"));
+        for (int b = 0; b < static_cast<int>(blocks.size()); ++b) {
+            lineTable.setCell(b + 1, 0, blocks[b].countText);
+            for (int row = 0; row < blocks[b].values.size(); ++row)
+                lineTable.setCell(b + 1, row + 1, blocks[b].values[row]);
+        }
     } else if (hasLine() && extras) {
         extras->trailer = lines.mid(next);
     }

@@ -13,6 +13,7 @@
 
 #include <QString>
 #include <QStringList>
+#include <functional>
 
 namespace tabulo {
 
@@ -34,6 +35,9 @@ struct MatrixReadResult {
 
 struct MatrixReadOptions {
     bool quiet = false; // do not show messages (the caller reports)
+    // Shows one of the first two problems of a read; ShowReadError when empty
+    // (the plot windows word their messages a little differently).
+    std::function<void(int code, const QString& name, int row, const QString& text)> reportProblem;
 };
 
 // Reads a matrix text file into `table` (ColCount n + 1, RowCount m + 1, cell

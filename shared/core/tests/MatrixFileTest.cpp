@@ -128,6 +128,32 @@ TEST_F(MatrixFileTest, LineSectionBlocksAndNewLineHeaders) {
     EXPECT_EQ(lines.cell(3, 1), "7");
 }
 
+TEST_F(MatrixFileTest, LineBlockCountBeyondTheFileReadsWhatIsThereAndAllocatesNothingMore) {
+    QStringList file = oneColumnFile("         1#", "         2#");
+    file << "LINE"
+         << "2000000000#"
+         << "       1.5#"
+         << "       2.5#";
+    const auto r = ReadMatrixFile(root.writeBytes("huge.plt", crlf(file)), table, lines);
+    EXPECT_FALSE(r.ok);
+    EXPECT_FALSE(r.fatal);
+    EXPECT_EQ(ui.messages.size(), 1u);
+    EXPECT_EQ(lines.rowCount(), 3);
+    EXPECT_EQ(lines.cell(1, 2), "2.5");
+}
+
+TEST_F(MatrixFileTest, CallerCanWordTheProblemMessages) {
+    QStringList seen;
+    MatrixReadOptions options;
+    options.reportProblem = [&](int code, const QString&, int row, const QString& text) {
+        seen << QString("%1/%2/%3").arg(code).arg(row).arg(text);
+    };
+    ReadMatrixFile(root.writeBytes("p.dat", crlf(oneColumnFile("1.5#", "         2#"))), table, lines,
+                   nullptr, options);
+    EXPECT_EQ(seen, QStringList({"1/1/1.5#"}));
+    EXPECT_TRUE(ui.messages.empty());
+}
+
 TEST_F(MatrixFileTest, LineEndConventionsAndMissingFinalLineEndLoseNothing) {
     const QByteArray body = "t|1|2|Mass|         1#|       2.5#|A                   #|B                   #";
     for (const char* eol : {"\r\n", "\n", "\r"}) {
