@@ -74,7 +74,9 @@ TEST(ModuleLibrariesTest, EveryLibraryInExeSExportsItsEntryPoints) {
             EXPECT_EQ(where.fileName(), QString::fromUtf8(file)) << entry;
             EXPECT_EQ(where.absoluteDir().dirName(), QStringLiteral("ExeS")) << entry;
             // The program calls the very function the library exports.
-            if (void* l = linkedAddress(linked, QString::fromLatin1(entry))) EXPECT_EQ(l, symbol) << entry;
+            if (void* l = linkedAddress(linked, QString::fromLatin1(entry))) {
+                EXPECT_EQ(l, symbol) << entry;
+            }
         }
         dlclose(handle);
     }

@@ -25,7 +25,9 @@ TEST(VersionPage, DateIsTheTextAfterProvedenaUpToTheClosingTag) {
     for (const Case& c : cases) {
         const VersionPageResult r = parseVersionPage({QStringLiteral("<html>"), QString::fromUtf8(c.line)});
         EXPECT_EQ(r.ok, c.ok) << c.line;
-        if (c.ok) EXPECT_EQ(r.date, QString::fromUtf8(c.date)) << c.line;
+        if (c.ok) {
+            EXPECT_EQ(r.date, QString::fromUtf8(c.date)) << c.line;
+        }
     }
 }
 

@@ -7,9 +7,9 @@ namespace tabulo::testing {
 namespace {
 template <typename T> T take(std::deque<T>& queue, T fallback) {
     if (queue.empty()) return fallback;
-    T v = std::move(queue.front());
+    fallback = std::move(queue.front());
     queue.pop_front();
-    return v;
+    return fallback;
 }
 } // namespace
 
