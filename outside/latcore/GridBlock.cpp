@@ -16,8 +16,9 @@ GridBlock readBlock(const TextTable& XYmat, const TextTable& XYrid, const QStrin
     for (int j = 1; j <= dataCols; ++j)
         if (roles.contains(XYrid.cell(1, j))) b.columns.push_back(j);
     b.values.resize(objects, static_cast<Eigen::Index>(b.columns.size()));
-    for (size_t c = 0; c < b.columns.size(); ++c)
-        for (int i = 1; i <= objects; ++i) {
+    // Row by row, as the table stores its cells.
+    for (int i = 1; i <= objects; ++i)
+        for (size_t c = 0; c < b.columns.size(); ++c) {
             // A cell that is not a number counts as missing, like an empty one.
             const std::optional<double> v = parseNumber(XYmat.cell(b.columns[c], i));
             b.values(i - 1, static_cast<Eigen::Index>(c)) = v ? *v : std::numeric_limits<double>::quiet_NaN();
