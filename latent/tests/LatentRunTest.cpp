@@ -1,0 +1,582 @@
+// The run layer of the latent-variable window: the bound on the number of
+// latent variables and its lowering loop, the drive-vector lookup, the run
+// driver's failure paths, the TP pass and golden files of a PCA and a PLS run.
+//
+// Golden files: latent/tests/golden/<case>/, produced by this code and checked
+// once by hand against the layouts; the numbers in them are checked against
+// an independent computation (latent/tests/reference_values.py, plain Python
+// with its own Jacobi eigen solver and NIPALS PLS2) in PcaNumbersMatchReference
+// and PlsNumbersMatchReference. Set TABULO_UPDATE_GOLDEN=1 to rewrite them.
+
+#include "latent/core/LatentRun.h"
+#include "latent/core/DriveVectorLookup.h"
+#include "latent/core/LatentBounds.h"
+#include "latent/core/LatentCores.h"
+#include "shared/core/DriveVectorFile.h"
+#include "shared/core/MatrixFile.h"
+#include "shared/core/NumberParse.h"
+#include "shared/core/TextFile.h"
+#include "shared/testing/ScriptedUiServices.h"
+#include "shared/testing/TempRoot.h"
+
+#include <QDir>
+#include <QFile>
+#include <QLocale>
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <vector>
+
+using namespace tabulo;
+using namespace tabulo::latent;
+using tabulo::testing::ScriptedUiServices;
+using tabulo::testing::TempRoot;
+
+namespace {
+
+// ---------------------------------------------------------------- bounds
+
+TEST(LatentBounds, OneBlockBoundTable) {
+    const struct {
+        int m, n, bound;
+    } cases[] = {
+        {4, 10, 2},    // (40 - 4 - 1) / 14
+        {4, 150, 3},   // iris: (600 - 5) / 154
+        {13, 178, 12}, // wine: (2314 - 14) / 191 {1, 10, 0}, // one column never allows a latent variable
+        {2, 3, 0},     // (6 - 3) / 5
+        {3, 4, 1},     // (12 - 4) / 7
+        {0, 10, 0},    // no block: (0 - 1) / 10 truncates to 0
+        {0, 0, 0},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(oneBlockBound(c.m, c.n), c.bound) << c.m << " columns, " << c.n << " objects";
+}
+
+TEST(LatentBounds, FactorBoundFollowsTheColumnTable) {
+    EXPECT_EQ(factorBound(6, 100), 2); // the formula would give 5
+    EXPECT_EQ(factorBound(10, 100), 5);
+    EXPECT_EQ(factorBound(9, 100), 4);
+    EXPECT_EQ(factorBound(7, 100), 3);
+    EXPECT_EQ(factorBound(5, 100), 1);
+    EXPECT_EQ(factorBound(3, 100), oneBlockBound(3, 100)); // 2
+}
+
+TEST(LatentBounds, PlsBoundLowersForFewValues) {
+    // 12 objects, 3 + 3 complete columns: 36 - 2·16 - 2 >= 0, so 2 fit.
+    EXPECT_EQ(plsBound(3, 36, 3, 36, 3, 12), 2);
+    // A single X column never fits: n - (1 + n + 1) - 2 < 0.
+    EXPECT_EQ(plsBound(1, 12, 1, 24, 2, 12), 0);
+    // The Y block lowers the bound below min(mx, my) = 3: 36 - 3·16 - 2 < 0.
+    EXPECT_EQ(plsBound(3, 60, 5, 36, 3, 12), 2);
+    // A single Y column is not checked.
+    EXPECT_EQ(plsBound(1, 36, 3, 1, 1, 12), 1);
+}
+
+TEST(LatentBounds, LoweringLoopWithAFailingCore) {
+    std::vector<int> tried;
+    std::vector<int> shown;
+    auto failsAbove2 = [&](int nlv) {
+        tried.push_back(nlv);
+        return nlv <= 2;
+    };
+    LoweringResult r = runWithLowering(5, 4, failsAbove2, [&](int maxNlv, int) { shown.push_back(maxNlv); });
+    EXPECT_TRUE(r.ok);
+    EXPECT_EQ(r.nlv, 2);
+    EXPECT_EQ(r.maxNlv, 2);
+    EXPECT_EQ(tried, (std::vector<int>{4, 3, 2}));
+    EXPECT_EQ(shown, (std::vector<int>{4, 3, 2}));
+
+    tried.clear();
+    r = runWithLowering(3, 4, [&](int nlv) {
+        tried.push_back(nlv);
+        return false;
+    });
+    EXPECT_FALSE(r.ok);
+    EXPECT_EQ(r.maxNlv, 1); // the bound stays usable after the failure
+    EXPECT_EQ(tried, (std::vector<int>{3, 2, 1}));
+
+    tried.clear();
+    r = runWithLowering(2, 0, [&](int nlv) {
+        tried.push_back(nlv);
+        return true;
+    });
+    EXPECT_FALSE(r.ok);
+    EXPECT_TRUE(tried.empty()); // no core below one latent variable
+}
+
+// ---------------------------------------------------------------- drive vectors
+
+QByteArray rivFile(int entries) {
+    QByteArray b = "somewhere\\x.riv\r\n" + QByteArray::number(entries) + "\r\n";
+    for (int i = 1; i <= entries; ++i)
+        b += "x " + QByteArray::number(i) + "\r\n";
+    return b;
+}
+
+TEST(DriveVectorLookup, CopiesOnlyMatchingAndSkipsMalformed) {
+    ScriptedUiServices ui;
+    TempRoot root;
+    root.writeBytes(QStringLiteral("Data/PCA/ridvec/four.riv"), rivFile(4));
+    root.writeBytes(QStringLiteral("Data/PCA/ridvec/five.riv"), rivFile(5));
+    root.writeBytes(QStringLiteral("Data/PCA/ridvec/Five2.RIV"), rivFile(5));
+    root.writeBytes(QStringLiteral("Data/PCA/ridvec/six.riv"), rivFile(6));
+    root.writeBytes(QStringLiteral("Data/PCA/ridvec/bad.riv"), "path\r\nfive\r\n");
+    root.writeBytes(QStringLiteral("Data/PCA/ridvec/notes.txt"), "5\r\n");
+    root.writeBytes(QStringLiteral("Data/PracRidVec/stale.riv"), rivFile(5));
+    root.writeBytes(QStringLiteral("Data/PracRidVec/keep.txt"), "x");
+    const QString progDir = root.path() + QLatin1Char('/');
+
+    const DriveVectorCandidates r =
+        collectDriveVectors(progDir, driveVectorLibrary(progDir, QStringLiteral("PCA")), 6);
+    EXPECT_TRUE(r.found);
+    EXPECT_EQ(r.copied, (QStringList{QStringLiteral("Five2.RIV"), QStringLiteral("five.riv")}));
+    EXPECT_EQ(r.skipped, QStringList{QStringLiteral("bad.riv")});
+    QStringList left = QDir(root.path(QStringLiteral("Data/PracRidVec"))).entryList(QDir::Files, QDir::Name);
+    EXPECT_EQ(left, (QStringList{QStringLiteral("Five2.RIV"), QStringLiteral("five.riv"),
+                                 QStringLiteral("keep.txt")}));
+    EXPECT_TRUE(ui.messages.empty());
+
+    // A missing library: nothing found, the work folder emptied all the same.
+    const DriveVectorCandidates none =
+        collectDriveVectors(progDir, driveVectorLibrary(progDir, QStringLiteral("PLS")), 6);
+    EXPECT_FALSE(none.found);
+    EXPECT_EQ(QDir(root.path(QStringLiteral("Data/PracRidVec"))).entryList(QDir::Files).size(), 1);
+}
+
+// ---------------------------------------------------------------- run fixture
+
+// Cores that call the outside libraries unless a test replaces one.
+class TestCores : public LatentCores {
+public:
+    std::unique_ptr<LatentCores> outside = makeOutsideCores();
+    std::function<bool(const TextTable&, const TextTable&, TextTable&, int)> nipals;
+    std::vector<int> nipalsCalls;
+    int tpCalls = 0;
+
+    bool nipalsX(const QString& w, const TextTable& m, const TextTable& r, TextTable& s, int nlv, bool ux,
+                 bool uy, bool st, bool tt) override {
+        nipalsCalls.push_back(nlv);
+        if (nipals) return nipals(m, r, s, nlv);
+        return outside->nipalsX(w, m, r, s, nlv, ux, uy, st, tt);
+    }
+    bool nipalsXWeighted(const TextTable& m, const TextTable& r, TextTable& s, int nlv, double wi, double ex,
+                         bool ux, bool uy, bool st, bool tt) override {
+        nipalsCalls.push_back(nlv);
+        return outside->nipalsXWeighted(m, r, s, nlv, wi, ex, ux, uy, st, tt);
+    }
+    bool nipalsXY(const QString& w, const TextTable& m, const TextTable& r, TextTable& sx, TextTable& sy,
+                  int nlv, bool st) override {
+        return outside->nipalsXY(w, m, r, sx, sy, nlv, st);
+    }
+    bool kanKor(const TextTable& m, const TextTable& r, TextTable& sx, TextTable& sy, int nlv) override {
+        return outside->kanKor(m, r, sx, sy, nlv);
+    }
+    bool pcaTp(const QString& w, const TextTable& m, const TextTable& r, TextTable& t, TextTable& p,
+               std::array<double, 6>& v, int nlv, bool st, bool tt, bool ux, bool uy) override {
+        ++tpCalls;
+        return outside->pcaTp(w, m, r, t, p, v, nlv, st, tt, ux, uy);
+    }
+};
+
+struct Feedback : LatentRunFeedback {
+    std::vector<int> bounds;
+    int lastProgress = -1;
+    int lastVariance = -1;
+    void setProgress(int v) override { lastProgress = v; }
+    void setVariance(int v) override { lastVariance = v; }
+    void showBound(int b) override { bounds.push_back(b); }
+};
+
+class LatentRunTest : public ::testing::Test {
+protected:
+    void SetUp() override { root.mkdir(QStringLiteral("Data/Results")); }
+
+    QString results() const { return root.path(QStringLiteral("Data/Results")) + QLatin1Char('/'); }
+    static QString fixture(const QString& name) {
+        return TempRoot::sourceDir() + QStringLiteral("/latent/tests/data/") + name;
+    }
+    void load(const QString& dat, const QString& riv) {
+        TextTable lines;
+        ASSERT_TRUE(ReadMatrixFile(fixture(dat), xymat, lines).ok);
+        ASSERT_TRUE(ReadDriveVectorFile(fixture(riv), xyrid).ok);
+        options.sourcePath = fixture(dat);
+        options.driveVectorPath = fixture(riv);
+    }
+    // A grid of `rows` objects and the given columns, all roles "x".
+    void grid(const std::vector<std::vector<double>>& columns) {
+        const int rows = static_cast<int>(columns.front().size());
+        xymat = TextTable(static_cast<int>(columns.size()) + 1, rows + 1);
+        xymat.setCell(0, 0, QStringLiteral("Vexa"));
+        xyrid = TextTable(2, static_cast<int>(columns.size()) + 1);
+        for (size_t c = 0; c < columns.size(); ++c) {
+            xymat.setCell(int(c) + 1, 0, QStringLiteral("C") + QString::number(c + 1));
+            xyrid.setCell(1, int(c) + 1, QStringLiteral("x"));
+            for (int i = 0; i < rows; ++i)
+                xymat.setCell(int(c) + 1, i + 1, QString::number(columns[c][size_t(i)]));
+        }
+        for (int i = 1; i <= rows; ++i)
+            xymat.setCell(0, i, (QStringLiteral("O") + QString::number(i)).leftJustified(20));
+    }
+    LatentRunOutcome run(int maxNlv = 6) {
+        options.resultsPath = results();
+        LatentRun r(cores, options, xymat, xyrid, maxNlv, &feedback);
+        return r.execute();
+    }
+    QStringList lines(const QString& file) const { return readTextLines(results() + file).lines; }
+    QString report() const { return lines(kReportFile).join(QLatin1Char('\n')); }
+
+    ScriptedUiServices ui;
+    TempRoot root;
+    TestCores cores;
+    Feedback feedback;
+    LatentRunOptions options;
+    TextTable xymat, xyrid;
+};
+
+// ---------------------------------------------------------------- failure paths
+
+TEST_F(LatentRunTest, CoreFailingAtEveryBoundGivesError5OnceAndNoTrailers) {
+    load(QStringLiteral("IrisSubset.dat"), QStringLiteral("IrisSubset.riv"));
+    cores.nipals = [](const TextTable&, const TextTable&, TextTable&, int) { return false; };
+    // A report of an earlier run is replaced.
+    root.writeBytes(QStringLiteral("Data/Results/TempResult.txt"), "old\r\n");
+    options.chosenNlv = 5;
+    const LatentRunOutcome out = run();
+    EXPECT_EQ(cores.nipalsCalls, (std::vector<int>{2, 1})); // bound 2 for 12 objects and 4 columns
+    EXPECT_EQ(ui.messageTexts(), QStringList{latentErrorText(5)});
+    EXPECT_TRUE(out.started);
+    EXPECT_TRUE(out.finished);
+    EXPECT_FALSE(out.resultsReady);
+    EXPECT_TRUE(out.dataResults);
+    EXPECT_EQ(out.maxNlv, 1);
+    for (const QString& f : {kReportFile, kScorePlot, kLoadPlot, kBiplotPlot})
+        EXPECT_TRUE(lines(f).isEmpty()) << f.toStdString();
+}
+
+TEST_F(LatentRunTest, BoundBelowOneStopsBeforeAnyCore) {
+    grid({{1, 2, 3, 4, 5}});
+    options.standardize = false;
+    const LatentRunOutcome out = run();
+    EXPECT_TRUE(cores.nipalsCalls.empty());
+    EXPECT_EQ(ui.messageTexts(), QStringList{latentErrorText(5)});
+    EXPECT_FALSE(out.resultsReady);
+    EXPECT_EQ(out.maxNlv, 6); // the window keeps its bound
+
+    ui.messages.clear();
+    options.mode = ModeTp;
+    const LatentRunOutcome tp = run();
+    EXPECT_EQ(cores.tpCalls, 0);
+    EXPECT_EQ(ui.messageTexts(), QStringList{QStringLiteral("Degrees of Freedom <=0")});
+    EXPECT_FALSE(tp.finished);
+}
+
+TEST_F(LatentRunTest, BadEntriesAreRefusedBeforeAnyFileIsTouched) {
+    load(QStringLiteral("IrisSubset.dat"), QStringLiteral("IrisSubset.riv"));
+    root.writeBytes(QStringLiteral("Data/Results/TempResult.txt"), "old\r\n");
+    options.mode = ModeOmegaPca;
+    const struct {
+        const char* width;
+        const char* exponent;
+        bool ok;
+    } cases[] = {{"10", "2", true}, {"1,5", "0", true},  {"", "2", false},   {"ten", "2", false},
+                 {"0", "2", false}, {"10", "-1", false}, {"10", "x", false}, {"NAN", "2", false}};
+    for (const auto& c : cases) {
+        root.writeBytes(QStringLiteral("Data/Results/TempResult.txt"), "old\r\n");
+        ui.messages.clear();
+        options.iterationsText = QString::fromLatin1(c.width);
+        options.dampingText = QString::fromLatin1(c.exponent);
+        const LatentRunOutcome out = run();
+        EXPECT_EQ(out.started, c.ok) << c.width << " " << c.exponent;
+        if (!c.ok) {
+            EXPECT_EQ(root.readBytes(QStringLiteral("Data/Results/TempResult.txt")), QByteArray("old\r\n"));
+            EXPECT_EQ(ui.messages.size(), 1u);
+        }
+    }
+    // A text cell in a block column is refused the same way.
+    options.mode = ModePca;
+    xymat.setCell(2, 3, QStringLiteral("3.x"));
+    root.writeBytes(QStringLiteral("Data/Results/TempResult.txt"), "old\r\n");
+    ui.messages.clear();
+    EXPECT_FALSE(run().started);
+    EXPECT_EQ(root.readBytes(QStringLiteral("Data/Results/TempResult.txt")), QByteArray("old\r\n"));
+    ASSERT_EQ(ui.messages.size(), 1u);
+    EXPECT_TRUE(ui.messages[0].text.contains(QStringLiteral("3.x")));
+}
+
+TEST_F(LatentRunTest, FactorAnalysisAndCdaStopWithAMessage) {
+    load(QStringLiteral("IrisSubset.dat"), QStringLiteral("IrisSubset.riv"));
+    root.writeBytes(QStringLiteral("Data/Results/TempResult.txt"), "old\r\n");
+    for (int mode : {ModeFa, ModeCda}) {
+        ui.messages.clear();
+        options.mode = mode;
+        EXPECT_FALSE(run().started);
+        ASSERT_EQ(ui.messages.size(), 1u);
+        EXPECT_TRUE(ui.messages[0].text.contains(QStringLiteral("not available")));
+    }
+    EXPECT_EQ(root.readBytes(QStringLiteral("Data/Results/TempResult.txt")), QByteArray("old\r\n"));
+}
+
+TEST_F(LatentRunTest, ColumnWithTwoValuesLeavesTheAnalysisForGood) {
+    load(QStringLiteral("IrisSubset.dat"), QStringLiteral("IrisSubset.riv"));
+    for (int i = 3; i <= 12; ++i)
+        xymat.setCell(4, i, QString());
+    run();
+    EXPECT_EQ(xyrid.cell(1, 4), QString());
+    EXPECT_EQ(xyrid.cell(1, 3), QStringLiteral("x"));
+    const QString first = report();
+    EXPECT_FALSE(first.contains(QStringLiteral("PetalWidth")));
+    options.standardize = false; // the role stays cleared without the check
+    run();
+    EXPECT_FALSE(report().contains(QStringLiteral("PetalWidth")));
+}
+
+// Scores that the test chooses: t1 = column 1, t2 = column 2 (exact fit),
+// or a score that only one object carries (leverage 1).
+bool fixedScores(const TextTable& m, TextTable& s, int nlv,
+                 const std::function<QString(int i, int j)>& value) {
+    const int n = m.rowCount() - 1;
+    s = TextTable(nlv + 1, n + 1);
+    for (int i = 1; i <= n; ++i) {
+        s.setCell(0, i, QStringLiteral("2"));
+        for (int j = 1; j <= nlv; ++j)
+            s.setCell(j, i, value(i, j));
+    }
+    return true;
+}
+
+TEST_F(LatentRunTest, ExactFitShowsBeyondTableAndConstantScoreShowsZeroRange) {
+    grid({{1, 2, 4, 3, 7, 5, 6, 9}, {2, 1, 3, 5, 4, 8, 6, 7}});
+    options.standardize = false;
+    options.standardizedOutput = false;
+    options.chosenNlv = 2;
+    cores.nipals = [this](const TextTable& m, const TextTable&, TextTable& s, int nlv) {
+        return fixedScores(m, s, nlv, [&](int i, int j) { return xymat.cell(j, i); });
+    };
+    run(); // bound (16 - 3) / 10 = 1
+    EXPECT_TRUE(report().contains(QStringLiteral("Number of Latent Variables  1")));
+    EXPECT_FALSE(report().contains(QStringLiteral("Number of Latent Variables  2")));
+
+    // Three columns and ten objects allow 2; the third column is the sum of
+    // the first two, so two scores fit every column exactly.
+    grid({{1, 2, 4, 3, 7, 5, 6, 9, 2, 5},
+          {2, 1, 3, 5, 4, 8, 6, 7, 9, 1},
+          {3, 3, 7, 8, 11, 13, 12, 16, 11, 6}});
+    options.standardize = false;
+    run();
+    const QStringList r = lines(kReportFile);
+    const int test = r.indexOf(QStringLiteral("                Test of Validity of Latent Variables"));
+    ASSERT_GT(test, 0);
+    const QString p2 = r.at(test + 6);
+    EXPECT_TRUE(p2.startsWith(QStringLiteral("  2  "))) << p2.toStdString();
+    EXPECT_EQ(p2.mid(38, 10), QStringLiteral("    >999  ")) << p2.toStdString();
+    EXPECT_FALSE(report().contains(QStringLiteral("INF")));
+    EXPECT_FALSE(report().contains(QStringLiteral("NAN")));
+
+    // A constant second score: its (0-1) column is 0.000 for every object.
+    cores.nipals = [this](const TextTable& m, const TextTable&, TextTable& s, int nlv) {
+        return fixedScores(m, s, nlv,
+                           [&](int i, int j) { return j == 1 ? xymat.cell(1, i) : QStringLiteral("4"); });
+    };
+    run();
+    const QStringList r2 = lines(kReportFile);
+    const int lv2 = r2.lastIndexOf(QStringLiteral("Latent Variable 2"));
+    ASSERT_GT(lv2, 0);
+    for (int i = 0; i < 10; ++i)
+        EXPECT_EQ(r2.at(lv2 + 4 + i).mid(50, 7), QStringLiteral("  0.000"))
+            << r2.at(lv2 + 4 + i).toStdString();
+}
+
+TEST_F(LatentRunTest, LeverageOneMakesMepNotAvailable) {
+    grid({{1, 2, 4, 3, 7, 5, 6, 9, 2, 5}, {2, 1, 3, 5, 4, 8, 6, 7, 9, 1}, {3, 1, 7, 8, 1, 13, 2, 6, 4, 4}});
+    options.standardize = false;
+    options.standardizedOutput = false;
+    options.chosenNlv = 2;
+    cores.nipals = [this](const TextTable& m, const TextTable&, TextTable& s, int nlv) {
+        // The second score is carried by object 8 alone: its leverage is 1.
+        return fixedScores(m, s, nlv, [&](int i, int j) {
+            return j == 1 ? xymat.cell(1, i) : (i == 8 ? QStringLiteral("1") : QStringLiteral("0"));
+        });
+    };
+    run();
+    const QStringList r = lines(kReportFile);
+    const int test = r.indexOf(QStringLiteral("                Test of Validity of Latent Variables"));
+    ASSERT_GT(test, 0);
+    EXPECT_TRUE(r.at(test + 6).endsWith(QStringLiteral("n.a."))) << r.at(test + 6).toStdString();
+    EXPECT_FALSE(r.at(test + 5).contains(QStringLiteral("n.a."))) << r.at(test + 5).toStdString();
+}
+
+TEST_F(LatentRunTest, TpRunRestoresMatrixAndRolesSoASecondRunIsTheSame) {
+    load(QStringLiteral("IrisSubset.dat"), QStringLiteral("IrisSubset.riv"));
+    options.mode = ModeTp;
+    options.useY = true;
+    options.standardize = false;
+    options.chosenNlv = 2;
+    const TextTable matrix = xymat, roles = xyrid;
+    const LatentRunOutcome out = run();
+    EXPECT_TRUE(out.resultsReady);
+    EXPECT_EQ(xymat, matrix);
+    EXPECT_EQ(xyrid, roles);
+    QStringList first = lines(kReportFile);
+    const QStringList tScores = lines(kScoreTPlot);
+    const QStringList pScores = lines(kScorePPlot);
+    run();
+    EXPECT_EQ(lines(kReportFile), first);
+    // The P pass regresses the 12 objects on the loadings of 4 columns.
+    ASSERT_GT(pScores.size(), 3);
+    EXPECT_EQ(pScores.at(2).trimmed(), QStringLiteral("4"));
+    EXPECT_EQ(tScores.at(2).trimmed(), QStringLiteral("12"));
+    EXPECT_TRUE(
+        first.contains(QStringLiteral("                      M A T R I X   X   -   M A T R I X   P")));
+    EXPECT_EQ(first.last(), QString(77, QLatin1Char('*')));
+}
+
+// ---------------------------------------------------------------- golden files
+
+QString placeholders(QString text) {
+    ScriptedUiServices probe; // the fixed clock of the scripted services
+    const QDateTime now = probe.now();
+    text.replace(QLocale::system().toString(now.date(), QLocale::ShortFormat), QStringLiteral("{DATE}"));
+    text.replace(now.time().toString(QStringLiteral("HH:mm:ss")), QStringLiteral("{TIME}"));
+    return text;
+}
+
+void compareWithGolden(const QString& produced, const QString& goldenCase, const QString& file) {
+    const QString goldenPath = TempRoot::sourceDir() + QStringLiteral("/latent/tests/golden/") + goldenCase +
+                               QLatin1Char('/') + file;
+    const TextReadResult got = readTextLines(produced);
+    ASSERT_TRUE(got.ok) << produced.toStdString();
+    QStringList actual;
+    for (const QString& l : got.lines)
+        actual << placeholders(l);
+    if (qEnvironmentVariableIsSet("TABULO_UPDATE_GOLDEN")) {
+        QDir().mkpath(QFileInfo(goldenPath).path());
+        QFile f(goldenPath);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write((actual.join(QLatin1Char('\n')) + QLatin1Char('\n')).toUtf8());
+        return;
+    }
+    const TextReadResult want = readTextLines(goldenPath);
+    ASSERT_TRUE(want.ok) << goldenPath.toStdString();
+    ASSERT_EQ(actual.size(), want.lines.size()) << file.toStdString();
+    for (int i = 0; i < actual.size(); ++i)
+        ASSERT_EQ(actual.at(i), want.lines.at(i)) << file.toStdString() << " line " << i + 1;
+    // Files are written with CR LF.
+    QFile raw(produced);
+    ASSERT_TRUE(raw.open(QIODevice::ReadOnly));
+    const QByteArray bytes = raw.readAll();
+    if (!bytes.isEmpty()) {
+        EXPECT_TRUE(bytes.endsWith("\r\n"));
+    }
+}
+
+TEST_F(LatentRunTest, GoldenPcaRun) {
+    load(QStringLiteral("IrisSubset.dat"), QStringLiteral("IrisSubset.riv"));
+    options.chosenNlv = 5; // the bound for 12 objects and 4 columns is 2
+    const LatentRunOutcome out = run();
+    EXPECT_EQ(out.nlv, 2);
+    EXPECT_EQ(out.maxNlv, 2);
+    EXPECT_EQ(feedback.bounds, std::vector<int>{2});
+    EXPECT_TRUE(out.resultsReady);
+    EXPECT_TRUE(ui.messages.empty()) << ui.messageTexts().join(QLatin1Char('|')).toStdString();
+    for (const QString& f :
+         {kReportFile, kScorePlot, kLoadPlot, kBiplotPlot, QStringLiteral("RecoSourceX2.dat"),
+          QStringLiteral("ResidSourceX2.dat"), QStringLiteral("CovarResidX2.dat")})
+        compareWithGolden(results() + f, QStringLiteral("pca-iris"), f);
+}
+
+TEST_F(LatentRunTest, GoldenPlsRun) {
+    load(QStringLiteral("WineSubset.dat"), QStringLiteral("WineSubset.riv"));
+    options.mode = ModePls;
+    options.useY = true;
+    options.chosenNlv = 3;
+    const LatentRunOutcome out = run();
+    EXPECT_EQ(out.nlv, 2);
+    EXPECT_TRUE(out.resultsReady);
+    EXPECT_TRUE(ui.messages.empty()) << ui.messageTexts().join(QLatin1Char('|')).toStdString();
+    for (const QString& f :
+         {kReportFile, kScorePlot, kLoadPlot, kBiplotPlot, QStringLiteral("ResidSourceY2.dat")})
+        compareWithGolden(results() + f, QStringLiteral("pls-wine"), f);
+}
+
+// Numbers of the report against reference_values.py (independent plain
+// Python: Jacobi eigen solver on the correlation matrix; NIPALS PLS2 from its
+// textbook definition). Tolerance: half a unit of the printed last digit.
+struct ReportNumbers {
+    std::vector<double> interpreted;                 // "Interpreted variability, % =" in order
+    std::vector<std::vector<double>> h2;             // per loadings table, per column
+    std::vector<std::vector<std::vector<double>>> p; // per coefficient table, per column, p1..pk
+};
+
+ReportNumbers parseReport(const QStringList& lines) {
+    ReportNumbers r;
+    for (int i = 0; i < lines.size(); ++i) {
+        const QString& l = lines.at(i);
+        const int at = l.indexOf(QStringLiteral("Interpreted variability, % ="));
+        if (at >= 0) r.interpreted.push_back(parseNumber(l.mid(at + 28)).value_or(-1));
+        if (l.startsWith(QStringLiteral("   j     Names of Columns"))) {
+            r.h2.emplace_back();
+            for (int j = i + 2; j < lines.size() && !lines.at(j).isEmpty(); ++j) {
+                const QStringList f = lines.at(j).split(QLatin1Char(' '), Qt::SkipEmptyParts);
+                r.h2.back().push_back(parseNumber(f.at(f.size() - 2)).value_or(-1));
+            }
+        }
+        if (l.startsWith(QStringLiteral("   j       "))) {
+            r.p.emplace_back();
+            for (int j = i + 2; j < lines.size() && !lines.at(j).isEmpty(); ++j) {
+                const QStringList f = lines.at(j).split(QLatin1Char(' '), Qt::SkipEmptyParts);
+                std::vector<double> row;
+                for (int c = 1; c < f.size(); ++c)
+                    row.push_back(parseNumber(f.at(c)).value_or(-1));
+                r.p.back().push_back(row);
+            }
+        }
+    }
+    return r;
+}
+
+TEST_F(LatentRunTest, PcaNumbersMatchReference) {
+    load(QStringLiteral("IrisSubset.dat"), QStringLiteral("IrisSubset.riv"));
+    options.chosenNlv = 2;
+    run();
+    const ReportNumbers r = parseReport(lines(kReportFile));
+    ASSERT_EQ(r.interpreted.size(), 2u);
+    EXPECT_NEAR(r.interpreted[0], 70.433, 5e-4);
+    EXPECT_NEAR(r.interpreted[1], 95.638, 5e-4);
+    const std::vector<std::vector<double>> h2 = {{0.8227, 0.0610, 0.9901, 0.9435},
+                                                 {0.9005, 0.9912, 0.9902, 0.9436}};
+    ASSERT_EQ(r.h2.size(), 2u);
+    for (size_t k = 0; k < 2; ++k)
+        for (size_t c = 0; c < 4; ++c)
+            EXPECT_NEAR(r.h2[k][c], h2[k][c], 5e-5) << k << " " << c;
+    // Standardised output regressed on orthogonal scores: the coefficients
+    // are the unit eigenvectors (up to sign).
+    const std::vector<std::vector<double>> eigenvectors = {{0.5404, -0.1471, 0.5928, 0.5787},
+                                                           {0.2779, 0.9606, -0.0070, -0.0081}};
+    ASSERT_EQ(r.p.size(), 2u);
+    for (size_t j = 0; j < 2; ++j) {
+        const double sign = r.p[1][0][j] * eigenvectors[j][0] < 0 ? -1 : 1;
+        for (size_t c = 0; c < 4; ++c)
+            EXPECT_NEAR(sign * r.p[1][c][j], eigenvectors[j][c], 1e-3) << j << " " << c;
+    }
+}
+
+TEST_F(LatentRunTest, PlsNumbersMatchReference) {
+    load(QStringLiteral("WineSubset.dat"), QStringLiteral("WineSubset.riv"));
+    options.mode = ModePls;
+    options.useY = true;
+    options.chosenNlv = 2;
+    run();
+    const ReportNumbers r = parseReport(lines(kReportFile));
+    ASSERT_EQ(r.interpreted.size(), 4u); // X k = 1, 2; Y k = 1, 2
+    EXPECT_NEAR(r.interpreted[0], 92.082, 5e-4);
+    EXPECT_NEAR(r.interpreted[1], 95.352, 5e-4);
+    EXPECT_NEAR(r.interpreted[2], 48.597, 5e-4);
+    const std::vector<std::vector<double>> h2 = {
+        {0.8929, 0.9368, 0.9328}, {0.9150, 0.9975, 0.9481}, {0.9283, 0.5149, 0.0147}};
+    ASSERT_EQ(r.h2.size(), 4u);
+    for (size_t k = 0; k < 3; ++k)
+        for (size_t c = 0; c < 3; ++c)
+            EXPECT_NEAR(r.h2[k][c], h2[k][c], 5e-5) << k << " " << c;
+}
+
+} // namespace

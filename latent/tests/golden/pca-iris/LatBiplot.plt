@@ -1,0 +1,823 @@
+ {DATE} {TIME}
+         3
+        12
+t11
+-2.170E+00#
+-2.050E+00#
+-2.295E+00#
+-2.244E+00#
+ 9.647E-01#
+ 6.168E-01#
+ 1.085E+00#
+ 2.169E-01#
+ 1.675E+00#
+ 9.658E-01#
+ 1.982E+00#
+ 1.253E+00#
+t21
+-2.170E+00#
+-2.050E+00#
+-2.295E+00#
+-2.244E+00#
+ 9.647E-01#
+ 6.168E-01#
+ 1.085E+00#
+ 2.169E-01#
+ 1.675E+00#
+ 9.658E-01#
+ 1.982E+00#
+ 1.253E+00#
+t22
+ 1.206E+00#
+-4.099E-01#
+ 1.516E-01#
+-1.906E-01#
+ 8.278E-01#
+ 6.448E-01#
+ 4.846E-01#
+-2.425E+00#
+ 9.100E-01#
+-1.099E+00#
+ 2.249E-01#
+-3.257E-01#
+Se01                #
+Se02                #
+Se03                #
+Se04                #
+Ve01                #
+Ve02                #
+Ve03                #
+Ve04                #
+Vi01                #
+Vi02                #
+Vi03                #
+Vi04                #
+LINE
+         7#
+         X#
+         1#
+         1#
+         4#
+         0#
+ 9.116E-01#
+TEXT#SepalLength         
+         7#
+         Y#
+         1#
+         1#
+         4#
+         0#
+ 9.116E-01#
+TEXT#SepalLength         
+         7#
+         X#
+         1#
+         1#
+         4#
+         0#
+-2.481E-01#
+TEXT#SepalWidth          
+         7#
+         Y#
+         1#
+         1#
+         4#
+         0#
+-2.481E-01#
+TEXT#SepalWidth          
+         7#
+         X#
+         1#
+         1#
+         4#
+         0#
+ 1.000E+00#
+TEXT#PetalLength         
+         7#
+         Y#
+         1#
+         1#
+         4#
+         0#
+ 1.000E+00#
+TEXT#PetalLength         
+         7#
+         X#
+         1#
+         1#
+         4#
+         0#
+ 9.762E-01#
+TEXT#PetalWidth          
+         7#
+         Y#
+         1#
+         1#
+         4#
+         0#
+ 9.762E-01#
+TEXT#PetalWidth          
+         7#
+         X#
+         1#
+         1#
+         4#
+         0#
+ 9.116E-01#
+TEXT#SepalLength         
+         7#
+         Y#
+         1#
+         1#
+         4#
+         0#
+ 9.116E-01#
+TEXT#SepalLength         
+         7#
+         X#
+         1#
+         1#
+         4#
+         0#
+-2.481E-01#
+TEXT#SepalWidth          
+         7#
+         Y#
+         1#
+         1#
+         4#
+         0#
+-2.481E-01#
+TEXT#SepalWidth          
+         7#
+         X#
+         1#
+         1#
+         4#
+         0#
+ 1.000E+00#
+TEXT#PetalLength         
+         7#
+         Y#
+         1#
+         1#
+         4#
+         0#
+ 1.000E+00#
+TEXT#PetalLength         
+         7#
+         X#
+         1#
+         1#
+         4#
+         0#
+ 9.762E-01#
+TEXT#PetalWidth          
+         7#
+         Y#
+         1#
+         1#
+         4#
+         0#
+ 9.762E-01#
+TEXT#PetalWidth          
+         7#
+         X#
+         1#
+         2#
+         4#
+         0#
+ 9.116E-01#
+TEXT#SepalLength         
+         7#
+         Y#
+         1#
+         2#
+         4#
+         0#
+ 5.626E-01#
+TEXT#SepalLength         
+         7#
+         X#
+         1#
+         2#
+         4#
+         0#
+-2.481E-01#
+TEXT#SepalWidth          
+         7#
+         Y#
+         1#
+         2#
+         4#
+         0#
+-1.531E-01#
+TEXT#SepalWidth          
+         7#
+         X#
+         1#
+         2#
+         4#
+         0#
+ 1.000E+00#
+TEXT#PetalLength         
+         7#
+         Y#
+         1#
+         2#
+         4#
+         0#
+ 6.171E-01#
+TEXT#PetalLength         
+         7#
+         X#
+         1#
+         2#
+         4#
+         0#
+ 9.762E-01#
+TEXT#PetalWidth          
+         7#
+         Y#
+         1#
+         2#
+         4#
+         0#
+ 6.024E-01#
+TEXT#PetalWidth          
+         7#
+         X#
+         2#
+         1#
+         4#
+         0#
+ 5.626E-01#
+TEXT#SepalLength         
+         7#
+         Y#
+         2#
+         1#
+         4#
+         0#
+ 9.116E-01#
+TEXT#SepalLength         
+         7#
+         X#
+         2#
+         1#
+         4#
+         0#
+-1.531E-01#
+TEXT#SepalWidth          
+         7#
+         Y#
+         2#
+         1#
+         4#
+         0#
+-2.481E-01#
+TEXT#SepalWidth          
+         7#
+         X#
+         2#
+         1#
+         4#
+         0#
+ 6.171E-01#
+TEXT#PetalLength         
+         7#
+         Y#
+         2#
+         1#
+         4#
+         0#
+ 1.000E+00#
+TEXT#PetalLength         
+         7#
+         X#
+         2#
+         1#
+         4#
+         0#
+ 6.024E-01#
+TEXT#PetalWidth          
+         7#
+         Y#
+         2#
+         1#
+         4#
+         0#
+ 9.762E-01#
+TEXT#PetalWidth          
+         7#
+         X#
+         1#
+         3#
+         4#
+         0#
+ 9.116E-01#
+TEXT#SepalLength         
+         7#
+         Y#
+         1#
+         3#
+         4#
+         0#
+ 2.893E-01#
+TEXT#SepalLength         
+         7#
+         X#
+         1#
+         3#
+         4#
+         0#
+-2.481E-01#
+TEXT#SepalWidth          
+         7#
+         Y#
+         1#
+         3#
+         4#
+         0#
+ 1.000E+00#
+TEXT#SepalWidth          
+         7#
+         X#
+         1#
+         3#
+         4#
+         0#
+ 1.000E+00#
+TEXT#PetalLength         
+         7#
+         Y#
+         1#
+         3#
+         4#
+         0#
+-7.317E-03#
+TEXT#PetalLength         
+         7#
+         X#
+         1#
+         3#
+         4#
+         0#
+ 9.762E-01#
+TEXT#PetalWidth          
+         7#
+         Y#
+         1#
+         3#
+         4#
+         0#
+-8.469E-03#
+TEXT#PetalWidth          
+         7#
+         X#
+         3#
+         1#
+         4#
+         0#
+ 2.893E-01#
+TEXT#SepalLength         
+         7#
+         Y#
+         3#
+         1#
+         4#
+         0#
+ 9.116E-01#
+TEXT#SepalLength         
+         7#
+         X#
+         3#
+         1#
+         4#
+         0#
+ 1.000E+00#
+TEXT#SepalWidth          
+         7#
+         Y#
+         3#
+         1#
+         4#
+         0#
+-2.481E-01#
+TEXT#SepalWidth          
+         7#
+         X#
+         3#
+         1#
+         4#
+         0#
+-7.317E-03#
+TEXT#PetalLength         
+         7#
+         Y#
+         3#
+         1#
+         4#
+         0#
+ 1.000E+00#
+TEXT#PetalLength         
+         7#
+         X#
+         3#
+         1#
+         4#
+         0#
+-8.469E-03#
+TEXT#PetalWidth          
+         7#
+         Y#
+         3#
+         1#
+         4#
+         0#
+ 9.762E-01#
+TEXT#PetalWidth          
+         7#
+         X#
+         2#
+         2#
+         4#
+         0#
+ 5.626E-01#
+TEXT#SepalLength         
+         7#
+         Y#
+         2#
+         2#
+         4#
+         0#
+ 5.626E-01#
+TEXT#SepalLength         
+         7#
+         X#
+         2#
+         2#
+         4#
+         0#
+-1.531E-01#
+TEXT#SepalWidth          
+         7#
+         Y#
+         2#
+         2#
+         4#
+         0#
+-1.531E-01#
+TEXT#SepalWidth          
+         7#
+         X#
+         2#
+         2#
+         4#
+         0#
+ 6.171E-01#
+TEXT#PetalLength         
+         7#
+         Y#
+         2#
+         2#
+         4#
+         0#
+ 6.171E-01#
+TEXT#PetalLength         
+         7#
+         X#
+         2#
+         2#
+         4#
+         0#
+ 6.024E-01#
+TEXT#PetalWidth          
+         7#
+         Y#
+         2#
+         2#
+         4#
+         0#
+ 6.024E-01#
+TEXT#PetalWidth          
+         7#
+         X#
+         2#
+         2#
+         4#
+         0#
+ 5.626E-01#
+TEXT#SepalLength         
+         7#
+         Y#
+         2#
+         2#
+         4#
+         0#
+ 5.626E-01#
+TEXT#SepalLength         
+         7#
+         X#
+         2#
+         2#
+         4#
+         0#
+-1.531E-01#
+TEXT#SepalWidth          
+         7#
+         Y#
+         2#
+         2#
+         4#
+         0#
+-1.531E-01#
+TEXT#SepalWidth          
+         7#
+         X#
+         2#
+         2#
+         4#
+         0#
+ 6.171E-01#
+TEXT#PetalLength         
+         7#
+         Y#
+         2#
+         2#
+         4#
+         0#
+ 6.171E-01#
+TEXT#PetalLength         
+         7#
+         X#
+         2#
+         2#
+         4#
+         0#
+ 6.024E-01#
+TEXT#PetalWidth          
+         7#
+         Y#
+         2#
+         2#
+         4#
+         0#
+ 6.024E-01#
+TEXT#PetalWidth          
+         7#
+         X#
+         2#
+         3#
+         4#
+         0#
+ 5.626E-01#
+TEXT#SepalLength         
+         7#
+         Y#
+         2#
+         3#
+         4#
+         0#
+ 2.893E-01#
+TEXT#SepalLength         
+         7#
+         X#
+         2#
+         3#
+         4#
+         0#
+-1.531E-01#
+TEXT#SepalWidth          
+         7#
+         Y#
+         2#
+         3#
+         4#
+         0#
+ 1.000E+00#
+TEXT#SepalWidth          
+         7#
+         X#
+         2#
+         3#
+         4#
+         0#
+ 6.171E-01#
+TEXT#PetalLength         
+         7#
+         Y#
+         2#
+         3#
+         4#
+         0#
+-7.317E-03#
+TEXT#PetalLength         
+         7#
+         X#
+         2#
+         3#
+         4#
+         0#
+ 6.024E-01#
+TEXT#PetalWidth          
+         7#
+         Y#
+         2#
+         3#
+         4#
+         0#
+-8.469E-03#
+TEXT#PetalWidth          
+         7#
+         X#
+         3#
+         2#
+         4#
+         0#
+ 2.893E-01#
+TEXT#SepalLength         
+         7#
+         Y#
+         3#
+         2#
+         4#
+         0#
+ 5.626E-01#
+TEXT#SepalLength         
+         7#
+         X#
+         3#
+         2#
+         4#
+         0#
+ 1.000E+00#
+TEXT#SepalWidth          
+         7#
+         Y#
+         3#
+         2#
+         4#
+         0#
+-1.531E-01#
+TEXT#SepalWidth          
+         7#
+         X#
+         3#
+         2#
+         4#
+         0#
+-7.317E-03#
+TEXT#PetalLength         
+         7#
+         Y#
+         3#
+         2#
+         4#
+         0#
+ 6.171E-01#
+TEXT#PetalLength         
+         7#
+         X#
+         3#
+         2#
+         4#
+         0#
+-8.469E-03#
+TEXT#PetalWidth          
+         7#
+         Y#
+         3#
+         2#
+         4#
+         0#
+ 6.024E-01#
+TEXT#PetalWidth          
+         7#
+         X#
+         3#
+         3#
+         4#
+         0#
+ 2.893E-01#
+TEXT#SepalLength         
+         7#
+         Y#
+         3#
+         3#
+         4#
+         0#
+ 2.893E-01#
+TEXT#SepalLength         
+         7#
+         X#
+         3#
+         3#
+         4#
+         0#
+ 1.000E+00#
+TEXT#SepalWidth          
+         7#
+         Y#
+         3#
+         3#
+         4#
+         0#
+ 1.000E+00#
+TEXT#SepalWidth          
+         7#
+         X#
+         3#
+         3#
+         4#
+         0#
+-7.317E-03#
+TEXT#PetalLength         
+         7#
+         Y#
+         3#
+         3#
+         4#
+         0#
+-7.317E-03#
+TEXT#PetalLength         
+         7#
+         X#
+         3#
+         3#
+         4#
+         0#
+-8.469E-03#
+TEXT#PetalWidth          
+         7#
+         Y#
+         3#
+         3#
+         4#
+         0#
+-8.469E-03#
+TEXT#PetalWidth          
+         7#
+         X#
+         3#
+         3#
+         4#
+         0#
+ 2.893E-01#
+TEXT#SepalLength         
+         7#
+         Y#
+         3#
+         3#
+         4#
+         0#
+ 2.893E-01#
+TEXT#SepalLength         
+         7#
+         X#
+         3#
+         3#
+         4#
+         0#
+ 1.000E+00#
+TEXT#SepalWidth          
+         7#
+         Y#
+         3#
+         3#
+         4#
+         0#
+ 1.000E+00#
+TEXT#SepalWidth          
+         7#
+         X#
+         3#
+         3#
+         4#
+         0#
+-7.317E-03#
+TEXT#PetalLength         
+         7#
+         Y#
+         3#
+         3#
+         4#
+         0#
+-7.317E-03#
+TEXT#PetalLength         
+         7#
+         X#
+         3#
+         3#
+         4#
+         0#
+-8.469E-03#
+TEXT#PetalWidth          
+         7#
+         Y#
+         3#
+         3#
+         4#
+         0#
+-8.469E-03#
+TEXT#PetalWidth          

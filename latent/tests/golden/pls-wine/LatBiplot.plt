@@ -1,0 +1,4126 @@
+ {DATE} {TIME}
+         6
+        12
+t11
+ 2.171E+00#
+ 1.581E+00#
+ 1.850E+00#
+ 2.920E+00#
+-1.151E+00#
+-8.681E-01#
+-7.396E-01#
+ 5.050E-02#
+-1.377E+00#
+-1.472E+00#
+-1.694E+00#
+-1.271E+00#
+t21
+ 2.171E+00#
+ 1.581E+00#
+ 1.850E+00#
+ 2.920E+00#
+-1.151E+00#
+-8.681E-01#
+-7.396E-01#
+ 5.050E-02#
+-1.377E+00#
+-1.472E+00#
+-1.694E+00#
+-1.271E+00#
+t22
+-1.714E-01#
+-7.648E-02#
+ 3.756E-01#
+ 4.097E-02#
+-7.304E-01#
+-2.601E-01#
+ 4.935E-02#
+-1.444E-01#
+ 2.693E-01#
+ 2.522E-01#
+ 2.354E-01#
+ 1.600E-01#
+u11
+ 2.897E+00#
+ 1.942E-01#
+ 7.676E-01#
+ 3.857E+00#
+-2.776E+00#
+-1.589E+00#
+-3.633E-01#
+ 1.305E+00#
+-1.428E+00#
+-7.351E-01#
+-9.299E-01#
+-1.200E+00#
+u21
+ 2.897E+00#
+ 1.942E-01#
+ 7.676E-01#
+ 3.857E+00#
+-2.776E+00#
+-1.589E+00#
+-3.633E-01#
+ 1.305E+00#
+-1.428E+00#
+-7.351E-01#
+-9.299E-01#
+-1.200E+00#
+u22
+-1.640E-02#
+-2.742E-01#
+-5.033E-02#
+ 5.317E-01#
+-5.923E-01#
+-6.328E-01#
+ 1.202E-01#
+-4.808E-01#
+ 1.598E-01#
+ 4.061E-01#
+ 5.598E-01#
+ 2.693E-01#
+C1-01               #
+C1-02               #
+C1-03               #
+C1-04               #
+C2-01               #
+C2-02               #
+C2-03               #
+C2-04               #
+C3-01               #
+C3-02               #
+C3-03               #
+C3-04               #
+LINE
+         7#
+         X#
+         1#
+         1#
+         4#
+         0#
+ 9.763E-01#
+TEXT#TotalPhenols        
+         7#
+         Y#
+         1#
+         1#
+         4#
+         0#
+ 9.763E-01#
+TEXT#TotalPhenols        
+         7#
+         X#
+         1#
+         1#
+         4#
+         0#
+ 1.000E+00#
+TEXT#Flavanoids          
+         7#
+         Y#
+         1#
+         1#
+         4#
+         0#
+ 1.000E+00#
+TEXT#Flavanoids          
+         7#
+         X#
+         1#
+         1#
+         4#
+         0#
+ 9.979E-01#
+TEXT#OD280/OD315         
+         7#
+         Y#
+         1#
+         1#
+         4#
+         0#
+ 9.979E-01#
+TEXT#OD280/OD315         
+         7#
+         X#
+         1#
+         1#
+         4#
+         0#
+          #
+TEXT#Alcohol             
+         7#
+         Y#
+         1#
+         1#
+         4#
+         0#
+          #
+TEXT#Alcohol             
+         7#
+         X#
+         1#
+         1#
+         4#
+         0#
+          #
+TEXT#ColorIntensity      
+         7#
+         Y#
+         1#
+         1#
+         4#
+         0#
+          #
+TEXT#ColorIntensity      
+         7#
+         X#
+         1#
+         1#
+         4#
+         0#
+          #
+TEXT#Hue                 
+         7#
+         Y#
+         1#
+         1#
+         4#
+         0#
+          #
+TEXT#Hue                 
+         7#
+         X#
+         1#
+         1#
+         4#
+         0#
+ 9.763E-01#
+TEXT#TotalPhenols        
+         7#
+         Y#
+         1#
+         1#
+         4#
+         0#
+ 9.763E-01#
+TEXT#TotalPhenols        
+         7#
+         X#
+         1#
+         1#
+         4#
+         0#
+ 1.000E+00#
+TEXT#Flavanoids          
+         7#
+         Y#
+         1#
+         1#
+         4#
+         0#
+ 1.000E+00#
+TEXT#Flavanoids          
+         7#
+         X#
+         1#
+         1#
+         4#
+         0#
+ 9.979E-01#
+TEXT#OD280/OD315         
+         7#
+         Y#
+         1#
+         1#
+         4#
+         0#
+ 9.979E-01#
+TEXT#OD280/OD315         
+         7#
+         X#
+         1#
+         1#
+         4#
+         0#
+          #
+TEXT#Alcohol             
+         7#
+         Y#
+         1#
+         1#
+         4#
+         0#
+          #
+TEXT#Alcohol             
+         7#
+         X#
+         1#
+         1#
+         4#
+         0#
+          #
+TEXT#ColorIntensity      
+         7#
+         Y#
+         1#
+         1#
+         4#
+         0#
+          #
+TEXT#ColorIntensity      
+         7#
+         X#
+         1#
+         1#
+         4#
+         0#
+          #
+TEXT#Hue                 
+         7#
+         Y#
+         1#
+         1#
+         4#
+         0#
+          #
+TEXT#Hue                 
+         7#
+         X#
+         1#
+         2#
+         4#
+         0#
+ 9.763E-01#
+TEXT#TotalPhenols        
+         7#
+         Y#
+         1#
+         2#
+         4#
+         0#
+ 7.029E-01#
+TEXT#TotalPhenols        
+         7#
+         X#
+         1#
+         2#
+         4#
+         0#
+ 1.000E+00#
+TEXT#Flavanoids          
+         7#
+         Y#
+         1#
+         2#
+         4#
+         0#
+ 7.200E-01#
+TEXT#Flavanoids          
+         7#
+         X#
+         1#
+         2#
+         4#
+         0#
+ 9.979E-01#
+TEXT#OD280/OD315         
+         7#
+         Y#
+         1#
+         2#
+         4#
+         0#
+ 7.185E-01#
+TEXT#OD280/OD315         
+         7#
+         X#
+         1#
+         2#
+         4#
+         0#
+          #
+TEXT#Alcohol             
+         7#
+         Y#
+         1#
+         2#
+         4#
+         0#
+          #
+TEXT#Alcohol             
+         7#
+         X#
+         1#
+         2#
+         4#
+         0#
+          #
+TEXT#ColorIntensity      
+         7#
+         Y#
+         1#
+         2#
+         4#
+         0#
+          #
+TEXT#ColorIntensity      
+         7#
+         X#
+         1#
+         2#
+         4#
+         0#
+          #
+TEXT#Hue                 
+         7#
+         Y#
+         1#
+         2#
+         4#
+         0#
+          #
+TEXT#Hue                 
+         7#
+         X#
+         2#
+         1#
+         4#
+         0#
+ 7.029E-01#
+TEXT#TotalPhenols        
+         7#
+         Y#
+         2#
+         1#
+         4#
+         0#
+ 9.763E-01#
+TEXT#TotalPhenols        
+         7#
+         X#
+         2#
+         1#
+         4#
+         0#
+ 7.200E-01#
+TEXT#Flavanoids          
+         7#
+         Y#
+         2#
+         1#
+         4#
+         0#
+ 1.000E+00#
+TEXT#Flavanoids          
+         7#
+         X#
+         2#
+         1#
+         4#
+         0#
+ 7.185E-01#
+TEXT#OD280/OD315         
+         7#
+         Y#
+         2#
+         1#
+         4#
+         0#
+ 9.979E-01#
+TEXT#OD280/OD315         
+         7#
+         X#
+         2#
+         1#
+         4#
+         0#
+          #
+TEXT#Alcohol             
+         7#
+         Y#
+         2#
+         1#
+         4#
+         0#
+          #
+TEXT#Alcohol             
+         7#
+         X#
+         2#
+         1#
+         4#
+         0#
+          #
+TEXT#ColorIntensity      
+         7#
+         Y#
+         2#
+         1#
+         4#
+         0#
+          #
+TEXT#ColorIntensity      
+         7#
+         X#
+         2#
+         1#
+         4#
+         0#
+          #
+TEXT#Hue                 
+         7#
+         Y#
+         2#
+         1#
+         4#
+         0#
+          #
+TEXT#Hue                 
+         7#
+         X#
+         1#
+         3#
+         4#
+         0#
+ 9.763E-01#
+TEXT#TotalPhenols        
+         7#
+         Y#
+         1#
+         3#
+         4#
+         0#
+-6.032E-01#
+TEXT#TotalPhenols        
+         7#
+         X#
+         1#
+         3#
+         4#
+         0#
+ 1.000E+00#
+TEXT#Flavanoids          
+         7#
+         Y#
+         1#
+         3#
+         4#
+         0#
+ 1.000E+00#
+TEXT#Flavanoids          
+         7#
+         X#
+         1#
+         3#
+         4#
+         0#
+ 9.979E-01#
+TEXT#OD280/OD315         
+         7#
+         Y#
+         1#
+         3#
+         4#
+         0#
+-5.013E-01#
+TEXT#OD280/OD315         
+         7#
+         X#
+         1#
+         3#
+         4#
+         0#
+          #
+TEXT#Alcohol             
+         7#
+         Y#
+         1#
+         3#
+         4#
+         0#
+          #
+TEXT#Alcohol             
+         7#
+         X#
+         1#
+         3#
+         4#
+         0#
+          #
+TEXT#ColorIntensity      
+         7#
+         Y#
+         1#
+         3#
+         4#
+         0#
+          #
+TEXT#ColorIntensity      
+         7#
+         X#
+         1#
+         3#
+         4#
+         0#
+          #
+TEXT#Hue                 
+         7#
+         Y#
+         1#
+         3#
+         4#
+         0#
+          #
+TEXT#Hue                 
+         7#
+         X#
+         3#
+         1#
+         4#
+         0#
+-6.032E-01#
+TEXT#TotalPhenols        
+         7#
+         Y#
+         3#
+         1#
+         4#
+         0#
+ 9.763E-01#
+TEXT#TotalPhenols        
+         7#
+         X#
+         3#
+         1#
+         4#
+         0#
+ 1.000E+00#
+TEXT#Flavanoids          
+         7#
+         Y#
+         3#
+         1#
+         4#
+         0#
+ 1.000E+00#
+TEXT#Flavanoids          
+         7#
+         X#
+         3#
+         1#
+         4#
+         0#
+-5.013E-01#
+TEXT#OD280/OD315         
+         7#
+         Y#
+         3#
+         1#
+         4#
+         0#
+ 9.979E-01#
+TEXT#OD280/OD315         
+         7#
+         X#
+         3#
+         1#
+         4#
+         0#
+          #
+TEXT#Alcohol             
+         7#
+         Y#
+         3#
+         1#
+         4#
+         0#
+          #
+TEXT#Alcohol             
+         7#
+         X#
+         3#
+         1#
+         4#
+         0#
+          #
+TEXT#ColorIntensity      
+         7#
+         Y#
+         3#
+         1#
+         4#
+         0#
+          #
+TEXT#ColorIntensity      
+         7#
+         X#
+         3#
+         1#
+         4#
+         0#
+          #
+TEXT#Hue                 
+         7#
+         Y#
+         3#
+         1#
+         4#
+         0#
+          #
+TEXT#Hue                 
+         7#
+         X#
+         1#
+         4#
+         4#
+         0#
+ 9.763E-01#
+TEXT#TotalPhenols        
+         7#
+         Y#
+         1#
+         4#
+         4#
+         0#
+          #
+TEXT#TotalPhenols        
+         7#
+         X#
+         1#
+         4#
+         4#
+         0#
+ 1.000E+00#
+TEXT#Flavanoids          
+         7#
+         Y#
+         1#
+         4#
+         4#
+         0#
+          #
+TEXT#Flavanoids          
+         7#
+         X#
+         1#
+         4#
+         4#
+         0#
+ 9.979E-01#
+TEXT#OD280/OD315         
+         7#
+         Y#
+         1#
+         4#
+         4#
+         0#
+          #
+TEXT#OD280/OD315         
+         7#
+         X#
+         1#
+         4#
+         4#
+         0#
+          #
+TEXT#Alcohol             
+         7#
+         Y#
+         1#
+         4#
+         4#
+         0#
+ 1.000E+00#
+TEXT#Alcohol             
+         7#
+         X#
+         1#
+         4#
+         4#
+         0#
+          #
+TEXT#ColorIntensity      
+         7#
+         Y#
+         1#
+         4#
+         4#
+         0#
+ 7.448E-01#
+TEXT#ColorIntensity      
+         7#
+         X#
+         1#
+         4#
+         4#
+         0#
+          #
+TEXT#Hue                 
+         7#
+         Y#
+         1#
+         4#
+         4#
+         0#
+ 1.260E-01#
+TEXT#Hue                 
+         7#
+         X#
+         4#
+         1#
+         4#
+         0#
+          #
+TEXT#TotalPhenols        
+         7#
+         Y#
+         4#
+         1#
+         4#
+         0#
+ 9.763E-01#
+TEXT#TotalPhenols        
+         7#
+         X#
+         4#
+         1#
+         4#
+         0#
+          #
+TEXT#Flavanoids          
+         7#
+         Y#
+         4#
+         1#
+         4#
+         0#
+ 1.000E+00#
+TEXT#Flavanoids          
+         7#
+         X#
+         4#
+         1#
+         4#
+         0#
+          #
+TEXT#OD280/OD315         
+         7#
+         Y#
+         4#
+         1#
+         4#
+         0#
+ 9.979E-01#
+TEXT#OD280/OD315         
+         7#
+         X#
+         4#
+         1#
+         4#
+         0#
+ 1.000E+00#
+TEXT#Alcohol             
+         7#
+         Y#
+         4#
+         1#
+         4#
+         0#
+          #
+TEXT#Alcohol             
+         7#
+         X#
+         4#
+         1#
+         4#
+         0#
+ 7.448E-01#
+TEXT#ColorIntensity      
+         7#
+         Y#
+         4#
+         1#
+         4#
+         0#
+          #
+TEXT#ColorIntensity      
+         7#
+         X#
+         4#
+         1#
+         4#
+         0#
+ 1.260E-01#
+TEXT#Hue                 
+         7#
+         Y#
+         4#
+         1#
+         4#
+         0#
+          #
+TEXT#Hue                 
+         7#
+         X#
+         1#
+         5#
+         4#
+         0#
+ 9.763E-01#
+TEXT#TotalPhenols        
+         7#
+         Y#
+         1#
+         5#
+         4#
+         0#
+          #
+TEXT#TotalPhenols        
+         7#
+         X#
+         1#
+         5#
+         4#
+         0#
+ 1.000E+00#
+TEXT#Flavanoids          
+         7#
+         Y#
+         1#
+         5#
+         4#
+         0#
+          #
+TEXT#Flavanoids          
+         7#
+         X#
+         1#
+         5#
+         4#
+         0#
+ 9.979E-01#
+TEXT#OD280/OD315         
+         7#
+         Y#
+         1#
+         5#
+         4#
+         0#
+          #
+TEXT#OD280/OD315         
+         7#
+         X#
+         1#
+         5#
+         4#
+         0#
+          #
+TEXT#Alcohol             
+         7#
+         Y#
+         1#
+         5#
+         4#
+         0#
+ 2.098E-01#
+TEXT#Alcohol             
+         7#
+         X#
+         1#
+         5#
+         4#
+         0#
+          #
+TEXT#ColorIntensity      
+         7#
+         Y#
+         1#
+         5#
+         4#
+         0#
+ 1.153E-01#
+TEXT#ColorIntensity      
+         7#
+         X#
+         1#
+         5#
+         4#
+         0#
+          #
+TEXT#Hue                 
+         7#
+         Y#
+         1#
+         5#
+         4#
+         0#
+ 8.807E-02#
+TEXT#Hue                 
+         7#
+         X#
+         5#
+         1#
+         4#
+         0#
+          #
+TEXT#TotalPhenols        
+         7#
+         Y#
+         5#
+         1#
+         4#
+         0#
+ 9.763E-01#
+TEXT#TotalPhenols        
+         7#
+         X#
+         5#
+         1#
+         4#
+         0#
+          #
+TEXT#Flavanoids          
+         7#
+         Y#
+         5#
+         1#
+         4#
+         0#
+ 1.000E+00#
+TEXT#Flavanoids          
+         7#
+         X#
+         5#
+         1#
+         4#
+         0#
+          #
+TEXT#OD280/OD315         
+         7#
+         Y#
+         5#
+         1#
+         4#
+         0#
+ 9.979E-01#
+TEXT#OD280/OD315         
+         7#
+         X#
+         5#
+         1#
+         4#
+         0#
+ 2.098E-01#
+TEXT#Alcohol             
+         7#
+         Y#
+         5#
+         1#
+         4#
+         0#
+          #
+TEXT#Alcohol             
+         7#
+         X#
+         5#
+         1#
+         4#
+         0#
+ 1.153E-01#
+TEXT#ColorIntensity      
+         7#
+         Y#
+         5#
+         1#
+         4#
+         0#
+          #
+TEXT#ColorIntensity      
+         7#
+         X#
+         5#
+         1#
+         4#
+         0#
+ 8.807E-02#
+TEXT#Hue                 
+         7#
+         Y#
+         5#
+         1#
+         4#
+         0#
+          #
+TEXT#Hue                 
+         7#
+         X#
+         1#
+         6#
+         4#
+         0#
+ 9.763E-01#
+TEXT#TotalPhenols        
+         7#
+         Y#
+         1#
+         6#
+         4#
+         0#
+          #
+TEXT#TotalPhenols        
+         7#
+         X#
+         1#
+         6#
+         4#
+         0#
+ 1.000E+00#
+TEXT#Flavanoids          
+         7#
+         Y#
+         1#
+         6#
+         4#
+         0#
+          #
+TEXT#Flavanoids          
+         7#
+         X#
+         1#
+         6#
+         4#
+         0#
+ 9.979E-01#
+TEXT#OD280/OD315         
+         7#
+         Y#
+         1#
+         6#
+         4#
+         0#
+          #
+TEXT#OD280/OD315         
+         7#
+         X#
+         1#
+         6#
+         4#
+         0#
+          #
+TEXT#Alcohol             
+         7#
+         Y#
+         1#
+         6#
+         4#
+         0#
+-8.225E-03#
+TEXT#Alcohol             
+         7#
+         X#
+         1#
+         6#
+         4#
+         0#
+          #
+TEXT#ColorIntensity      
+         7#
+         Y#
+         1#
+         6#
+         4#
+         0#
+ 6.584E-01#
+TEXT#ColorIntensity      
+         7#
+         X#
+         1#
+         6#
+         4#
+         0#
+          #
+TEXT#Hue                 
+         7#
+         Y#
+         1#
+         6#
+         4#
+         0#
+-1.000E+00#
+TEXT#Hue                 
+         7#
+         X#
+         6#
+         1#
+         4#
+         0#
+          #
+TEXT#TotalPhenols        
+         7#
+         Y#
+         6#
+         1#
+         4#
+         0#
+ 9.763E-01#
+TEXT#TotalPhenols        
+         7#
+         X#
+         6#
+         1#
+         4#
+         0#
+          #
+TEXT#Flavanoids          
+         7#
+         Y#
+         6#
+         1#
+         4#
+         0#
+ 1.000E+00#
+TEXT#Flavanoids          
+         7#
+         X#
+         6#
+         1#
+         4#
+         0#
+          #
+TEXT#OD280/OD315         
+         7#
+         Y#
+         6#
+         1#
+         4#
+         0#
+ 9.979E-01#
+TEXT#OD280/OD315         
+         7#
+         X#
+         6#
+         1#
+         4#
+         0#
+-8.225E-03#
+TEXT#Alcohol             
+         7#
+         Y#
+         6#
+         1#
+         4#
+         0#
+          #
+TEXT#Alcohol             
+         7#
+         X#
+         6#
+         1#
+         4#
+         0#
+ 6.584E-01#
+TEXT#ColorIntensity      
+         7#
+         Y#
+         6#
+         1#
+         4#
+         0#
+          #
+TEXT#ColorIntensity      
+         7#
+         X#
+         6#
+         1#
+         4#
+         0#
+-1.000E+00#
+TEXT#Hue                 
+         7#
+         Y#
+         6#
+         1#
+         4#
+         0#
+          #
+TEXT#Hue                 
+         7#
+         X#
+         2#
+         2#
+         4#
+         0#
+ 7.029E-01#
+TEXT#TotalPhenols        
+         7#
+         Y#
+         2#
+         2#
+         4#
+         0#
+ 7.029E-01#
+TEXT#TotalPhenols        
+         7#
+         X#
+         2#
+         2#
+         4#
+         0#
+ 7.200E-01#
+TEXT#Flavanoids          
+         7#
+         Y#
+         2#
+         2#
+         4#
+         0#
+ 7.200E-01#
+TEXT#Flavanoids          
+         7#
+         X#
+         2#
+         2#
+         4#
+         0#
+ 7.185E-01#
+TEXT#OD280/OD315         
+         7#
+         Y#
+         2#
+         2#
+         4#
+         0#
+ 7.185E-01#
+TEXT#OD280/OD315         
+         7#
+         X#
+         2#
+         2#
+         4#
+         0#
+          #
+TEXT#Alcohol             
+         7#
+         Y#
+         2#
+         2#
+         4#
+         0#
+          #
+TEXT#Alcohol             
+         7#
+         X#
+         2#
+         2#
+         4#
+         0#
+          #
+TEXT#ColorIntensity      
+         7#
+         Y#
+         2#
+         2#
+         4#
+         0#
+          #
+TEXT#ColorIntensity      
+         7#
+         X#
+         2#
+         2#
+         4#
+         0#
+          #
+TEXT#Hue                 
+         7#
+         Y#
+         2#
+         2#
+         4#
+         0#
+          #
+TEXT#Hue                 
+         7#
+         X#
+         2#
+         2#
+         4#
+         0#
+ 7.029E-01#
+TEXT#TotalPhenols        
+         7#
+         Y#
+         2#
+         2#
+         4#
+         0#
+ 7.029E-01#
+TEXT#TotalPhenols        
+         7#
+         X#
+         2#
+         2#
+         4#
+         0#
+ 7.200E-01#
+TEXT#Flavanoids          
+         7#
+         Y#
+         2#
+         2#
+         4#
+         0#
+ 7.200E-01#
+TEXT#Flavanoids          
+         7#
+         X#
+         2#
+         2#
+         4#
+         0#
+ 7.185E-01#
+TEXT#OD280/OD315         
+         7#
+         Y#
+         2#
+         2#
+         4#
+         0#
+ 7.185E-01#
+TEXT#OD280/OD315         
+         7#
+         X#
+         2#
+         2#
+         4#
+         0#
+          #
+TEXT#Alcohol             
+         7#
+         Y#
+         2#
+         2#
+         4#
+         0#
+          #
+TEXT#Alcohol             
+         7#
+         X#
+         2#
+         2#
+         4#
+         0#
+          #
+TEXT#ColorIntensity      
+         7#
+         Y#
+         2#
+         2#
+         4#
+         0#
+          #
+TEXT#ColorIntensity      
+         7#
+         X#
+         2#
+         2#
+         4#
+         0#
+          #
+TEXT#Hue                 
+         7#
+         Y#
+         2#
+         2#
+         4#
+         0#
+          #
+TEXT#Hue                 
+         7#
+         X#
+         2#
+         3#
+         4#
+         0#
+ 7.029E-01#
+TEXT#TotalPhenols        
+         7#
+         Y#
+         2#
+         3#
+         4#
+         0#
+-6.032E-01#
+TEXT#TotalPhenols        
+         7#
+         X#
+         2#
+         3#
+         4#
+         0#
+ 7.200E-01#
+TEXT#Flavanoids          
+         7#
+         Y#
+         2#
+         3#
+         4#
+         0#
+ 1.000E+00#
+TEXT#Flavanoids          
+         7#
+         X#
+         2#
+         3#
+         4#
+         0#
+ 7.185E-01#
+TEXT#OD280/OD315         
+         7#
+         Y#
+         2#
+         3#
+         4#
+         0#
+-5.013E-01#
+TEXT#OD280/OD315         
+         7#
+         X#
+         2#
+         3#
+         4#
+         0#
+          #
+TEXT#Alcohol             
+         7#
+         Y#
+         2#
+         3#
+         4#
+         0#
+          #
+TEXT#Alcohol             
+         7#
+         X#
+         2#
+         3#
+         4#
+         0#
+          #
+TEXT#ColorIntensity      
+         7#
+         Y#
+         2#
+         3#
+         4#
+         0#
+          #
+TEXT#ColorIntensity      
+         7#
+         X#
+         2#
+         3#
+         4#
+         0#
+          #
+TEXT#Hue                 
+         7#
+         Y#
+         2#
+         3#
+         4#
+         0#
+          #
+TEXT#Hue                 
+         7#
+         X#
+         3#
+         2#
+         4#
+         0#
+-6.032E-01#
+TEXT#TotalPhenols        
+         7#
+         Y#
+         3#
+         2#
+         4#
+         0#
+ 7.029E-01#
+TEXT#TotalPhenols        
+         7#
+         X#
+         3#
+         2#
+         4#
+         0#
+ 1.000E+00#
+TEXT#Flavanoids          
+         7#
+         Y#
+         3#
+         2#
+         4#
+         0#
+ 7.200E-01#
+TEXT#Flavanoids          
+         7#
+         X#
+         3#
+         2#
+         4#
+         0#
+-5.013E-01#
+TEXT#OD280/OD315         
+         7#
+         Y#
+         3#
+         2#
+         4#
+         0#
+ 7.185E-01#
+TEXT#OD280/OD315         
+         7#
+         X#
+         3#
+         2#
+         4#
+         0#
+          #
+TEXT#Alcohol             
+         7#
+         Y#
+         3#
+         2#
+         4#
+         0#
+          #
+TEXT#Alcohol             
+         7#
+         X#
+         3#
+         2#
+         4#
+         0#
+          #
+TEXT#ColorIntensity      
+         7#
+         Y#
+         3#
+         2#
+         4#
+         0#
+          #
+TEXT#ColorIntensity      
+         7#
+         X#
+         3#
+         2#
+         4#
+         0#
+          #
+TEXT#Hue                 
+         7#
+         Y#
+         3#
+         2#
+         4#
+         0#
+          #
+TEXT#Hue                 
+         7#
+         X#
+         2#
+         4#
+         4#
+         0#
+ 7.029E-01#
+TEXT#TotalPhenols        
+         7#
+         Y#
+         2#
+         4#
+         4#
+         0#
+          #
+TEXT#TotalPhenols        
+         7#
+         X#
+         2#
+         4#
+         4#
+         0#
+ 7.200E-01#
+TEXT#Flavanoids          
+         7#
+         Y#
+         2#
+         4#
+         4#
+         0#
+          #
+TEXT#Flavanoids          
+         7#
+         X#
+         2#
+         4#
+         4#
+         0#
+ 7.185E-01#
+TEXT#OD280/OD315         
+         7#
+         Y#
+         2#
+         4#
+         4#
+         0#
+          #
+TEXT#OD280/OD315         
+         7#
+         X#
+         2#
+         4#
+         4#
+         0#
+          #
+TEXT#Alcohol             
+         7#
+         Y#
+         2#
+         4#
+         4#
+         0#
+ 1.000E+00#
+TEXT#Alcohol             
+         7#
+         X#
+         2#
+         4#
+         4#
+         0#
+          #
+TEXT#ColorIntensity      
+         7#
+         Y#
+         2#
+         4#
+         4#
+         0#
+ 7.448E-01#
+TEXT#ColorIntensity      
+         7#
+         X#
+         2#
+         4#
+         4#
+         0#
+          #
+TEXT#Hue                 
+         7#
+         Y#
+         2#
+         4#
+         4#
+         0#
+ 1.260E-01#
+TEXT#Hue                 
+         7#
+         X#
+         4#
+         2#
+         4#
+         0#
+          #
+TEXT#TotalPhenols        
+         7#
+         Y#
+         4#
+         2#
+         4#
+         0#
+ 7.029E-01#
+TEXT#TotalPhenols        
+         7#
+         X#
+         4#
+         2#
+         4#
+         0#
+          #
+TEXT#Flavanoids          
+         7#
+         Y#
+         4#
+         2#
+         4#
+         0#
+ 7.200E-01#
+TEXT#Flavanoids          
+         7#
+         X#
+         4#
+         2#
+         4#
+         0#
+          #
+TEXT#OD280/OD315         
+         7#
+         Y#
+         4#
+         2#
+         4#
+         0#
+ 7.185E-01#
+TEXT#OD280/OD315         
+         7#
+         X#
+         4#
+         2#
+         4#
+         0#
+ 1.000E+00#
+TEXT#Alcohol             
+         7#
+         Y#
+         4#
+         2#
+         4#
+         0#
+          #
+TEXT#Alcohol             
+         7#
+         X#
+         4#
+         2#
+         4#
+         0#
+ 7.448E-01#
+TEXT#ColorIntensity      
+         7#
+         Y#
+         4#
+         2#
+         4#
+         0#
+          #
+TEXT#ColorIntensity      
+         7#
+         X#
+         4#
+         2#
+         4#
+         0#
+ 1.260E-01#
+TEXT#Hue                 
+         7#
+         Y#
+         4#
+         2#
+         4#
+         0#
+          #
+TEXT#Hue                 
+         7#
+         X#
+         2#
+         5#
+         4#
+         0#
+ 7.029E-01#
+TEXT#TotalPhenols        
+         7#
+         Y#
+         2#
+         5#
+         4#
+         0#
+          #
+TEXT#TotalPhenols        
+         7#
+         X#
+         2#
+         5#
+         4#
+         0#
+ 7.200E-01#
+TEXT#Flavanoids          
+         7#
+         Y#
+         2#
+         5#
+         4#
+         0#
+          #
+TEXT#Flavanoids          
+         7#
+         X#
+         2#
+         5#
+         4#
+         0#
+ 7.185E-01#
+TEXT#OD280/OD315         
+         7#
+         Y#
+         2#
+         5#
+         4#
+         0#
+          #
+TEXT#OD280/OD315         
+         7#
+         X#
+         2#
+         5#
+         4#
+         0#
+          #
+TEXT#Alcohol             
+         7#
+         Y#
+         2#
+         5#
+         4#
+         0#
+ 2.098E-01#
+TEXT#Alcohol             
+         7#
+         X#
+         2#
+         5#
+         4#
+         0#
+          #
+TEXT#ColorIntensity      
+         7#
+         Y#
+         2#
+         5#
+         4#
+         0#
+ 1.153E-01#
+TEXT#ColorIntensity      
+         7#
+         X#
+         2#
+         5#
+         4#
+         0#
+          #
+TEXT#Hue                 
+         7#
+         Y#
+         2#
+         5#
+         4#
+         0#
+ 8.807E-02#
+TEXT#Hue                 
+         7#
+         X#
+         5#
+         2#
+         4#
+         0#
+          #
+TEXT#TotalPhenols        
+         7#
+         Y#
+         5#
+         2#
+         4#
+         0#
+ 7.029E-01#
+TEXT#TotalPhenols        
+         7#
+         X#
+         5#
+         2#
+         4#
+         0#
+          #
+TEXT#Flavanoids          
+         7#
+         Y#
+         5#
+         2#
+         4#
+         0#
+ 7.200E-01#
+TEXT#Flavanoids          
+         7#
+         X#
+         5#
+         2#
+         4#
+         0#
+          #
+TEXT#OD280/OD315         
+         7#
+         Y#
+         5#
+         2#
+         4#
+         0#
+ 7.185E-01#
+TEXT#OD280/OD315         
+         7#
+         X#
+         5#
+         2#
+         4#
+         0#
+ 2.098E-01#
+TEXT#Alcohol             
+         7#
+         Y#
+         5#
+         2#
+         4#
+         0#
+          #
+TEXT#Alcohol             
+         7#
+         X#
+         5#
+         2#
+         4#
+         0#
+ 1.153E-01#
+TEXT#ColorIntensity      
+         7#
+         Y#
+         5#
+         2#
+         4#
+         0#
+          #
+TEXT#ColorIntensity      
+         7#
+         X#
+         5#
+         2#
+         4#
+         0#
+ 8.807E-02#
+TEXT#Hue                 
+         7#
+         Y#
+         5#
+         2#
+         4#
+         0#
+          #
+TEXT#Hue                 
+         7#
+         X#
+         2#
+         6#
+         4#
+         0#
+ 7.029E-01#
+TEXT#TotalPhenols        
+         7#
+         Y#
+         2#
+         6#
+         4#
+         0#
+          #
+TEXT#TotalPhenols        
+         7#
+         X#
+         2#
+         6#
+         4#
+         0#
+ 7.200E-01#
+TEXT#Flavanoids          
+         7#
+         Y#
+         2#
+         6#
+         4#
+         0#
+          #
+TEXT#Flavanoids          
+         7#
+         X#
+         2#
+         6#
+         4#
+         0#
+ 7.185E-01#
+TEXT#OD280/OD315         
+         7#
+         Y#
+         2#
+         6#
+         4#
+         0#
+          #
+TEXT#OD280/OD315         
+         7#
+         X#
+         2#
+         6#
+         4#
+         0#
+          #
+TEXT#Alcohol             
+         7#
+         Y#
+         2#
+         6#
+         4#
+         0#
+-8.225E-03#
+TEXT#Alcohol             
+         7#
+         X#
+         2#
+         6#
+         4#
+         0#
+          #
+TEXT#ColorIntensity      
+         7#
+         Y#
+         2#
+         6#
+         4#
+         0#
+ 6.584E-01#
+TEXT#ColorIntensity      
+         7#
+         X#
+         2#
+         6#
+         4#
+         0#
+          #
+TEXT#Hue                 
+         7#
+         Y#
+         2#
+         6#
+         4#
+         0#
+-1.000E+00#
+TEXT#Hue                 
+         7#
+         X#
+         6#
+         2#
+         4#
+         0#
+          #
+TEXT#TotalPhenols        
+         7#
+         Y#
+         6#
+         2#
+         4#
+         0#
+ 7.029E-01#
+TEXT#TotalPhenols        
+         7#
+         X#
+         6#
+         2#
+         4#
+         0#
+          #
+TEXT#Flavanoids          
+         7#
+         Y#
+         6#
+         2#
+         4#
+         0#
+ 7.200E-01#
+TEXT#Flavanoids          
+         7#
+         X#
+         6#
+         2#
+         4#
+         0#
+          #
+TEXT#OD280/OD315         
+         7#
+         Y#
+         6#
+         2#
+         4#
+         0#
+ 7.185E-01#
+TEXT#OD280/OD315         
+         7#
+         X#
+         6#
+         2#
+         4#
+         0#
+-8.225E-03#
+TEXT#Alcohol             
+         7#
+         Y#
+         6#
+         2#
+         4#
+         0#
+          #
+TEXT#Alcohol             
+         7#
+         X#
+         6#
+         2#
+         4#
+         0#
+ 6.584E-01#
+TEXT#ColorIntensity      
+         7#
+         Y#
+         6#
+         2#
+         4#
+         0#
+          #
+TEXT#ColorIntensity      
+         7#
+         X#
+         6#
+         2#
+         4#
+         0#
+-1.000E+00#
+TEXT#Hue                 
+         7#
+         Y#
+         6#
+         2#
+         4#
+         0#
+          #
+TEXT#Hue                 
+         7#
+         X#
+         3#
+         3#
+         4#
+         0#
+-6.032E-01#
+TEXT#TotalPhenols        
+         7#
+         Y#
+         3#
+         3#
+         4#
+         0#
+-6.032E-01#
+TEXT#TotalPhenols        
+         7#
+         X#
+         3#
+         3#
+         4#
+         0#
+ 1.000E+00#
+TEXT#Flavanoids          
+         7#
+         Y#
+         3#
+         3#
+         4#
+         0#
+ 1.000E+00#
+TEXT#Flavanoids          
+         7#
+         X#
+         3#
+         3#
+         4#
+         0#
+-5.013E-01#
+TEXT#OD280/OD315         
+         7#
+         Y#
+         3#
+         3#
+         4#
+         0#
+-5.013E-01#
+TEXT#OD280/OD315         
+         7#
+         X#
+         3#
+         3#
+         4#
+         0#
+          #
+TEXT#Alcohol             
+         7#
+         Y#
+         3#
+         3#
+         4#
+         0#
+          #
+TEXT#Alcohol             
+         7#
+         X#
+         3#
+         3#
+         4#
+         0#
+          #
+TEXT#ColorIntensity      
+         7#
+         Y#
+         3#
+         3#
+         4#
+         0#
+          #
+TEXT#ColorIntensity      
+         7#
+         X#
+         3#
+         3#
+         4#
+         0#
+          #
+TEXT#Hue                 
+         7#
+         Y#
+         3#
+         3#
+         4#
+         0#
+          #
+TEXT#Hue                 
+         7#
+         X#
+         3#
+         3#
+         4#
+         0#
+-6.032E-01#
+TEXT#TotalPhenols        
+         7#
+         Y#
+         3#
+         3#
+         4#
+         0#
+-6.032E-01#
+TEXT#TotalPhenols        
+         7#
+         X#
+         3#
+         3#
+         4#
+         0#
+ 1.000E+00#
+TEXT#Flavanoids          
+         7#
+         Y#
+         3#
+         3#
+         4#
+         0#
+ 1.000E+00#
+TEXT#Flavanoids          
+         7#
+         X#
+         3#
+         3#
+         4#
+         0#
+-5.013E-01#
+TEXT#OD280/OD315         
+         7#
+         Y#
+         3#
+         3#
+         4#
+         0#
+-5.013E-01#
+TEXT#OD280/OD315         
+         7#
+         X#
+         3#
+         3#
+         4#
+         0#
+          #
+TEXT#Alcohol             
+         7#
+         Y#
+         3#
+         3#
+         4#
+         0#
+          #
+TEXT#Alcohol             
+         7#
+         X#
+         3#
+         3#
+         4#
+         0#
+          #
+TEXT#ColorIntensity      
+         7#
+         Y#
+         3#
+         3#
+         4#
+         0#
+          #
+TEXT#ColorIntensity      
+         7#
+         X#
+         3#
+         3#
+         4#
+         0#
+          #
+TEXT#Hue                 
+         7#
+         Y#
+         3#
+         3#
+         4#
+         0#
+          #
+TEXT#Hue                 
+         7#
+         X#
+         3#
+         4#
+         4#
+         0#
+-6.032E-01#
+TEXT#TotalPhenols        
+         7#
+         Y#
+         3#
+         4#
+         4#
+         0#
+          #
+TEXT#TotalPhenols        
+         7#
+         X#
+         3#
+         4#
+         4#
+         0#
+ 1.000E+00#
+TEXT#Flavanoids          
+         7#
+         Y#
+         3#
+         4#
+         4#
+         0#
+          #
+TEXT#Flavanoids          
+         7#
+         X#
+         3#
+         4#
+         4#
+         0#
+-5.013E-01#
+TEXT#OD280/OD315         
+         7#
+         Y#
+         3#
+         4#
+         4#
+         0#
+          #
+TEXT#OD280/OD315         
+         7#
+         X#
+         3#
+         4#
+         4#
+         0#
+          #
+TEXT#Alcohol             
+         7#
+         Y#
+         3#
+         4#
+         4#
+         0#
+ 1.000E+00#
+TEXT#Alcohol             
+         7#
+         X#
+         3#
+         4#
+         4#
+         0#
+          #
+TEXT#ColorIntensity      
+         7#
+         Y#
+         3#
+         4#
+         4#
+         0#
+ 7.448E-01#
+TEXT#ColorIntensity      
+         7#
+         X#
+         3#
+         4#
+         4#
+         0#
+          #
+TEXT#Hue                 
+         7#
+         Y#
+         3#
+         4#
+         4#
+         0#
+ 1.260E-01#
+TEXT#Hue                 
+         7#
+         X#
+         4#
+         3#
+         4#
+         0#
+          #
+TEXT#TotalPhenols        
+         7#
+         Y#
+         4#
+         3#
+         4#
+         0#
+-6.032E-01#
+TEXT#TotalPhenols        
+         7#
+         X#
+         4#
+         3#
+         4#
+         0#
+          #
+TEXT#Flavanoids          
+         7#
+         Y#
+         4#
+         3#
+         4#
+         0#
+ 1.000E+00#
+TEXT#Flavanoids          
+         7#
+         X#
+         4#
+         3#
+         4#
+         0#
+          #
+TEXT#OD280/OD315         
+         7#
+         Y#
+         4#
+         3#
+         4#
+         0#
+-5.013E-01#
+TEXT#OD280/OD315         
+         7#
+         X#
+         4#
+         3#
+         4#
+         0#
+ 1.000E+00#
+TEXT#Alcohol             
+         7#
+         Y#
+         4#
+         3#
+         4#
+         0#
+          #
+TEXT#Alcohol             
+         7#
+         X#
+         4#
+         3#
+         4#
+         0#
+ 7.448E-01#
+TEXT#ColorIntensity      
+         7#
+         Y#
+         4#
+         3#
+         4#
+         0#
+          #
+TEXT#ColorIntensity      
+         7#
+         X#
+         4#
+         3#
+         4#
+         0#
+ 1.260E-01#
+TEXT#Hue                 
+         7#
+         Y#
+         4#
+         3#
+         4#
+         0#
+          #
+TEXT#Hue                 
+         7#
+         X#
+         3#
+         5#
+         4#
+         0#
+-6.032E-01#
+TEXT#TotalPhenols        
+         7#
+         Y#
+         3#
+         5#
+         4#
+         0#
+          #
+TEXT#TotalPhenols        
+         7#
+         X#
+         3#
+         5#
+         4#
+         0#
+ 1.000E+00#
+TEXT#Flavanoids          
+         7#
+         Y#
+         3#
+         5#
+         4#
+         0#
+          #
+TEXT#Flavanoids          
+         7#
+         X#
+         3#
+         5#
+         4#
+         0#
+-5.013E-01#
+TEXT#OD280/OD315         
+         7#
+         Y#
+         3#
+         5#
+         4#
+         0#
+          #
+TEXT#OD280/OD315         
+         7#
+         X#
+         3#
+         5#
+         4#
+         0#
+          #
+TEXT#Alcohol             
+         7#
+         Y#
+         3#
+         5#
+         4#
+         0#
+ 2.098E-01#
+TEXT#Alcohol             
+         7#
+         X#
+         3#
+         5#
+         4#
+         0#
+          #
+TEXT#ColorIntensity      
+         7#
+         Y#
+         3#
+         5#
+         4#
+         0#
+ 1.153E-01#
+TEXT#ColorIntensity      
+         7#
+         X#
+         3#
+         5#
+         4#
+         0#
+          #
+TEXT#Hue                 
+         7#
+         Y#
+         3#
+         5#
+         4#
+         0#
+ 8.807E-02#
+TEXT#Hue                 
+         7#
+         X#
+         5#
+         3#
+         4#
+         0#
+          #
+TEXT#TotalPhenols        
+         7#
+         Y#
+         5#
+         3#
+         4#
+         0#
+-6.032E-01#
+TEXT#TotalPhenols        
+         7#
+         X#
+         5#
+         3#
+         4#
+         0#
+          #
+TEXT#Flavanoids          
+         7#
+         Y#
+         5#
+         3#
+         4#
+         0#
+ 1.000E+00#
+TEXT#Flavanoids          
+         7#
+         X#
+         5#
+         3#
+         4#
+         0#
+          #
+TEXT#OD280/OD315         
+         7#
+         Y#
+         5#
+         3#
+         4#
+         0#
+-5.013E-01#
+TEXT#OD280/OD315         
+         7#
+         X#
+         5#
+         3#
+         4#
+         0#
+ 2.098E-01#
+TEXT#Alcohol             
+         7#
+         Y#
+         5#
+         3#
+         4#
+         0#
+          #
+TEXT#Alcohol             
+         7#
+         X#
+         5#
+         3#
+         4#
+         0#
+ 1.153E-01#
+TEXT#ColorIntensity      
+         7#
+         Y#
+         5#
+         3#
+         4#
+         0#
+          #
+TEXT#ColorIntensity      
+         7#
+         X#
+         5#
+         3#
+         4#
+         0#
+ 8.807E-02#
+TEXT#Hue                 
+         7#
+         Y#
+         5#
+         3#
+         4#
+         0#
+          #
+TEXT#Hue                 
+         7#
+         X#
+         3#
+         6#
+         4#
+         0#
+-6.032E-01#
+TEXT#TotalPhenols        
+         7#
+         Y#
+         3#
+         6#
+         4#
+         0#
+          #
+TEXT#TotalPhenols        
+         7#
+         X#
+         3#
+         6#
+         4#
+         0#
+ 1.000E+00#
+TEXT#Flavanoids          
+         7#
+         Y#
+         3#
+         6#
+         4#
+         0#
+          #
+TEXT#Flavanoids          
+         7#
+         X#
+         3#
+         6#
+         4#
+         0#
+-5.013E-01#
+TEXT#OD280/OD315         
+         7#
+         Y#
+         3#
+         6#
+         4#
+         0#
+          #
+TEXT#OD280/OD315         
+         7#
+         X#
+         3#
+         6#
+         4#
+         0#
+          #
+TEXT#Alcohol             
+         7#
+         Y#
+         3#
+         6#
+         4#
+         0#
+-8.225E-03#
+TEXT#Alcohol             
+         7#
+         X#
+         3#
+         6#
+         4#
+         0#
+          #
+TEXT#ColorIntensity      
+         7#
+         Y#
+         3#
+         6#
+         4#
+         0#
+ 6.584E-01#
+TEXT#ColorIntensity      
+         7#
+         X#
+         3#
+         6#
+         4#
+         0#
+          #
+TEXT#Hue                 
+         7#
+         Y#
+         3#
+         6#
+         4#
+         0#
+-1.000E+00#
+TEXT#Hue                 
+         7#
+         X#
+         6#
+         3#
+         4#
+         0#
+          #
+TEXT#TotalPhenols        
+         7#
+         Y#
+         6#
+         3#
+         4#
+         0#
+-6.032E-01#
+TEXT#TotalPhenols        
+         7#
+         X#
+         6#
+         3#
+         4#
+         0#
+          #
+TEXT#Flavanoids          
+         7#
+         Y#
+         6#
+         3#
+         4#
+         0#
+ 1.000E+00#
+TEXT#Flavanoids          
+         7#
+         X#
+         6#
+         3#
+         4#
+         0#
+          #
+TEXT#OD280/OD315         
+         7#
+         Y#
+         6#
+         3#
+         4#
+         0#
+-5.013E-01#
+TEXT#OD280/OD315         
+         7#
+         X#
+         6#
+         3#
+         4#
+         0#
+-8.225E-03#
+TEXT#Alcohol             
+         7#
+         Y#
+         6#
+         3#
+         4#
+         0#
+          #
+TEXT#Alcohol             
+         7#
+         X#
+         6#
+         3#
+         4#
+         0#
+ 6.584E-01#
+TEXT#ColorIntensity      
+         7#
+         Y#
+         6#
+         3#
+         4#
+         0#
+          #
+TEXT#ColorIntensity      
+         7#
+         X#
+         6#
+         3#
+         4#
+         0#
+-1.000E+00#
+TEXT#Hue                 
+         7#
+         Y#
+         6#
+         3#
+         4#
+         0#
+          #
+TEXT#Hue                 
+         7#
+         X#
+         4#
+         4#
+         4#
+         0#
+          #
+TEXT#TotalPhenols        
+         7#
+         Y#
+         4#
+         4#
+         4#
+         0#
+          #
+TEXT#TotalPhenols        
+         7#
+         X#
+         4#
+         4#
+         4#
+         0#
+          #
+TEXT#Flavanoids          
+         7#
+         Y#
+         4#
+         4#
+         4#
+         0#
+          #
+TEXT#Flavanoids          
+         7#
+         X#
+         4#
+         4#
+         4#
+         0#
+          #
+TEXT#OD280/OD315         
+         7#
+         Y#
+         4#
+         4#
+         4#
+         0#
+          #
+TEXT#OD280/OD315         
+         7#
+         X#
+         4#
+         4#
+         4#
+         0#
+ 1.000E+00#
+TEXT#Alcohol             
+         7#
+         Y#
+         4#
+         4#
+         4#
+         0#
+ 1.000E+00#
+TEXT#Alcohol             
+         7#
+         X#
+         4#
+         4#
+         4#
+         0#
+ 7.448E-01#
+TEXT#ColorIntensity      
+         7#
+         Y#
+         4#
+         4#
+         4#
+         0#
+ 7.448E-01#
+TEXT#ColorIntensity      
+         7#
+         X#
+         4#
+         4#
+         4#
+         0#
+ 1.260E-01#
+TEXT#Hue                 
+         7#
+         Y#
+         4#
+         4#
+         4#
+         0#
+ 1.260E-01#
+TEXT#Hue                 
+         7#
+         X#
+         4#
+         4#
+         4#
+         0#
+          #
+TEXT#TotalPhenols        
+         7#
+         Y#
+         4#
+         4#
+         4#
+         0#
+          #
+TEXT#TotalPhenols        
+         7#
+         X#
+         4#
+         4#
+         4#
+         0#
+          #
+TEXT#Flavanoids          
+         7#
+         Y#
+         4#
+         4#
+         4#
+         0#
+          #
+TEXT#Flavanoids          
+         7#
+         X#
+         4#
+         4#
+         4#
+         0#
+          #
+TEXT#OD280/OD315         
+         7#
+         Y#
+         4#
+         4#
+         4#
+         0#
+          #
+TEXT#OD280/OD315         
+         7#
+         X#
+         4#
+         4#
+         4#
+         0#
+ 1.000E+00#
+TEXT#Alcohol             
+         7#
+         Y#
+         4#
+         4#
+         4#
+         0#
+ 1.000E+00#
+TEXT#Alcohol             
+         7#
+         X#
+         4#
+         4#
+         4#
+         0#
+ 7.448E-01#
+TEXT#ColorIntensity      
+         7#
+         Y#
+         4#
+         4#
+         4#
+         0#
+ 7.448E-01#
+TEXT#ColorIntensity      
+         7#
+         X#
+         4#
+         4#
+         4#
+         0#
+ 1.260E-01#
+TEXT#Hue                 
+         7#
+         Y#
+         4#
+         4#
+         4#
+         0#
+ 1.260E-01#
+TEXT#Hue                 
+         7#
+         X#
+         4#
+         5#
+         4#
+         0#
+          #
+TEXT#TotalPhenols        
+         7#
+         Y#
+         4#
+         5#
+         4#
+         0#
+          #
+TEXT#TotalPhenols        
+         7#
+         X#
+         4#
+         5#
+         4#
+         0#
+          #
+TEXT#Flavanoids          
+         7#
+         Y#
+         4#
+         5#
+         4#
+         0#
+          #
+TEXT#Flavanoids          
+         7#
+         X#
+         4#
+         5#
+         4#
+         0#
+          #
+TEXT#OD280/OD315         
+         7#
+         Y#
+         4#
+         5#
+         4#
+         0#
+          #
+TEXT#OD280/OD315         
+         7#
+         X#
+         4#
+         5#
+         4#
+         0#
+ 1.000E+00#
+TEXT#Alcohol             
+         7#
+         Y#
+         4#
+         5#
+         4#
+         0#
+ 2.098E-01#
+TEXT#Alcohol             
+         7#
+         X#
+         4#
+         5#
+         4#
+         0#
+ 7.448E-01#
+TEXT#ColorIntensity      
+         7#
+         Y#
+         4#
+         5#
+         4#
+         0#
+ 1.153E-01#
+TEXT#ColorIntensity      
+         7#
+         X#
+         4#
+         5#
+         4#
+         0#
+ 1.260E-01#
+TEXT#Hue                 
+         7#
+         Y#
+         4#
+         5#
+         4#
+         0#
+ 8.807E-02#
+TEXT#Hue                 
+         7#
+         X#
+         5#
+         4#
+         4#
+         0#
+          #
+TEXT#TotalPhenols        
+         7#
+         Y#
+         5#
+         4#
+         4#
+         0#
+          #
+TEXT#TotalPhenols        
+         7#
+         X#
+         5#
+         4#
+         4#
+         0#
+          #
+TEXT#Flavanoids          
+         7#
+         Y#
+         5#
+         4#
+         4#
+         0#
+          #
+TEXT#Flavanoids          
+         7#
+         X#
+         5#
+         4#
+         4#
+         0#
+          #
+TEXT#OD280/OD315         
+         7#
+         Y#
+         5#
+         4#
+         4#
+         0#
+          #
+TEXT#OD280/OD315         
+         7#
+         X#
+         5#
+         4#
+         4#
+         0#
+ 2.098E-01#
+TEXT#Alcohol             
+         7#
+         Y#
+         5#
+         4#
+         4#
+         0#
+ 1.000E+00#
+TEXT#Alcohol             
+         7#
+         X#
+         5#
+         4#
+         4#
+         0#
+ 1.153E-01#
+TEXT#ColorIntensity      
+         7#
+         Y#
+         5#
+         4#
+         4#
+         0#
+ 7.448E-01#
+TEXT#ColorIntensity      
+         7#
+         X#
+         5#
+         4#
+         4#
+         0#
+ 8.807E-02#
+TEXT#Hue                 
+         7#
+         Y#
+         5#
+         4#
+         4#
+         0#
+ 1.260E-01#
+TEXT#Hue                 
+         7#
+         X#
+         4#
+         6#
+         4#
+         0#
+          #
+TEXT#TotalPhenols        
+         7#
+         Y#
+         4#
+         6#
+         4#
+         0#
+          #
+TEXT#TotalPhenols        
+         7#
+         X#
+         4#
+         6#
+         4#
+         0#
+          #
+TEXT#Flavanoids          
+         7#
+         Y#
+         4#
+         6#
+         4#
+         0#
+          #
+TEXT#Flavanoids          
+         7#
+         X#
+         4#
+         6#
+         4#
+         0#
+          #
+TEXT#OD280/OD315         
+         7#
+         Y#
+         4#
+         6#
+         4#
+         0#
+          #
+TEXT#OD280/OD315         
+         7#
+         X#
+         4#
+         6#
+         4#
+         0#
+ 1.000E+00#
+TEXT#Alcohol             
+         7#
+         Y#
+         4#
+         6#
+         4#
+         0#
+-8.225E-03#
+TEXT#Alcohol             
+         7#
+         X#
+         4#
+         6#
+         4#
+         0#
+ 7.448E-01#
+TEXT#ColorIntensity      
+         7#
+         Y#
+         4#
+         6#
+         4#
+         0#
+ 6.584E-01#
+TEXT#ColorIntensity      
+         7#
+         X#
+         4#
+         6#
+         4#
+         0#
+ 1.260E-01#
+TEXT#Hue                 
+         7#
+         Y#
+         4#
+         6#
+         4#
+         0#
+-1.000E+00#
+TEXT#Hue                 
+         7#
+         X#
+         6#
+         4#
+         4#
+         0#
+          #
+TEXT#TotalPhenols        
+         7#
+         Y#
+         6#
+         4#
+         4#
+         0#
+          #
+TEXT#TotalPhenols        
+         7#
+         X#
+         6#
+         4#
+         4#
+         0#
+          #
+TEXT#Flavanoids          
+         7#
+         Y#
+         6#
+         4#
+         4#
+         0#
+          #
+TEXT#Flavanoids          
+         7#
+         X#
+         6#
+         4#
+         4#
+         0#
+          #
+TEXT#OD280/OD315         
+         7#
+         Y#
+         6#
+         4#
+         4#
+         0#
+          #
+TEXT#OD280/OD315         
+         7#
+         X#
+         6#
+         4#
+         4#
+         0#
+-8.225E-03#
+TEXT#Alcohol             
+         7#
+         Y#
+         6#
+         4#
+         4#
+         0#
+ 1.000E+00#
+TEXT#Alcohol             
+         7#
+         X#
+         6#
+         4#
+         4#
+         0#
+ 6.584E-01#
+TEXT#ColorIntensity      
+         7#
+         Y#
+         6#
+         4#
+         4#
+         0#
+ 7.448E-01#
+TEXT#ColorIntensity      
+         7#
+         X#
+         6#
+         4#
+         4#
+         0#
+-1.000E+00#
+TEXT#Hue                 
+         7#
+         Y#
+         6#
+         4#
+         4#
+         0#
+ 1.260E-01#
+TEXT#Hue                 
+         7#
+         X#
+         5#
+         5#
+         4#
+         0#
+          #
+TEXT#TotalPhenols        
+         7#
+         Y#
+         5#
+         5#
+         4#
+         0#
+          #
+TEXT#TotalPhenols        
+         7#
+         X#
+         5#
+         5#
+         4#
+         0#
+          #
+TEXT#Flavanoids          
+         7#
+         Y#
+         5#
+         5#
+         4#
+         0#
+          #
+TEXT#Flavanoids          
+         7#
+         X#
+         5#
+         5#
+         4#
+         0#
+          #
+TEXT#OD280/OD315         
+         7#
+         Y#
+         5#
+         5#
+         4#
+         0#
+          #
+TEXT#OD280/OD315         
+         7#
+         X#
+         5#
+         5#
+         4#
+         0#
+ 2.098E-01#
+TEXT#Alcohol             
+         7#
+         Y#
+         5#
+         5#
+         4#
+         0#
+ 2.098E-01#
+TEXT#Alcohol             
+         7#
+         X#
+         5#
+         5#
+         4#
+         0#
+ 1.153E-01#
+TEXT#ColorIntensity      
+         7#
+         Y#
+         5#
+         5#
+         4#
+         0#
+ 1.153E-01#
+TEXT#ColorIntensity      
+         7#
+         X#
+         5#
+         5#
+         4#
+         0#
+ 8.807E-02#
+TEXT#Hue                 
+         7#
+         Y#
+         5#
+         5#
+         4#
+         0#
+ 8.807E-02#
+TEXT#Hue                 
+         7#
+         X#
+         5#
+         5#
+         4#
+         0#
+          #
+TEXT#TotalPhenols        
+         7#
+         Y#
+         5#
+         5#
+         4#
+         0#
+          #
+TEXT#TotalPhenols        
+         7#
+         X#
+         5#
+         5#
+         4#
+         0#
+          #
+TEXT#Flavanoids          
+         7#
+         Y#
+         5#
+         5#
+         4#
+         0#
+          #
+TEXT#Flavanoids          
+         7#
+         X#
+         5#
+         5#
+         4#
+         0#
+          #
+TEXT#OD280/OD315         
+         7#
+         Y#
+         5#
+         5#
+         4#
+         0#
+          #
+TEXT#OD280/OD315         
+         7#
+         X#
+         5#
+         5#
+         4#
+         0#
+ 2.098E-01#
+TEXT#Alcohol             
+         7#
+         Y#
+         5#
+         5#
+         4#
+         0#
+ 2.098E-01#
+TEXT#Alcohol             
+         7#
+         X#
+         5#
+         5#
+         4#
+         0#
+ 1.153E-01#
+TEXT#ColorIntensity      
+         7#
+         Y#
+         5#
+         5#
+         4#
+         0#
+ 1.153E-01#
+TEXT#ColorIntensity      
+         7#
+         X#
+         5#
+         5#
+         4#
+         0#
+ 8.807E-02#
+TEXT#Hue                 
+         7#
+         Y#
+         5#
+         5#
+         4#
+         0#
+ 8.807E-02#
+TEXT#Hue                 
+         7#
+         X#
+         5#
+         6#
+         4#
+         0#
+          #
+TEXT#TotalPhenols        
+         7#
+         Y#
+         5#
+         6#
+         4#
+         0#
+          #
+TEXT#TotalPhenols        
+         7#
+         X#
+         5#
+         6#
+         4#
+         0#
+          #
+TEXT#Flavanoids          
+         7#
+         Y#
+         5#
+         6#
+         4#
+         0#
+          #
+TEXT#Flavanoids          
+         7#
+         X#
+         5#
+         6#
+         4#
+         0#
+          #
+TEXT#OD280/OD315         
+         7#
+         Y#
+         5#
+         6#
+         4#
+         0#
+          #
+TEXT#OD280/OD315         
+         7#
+         X#
+         5#
+         6#
+         4#
+         0#
+ 2.098E-01#
+TEXT#Alcohol             
+         7#
+         Y#
+         5#
+         6#
+         4#
+         0#
+-8.225E-03#
+TEXT#Alcohol             
+         7#
+         X#
+         5#
+         6#
+         4#
+         0#
+ 1.153E-01#
+TEXT#ColorIntensity      
+         7#
+         Y#
+         5#
+         6#
+         4#
+         0#
+ 6.584E-01#
+TEXT#ColorIntensity      
+         7#
+         X#
+         5#
+         6#
+         4#
+         0#
+ 8.807E-02#
+TEXT#Hue                 
+         7#
+         Y#
+         5#
+         6#
+         4#
+         0#
+-1.000E+00#
+TEXT#Hue                 
+         7#
+         X#
+         6#
+         5#
+         4#
+         0#
+          #
+TEXT#TotalPhenols        
+         7#
+         Y#
+         6#
+         5#
+         4#
+         0#
+          #
+TEXT#TotalPhenols        
+         7#
+         X#
+         6#
+         5#
+         4#
+         0#
+          #
+TEXT#Flavanoids          
+         7#
+         Y#
+         6#
+         5#
+         4#
+         0#
+          #
+TEXT#Flavanoids          
+         7#
+         X#
+         6#
+         5#
+         4#
+         0#
+          #
+TEXT#OD280/OD315         
+         7#
+         Y#
+         6#
+         5#
+         4#
+         0#
+          #
+TEXT#OD280/OD315         
+         7#
+         X#
+         6#
+         5#
+         4#
+         0#
+-8.225E-03#
+TEXT#Alcohol             
+         7#
+         Y#
+         6#
+         5#
+         4#
+         0#
+ 2.098E-01#
+TEXT#Alcohol             
+         7#
+         X#
+         6#
+         5#
+         4#
+         0#
+ 6.584E-01#
+TEXT#ColorIntensity      
+         7#
+         Y#
+         6#
+         5#
+         4#
+         0#
+ 1.153E-01#
+TEXT#ColorIntensity      
+         7#
+         X#
+         6#
+         5#
+         4#
+         0#
+-1.000E+00#
+TEXT#Hue                 
+         7#
+         Y#
+         6#
+         5#
+         4#
+         0#
+ 8.807E-02#
+TEXT#Hue                 
+         7#
+         X#
+         6#
+         6#
+         4#
+         0#
+          #
+TEXT#TotalPhenols        
+         7#
+         Y#
+         6#
+         6#
+         4#
+         0#
+          #
+TEXT#TotalPhenols        
+         7#
+         X#
+         6#
+         6#
+         4#
+         0#
+          #
+TEXT#Flavanoids          
+         7#
+         Y#
+         6#
+         6#
+         4#
+         0#
+          #
+TEXT#Flavanoids          
+         7#
+         X#
+         6#
+         6#
+         4#
+         0#
+          #
+TEXT#OD280/OD315         
+         7#
+         Y#
+         6#
+         6#
+         4#
+         0#
+          #
+TEXT#OD280/OD315         
+         7#
+         X#
+         6#
+         6#
+         4#
+         0#
+-8.225E-03#
+TEXT#Alcohol             
+         7#
+         Y#
+         6#
+         6#
+         4#
+         0#
+-8.225E-03#
+TEXT#Alcohol             
+         7#
+         X#
+         6#
+         6#
+         4#
+         0#
+ 6.584E-01#
+TEXT#ColorIntensity      
+         7#
+         Y#
+         6#
+         6#
+         4#
+         0#
+ 6.584E-01#
+TEXT#ColorIntensity      
+         7#
+         X#
+         6#
+         6#
+         4#
+         0#
+-1.000E+00#
+TEXT#Hue                 
+         7#
+         Y#
+         6#
+         6#
+         4#
+         0#
+-1.000E+00#
+TEXT#Hue                 
+         7#
+         X#
+         6#
+         6#
+         4#
+         0#
+          #
+TEXT#TotalPhenols        
+         7#
+         Y#
+         6#
+         6#
+         4#
+         0#
+          #
+TEXT#TotalPhenols        
+         7#
+         X#
+         6#
+         6#
+         4#
+         0#
+          #
+TEXT#Flavanoids          
+         7#
+         Y#
+         6#
+         6#
+         4#
+         0#
+          #
+TEXT#Flavanoids          
+         7#
+         X#
+         6#
+         6#
+         4#
+         0#
+          #
+TEXT#OD280/OD315         
+         7#
+         Y#
+         6#
+         6#
+         4#
+         0#
+          #
+TEXT#OD280/OD315         
+         7#
+         X#
+         6#
+         6#
+         4#
+         0#
+-8.225E-03#
+TEXT#Alcohol             
+         7#
+         Y#
+         6#
+         6#
+         4#
+         0#
+-8.225E-03#
+TEXT#Alcohol             
+         7#
+         X#
+         6#
+         6#
+         4#
+         0#
+ 6.584E-01#
+TEXT#ColorIntensity      
+         7#
+         Y#
+         6#
+         6#
+         4#
+         0#
+ 6.584E-01#
+TEXT#ColorIntensity      
+         7#
+         X#
+         6#
+         6#
+         4#
+         0#
+-1.000E+00#
+TEXT#Hue                 
+         7#
+         Y#
+         6#
+         6#
+         4#
+         0#
+-1.000E+00#
+TEXT#Hue                 
