@@ -1,0 +1,27 @@
+#pragma once
+// Corvane: the 2D plot window. Exported entry point and its form for callers
+// inside the process.
+
+#include <QString>
+
+extern "C" {
+// Shows the plot file `fileName` modally. `shownFile` is a caller-provided
+// buffer of `shownFileSize` bytes: emptied at entry, on return the file shown
+// last (UTF-8, NUL-terminated, cut at a character boundary when the buffer is
+// too small); a null buffer is not written. `pointRow` and `pointCol` come
+// back as the point inspected last (1 and 1 after a successful load without
+// a click; unchanged when the file could not be read). `allowInput` non-zero
+// enables loading other files; `canPrint` non-zero allows printing.
+void Ploty(char* shownFile, int shownFileSize, const char* helpFile, const char* progDir,
+           const char* fileName, const char* resultsDir, const char* presentDir, int* pointRow, int* pointCol,
+           unsigned char allowInput, unsigned char canPrint);
+}
+
+namespace tabulo::plot2d {
+
+// The same call for callers in the process (the analysis modules).
+void ploty(QString& shownFile, const QString& helpFile, const QString& progDir, const QString& fileName,
+           const QString& resultsDir, const QString& presentDir, int& pointRow, int& pointCol,
+           bool allowInput, bool canPrint);
+
+} // namespace tabulo::plot2d

@@ -1,0 +1,10 @@
+#include "plot2d/corvane/PlotySession.h"
+
+namespace tabulo::plot2d {
+
+PlotySession& plotySession() {
+    static PlotySession session;
+    return session;
+}
+
+} // namespace tabulo::plot2d

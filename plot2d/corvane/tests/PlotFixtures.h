@@ -1,0 +1,56 @@
+#pragma once
+// Tiny plot files for the plot window's tests.
+
+#include "shared/core/TextTable.h"
+#include "shared/testing/TempRoot.h"
+
+#include <QByteArray>
+#include <QString>
+#include <QStringList>
+#include <ostream>
+#include <vector>
+
+QT_BEGIN_NAMESPACE
+inline void PrintTo(const QString& s, std::ostream* os) {
+    *os << '"' << s.toStdString() << '"';
+}
+QT_END_NAMESPACE
+
+namespace tabulo::plot2d::testfix {
+
+struct Column {
+    QString name;
+    QStringList values; // one per row; "" is a missing value
+};
+
+// A matrix text file (CR LF): title, column count (with optional axis-range
+// fields from character 11), row count, the columns, the row names.
+inline QByteArray plotFileBytes(const QString& title, const std::vector<Column>& columns,
+                                const QStringList& rowNames, const QString& rangeFields = QString()) {
+    QString text;
+    auto line = [&](const QString& l) { text += l + QStringLiteral("\r\n"); };
+    line(title);
+    line(QString::number(columns.size()).leftJustified(10) + rangeFields);
+    line(QString::number(rowNames.size()));
+    for (const Column& c : columns) {
+        line(c.name.leftJustified(20));
+        for (const QString& v : c.values)
+            line(v.rightJustified(10) + QStringLiteral("#"));
+    }
+    for (const QString& r : rowNames)
+        line(r.leftJustified(20) + QStringLiteral("#"));
+    return text.toUtf8();
+}
+
+// Five rows: x = 0..4 and three Y columns.
+inline QByteArray fiveRowFile(const QString& title = QStringLiteral("test plot")) {
+    return plotFileBytes(title,
+                         {{QStringLiteral("x"), {"0", "1", "2", "3", "4"}},
+                          {QStringLiteral("first"), {"1", "3", "2", "5", "4"}},
+                          {QStringLiteral("second"), {"10", "12", "11", "14", "13"}},
+                          {QStringLiteral("third"), {"-1", "-2", "", "-4", "-5"}}},
+                         {QStringLiteral("r1"), QStringLiteral("r2"), QStringLiteral("r3"),
+                          QStringLiteral("r4  "), QStringLiteral("r5")});
+}
+
+} // namespace tabulo::plot2d::testfix
