@@ -466,8 +466,8 @@ void TNPlot::refreshViews() {
 }
 
 void TNPlot::setPlotCursor() {
-    m_image->setCursor(m_curve->isChecked() && m_connect->isChecked() ? Qt::PointingHandCursor
-                                                                      : Qt::CrossCursor);
+    // The hand says that a left click takes a curve point for dragging.
+    m_image->setCursor(m_curve->isChecked() ? Qt::PointingHandCursor : Qt::CrossCursor);
 }
 
 void TNPlot::pickColumn(int item) {
@@ -519,7 +519,10 @@ void TNPlot::onMarkPoint() {
 
 void TNPlot::onConnectKind() {
     BusyGuard busy;
-    setPlotCursor();
+    if (m_line->isChecked())
+        m_image->setCursor(Qt::CrossCursor);
+    else if (m_connect->isChecked())
+        m_image->setCursor(Qt::PointingHandCursor);
     redrawPlot();
 }
 

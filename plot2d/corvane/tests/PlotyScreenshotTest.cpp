@@ -65,5 +65,7 @@ TEST(PlotyScreenshot, IrisWithSplineCurve) {
     w.plotMouseUp(Qt::LeftButton, QPoint(x, y));
 
     const QString out = qEnvironmentVariable("TABULO_PLOTY_SCREENSHOT");
-    if (!out.isEmpty()) EXPECT_TRUE(w.grab().save(out, "PNG"));
+    if (!out.isEmpty()) {
+        EXPECT_TRUE(w.grab().save(out, "PNG"));
+    }
 }
