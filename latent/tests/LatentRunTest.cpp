@@ -430,6 +430,46 @@ TEST_F(LatentRunTest, TpRunRestoresMatrixAndRolesSoASecondRunIsTheSame) {
     EXPECT_EQ(first.last(), QString(77, QLatin1Char('*')));
 }
 
+TEST_F(LatentRunTest, CcaAndOmegaPcaRunToTheValidityTest) {
+    load(QStringLiteral("WineSubset.dat"), QStringLiteral("WineSubset.riv"));
+    options.mode = ModeCca;
+    options.useY = true;
+    options.chosenNlv = 2;
+    LatentRunOutcome out = run();
+    EXPECT_TRUE(out.resultsReady) << ui.messageTexts().join(QLatin1Char('|')).toStdString();
+    EXPECT_FALSE(out.dataResults); // no result matrices are offered after CCA
+    const QStringList r = lines(kReportFile);
+    const int cc = r.indexOf(QStringLiteral("                     Canonical Correlation Coefficients"));
+    ASSERT_GT(cc, 0);
+    EXPECT_EQ(r.at(cc + 2), QStringLiteral("    r1       r2        R"));
+    // Canonical correlations lie in [0, 1].
+    const QStringList values = r.at(cc + 3).split(QLatin1Char(' '), Qt::SkipEmptyParts);
+    ASSERT_EQ(values.size(), 3);
+    for (const QString& v : values) {
+        const double x = parseNumber(v).value_or(-1);
+        EXPECT_GE(x, 0);
+        EXPECT_LE(x, 1);
+    }
+
+    // A CCA on an incomplete matrix ends at once with error 8.
+    ui.messages.clear();
+    xymat.setCell(5, 3, QString());
+    out = run();
+    EXPECT_EQ(ui.messageTexts(), QStringList{latentErrorText(8)});
+    EXPECT_FALSE(out.finished);
+    EXPECT_TRUE(lines(kReportFile).isEmpty());
+
+    load(QStringLiteral("IrisSubset.dat"), QStringLiteral("IrisSubset.riv"));
+    ui.messages.clear();
+    options.mode = ModeOmegaPca;
+    options.useY = false;
+    options.iterationsText = QStringLiteral("10");
+    options.dampingText = QStringLiteral("2");
+    out = run();
+    EXPECT_TRUE(out.resultsReady) << ui.messageTexts().join(QLatin1Char('|')).toStdString();
+    EXPECT_TRUE(report().contains(QStringLiteral("                                Program omegaPCA")));
+}
+
 // ---------------------------------------------------------------- golden files
 
 QString placeholders(QString text) {
