@@ -1,7 +1,9 @@
 #include "main/ui/MainProgram.h"
 
+#include "main/ui/DataMenu.h"
 #include "main/ui/DriVecMenu.h"
 #include "main/ui/ModuleLauncherMenu.h"
+#include "main/ui/ResultsMenu.h"
 #include "main/ui/TNVexa.h"
 
 #include <QApplication>
@@ -15,6 +17,8 @@ int runTabulo(const MainWindowOptions& options) {
     if (!window.start()) return 1;
     installDriVecMenu(window);
     installModuleLaunchers(window);
+    installDataMenu(window);
+    installResultsMenu(window);
     // Maximized also where no window manager maximizes it.
     if (const QScreen* screen = QGuiApplication::primaryScreen())
         window.setGeometry(screen->availableGeometry());
