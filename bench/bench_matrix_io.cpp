@@ -50,7 +50,9 @@ int main(int argc, char** argv) {
     timer.restart();
     TextTable back;
     TextTable lines;
-    const auto read = ReadMatrixFile(file, back, lines, nullptr, {true});
+    MatrixReadOptions quiet;
+    quiet.quiet = true;
+    const auto read = ReadMatrixFile(file, back, lines, nullptr, quiet);
     const double readS = timer.nsecsElapsed() / 1e9;
     if (!read.ok || back != table) {
         std::fprintf(stderr, "read-back mismatch\n");

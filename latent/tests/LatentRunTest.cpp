@@ -477,6 +477,8 @@ QString placeholders(QString text) {
     const QDateTime now = probe.now();
     text.replace(QLocale::system().toString(now.date(), QLocale::ShortFormat), QStringLiteral("{DATE}"));
     text.replace(now.time().toString(QStringLiteral("HH:mm:ss")), QStringLiteral("{TIME}"));
+    // The fixtures' paths depend on where the checkout lies.
+    text.replace(TempRoot::sourceDir(), QStringLiteral("{SOURCE}"));
     return text;
 }
 
