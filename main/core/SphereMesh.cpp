@@ -14,7 +14,7 @@ SphereMesh buildSphere(double radius, int slices, int stacks) {
     auto vertex = [&](int slice, int stack) {
         const double rho = pi - pi * stack / stacks; // from the -z pole upwards
         const double theta = slice == slices ? 0.0 : 2.0 * pi * slice / slices;
-        const double nx = -std::sin(theta) * std::sin(rho);
+        const double nx = std::sin(theta) * std::sin(rho);
         const double ny = std::cos(theta) * std::sin(rho);
         const double nz = std::cos(rho);
         return SphereVertex{float(radius * nx),
@@ -23,8 +23,8 @@ SphereMesh buildSphere(double radius, int slices, int stacks) {
                             float(nx),
                             float(ny),
                             float(nz),
-                            1.0f - float(slice) / float(slices),
-                            float(stack) / float(stacks)};
+                            float(slice) / float(slices),
+                            1.0f - float(stack) / float(stacks)};
     };
     for (int j = 0; j < stacks; ++j) {
         std::vector<SphereVertex> strip;
