@@ -5,12 +5,12 @@
 #include "main/ui/MainMenus.h"
 #include "main/ui/TNVexa.h"
 #include "outside/reportview/Reportview.h"
+#include "shared/core/FileDeletion.h"
 #include "shared/core/MatrixHandoff.h"
 #include "shared/core/Paths.h"
 #include "shared/core/TextHelpers.h"
 #include "shared/core/UiServices.h"
 
-#include <QFile>
 
 namespace tabulo {
 
@@ -226,7 +226,7 @@ void DataMenu::New1Click() {
     setCaption(fileCaption(s.dataFileName));
 }
 
-void DataMenu::Open1Click() {
+QString DataMenu::askFileToOpen() {
     MainState& s = m_window.state();
     const QString name = RemoveBlanks(s.dataFileName);
     if (name.isEmpty() || name == QLatin1String("*.*"))
@@ -236,22 +236,18 @@ void DataMenu::Open1Click() {
     s.dialogName = p.name;
     s.dialogExt = p.ext;
     m_openFilterIndex = dataFilterIndex(p.ext, m_openFilterIndex);
-    const QString chosen = ui().openFileName(dataRequest(QStringLiteral("Open File"), p, m_openFilterIndex));
+    return ui().openFileName(dataRequest(QStringLiteral("Open File"), p, m_openFilterIndex));
+}
+
+void DataMenu::Open1Click() {
+    const QString chosen = askFileToOpen();
     if (chosen.isEmpty()) return;
     readChosenFile(chosen);
 }
 
 void DataMenu::OpenFileEdit1Click() {
     MainState& s = m_window.state();
-    const QString name = RemoveBlanks(s.dataFileName);
-    if (name.isEmpty() || name == QLatin1String("*.*"))
-        s.dataFileName = joinPath(progDir(), QStringLiteral("Data/*.dat"));
-    const DialogProposal p = proposalFrom(s.dataFileName);
-    s.dialogFolder = p.folder;
-    s.dialogName = p.name;
-    s.dialogExt = p.ext;
-    m_openFilterIndex = dataFilterIndex(p.ext, m_openFilterIndex);
-    const QString chosen = ui().openFileName(dataRequest(QStringLiteral("Open File"), p, m_openFilterIndex));
+    const QString chosen = askFileToOpen();
     if (chosen.isEmpty() || !readChosenFile(chosen)) return;
 
     const bool modified = editCurrentMatrix();
@@ -291,14 +287,7 @@ void DataMenu::Delete1Click() {
     const QString path =
         ui().openFileName(dataRequest(QStringLiteral("Delete File"), p, int(dataFilters().size()) - 1));
     if (path.isEmpty()) return;
-    if (ui().message(QStringLiteral("Delete ") + path + QStringLiteral("?"), QStringLiteral("Confirm"),
-                     Yes | No, MsgIcon::Question) != Yes)
-        return;
-    QFile file(path);
-    if (!file.remove()) {
-        showError(QStringLiteral("Cannot delete ") + path + QStringLiteral(": ") + file.errorString());
-        return;
-    }
+    if (!confirmAndDeleteFile(path)) return;
     enableDataItems(false);
     s.dataFileName = QStringLiteral("*.*");
     forgetFileExtras();

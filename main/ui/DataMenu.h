@@ -64,6 +64,8 @@ private:
     void enableDataItems(bool enable);
     void forgetFileExtras();
 
+    // Asks for the data file to open (title "Open File"), proposing the current one.
+    QString askFileToOpen();
     // Reads the chosen file (".csv" or the matrix text form); true when Ok.
     bool readChosenFile(const QString& path);
     // Puts the matrix on the hand-off channel, runs the data editor and

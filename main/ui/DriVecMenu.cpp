@@ -5,11 +5,11 @@
 #include "main/ui/TNRidVec.h"
 #include "main/ui/TNVexa.h"
 #include "shared/core/DriveVectorFile.h"
+#include "shared/core/FileDeletion.h"
 #include "shared/core/Paths.h"
 #include "shared/core/TextHelpers.h"
 #include "shared/core/UiServices.h"
 
-#include <QFile>
 #include <QFileInfo>
 
 namespace tabulo {
@@ -186,14 +186,7 @@ void DriVecMenu::RVDeleteClick() {
     const QString path =
         ui().openFileName(rivRequest(QStringLiteral("Drive Vector Delete"), folder, s.fileName));
     if (path.isEmpty()) return;
-    if (ui().message(QStringLiteral("Delete ") + path + QStringLiteral("?"), QStringLiteral("Confirm"),
-                     Yes | No, MsgIcon::Question) != Yes)
-        return;
-    QFile file(path);
-    if (!file.remove()) {
-        showError(QStringLiteral("Cannot delete ") + path + QStringLiteral(": ") + file.errorString());
-        return;
-    }
+    if (!confirmAndDeleteFile(path)) return;
     m_states.afterDelete();
     applyStates();
     s.fileName.clear();
