@@ -29,3 +29,20 @@ function(tabulo_module_library target output)
   set_target_properties(${target} PROPERTIES OUTPUT_NAME ${output})
   target_link_libraries(${target} PRIVATE ${M_LIBS})
 endfunction()
+
+# tabulo_module(<target> <OutputName> [LIBS ...]): a module folder laid out as
+# the project lays them out: <OutputName>.h with the exports, entry.cpp, core/
+# and ui/ sources, tests/ run as <target>_tests.
+function(tabulo_module target output)
+  cmake_parse_arguments(M "" "" "LIBS" ${ARGN})
+  set(dir ${CMAKE_CURRENT_SOURCE_DIR})
+  file(GLOB core_sources CONFIGURE_DEPENDS ${dir}/core/*.cpp ${dir}/core/*.h)
+  file(GLOB ui_sources CONFIGURE_DEPENDS ${dir}/ui/*.cpp ${dir}/ui/*.h)
+  tabulo_module_library(${target} ${output} SOURCES ${output}.h entry.cpp ${core_sources} ${ui_sources}
+                        LIBS ${M_LIBS} tabulo_ui)
+  target_include_directories(${target} PUBLIC ${CMAKE_SOURCE_DIR})
+  file(GLOB test_sources CONFIGURE_DEPENDS ${dir}/tests/*.cpp)
+  if(test_sources)
+    tabulo_add_test(${target}_tests SOURCES ${test_sources} LIBS ${target} ${M_LIBS} tabulo_ui)
+  endif()
+endfunction()
