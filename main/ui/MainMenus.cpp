@@ -12,24 +12,24 @@ namespace tabulo {
 
 MainMenus::MainMenus(QMenuBar* bar, std::function<void()> pause, std::function<void()> resume)
     : QObject(bar), m_pause(std::move(pause)), m_resume(std::move(resume)) {
-    for (const MenuSpec& spec : mainMenuTable()) {
-        const QString id = QString::fromLatin1(spec.id);
-        if (spec.items.empty()) {
-            QAction* command = bar->addAction(QString::fromLatin1(spec.caption));
+    for (const MenuSpec& menuEntry : mainMenuTable()) {
+        const QString id = QString::fromLatin1(menuEntry.id);
+        if (menuEntry.items.empty()) {
+            QAction* command = bar->addAction(QString::fromLatin1(menuEntry.caption));
             command->setObjectName(id);
-            setHelpContext(command, spec.helpContext);
-            const bool pauses = spec.pauses;
+            setHelpContext(command, menuEntry.helpContext);
+            const bool pauses = menuEntry.pauses;
             connect(command, &QAction::triggered, this, [this, id, pauses] { run(id, pauses); });
             m_actions.insert(id, command);
-            m_wanted.insert(id, !spec.needsConfig);
+            m_wanted.insert(id, !menuEntry.needsConfig);
             m_isTop.insert(id, false);
             apply(id);
             continue;
         }
-        QMenu* menu = bar->addMenu(QString::fromLatin1(spec.caption));
+        QMenu* menu = bar->addMenu(QString::fromLatin1(menuEntry.caption));
         menu->setObjectName(id);
         menu->menuAction()->setObjectName(id);
-        setHelpContext(menu->menuAction(), spec.helpContext);
+        setHelpContext(menu->menuAction(), menuEntry.helpContext);
         // Opening a drop-down pauses the program until an item's handler or
         // the next click on the window resumes it.
         connect(menu, &QMenu::aboutToShow, this, [this] {
@@ -37,10 +37,10 @@ MainMenus::MainMenus(QMenuBar* bar, std::function<void()> pause, std::function<v
         });
         m_menus.insert(id, menu);
         m_actions.insert(id, menu->menuAction());
-        m_wanted.insert(id, !spec.needsConfig);
+        m_wanted.insert(id, !menuEntry.needsConfig);
         m_isTop.insert(id, true);
         apply(id);
-        for (const MenuItemSpec& item : spec.items) {
+        for (const MenuItemSpec& item : menuEntry.items) {
             const QString itemId = QString::fromLatin1(item.id);
             QAction* action = menu->addAction(QString::fromLatin1(item.caption));
             action->setObjectName(itemId);
@@ -84,8 +84,8 @@ bool MainMenus::isEnabled(const QString& id) const {
 }
 
 void MainMenus::setConfigComplete(bool complete) {
-    for (const MenuSpec& spec : mainMenuTable())
-        if (spec.needsConfig) setEnabled(QString::fromLatin1(spec.id), complete);
+    for (const MenuSpec& menuEntry : mainMenuTable())
+        if (menuEntry.needsConfig) setEnabled(QString::fromLatin1(menuEntry.id), complete);
 }
 
 void MainMenus::setPrinterAvailable(bool available) {
@@ -104,8 +104,8 @@ void MainMenus::trigger(const QString& id) {
         run(id, item->pauses);
         return;
     }
-    for (const MenuSpec& spec : mainMenuTable())
-        if (id == QLatin1String(spec.id)) run(id, spec.pauses);
+    for (const MenuSpec& menuEntry : mainMenuTable())
+        if (id == QLatin1String(menuEntry.id)) run(id, menuEntry.pauses);
 }
 
 void MainMenus::run(const QString& id, bool pauses) {
