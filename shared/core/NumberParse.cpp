@@ -100,10 +100,25 @@ template <typename Get> std::optional<double> parseChars(size_t size, Get get, b
         text = heapText.data();
         scratch = heapScratch.data();
     }
+    bool plain = true; // digits, ".", signs and exponent letters only
     for (size_t k = 0; k < len; ++k) {
         const char16_t c = get(b + k);
         if (c > 0x7e) return std::nullopt;
+        plain = plain && ((c >= '0' && c <= '9') || c == '.' || c == '-' || c == '+' || c == 'e' || c == 'E');
         text[k] = static_cast<char>(c);
+    }
+    if (plain) {
+        // Fast path for the usual cell: from_chars takes exactly this grammar
+        // but for a leading "+"; anything unusual (out of range, "+-1", a bad
+        // form) goes through the full check below.
+        const char* first = text;
+        const char* last = text + len;
+        if (first < last && *first == '+') ++first;
+        if (first < last && *first != '+' && !(first != text && *first == '-')) {
+            double value = 0.0;
+            const auto res = std::from_chars(first, last, value, std::chars_format::general);
+            if (res.ec == std::errc() && res.ptr == last && std::isfinite(value)) return value;
+        }
     }
     return parseTrimmed(text, len, commaToo, scratch);
 }
