@@ -6,18 +6,14 @@
 namespace tabulo::classification {
 
 TNClass::TNClass(const ModuleArgs& args, int helpKind, QWidget* parent)
-    : QDialog(parent), m_args(args), m_helpKind(helpKind) {
+    : HandBackDialog(parent), m_args(args), m_helpKind(helpKind) {
     setWindowTitle(QStringLiteral("Classification Methods"));
     setHelpContext(this, kHelpContext);
     addMethodsNotBuiltContents(this);
 }
 
-void TNClass::done(int result) {
-    if (!m_handedBack) {
-        m_handedBack = true;
-        PutMatrix(m_args.progDir, m_sourceFile, handBackTable());
-    }
-    QDialog::done(result);
+void TNClass::handBack() {
+    PutMatrix(m_args.progDir, m_sourceFile, handBackTable());
 }
 
 } // namespace tabulo::classification

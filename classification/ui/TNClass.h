@@ -2,13 +2,14 @@
 // The classification window.
 
 #include "shared/core/TextTable.h"
+#include "shared/ui/HandBackDialog.h"
 #include "shared/ui/ModuleEntry.h"
 
 #include <QDialog>
 
 namespace tabulo::classification {
 
-class TNClass : public QDialog {
+class TNClass : public HandBackDialog {
 public:
     static constexpr int kHelpContext = 10000;
 
@@ -23,7 +24,7 @@ public:
     const TextTable& handBackTable() const { return m_driveVectorOk ? m_dataTable : m_stringGrid1; }
 
 protected:
-    void done(int result) override;
+    void handBack() override;
 
 private:
     ModuleArgs m_args;
@@ -32,7 +33,6 @@ private:
     TextTable m_dataTable{2, 2};
     TextTable m_stringGrid1{2, 2};
     bool m_driveVectorOk = false;
-    bool m_handedBack = false;
 };
 
 } // namespace tabulo::classification

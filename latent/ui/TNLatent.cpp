@@ -100,7 +100,7 @@ TNLatent* TNLatent::openWindow() {
 }
 
 TNLatent::TNLatent(const ModuleArgs& args, int mode, QWidget* parent)
-    : QDialog(parent), m_args(args), m_mode(mode), m_services(defaultLatentWindowServices()) {
+    : HandBackDialog(parent), m_args(args), m_mode(mode), m_services(defaultLatentWindowServices()) {
     buildControls();
     applyMode();
     g_open = this;
@@ -556,12 +556,8 @@ bool TNLatent::eventFilter(QObject* watched, QEvent* event) {
     return QDialog::eventFilter(watched, event);
 }
 
-void TNLatent::done(int result) {
-    if (!m_handedBack) {
-        m_handedBack = true;
-        PutMatrix(m_args.progDir, m_sourceFile, m_xymat);
-    }
-    QDialog::done(result);
+void TNLatent::handBack() {
+    PutMatrix(m_args.progDir, m_sourceFile, m_xymat);
 }
 
 } // namespace tabulo::latent

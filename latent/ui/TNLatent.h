@@ -6,6 +6,7 @@
 
 #include "latent/ui/LatentWindowServices.h"
 #include "shared/core/TextTable.h"
+#include "shared/ui/HandBackDialog.h"
 #include "shared/ui/ModuleEntry.h"
 
 #include <QDialog>
@@ -36,7 +37,7 @@ struct LatentModeSettings {
     std::array<bool, 4> checks{true, false, true, false};
 };
 
-class TNLatent : public QDialog {
+class TNLatent : public HandBackDialog {
 public:
     TNLatent(const ModuleArgs& args, int mode, QWidget* parent = nullptr);
     ~TNLatent() override;
@@ -78,7 +79,7 @@ public:
     void dataResultsClicked();
 
 protected:
-    void done(int result) override;
+    void handBack() override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
@@ -100,7 +101,6 @@ private:
     int m_maxNlv = 5;
     bool m_groupEntered = false;
     bool m_driveVectorValid = false;
-    bool m_handedBack = false;
 
     std::unique_ptr<LatentCores> m_ownCores;
     LatentCores* m_cores = nullptr;

@@ -66,7 +66,7 @@ QString PlotyArgs::resultsPath() const {
 }
 
 TNPlot::TNPlot(const PlotyArgs& args, int screenHeight, QWidget* parent)
-    : QDialog(parent), m_args(args), m_fileName(args.fileName), m_renderer(m_interaction.model()) {
+    : HandBackDialog(parent), m_args(args), m_fileName(args.fileName), m_renderer(m_interaction.model()) {
     m_screenHeight = screenHeight > 0 ? screenHeight : primaryScreenHeight();
     m_plotSide = m_screenHeight * 803 / 1000;
     m_interaction.setPoint(args.pointRow, args.pointCol);
@@ -723,14 +723,10 @@ void TNPlot::onShiftY(SpinArrow arrow) {
     redrawPlot();
 }
 
-void TNPlot::done(int result) {
-    if (!m_handedBack) {
-        m_handedBack = true;
-        // Only a file that was read goes back, and always with its own values.
-        if (m_interaction.readOk())
-            PutMatrix(m_args.progDir, m_interaction.fileName(), m_interaction.handBackMatrix());
-    }
-    QDialog::done(result);
+void TNPlot::handBack() {
+    // Only a file that was read goes back, and always with its own values.
+    if (m_interaction.readOk())
+        PutMatrix(m_args.progDir, m_interaction.fileName(), m_interaction.handBackMatrix());
 }
 
 } // namespace tabulo::plot2d

@@ -7,6 +7,7 @@
 
 #include "plot2d/corvane/PlotInteraction.h"
 #include "plot2d/render/PlotRenderer.h"
+#include "shared/ui/HandBackDialog.h"
 
 #include <QDialog>
 #include <QFont>
@@ -42,7 +43,7 @@ struct PlotyArgs {
     QString resultsPath() const;
 };
 
-class TNPlot : public QDialog {
+class TNPlot : public HandBackDialog {
 public:
     static constexpr int kHelpContext = 12100;
     static constexpr QRgb kFormColour = 0xFFFFFFAA; // TColor 11206655
@@ -79,7 +80,7 @@ public:
 protected:
     void showEvent(QShowEvent* event) override;
     // Every way of closing ends here: the matrix goes back once.
-    void done(int result) override;
+    void handBack() override;
 
 private:
     void buildControls();
@@ -116,7 +117,6 @@ private:
     int m_plotSide = 0;
     int m_printerDpi = 0;
     bool m_activated = false;
-    bool m_handedBack = false;
     QFont m_plotFont;
     QFont m_stripFont;
 

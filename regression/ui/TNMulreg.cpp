@@ -19,20 +19,16 @@ QString TNMulreg::captionForMode(int regressionMode) {
 }
 
 TNMulreg::TNMulreg(const ModuleArgs& args, int regressionMode, QWidget* parent)
-    : QDialog(parent), m_args(args), m_mode(regressionMode) {
+    : HandBackDialog(parent), m_args(args), m_mode(regressionMode) {
     setWindowTitle(captionForMode(regressionMode));
     setHelpContext(this, kHelpContext);
     addMethodsNotBuiltContents(this);
 }
 
-void TNMulreg::done(int result) {
-    if (!m_handedBack) {
-        m_handedBack = true;
-        // The work column appended by a load never leaves the window.
-        if (m_workColumnAppended) m_xymat.setColCount(m_xymat.colCount() - 1);
-        PutMatrix(m_args.progDir, m_sourceFile, m_xymat);
-    }
-    QDialog::done(result);
+void TNMulreg::handBack() {
+    // The work column appended by a load never leaves the window.
+    if (m_workColumnAppended) m_xymat.setColCount(m_xymat.colCount() - 1);
+    PutMatrix(m_args.progDir, m_sourceFile, m_xymat);
 }
 
 } // namespace tabulo::regression

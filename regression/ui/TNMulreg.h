@@ -3,13 +3,14 @@
 // multiple linear regression.
 
 #include "shared/core/TextTable.h"
+#include "shared/ui/HandBackDialog.h"
 #include "shared/ui/ModuleEntry.h"
 
 #include <QDialog>
 
 namespace tabulo::regression {
 
-class TNMulreg : public QDialog {
+class TNMulreg : public HandBackDialog {
 public:
     static constexpr int kHelpContext = 7000;
 
@@ -28,7 +29,7 @@ public:
 
 protected:
     // Every way of closing ends here: the data matrix goes back to the caller.
-    void done(int result) override;
+    void handBack() override;
 
 private:
     ModuleArgs m_args;
@@ -36,7 +37,6 @@ private:
     QString m_sourceFile;
     TextTable m_xymat{2, 2};
     bool m_workColumnAppended = false;
-    bool m_handedBack = false;
 };
 
 } // namespace tabulo::regression

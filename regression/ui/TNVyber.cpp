@@ -5,18 +5,14 @@
 
 namespace tabulo::regression {
 
-TNVyber::TNVyber(const ModuleArgs& args, QWidget* parent) : QDialog(parent), m_args(args) {
+TNVyber::TNVyber(const ModuleArgs& args, QWidget* parent) : HandBackDialog(parent), m_args(args) {
     setWindowTitle(QStringLiteral("Mining of Best Variables for Multiplte Linear Regression"));
     setHelpContext(this, kHelpContext);
     addMethodsNotBuiltContents(this);
 }
 
-void TNVyber::done(int result) {
-    if (!m_handedBack) {
-        m_handedBack = true;
-        PutMatrix(m_args.progDir, m_sourceFile, m_xymat);
-    }
-    QDialog::done(result);
+void TNVyber::handBack() {
+    PutMatrix(m_args.progDir, m_sourceFile, m_xymat);
 }
 
 } // namespace tabulo::regression

@@ -2,13 +2,14 @@
 // The best-subset window: the best small sets of regressors for one Y.
 
 #include "shared/core/TextTable.h"
+#include "shared/ui/HandBackDialog.h"
 #include "shared/ui/ModuleEntry.h"
 
 #include <QDialog>
 
 namespace tabulo::regression {
 
-class TNVyber : public QDialog {
+class TNVyber : public HandBackDialog {
 public:
     static constexpr int kHelpContext = 7500;
 
@@ -21,13 +22,12 @@ public:
     const TextTable& dataMatrix() const { return m_xymat; }
 
 protected:
-    void done(int result) override;
+    void handBack() override;
 
 private:
     ModuleArgs m_args;
     QString m_sourceFile;
     TextTable m_xymat{2, 2};
-    bool m_handedBack = false;
 };
 
 } // namespace tabulo::regression

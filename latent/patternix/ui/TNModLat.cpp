@@ -16,7 +16,7 @@ TNModLat* TNModLat::openWindow() {
     return g_open;
 }
 
-TNModLat::TNModLat(const ModuleArgs& args, QWidget* parent) : QDialog(parent), m_args(args) {
+TNModLat::TNModLat(const ModuleArgs& args, QWidget* parent) : HandBackDialog(parent), m_args(args) {
     setWindowTitle(QStringLiteral("Modelling of Latent Variables"));
     setHelpContext(this, kHelpContext);
     addMethodsNotBuiltContents(this);
@@ -29,12 +29,8 @@ TNModLat::~TNModLat() {
     if (g_open == this) g_open = nullptr;
 }
 
-void TNModLat::done(int result) {
-    if (!m_handedBack) {
-        m_handedBack = true;
-        PutMatrix(m_args.progDir, m_sourceFile, m_xymat);
-    }
-    QDialog::done(result);
+void TNModLat::handBack() {
+    PutMatrix(m_args.progDir, m_sourceFile, m_xymat);
 }
 
 } // namespace tabulo::latent

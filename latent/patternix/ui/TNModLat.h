@@ -2,6 +2,7 @@
 // The pattern-model window: latent variables defined by pattern columns.
 
 #include "shared/core/TextTable.h"
+#include "shared/ui/HandBackDialog.h"
 #include "shared/ui/ModuleEntry.h"
 
 #include <QDialog>
@@ -10,7 +11,7 @@ namespace tabulo::latent {
 
 class ProgressDigits;
 
-class TNModLat : public QDialog {
+class TNModLat : public HandBackDialog {
 public:
     static constexpr int kHelpContext = 9500;
 
@@ -28,14 +29,13 @@ public:
     ProgressDigits* progress() const { return m_progress; }
 
 protected:
-    void done(int result) override;
+    void handBack() override;
 
 private:
     ModuleArgs m_args;
     QString m_sourceFile;
     TextTable m_xymat{2, 2};
     ProgressDigits* m_progress;
-    bool m_handedBack = false;
 };
 
 } // namespace tabulo::latent

@@ -5,18 +5,14 @@
 
 namespace tabulo::nonlinear {
 
-TNoLinMap::TNoLinMap(const ModuleArgs& args, QWidget* parent) : QDialog(parent), m_args(args) {
+TNoLinMap::TNoLinMap(const ModuleArgs& args, QWidget* parent) : HandBackDialog(parent), m_args(args) {
     setWindowTitle(QStringLiteral("Non Linear Mapping"));
     setHelpContext(this, kHelpContext);
     addMethodsNotBuiltContents(this);
 }
 
-void TNoLinMap::done(int result) {
-    if (!m_handedBack) {
-        m_handedBack = true;
-        PutMatrix(m_args.progDir, m_sourceFile, m_data);
-    }
-    QDialog::done(result);
+void TNoLinMap::handBack() {
+    PutMatrix(m_args.progDir, m_sourceFile, m_data);
 }
 
 } // namespace tabulo::nonlinear

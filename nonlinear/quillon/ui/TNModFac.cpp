@@ -5,18 +5,14 @@
 
 namespace tabulo::nonlinear {
 
-TNModFac::TNModFac(const ModuleArgs& args, QWidget* parent) : QDialog(parent), m_args(args) {
+TNModFac::TNModFac(const ModuleArgs& args, QWidget* parent) : HandBackDialog(parent), m_args(args) {
     setWindowTitle(QStringLiteral("NModFac"));
     setHelpContext(this, kHelpContext);
     addMethodsNotBuiltContents(this);
 }
 
-void TNModFac::done(int result) {
-    if (!m_handedBack) {
-        m_handedBack = true;
-        PutMatrix(m_args.progDir, m_sourceFile, m_data);
-    }
-    QDialog::done(result);
+void TNModFac::handBack() {
+    PutMatrix(m_args.progDir, m_sourceFile, m_data);
 }
 
 } // namespace tabulo::nonlinear

@@ -2,13 +2,14 @@
 // The factor-modelling window.
 
 #include "shared/core/TextTable.h"
+#include "shared/ui/HandBackDialog.h"
 #include "shared/ui/ModuleEntry.h"
 
 #include <QDialog>
 
 namespace tabulo::nonlinear {
 
-class TNModFac : public QDialog {
+class TNModFac : public HandBackDialog {
 public:
     static constexpr int kHelpContext = 9550;
 
@@ -21,13 +22,12 @@ public:
     const TextTable& dataMatrix() const { return m_data; }
 
 protected:
-    void done(int result) override;
+    void handBack() override;
 
 private:
     ModuleArgs m_args;
     QString m_sourceFile;
     TextTable m_data{2, 2};
-    bool m_handedBack = false;
 };
 
 } // namespace tabulo::nonlinear

@@ -30,18 +30,14 @@ int TNLand::helpContextForMode(int mode) {
 }
 
 TNLand::TNLand(const ModuleArgs& args, int helpKind, int mode, QWidget* parent)
-    : QDialog(parent), m_args(args), m_helpKind(helpKind), m_mode(mode) {
+    : HandBackDialog(parent), m_args(args), m_helpKind(helpKind), m_mode(mode) {
     setWindowTitle(captionForMode(mode));
     setHelpContext(this, helpContextForMode(mode));
     addMethodsNotBuiltContents(this);
 }
 
-void TNLand::done(int result) {
-    if (!m_handedBack) {
-        m_handedBack = true;
-        PutMatrix(m_args.progDir, m_inputFileName, m_surface);
-    }
-    QDialog::done(result);
+void TNLand::handBack() {
+    PutMatrix(m_args.progDir, m_inputFileName, m_surface);
 }
 
 } // namespace tabulo::plot3d

@@ -2,13 +2,14 @@
 // The 3D plot window.
 
 #include "shared/core/TextTable.h"
+#include "shared/ui/HandBackDialog.h"
 #include "shared/ui/ModuleEntry.h"
 
 #include <QDialog>
 
 namespace tabulo::plot3d {
 
-class TNLand : public QDialog {
+class TNLand : public HandBackDialog {
 public:
     TNLand(const ModuleArgs& args, int helpKind, int mode, QWidget* parent = nullptr);
 
@@ -25,7 +26,7 @@ public:
     const TextTable& surfaceTable() const { return m_surface; }
 
 protected:
-    void done(int result) override;
+    void handBack() override;
 
 private:
     ModuleArgs m_args;
@@ -33,7 +34,6 @@ private:
     int m_mode;
     QString m_inputFileName;
     TextTable m_surface{2, 2};
-    bool m_handedBack = false;
 };
 
 } // namespace tabulo::plot3d
