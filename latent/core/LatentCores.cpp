@@ -1,11 +1,7 @@
 #include "latent/core/LatentCores.h"
 
 #include "outside/latcore/Latcore.h"
-
-#if __has_include("outside/twinaxis/Twinaxis.h") && defined(TABULO_HAVE_TWINAXIS)
 #include "outside/twinaxis/Twinaxis.h"
-#define LATENT_HAVE_KANKOR 1
-#endif
 
 namespace tabulo::latent {
 
@@ -36,16 +32,9 @@ public:
     }
     bool kanKor(const TextTable& xymat, const TextTable& xyrid, TextTable& scoreX, TextTable& scoreY,
                 int nlv) override {
-#ifdef LATENT_HAVE_KANKOR
         unsigned char ok = 0;
         twinaxis::KanKor(xymat, xyrid, scoreX, scoreY, nlv, 1, ok);
         return ok != 0;
-#else
-        // Without the canonical-correlation library the core reports failure
-        // and the run says so (error 9).
-        (void)xymat, (void)xyrid, (void)scoreX, (void)scoreY, (void)nlv;
-        return false;
-#endif
     }
     bool pcaTp(const QString& workDir, const TextTable& xymat, const TextTable& xyrid, TextTable& tGrid,
                TextTable& pGrid, std::array<double, 6>& variability, int nlv, bool standardize, bool tTest,

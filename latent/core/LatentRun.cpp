@@ -2,7 +2,7 @@
 
 #include "latent/core/LatentRun.h"
 
-#include "latent/core/LatentBounds.h"
+#include "latent/core/numerics/LatentBounds.h"
 #include "shared/core/NumberParse.h"
 #include "shared/core/NumberText.h"
 #include "shared/core/TextFile.h"

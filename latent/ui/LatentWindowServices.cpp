@@ -2,10 +2,7 @@
 
 #include "outside/ledgerly/Ledgerly.h"
 #include "outside/reportview/Reportview.h"
-
-#ifdef TABULO_HAVE_PLOTY
 #include "plot2d/corvane/Ploty.h"
-#endif
 
 namespace tabulo::latent {
 
@@ -25,15 +22,11 @@ LatentWindowServices defaultLatentWindowServices() {
     s.printReport = [](const QString& help, const QString& progDir, const QString& file) {
         reportview::printReport(help, progDir, file);
     };
-#ifdef TABULO_HAVE_PLOTY
     s.ploty = [](const PlotWindowCall& c, int& row, int& col) {
         QString shown;
         plot2d::ploty(shown, c.helpFile, c.progDir, c.fileName, c.resultsDir, c.presentDir, row, col, false,
                       c.canPrint);
     };
-#else
-    s.ploty = showPlotFileAsText;
-#endif
     s.implicitCurve = showPlotFileAsText;
     s.editData = [](const QString& help, const QString& progDir, const QString& resultsDir,
                     const QString& presentDir, int& row, int& col, bool canPrint) {

@@ -4,7 +4,7 @@
 // run the real windows with the main window's matrix kept when nothing comes
 // back.
 
-#include "main/core/LinkedEntryPoints.h"
+#include "main/ui/LinkedEntryPoints.h"
 #include "main/ui/ModuleLauncherMenu.h"
 #include "shared/core/HandoffChannel.h"
 #include "shared/core/MatrixHandoff.h"

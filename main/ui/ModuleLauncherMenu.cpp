@@ -1,6 +1,6 @@
 #include "main/ui/ModuleLauncherMenu.h"
 
-#include "main/core/LinkedEntryPoints.h"
+#include "main/ui/LinkedEntryPoints.h"
 #include "main/ui/TNVexa.h"
 
 namespace tabulo {

@@ -1,7 +1,7 @@
 // Exported entry point of Corvane.
 
 #include "plot2d/corvane/Ploty.h"
-#include "plot2d/corvane/TNPlot.h"
+#include "plot2d/corvane/ui/TNPlot.h"
 #include "shared/ui/HelpRouter.h"
 #include "shared/ui/ModuleEntry.h"
 

@@ -2,7 +2,7 @@
 // the inspector, curve dragging, band and stepwise zoom, and Split. Expected
 // values are worked out by hand from the window's rules (stated per test).
 
-#include "plot2d/corvane/PlotInteraction.h"
+#include "plot2d/corvane/core/PlotInteraction.h"
 #include "plot2d/corvane/tests/PlotFixtures.h"
 
 #include "shared/core/NumberParse.h"

@@ -3,8 +3,8 @@
 // in-process form of the call.
 
 #include "plot2d/corvane/Ploty.h"
-#include "plot2d/corvane/TNPlot.h"
 #include "plot2d/corvane/tests/PlotFixtures.h"
+#include "plot2d/corvane/ui/TNPlot.h"
 
 #include "shared/core/MatrixHandoff.h"
 #include "shared/testing/ModalCloser.h"

@@ -2,7 +2,7 @@
 // activation, the title markers, the input and print switches, the inspector,
 // the rubber band, the size entries, Split and the matrix handed back.
 
-#include "plot2d/corvane/TNPlot.h"
+#include "plot2d/corvane/ui/TNPlot.h"
 #include "plot2d/corvane/tests/PlotFixtures.h"
 
 #include "shared/core/MatrixHandoff.h"

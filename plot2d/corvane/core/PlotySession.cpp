@@ -1,4 +1,4 @@
-#include "plot2d/corvane/PlotySession.h"
+#include "plot2d/corvane/core/PlotySession.h"
 
 namespace tabulo::plot2d {
 

@@ -11,7 +11,7 @@
 
 #include "plot2d/core/PlotFile.h"
 #include "plot2d/core/PlotModel.h"
-#include "plot2d/corvane/PlotySession.h"
+#include "plot2d/corvane/core/PlotySession.h"
 
 #include <QString>
 #include <QStringList>

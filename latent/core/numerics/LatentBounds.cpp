@@ -1,4 +1,4 @@
-#include "latent/core/LatentBounds.h"
+#include "latent/core/numerics/LatentBounds.h"
 
 #include <algorithm>
 

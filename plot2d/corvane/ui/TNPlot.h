@@ -5,7 +5,7 @@
 // several Y columns. Constructible without exec(): tests call activate() (the
 // first showing does it) and drive the controls and the mouse handlers.
 
-#include "plot2d/corvane/PlotInteraction.h"
+#include "plot2d/corvane/core/PlotInteraction.h"
 #include "plot2d/render/PlotRenderer.h"
 #include "shared/ui/HandBackDialog.h"
 

@@ -1,7 +1,6 @@
 #pragma once
 // The entry points that the program links at load time, for the launcher
-// table. Include it only where the module and outside method libraries are
-// linked (the program's window layer and its tests).
+// table (window layer: the module libraries bring Qt Widgets).
 
 #include "classification/Sorvald.h"
 #include "digitizer/Pictrace.h"

@@ -1,6 +1,6 @@
-#include "plot2d/corvane/TNPlot.h"
+#include "plot2d/corvane/ui/TNPlot.h"
 
-#include "plot2d/corvane/PlotImageView.h"
+#include "plot2d/corvane/ui/PlotImageView.h"
 #include "shared/core/MatrixHandoff.h"
 #include "shared/core/NumberText.h"
 #include "shared/core/Paths.h"

@@ -1,4 +1,4 @@
-#include "plot2d/corvane/PlotInteraction.h"
+#include "plot2d/corvane/core/PlotInteraction.h"
 
 #include "shared/core/NumberParse.h"
 #include "shared/core/NumberText.h"

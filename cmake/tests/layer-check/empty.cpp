@@ -1,0 +1,1 @@
+// Intentionally empty: the targets of this project are never built.
