@@ -1,18 +1,13 @@
-// Exported entry point of Sorvald.
+// Exported entry point of Sorvald. The window is a placeholder until the
+// classification methods are built.
 
 #include "classification/Sorvald.h"
-#include "classification/ui/TNClass.h"
-#include "shared/ui/HelpRouter.h"
+#include "shared/ui/PlaceholderModule.h"
 
 using namespace tabulo;
 
-extern "C" void PrgClass(int helpKind, const char* helpFile, const char* progDir, const char* resultsDir,
+extern "C" void PrgClass(int /*helpKind*/, const char* helpFile, const char* progDir, const char* resultsDir,
                          const char* moduleFolder, const char* presentDir, unsigned char canPrint) {
-    runModuleEntry("PrgClass", [&] {
-        const ModuleArgs args =
-            moduleArgs(helpFile, progDir, resultsDir, moduleFolder, presentDir, nullptr, nullptr, canPrint);
-        HelpFileScope help(args.helpFile);
-        classification::TNClass window(args, helpKind);
-        window.exec();
-    });
+    runPlaceholderEntry("PrgClass", kAnyMode, helpFile, progDir, resultsDir, moduleFolder, presentDir,
+                        nullptr, nullptr, canPrint);
 }

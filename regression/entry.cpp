@@ -1,36 +1,21 @@
-// Exported entry points of Quenby.
+// Exported entry points of Quenby. The windows are placeholders until the
+// regression methods are built.
 
 #include "regression/Quenby.h"
-#include "regression/ui/TNMulreg.h"
-#include "regression/ui/TNVyber.h"
-#include "shared/ui/HelpRouter.h"
+#include "shared/ui/PlaceholderModule.h"
 
 using namespace tabulo;
 
 extern "C" void PrgMulreg(unsigned char regressionMode, const char* helpFile, const char* progDir,
                           const char* resultsDir, const char* moduleFolder, const char* presentDir,
                           int* pointRow, int* pointCol, unsigned char canPrint) {
-    runModuleEntry("PrgMulreg", [&] {
-        const ModuleArgs args =
-            moduleArgs(helpFile, progDir, resultsDir, moduleFolder, presentDir, pointRow, pointCol, canPrint);
-        HelpFileScope help(args.helpFile);
-        regression::TNMulreg window(args, regressionMode);
-        window.exec();
-        writeBackInteger(pointRow, window.pointRow());
-        writeBackInteger(pointCol, window.pointCol());
-    });
+    runPlaceholderEntry("PrgMulreg", regressionMode, helpFile, progDir, resultsDir, moduleFolder, presentDir,
+                        pointRow, pointCol, canPrint);
 }
 
 extern "C" void PrgMulVyber(const char* helpFile, const char* progDir, const char* resultsDir,
                             const char* moduleFolder, const char* presentDir, int* pointRow, int* pointCol,
                             unsigned char canPrint) {
-    runModuleEntry("PrgMulVyber", [&] {
-        const ModuleArgs args =
-            moduleArgs(helpFile, progDir, resultsDir, moduleFolder, presentDir, pointRow, pointCol, canPrint);
-        HelpFileScope help(args.helpFile);
-        regression::TNVyber window(args);
-        window.exec();
-        writeBackInteger(pointRow, window.pointRow());
-        writeBackInteger(pointCol, window.pointCol());
-    });
+    runPlaceholderEntry("PrgMulVyber", kAnyMode, helpFile, progDir, resultsDir, moduleFolder, presentDir,
+                        pointRow, pointCol, canPrint);
 }

@@ -1,40 +1,21 @@
-// Exported entry points of Patternix.
+// Exported entry points of Patternix. The window is a placeholder until the
+// pattern model is built; until then no model runs, so the progress exports
+// have nothing to show.
 
-#include "latent/common/ProgressDigits.h"
 #include "latent/patternix/Patternix.h"
-#include "latent/patternix/ui/TNModLat.h"
-#include "shared/ui/HelpRouter.h"
+#include "shared/ui/PlaceholderModule.h"
 
 using namespace tabulo;
 
 extern "C" void PrgModLat(const char* helpFile, const char* progDir, const char* resultsDir,
                           const char* moduleFolder, const char* presentDir, int* pointRow, int* pointCol,
                           unsigned char canPrint) {
-    runModuleEntry("PrgModLat", [&] {
-        const ModuleArgs args =
-            moduleArgs(helpFile, progDir, resultsDir, moduleFolder, presentDir, pointRow, pointCol, canPrint);
-        HelpFileScope help(args.helpFile);
-        latent::TNModLat window(args);
-        window.exec();
-        writeBackInteger(pointRow, window.pointRow());
-        writeBackInteger(pointCol, window.pointCol());
-    });
+    runPlaceholderEntry("PrgModLat", kAnyMode, helpFile, progDir, resultsDir, moduleFolder, presentDir,
+                        pointRow, pointCol, canPrint);
 }
 
-extern "C" void InfoModLat(int) {
-    runModuleEntry("InfoModLat", [&] {
-        if (auto* w = latent::TNModLat::openWindow()) w->progress()->toggleDigit(ui().random());
-    });
-}
+extern "C" void InfoModLat(int) {}
 
-extern "C" void InfoModLatVV(int value) {
-    runModuleEntry("InfoModLatVV", [&] {
-        if (auto* w = latent::TNModLat::openWindow()) w->progress()->setVariance(value, true);
-    });
-}
+extern "C" void InfoModLatVV(int) {}
 
-extern "C" void InfoModLatProgr(int value) {
-    runModuleEntry("InfoModLatProgr", [&] {
-        if (auto* w = latent::TNModLat::openWindow()) w->progress()->setProgress(value, false);
-    });
-}
+extern "C" void InfoModLatProgr(int) {}

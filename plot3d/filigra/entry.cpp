@@ -1,18 +1,13 @@
-// Exported entry point of Filigra.
+// Exported entry point of Filigra. The window is a placeholder until the
+// shapes are built.
 
 #include "plot3d/filigra/Filigra.h"
-#include "plot3d/filigra/ui/TNKostra.h"
-#include "shared/ui/HelpRouter.h"
+#include "shared/ui/PlaceholderModule.h"
 
 using namespace tabulo;
 
 extern "C" void HadrNaDratech(const char* helpFile, const char* progDir, const char* resultsDir,
                               const char* moduleFolder, const char* presentDir, unsigned char canPrint) {
-    runModuleEntry("HadrNaDratech", [&] {
-        const ModuleArgs args =
-            moduleArgs(helpFile, progDir, resultsDir, moduleFolder, presentDir, nullptr, nullptr, canPrint);
-        HelpFileScope help(args.helpFile);
-        plot3d::TNKostra window(args);
-        window.exec();
-    });
+    runPlaceholderEntry("HadrNaDratech", kAnyMode, helpFile, progDir, resultsDir, moduleFolder, presentDir,
+                        nullptr, nullptr, canPrint);
 }

@@ -1,19 +1,14 @@
-// Exported entry point of Montaro.
+// Exported entry point of Montaro. The window is a placeholder until the 3D
+// viewer is built.
 
 #include "plot3d/montaro/Montaro.h"
-#include "plot3d/montaro/ui/TNLand.h"
-#include "shared/ui/HelpRouter.h"
+#include "shared/ui/PlaceholderModule.h"
 
 using namespace tabulo;
 
-extern "C" void Turistika(int helpKind, const char* helpFile, const char* progDir, const char* resultsDir,
+extern "C" void Turistika(int /*helpKind*/, const char* helpFile, const char* progDir, const char* resultsDir,
                           const char* moduleFolder, const char* presentDir, int mode,
                           unsigned char canPrint) {
-    runModuleEntry("Turistika", [&] {
-        const ModuleArgs args =
-            moduleArgs(helpFile, progDir, resultsDir, moduleFolder, presentDir, nullptr, nullptr, canPrint);
-        HelpFileScope help(args.helpFile);
-        plot3d::TNLand window(args, helpKind, mode);
-        window.exec();
-    });
+    runPlaceholderEntry("Turistika", mode, helpFile, progDir, resultsDir, moduleFolder, presentDir, nullptr,
+                        nullptr, canPrint);
 }

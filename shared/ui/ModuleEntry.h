@@ -7,11 +7,7 @@
 #include "shared/core/UiServices.h"
 
 #include <QApplication>
-#include <QDialog>
-#include <QLabel>
-#include <QPushButton>
 #include <QString>
-#include <QVBoxLayout>
 #include <exception>
 
 namespace tabulo {
@@ -78,28 +74,6 @@ template <typename Body> void runModuleEntry(const char* entryName, Body&& body)
         } catch (...) {
         }
     }
-}
-
-// The line that a module window shows while its methods are still missing.
-inline const QString kMethodsNotBuiltText = QStringLiteral("The methods of this module are not built yet.");
-
-inline QLabel* makeMethodsNotBuiltLabel(QWidget* parent) {
-    auto* label = new QLabel(kMethodsNotBuiltText, parent);
-    label->setObjectName(QStringLiteral("methodsNotBuilt"));
-    label->setWordWrap(true);
-    return label;
-}
-
-// The contents of a module window whose methods are still missing: the
-// notice and the close button.
-inline void addMethodsNotBuiltContents(QDialog* window) {
-    auto* layout = new QVBoxLayout(window);
-    layout->addWidget(makeMethodsNotBuiltLabel(window));
-    auto* close = new QPushButton(QStringLiteral("Close"), window);
-    close->setObjectName(QStringLiteral("BitBtn1"));
-    close->setAutoDefault(false);
-    QObject::connect(close, &QPushButton::clicked, window, &QDialog::close);
-    layout->addWidget(close, 0, Qt::AlignRight);
 }
 
 } // namespace tabulo

@@ -1,0 +1,121 @@
+// The module windows that are placeholders until their module is built,
+// called through the libraries' exported entry points as the program calls
+// them: caption and help context (from the module's form), what comes back
+// on close, Esc, and the point indices written back.
+
+#include "main/ui/LinkedEntryPoints.h"
+#include "shared/core/HandoffChannel.h"
+#include "shared/core/MatrixHandoff.h"
+#include "shared/testing/ModalCloser.h"
+#include "shared/testing/ScriptedUiServices.h"
+#include "shared/testing/TempRoot.h"
+#include "shared/ui/HelpRouter.h"
+#include "shared/ui/PlaceholderModule.h"
+
+#include <QKeyEvent>
+#include <gtest/gtest.h>
+
+#include <functional>
+
+using namespace tabulo;
+
+namespace {
+
+using Call = std::function<void(const char* progDir, int* row, int* col)>;
+
+struct Case {
+    const char* name;
+    Call call;
+    const char* caption;
+    int helpContext;
+    bool handsBackEmptyMatrix;
+    bool escCloses;
+    int rowBack, colBack; // the caller passes 4, 7
+};
+
+TEST(PlaceholderModulesTest, EveryPlaceholderBehavesAsItsModuleWindowAtItsEdges) {
+    const char* r = "Results";
+    const char* p = "Presentation";
+    const Case cases[] = {
+        {"MulReg", [&](auto d, auto row, auto col) { PrgMulreg(1, "", d, r, "MulReg", p, row, col, 1); },
+         "Multiple Linear Regression", 7000, true, true, 4, 7},
+        {"omegaMulReg", [&](auto d, auto row, auto col) { PrgMulreg(2, "", d, r, "MulReg", p, row, col, 1); },
+         "Multiple Weighting Linear Regression", 7000, true, true, 4, 7},
+        {"se-co omegaMulReg",
+         [&](auto d, auto row, auto col) { PrgMulreg(3, "", d, r, "MulReg", p, row, col, 1); },
+         "Self-consistent Multiple Weighting Linear Regression", 7000, true, true, 4, 7},
+        {"regression mode 0",
+         [&](auto d, auto row, auto col) { PrgMulreg(0, "", d, r, "x", p, row, col, 1); },
+         "Multiple Linear Regression ", 7000, true, true, 4, 7},
+        {"miMulReg", [&](auto d, auto row, auto col) { PrgMulVyber("", d, r, "miMulReg", p, row, col, 0); },
+         "Mining of Best Variables for Multiplte Linear Regression", 7500, true, true, 4, 7},
+        {"RivEzU", [&](auto d, auto row, auto col) { PrgModLat("", d, r, "RivEzU", p, row, col, 0); },
+         "Modelling of Latent Variables", 9500, true, true, 4, 7},
+        {"CA, LDA", [&](auto d, auto, auto) { PrgClass(6, "", d, r, "Class", p, 1); },
+         "Classification Methods", 10000, true, true, 4, 7},
+        {"ModFac", [&](auto d, auto row, auto col) { PrgModFac("", d, r, "ModFac", p, row, col, 1); },
+         "NModFac", 9550, true, true, 4, 7},
+        {"NonLinearMapping", [&](auto d, auto row, auto col) { NelinMap("", d, r, "NLM", p, row, col, 1); },
+         "Non Linear Mapping", 10300, true, true, 4, 7},
+        {"3D-Plot mode 1", [&](auto d, auto, auto) { Turistika(6, "", d, r, "3D-Graphic", p, 1, 1); },
+         "3D-Plot-Interpol - xyzTab", 12700, true, true, 4, 7},
+        {"3D-Plot mode 2", [&](auto d, auto, auto) { Turistika(6, "", d, r, "3D-Graphic", p, 2, 1); },
+         "3D-Plot-Interpol", 12750, true, true, 4, 7},
+        {"3D-Plot mode 3", [&](auto d, auto, auto) { Turistika(6, "", d, r, "3D-Graphic", p, 3, 1); },
+         "3D-Plot-Aprox - xyzTab", 12800, true, true, 4, 7},
+        {"3D-Plot mode 4", [&](auto d, auto, auto) { Turistika(6, "", d, r, "3D-Graphic", p, 4, 1); },
+         "3D-Plot-Aprox", 12850, true, true, 4, 7},
+        {"3D-Plot mode 0", [&](auto d, auto, auto) { Turistika(6, "", d, r, "3D-Graphic", p, 0, 1); },
+         "3D-Plot", 0, true, true, 4, 7},
+        {"3D -> 2D-Shapes", [&](auto d, auto, auto) { HadrNaDratech("", d, r, "3D->2DGraphic", p, 0); },
+         "3D -> 2D-Shapes", 12200, false, true, 4, 7},
+        {"2D-NumCal", [&](auto d, auto row, auto col) { multiDNumer("", d, r, "2DNumCal", p, row, col, 1); },
+         "2D-Numerical Calculations", 2000, false, false, 1, 1},
+        {"FromPlot", [&](auto d, auto row, auto col) { FromPlot("", d, r, row, col); }, "Data from Plot", 525,
+         false, false, 1, 1},
+    };
+    tabulo::testing::ScriptedUiServices scripted;
+    tabulo::testing::TempRoot root;
+    const QByteArray progDir = (root.path() + QLatin1Char('/')).toUtf8();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        // Something left on the channel must not survive the call.
+        ClearHandoff(QString::fromUtf8(progDir));
+        int row = 4, col = 7, context = -1;
+        bool openAfterEsc = false;
+        auto closed = tabulo::testing::closeNextModalWindow([&](QWidget* w) {
+            context = helpContext(w);
+            QKeyEvent esc(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+            QApplication::sendEvent(w, &esc);
+            openAfterEsc = w->isVisible();
+        });
+        c.call(progDir.constData(), &row, &col);
+        ASSERT_TRUE(closed->seen);
+        EXPECT_EQ(closed->title, QString::fromUtf8(c.caption));
+        EXPECT_EQ(context, c.helpContext);
+        EXPECT_EQ(openAfterEsc, !c.escCloses);
+        EXPECT_EQ(row, c.rowBack);
+        EXPECT_EQ(col, c.colBack);
+        if (c.handsBackEmptyMatrix) {
+            QString name = QStringLiteral("x");
+            TextTable table;
+            ASSERT_TRUE(GetMatrix(name, QString::fromUtf8(progDir), table));
+            EXPECT_EQ(name, QString());
+            EXPECT_EQ(table.colCount(), 2);
+            EXPECT_EQ(table.rowCount(), 2);
+            EXPECT_EQ((table.cell(0, 1) + table.cell(1, 0) + table.cell(1, 1)).trimmed(), QString());
+        } else {
+            EXPECT_FALSE(HandoffChannel::instance().hasText());
+        }
+    }
+    EXPECT_TRUE(scripted.messages.empty());
+}
+
+TEST(PlaceholderModulesTest, AnEntryPointWithoutARowShowsAnErrorInsteadOfAWindow) {
+    tabulo::testing::ScriptedUiServices scripted;
+    runPlaceholderEntry("Nowhere", kAnyMode, "", "", "", "", "", nullptr, nullptr, 0);
+    ASSERT_EQ(scripted.messages.size(), 1u);
+    EXPECT_EQ(scripted.messages[0].text, QStringLiteral("No window for Nowhere"));
+}
+
+} // namespace

@@ -1,0 +1,110 @@
+#include "shared/ui/PlaceholderModule.h"
+
+#include "shared/core/MatrixHandoff.h"
+#include "shared/core/TextTable.h"
+#include "shared/ui/HelpRouter.h"
+
+#include <QKeyEvent>
+#include <QLabel>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+#include <cstring>
+#include <stdexcept>
+
+namespace tabulo {
+
+namespace {
+
+constexpr bool kEmptyMatrix = true, kNothing = false;
+constexpr bool kEscCloses = true, kNoEsc = false;
+constexpr bool kPointsToOne = true, kPointsKept = false;
+
+} // namespace
+
+const std::vector<PlaceholderWindow>& placeholderWindows() {
+    static const std::vector<PlaceholderWindow> rows = {
+        {"Quenby", "PrgMulreg", 1, "Multiple Linear Regression", 7000, kEmptyMatrix, kEscCloses, kPointsKept},
+        {"Quenby", "PrgMulreg", 2, "Multiple Weighting Linear Regression", 7000, kEmptyMatrix, kEscCloses,
+         kPointsKept},
+        {"Quenby", "PrgMulreg", 3, "Self-consistent Multiple Weighting Linear Regression", 7000, kEmptyMatrix,
+         kEscCloses, kPointsKept},
+        {"Quenby", "PrgMulreg", kAnyMode, "Multiple Linear Regression ", 7000, kEmptyMatrix, kEscCloses,
+         kPointsKept},
+        {"Quenby", "PrgMulVyber", kAnyMode, "Mining of Best Variables for Multiplte Linear Regression", 7500,
+         kEmptyMatrix, kEscCloses, kPointsKept},
+        {"Patternix", "PrgModLat", kAnyMode, "Modelling of Latent Variables", 9500, kEmptyMatrix, kEscCloses,
+         kPointsKept},
+        {"Sorvald", "PrgClass", kAnyMode, "Classification Methods", 10000, kEmptyMatrix, kEscCloses,
+         kPointsKept},
+        {"Quillon", "PrgModFac", kAnyMode, "NModFac", 9550, kEmptyMatrix, kEscCloses, kPointsKept},
+        {"Dunmere", "NelinMap", kAnyMode, "Non Linear Mapping", 10300, kEmptyMatrix, kEscCloses, kPointsKept},
+        {"Montaro", "Turistika", 1, "3D-Plot-Interpol - xyzTab", 12700, kEmptyMatrix, kEscCloses,
+         kPointsKept},
+        {"Montaro", "Turistika", 2, "3D-Plot-Interpol", 12750, kEmptyMatrix, kEscCloses, kPointsKept},
+        {"Montaro", "Turistika", 3, "3D-Plot-Aprox - xyzTab", 12800, kEmptyMatrix, kEscCloses, kPointsKept},
+        {"Montaro", "Turistika", 4, "3D-Plot-Aprox", 12850, kEmptyMatrix, kEscCloses, kPointsKept},
+        {"Montaro", "Turistika", kAnyMode, "3D-Plot", 0, kEmptyMatrix, kEscCloses, kPointsKept},
+        {"Filigra", "HadrNaDratech", kAnyMode, "3D -> 2D-Shapes", 12200, kNothing, kEscCloses, kPointsKept},
+        // The calculator's point is the current cell of its first bank: (1, 1)
+        // in an empty bank. The calculator and the digitiser have no Esc key.
+        {"Bankcalc", "multiDNumer", kAnyMode, "2D-Numerical Calculations", 2000, kNothing, kNoEsc,
+         kPointsToOne},
+        {"Pictrace", "FromPlot", kAnyMode, "Data from Plot", 525, kNothing, kNoEsc, kPointsToOne},
+    };
+    return rows;
+}
+
+const PlaceholderWindow* findPlaceholderWindow(const char* entryPoint, int mode) {
+    for (const PlaceholderWindow& row : placeholderWindows())
+        if (std::strcmp(row.entryPoint, entryPoint) == 0 && (row.mode == mode || row.mode == kAnyMode))
+            return &row;
+    return nullptr;
+}
+
+PlaceholderModuleWindow::PlaceholderModuleWindow(const PlaceholderWindow& row, const ModuleArgs& args,
+                                                 QWidget* parent)
+    : HandBackDialog(parent), m_row(row), m_args(args) {
+    setWindowTitle(QString::fromUtf8(row.caption));
+    setHelpContext(this, row.helpContext);
+    auto* layout = new QVBoxLayout(this);
+    auto* notice = new QLabel(kMethodsNotBuiltText, this);
+    notice->setObjectName(QStringLiteral("methodsNotBuilt"));
+    notice->setWordWrap(true);
+    layout->addWidget(notice);
+    auto* close = new QPushButton(QStringLiteral("Close"), this);
+    close->setObjectName(QStringLiteral("BitBtn1"));
+    close->setAutoDefault(false);
+    connect(close, &QPushButton::clicked, this, &QDialog::close);
+    layout->addWidget(close, 0, Qt::AlignRight);
+}
+
+void PlaceholderModuleWindow::handBack() {
+    if (m_row.handsBackEmptyMatrix) PutMatrix(m_args.progDir, QString(), TextTable(2, 2));
+}
+
+void PlaceholderModuleWindow::keyPressEvent(QKeyEvent* event) {
+    if (!m_row.escCloses && event->key() == Qt::Key_Escape) {
+        event->accept();
+        return;
+    }
+    HandBackDialog::keyPressEvent(event);
+}
+
+void runPlaceholderEntry(const char* entryPoint, int mode, const char* helpFile, const char* progDir,
+                         const char* resultsDir, const char* moduleFolder, const char* presentDir,
+                         int* pointRow, int* pointCol, unsigned char canPrint) noexcept {
+    runModuleEntry(entryPoint, [&] {
+        const PlaceholderWindow* row = findPlaceholderWindow(entryPoint, mode);
+        if (!row) throw std::logic_error(std::string("No window for ") + entryPoint);
+        const ModuleArgs args =
+            moduleArgs(helpFile, progDir, resultsDir, moduleFolder, presentDir, pointRow, pointCol, canPrint);
+        HelpFileScope help(args.helpFile);
+        PlaceholderModuleWindow window(*row, args);
+        window.exec();
+        writeBackInteger(pointRow, row->pointsBackToOne ? 1 : args.pointRow);
+        writeBackInteger(pointCol, row->pointsBackToOne ? 1 : args.pointCol);
+    });
+}
+
+} // namespace tabulo
