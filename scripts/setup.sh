@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# Installs every Debian package that building, running and testing Tabulo needs.
+# Installs every Debian package that building, running and testing Tabulo needs,
+# and generates the decimal-comma locales the number tests run under.
 # Safe to run repeatedly; does nothing when everything is already there.
 set -euo pipefail
 
@@ -10,11 +11,19 @@ packages=(
   libqscintilla2-qt6-dev
   libeigen3-dev libboost-dev libboost-math-dev
   libjpeg-dev
-  libgtest-dev googletest
+  libgtest-dev libgmock-dev googletest
   fp-compiler fp-units-base fp-units-rtl
   fonts-liberation
   xvfb xauth
+  locales
 )
+
+# Locales a German or Czech user runs under (decimal comma); the number
+# tests switch to them to prove that parsing and formatting ignore them.
+locales=(de_DE.UTF-8 cs_CZ.UTF-8)
+
+sudo_cmd=""
+[ "$(id -u)" -eq 0 ] || sudo_cmd="sudo"
 
 missing=()
 for p in "${packages[@]}"; do
@@ -22,9 +31,31 @@ for p in "${packages[@]}"; do
 done
 
 if ((${#missing[@]})); then
-  sudo_cmd=""
-  [ "$(id -u)" -eq 0 ] || sudo_cmd="sudo"
   export DEBIAN_FRONTEND=noninteractive
   $sudo_cmd apt-get update
   $sudo_cmd apt-get install -y --no-install-recommends "${missing[@]}"
+fi
+
+# locale -a lists "de_DE.utf8" for "de_DE.UTF-8".
+have_locale() {
+  local wanted
+  wanted=$(echo "${1/UTF-8/utf8}" | tr '[:upper:]' '[:lower:]')
+  locale -a 2>/dev/null | tr '[:upper:]' '[:lower:]' | grep -qx "$wanted"
+}
+
+missing_locales=()
+for l in "${locales[@]}"; do
+  have_locale "$l" || missing_locales+=("$l")
+done
+
+if ((${#missing_locales[@]})); then
+  for l in "${missing_locales[@]}"; do
+    # Uncomment the locale in /etc/locale.gen, or add it when it is not listed.
+    if grep -qE "^#? *$l UTF-8" /etc/locale.gen 2>/dev/null; then
+      $sudo_cmd sed -i -E "s/^# *($l UTF-8)/\1/" /etc/locale.gen
+    else
+      echo "$l UTF-8" | $sudo_cmd tee -a /etc/locale.gen > /dev/null
+    fi
+  done
+  $sudo_cmd locale-gen
 fi

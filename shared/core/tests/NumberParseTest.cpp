@@ -127,15 +127,20 @@ TEST(NumberParse, ReadsBackEveryFormattedDouble) {
 }
 
 TEST(NumberParse, IgnoresProcessLocale) {
+    // A German or a Czech user runs with a decimal comma. scripts/setup.sh
+    // generates both locales; a machine without them fails here rather than
+    // passing without having proved anything.
     const char* old = std::setlocale(LC_NUMERIC, nullptr);
     const std::string saved = old ? old : "C";
-    const char* set = nullptr;
-    for (const char* name : {"de_DE.UTF-8", "cs_CZ.UTF-8", "de_DE.utf8", "cs_CZ.utf8"})
-        if ((set = std::setlocale(LC_NUMERIC, name))) break;
-    if (!set) GTEST_SKIP() << "no decimal-comma locale installed";
-    EXPECT_EQ(parseNumber("0.5"), 0.5);
-    EXPECT_FALSE(parseNumber("0,5").has_value());
-    EXPECT_EQ(FloatToStr(0.5), "0.5");
-    EXPECT_EQ(FormatNumber10(1234.5), "1.235E+03");
-    std::setlocale(LC_NUMERIC, saved.c_str());
+    for (const char* name : {"de_DE.UTF-8", "cs_CZ.UTF-8"}) {
+        const char* set = std::setlocale(LC_NUMERIC, name);
+        EXPECT_NE(set, nullptr) << name << " is not installed (run scripts/setup.sh)";
+        if (!set) continue;
+        EXPECT_STREQ(std::localeconv()->decimal_point, ",") << name;
+        EXPECT_EQ(parseNumber("0.5"), 0.5) << name;
+        EXPECT_FALSE(parseNumber("0,5").has_value()) << name;
+        EXPECT_EQ(FloatToStr(0.5), "0.5") << name;
+        EXPECT_EQ(FormatNumber10(1234.5), "1.235E+03") << name;
+        std::setlocale(LC_NUMERIC, saved.c_str());
+    }
 }
