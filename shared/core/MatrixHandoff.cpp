@@ -2,6 +2,7 @@
 
 #include "shared/core/HandoffChannel.h"
 #include "shared/core/NumberParse.h"
+#include "shared/core/NumberText.h"
 #include "shared/core/Paths.h"
 #include "shared/core/TextFile.h"
 #include "shared/core/TextHelpers.h"
@@ -27,6 +28,13 @@ qint64 expectedTextLength(qint64 cols, qint64 rows) {
     const qint64 bodyRows = std::max<qint64>(rows - 1, 0);
     const qint64 bodyCols = std::max<qint64>(cols - 1, 0);
     return kHeaderLength + 10 * bodyRows * bodyCols + 20 * bodyRows + 20 * bodyCols;
+}
+
+// A body cell of the hand-off text: 10 characters, blank-padded. A number
+// too long for them is written with fewer digits, never cut, so that its
+// value survives the trip (and the next save); only text is cut.
+QString handoffCellField(const QString& cell) {
+    return padRightTo(cell.size() > 10 ? fitNumberText(cell, 10) : cell, 10);
 }
 
 void reportDamagedHandoff(const QString& what) {
@@ -119,7 +127,7 @@ QString buildHandoffText(const QString& fileName, const TextTable& table) {
     text += PadTo10(QString::number(rows));
     for (int r = 1; r < rows; ++r)
         for (int c = 1; c < cols; ++c)
-            text += PadTo10(table.cell(c, r));
+            text += handoffCellField(table.cell(c, r));
     for (int r = 1; r < rows; ++r)
         text += PadTo20(table.cell(0, r));
     for (int c = 1; c < cols; ++c)

@@ -25,7 +25,9 @@ bool GetMatrix(QString& name, const QString& progDir, TextTable& table);
 // matrix is not taken back).
 void ClearHandoff(const QString& progDir);
 
-// The hand-off text for `table` (exposed for tests and the size rule).
+// The hand-off text for `table` (exposed for tests and the size rule). Body
+// cells take 10 characters: a longer number is re-formatted to fit, as the
+// matrix file writer does; a longer text is cut.
 QString buildHandoffText(const QString& fileName, const TextTable& table);
 bool handoffNeedsWorkingFile(const QString& fileName, const TextTable& table);
 QString workingFilePath(const QString& progDir);

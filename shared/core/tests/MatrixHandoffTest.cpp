@@ -80,10 +80,37 @@ TEST_F(HandoffTest, HandoffTextLayout) {
     TextTable back;
     ASSERT_TRUE(GetMatrix(name, progDir, back));
     EXPECT_EQ(name, "C:/x=y.dat") << "an = inside the name survives";
-    EXPECT_EQ(back.cell(1, 1), "1234567890");
+    EXPECT_EQ(back.cell(1, 1), "1.23457E11") << "a long number is re-formatted, not cut";
     EXPECT_EQ(back.cell(1, 0), "a name of twenty-fiv");
     EXPECT_EQ(back.cell(0, 1), "short               ");
     EXPECT_EQ(back.cell(0, 0), "Vexa");
+}
+
+TEST_F(HandoffTest, LongBodyCellsKeepTheirValue) {
+    // What a cell longer than its 10 characters becomes on the way to a
+    // module and back: a number keeps its magnitude (the next save writes
+    // what comes back), text is cut.
+    struct Case {
+        QString cell, back;
+    } cases[] = {
+        {"-1.23456E-05", "-1.235E-05"},
+        {"12345678901", "1.23457E10"},
+        {"  -0.000123456789  ", "-1.2346E-4"},
+        {"3.14159265358979", "3.14159265"},
+        {"a long text cell", "alongtex"}, // cut to 10, then its blanks go
+        {"1.2.3.4.5.6.7", "1.2.3.4.5."},
+        {"1,23456789012", "1,23456789"}, // a comma is no number: cut like text
+        {"0123456789", "0123456789"},
+    };
+    for (const auto& c : cases) {
+        TextTable t(2, 2);
+        t.setCell(1, 1, c.cell);
+        ASSERT_TRUE(PutMatrix(progDir, "/d/m.dat", t));
+        QString name;
+        TextTable back;
+        ASSERT_TRUE(GetMatrix(name, progDir, back));
+        EXPECT_EQ(back.cell(1, 1), c.back) << c.cell.toStdString();
+    }
 }
 
 TEST_F(HandoffTest, NamesKeptExactly) {
