@@ -63,6 +63,25 @@ int dataFilterIndex(const QString& ext, int current) {
     return current;
 }
 
+QString dataFilterExtension(int filterIndex) {
+    static const QString extensions[] = {QStringLiteral(".dat"), QStringLiteral(".plt"),
+                                         QStringLiteral(".csv"), QStringLiteral(".sim"),
+                                         QStringLiteral(".*")};
+    return filterIndex >= 0 && filterIndex < 5 ? extensions[filterIndex] : QStringLiteral(".*");
+}
+
+QString saveDialogTypeChange(FileDialogState& dialog) {
+    const QString ext = dataFilterExtension(dialog.filterIndex);
+    if (ext == QLatin1String(".*")) return ext;
+    QString name = dialog.fileName;
+    const qsizetype dot = name.lastIndexOf(QLatin1Char('.'));
+    if (dot >= 0 && dot > name.lastIndexOf(QLatin1Char('/'))) name.truncate(dot);
+    dialog.fileName = name + ext;
+    dialog.defaultSuffix = ext;
+    dialog.filterIndex = dataFilterIndex(ext, dialog.filterIndex);
+    return ext;
+}
+
 QString folderOf(const QString& path) {
     const qsizetype slash = path.lastIndexOf(QLatin1Char('/'));
     return slash >= 0 ? path.left(slash + 1) : QString();

@@ -5,6 +5,7 @@
 // results copy, and the outside programs that open a results file.
 
 #include "shared/core/TextTable.h"
+#include "shared/core/UiServices.h"
 
 #include <QString>
 #include <QStringList>
@@ -42,6 +43,14 @@ const QStringList& resultsCopyFilter();
 // The filter entry (0-based) for an extension such as ".DAT"; an extension
 // of no data type gives `current`.
 int dataFilterIndex(const QString& ext, int current);
+// The extension of a data filter entry: ".dat", ".plt", ".csv", ".sim", and
+// ".*" for "All".
+QString dataFilterExtension(int filterIndex);
+
+// The save dialog's answer to a change of file type: the name in its box
+// takes the type's extension (for "All" it stays as it is), and so do the
+// default extension and the filter index. Returns the new DialogExt.
+QString saveDialogTypeChange(FileDialogState& dialog);
 
 // The extension with its dot (".dat"), "" when the name has none.
 QString extensionOf(const QString& path);

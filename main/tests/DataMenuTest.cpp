@@ -274,6 +274,47 @@ TEST_F(DataMenuTest, SaveAsProposalAndCancel) {
     EXPECT_EQ(main->windowTitle(), QStringLiteral("Tabulo, File: ") + path);
 }
 
+TEST_F(DataMenuTest, PickingAFileTypeGivesTheProposedNameItsExtension) {
+    // "Save to File as ..." for Iris.dat proposes "Iris"; the name box then
+    // follows the type the user picks, so the dialog never asks to replace
+    // Iris.dat when the user saves as ".csv".
+    struct Case {
+        std::vector<int> picks;
+        QString box, suffix, dialogExt;
+        int filterIndex;
+    } cases[] = {
+        {{2}, "Iris.csv", ".csv", ".csv", 2},
+        {{1}, "Iris.plt", ".plt", ".plt", 1},
+        {{3}, "Iris.sim", ".sim", ".sim", 3},
+        {{4}, "Iris", ".dat", ".*", 4}, // "All": the name stays as it is
+        {{2, 0}, "Iris.dat", ".dat", ".dat", 0},
+        {{4, 2}, "Iris.csv", ".csv", ".csv", 2},
+    };
+    startMain();
+    const QString path = open(writeMatrix(QStringLiteral("Iris.dat"), sample()));
+    for (const auto& c : cases) {
+        ui.typeChanges.clear();
+        ui.typePicks.assign(c.picks.begin(), c.picks.end());
+        trigger("Saveas1Click"); // cancelled: nothing is written
+        ASSERT_EQ(ui.typeChanges.size(), c.picks.size());
+        const FileDialogState& shown = ui.typeChanges.back();
+        EXPECT_EQ(shown.fileName, c.box) << c.box.toStdString();
+        EXPECT_EQ(shown.defaultSuffix, c.suffix) << c.box.toStdString();
+        EXPECT_EQ(shown.filterIndex, c.filterIndex) << c.box.toStdString();
+        EXPECT_EQ(state().dialogExt, c.dialogExt) << c.box.toStdString();
+        EXPECT_EQ(state().dataFileName, path);
+    }
+
+    // The open dialog notes the type as DialogExt and changes nothing else.
+    ui.typePicks = {2};
+    ui.typeChanges.clear();
+    ui.openAnswers = {QString()};
+    trigger("Open1Click");
+    ASSERT_EQ(ui.typeChanges.size(), 1u);
+    EXPECT_EQ(ui.typeChanges[0].fileName, QStringLiteral("Iris.dat"));
+    EXPECT_EQ(state().dialogExt, QStringLiteral(".csv"));
+}
+
 TEST_F(DataMenuTest, SaveAsWithAnotherExtensionWritesTheMatrixTextForm) {
     startMain();
     open(writeMatrix(QStringLiteral("m.dat"), sample()));

@@ -101,6 +101,28 @@ void DataMenu::enableDataItems(bool enable) {
         m_window.menus().setEnabled(item.id, item.enabled);
 }
 
+FileDialogRequest DataMenu::openRequest(const QString& title, const DialogProposal& p, int filterIndex) {
+    FileDialogRequest request = dataRequest(title, p, filterIndex);
+    request.typeChanged = [this](FileDialogState& d) { OpenDialog1TypeChange(d); };
+    return request;
+}
+
+FileDialogRequest DataMenu::saveRequest(const QString& title, const DialogProposal& p, int filterIndex) {
+    FileDialogRequest request = dataRequest(title, p, filterIndex);
+    request.typeChanged = [this](FileDialogState& d) { SaveDialog1TypeChange(d); };
+    return request;
+}
+
+void DataMenu::SaveDialog1TypeChange(FileDialogState& dialog) {
+    m_window.state().dialogExt = saveDialogTypeChange(dialog);
+    m_saveFilterIndex = dialog.filterIndex;
+}
+
+void DataMenu::OpenDialog1TypeChange(FileDialogState& dialog) {
+    m_window.state().dialogExt = dataFilterExtension(dialog.filterIndex);
+    m_openFilterIndex = dialog.filterIndex;
+}
+
 void DataMenu::forgetFileExtras() {
     m_extras = MatrixFileExtras{};
     m_extrasSource.clear();
@@ -195,7 +217,7 @@ void DataMenu::saveAsFromProposal() {
     s.dialogName = p.name;
     s.dialogExt = p.ext;
     m_saveFilterIndex = dataFilterIndex(p.ext, m_saveFilterIndex);
-    const QString chosen = ui().saveFileName(dataRequest(kFileSaveAs, p, m_saveFilterIndex));
+    const QString chosen = ui().saveFileName(saveRequest(kFileSaveAs, p, m_saveFilterIndex));
     if (!chosen.isEmpty() && writeTo(chosen, fileFormFor(chosen))) {
         PutMatrix(progDir(), s.dataFileName, s.matrix);
         enableDataItems(true);
@@ -217,7 +239,7 @@ void DataMenu::New1Click() {
         s.dialogName = p.name;
         s.dialogExt = p.ext;
         m_saveFilterIndex = 0;
-        const QString chosen = ui().saveFileName(dataRequest(kFileSaveAs, p, m_saveFilterIndex));
+        const QString chosen = ui().saveFileName(saveRequest(kFileSaveAs, p, m_saveFilterIndex));
         if (!chosen.isEmpty() && writeTo(chosen, fileFormFor(chosen))) {
             PutMatrix(progDir(), s.dataFileName, s.matrix);
             enableDataItems(true);
@@ -236,7 +258,7 @@ QString DataMenu::askFileToOpen() {
     s.dialogName = p.name;
     s.dialogExt = p.ext;
     m_openFilterIndex = dataFilterIndex(p.ext, m_openFilterIndex);
-    return ui().openFileName(dataRequest(QStringLiteral("Open File"), p, m_openFilterIndex));
+    return ui().openFileName(openRequest(QStringLiteral("Open File"), p, m_openFilterIndex));
 }
 
 void DataMenu::Open1Click() {
@@ -255,7 +277,7 @@ void DataMenu::OpenFileEdit1Click() {
     if (!modified) return;
     m_saveFilterIndex = 0;
     const DialogProposal current = proposalFrom(s.dataFileName);
-    FileDialogRequest request = dataRequest(kFileSaveAs, current, m_saveFilterIndex);
+    FileDialogRequest request = saveRequest(kFileSaveAs, current, m_saveFilterIndex);
     request.defaultSuffix = QStringLiteral("*.dat");
     const QString target = ui().saveFileName(request);
     if (!target.isEmpty() && writeTo(target, fileFormFor(target))) {
@@ -285,7 +307,7 @@ void DataMenu::Delete1Click() {
     // The name "*.*" lists every file; Qt's dialog takes that from the "All" entry.
     const DialogProposal p{dataFolder(), QStringLiteral("*.*"), QString()};
     const QString path =
-        ui().openFileName(dataRequest(QStringLiteral("Delete File"), p, int(dataFilters().size()) - 1));
+        ui().openFileName(openRequest(QStringLiteral("Delete File"), p, int(dataFilters().size()) - 1));
     if (path.isEmpty()) return;
     if (!confirmAndDeleteFile(path)) return;
     enableDataItems(false);
@@ -359,6 +381,7 @@ void DataMenu::CopyformClipboard1Click() {
     s.dialogExt = QStringLiteral(".dat");
     FileDialogRequest request;
     request.title = kFileSaveAs;
+    request.typeChanged = [this](FileDialogState& d) { SaveDialog1TypeChange(d); };
     request.filters = datOnlyFilter();
     request.folder = s.dialogFolder;
     request.defaultSuffix = s.dialogExt;

@@ -56,6 +56,10 @@ public:
     // and returns false when it holds none.
     bool PasteTable(TextTable& table);
 
+    // The dialogs' answers to a change of file type while they are open.
+    void SaveDialog1TypeChange(FileDialogState& dialog);
+    void OpenDialog1TypeChange(FileDialogState& dialog);
+
 private:
     QString progDir() const;
     QString dataFolder() const;
@@ -63,6 +67,9 @@ private:
     void setCaption(const QString& caption);
     void enableDataItems(bool enable);
     void forgetFileExtras();
+    // The data dialogs ("OpenDialog1", "SaveDialog1") with their type-change handlers.
+    FileDialogRequest openRequest(const QString& title, const DialogProposal& p, int filterIndex);
+    FileDialogRequest saveRequest(const QString& title, const DialogProposal& p, int filterIndex);
 
     // Asks for the data file to open (title "Open File"), proposing the current one.
     QString askFileToOpen();

@@ -9,6 +9,7 @@
 #include <QString>
 #include <QStringList>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <optional>
 
@@ -30,6 +31,14 @@ using MsgButtons = unsigned;
 
 enum class MsgIcon { None, Information, Warning, Error, Question };
 
+// What a file dialog shows while it is open: the chosen file type (0-based
+// filter index), the name in its name box and its default extension.
+struct FileDialogState {
+    int filterIndex = 0;
+    QString fileName;
+    QString defaultSuffix;
+};
+
 struct FileDialogRequest {
     QString title;
     // Qt filter list, e.g. {"Data files (*.dat)", "All files (*)"}; extensions
@@ -39,6 +48,10 @@ struct FileDialogRequest {
     QString folder;   // initial folder
     QString fileName; // proposed name
     QString defaultSuffix;
+    // Called while the dialog is open when the user picks another file type;
+    // the handler may change the name box, the default extension and the
+    // filter index, and the dialog follows.
+    std::function<void(FileDialogState&)> typeChanged;
 };
 
 struct FontChoice {

@@ -34,13 +34,26 @@ MsgButton ScriptedUiServices::message(const QString& text, const QString& captio
     return take(messageAnswers, fallback);
 }
 
+void ScriptedUiServices::pickTypes(const FileDialogRequest& request) {
+    if (!request.typeChanged) return;
+    FileDialogState state{request.filterIndex, request.fileName, request.defaultSuffix};
+    while (!typePicks.empty()) {
+        state.filterIndex = typePicks.front();
+        typePicks.pop_front();
+        request.typeChanged(state);
+        typeChanges.push_back(state);
+    }
+}
+
 QString ScriptedUiServices::openFileName(const FileDialogRequest& request) {
     openRequests.push_back(request);
+    pickTypes(request);
     return take(openAnswers, QString());
 }
 
 QString ScriptedUiServices::saveFileName(const FileDialogRequest& request) {
     saveRequests.push_back(request);
+    pickTypes(request);
     return take(saveAnswers, QString());
 }
 

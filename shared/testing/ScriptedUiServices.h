@@ -32,11 +32,16 @@ public:
     std::deque<std::optional<std::uint32_t>> colorAnswers;
     std::deque<std::optional<FontChoice>> fontAnswers;
     std::deque<std::optional<QString>> inputAnswers;
+    // File types (filter indices) the user picks in the next file dialog
+    // that follows type changes, in order, before it is answered.
+    std::deque<int> typePicks;
 
     // Recorded interactions.
     std::vector<RecordedMessage> messages;
     std::vector<FileDialogRequest> openRequests;
     std::vector<FileDialogRequest> saveRequests;
+    // What the dialog showed after each type pick.
+    std::vector<FileDialogState> typeChanges;
     std::vector<QString> openedUrls;
     std::vector<std::pair<QString, QStringList>> startedPrograms;
     std::vector<QString> printJobs;
@@ -71,6 +76,8 @@ public:
     bool startProgram(const QString& program, const QStringList& arguments) override;
 
 private:
+    void pickTypes(const FileDialogRequest& request);
+
     UiServices* m_previous = nullptr;
 };
 

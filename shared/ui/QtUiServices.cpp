@@ -5,8 +5,10 @@
 #include <QColorDialog>
 #include <QDesktopServices>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QFontDialog>
 #include <QInputDialog>
+#include <QLineEdit>
 #include <QMessageBox>
 #include <QPrintDialog>
 #include <QPrinter>
@@ -103,14 +105,37 @@ QString QtUiServices::runFileDialog(const FileDialogRequest& request, bool save)
         if (request.filterIndex >= 0 && request.filterIndex < request.filters.size())
             dialog.selectNameFilter(request.filters.at(request.filterIndex));
     }
-    if (!request.defaultSuffix.isEmpty()) {
-        QString suffix = request.defaultSuffix;
+    // Qt wants the default extension without "*" and ".".
+    auto qtSuffix = [](QString suffix) {
         while (suffix.startsWith(QLatin1Char('*')) || suffix.startsWith(QLatin1Char('.')))
             suffix.remove(0, 1);
-        dialog.setDefaultSuffix(suffix);
-    }
+        return suffix;
+    };
+    if (!request.defaultSuffix.isEmpty()) dialog.setDefaultSuffix(qtSuffix(request.defaultSuffix));
     if (!request.fileName.isEmpty() && !request.fileName.contains(QLatin1Char('*')))
         dialog.selectFile(request.fileName);
+    if (request.typeChanged) {
+        FileDialogState state{request.filterIndex, request.fileName, request.defaultSuffix};
+        bool applying = false;
+        QObject::connect(&dialog, &QFileDialog::filterSelected, &dialog, [&](const QString& filter) {
+            if (applying) return;
+            applying = true;
+            // The name box of Qt's own dialog; its selection is the fallback.
+            if (const auto* box = dialog.findChild<QLineEdit*>(QStringLiteral("fileNameEdit")))
+                state.fileName = box->text();
+            else if (!dialog.selectedFiles().isEmpty())
+                state.fileName = QFileInfo(dialog.selectedFiles().first()).fileName();
+            state.filterIndex = int(request.filters.indexOf(filter));
+            const int picked = state.filterIndex;
+            request.typeChanged(state);
+            dialog.setDefaultSuffix(qtSuffix(state.defaultSuffix));
+            if (!state.fileName.contains(QLatin1Char('*'))) dialog.selectFile(state.fileName);
+            if (state.filterIndex != picked && state.filterIndex >= 0 &&
+                state.filterIndex < request.filters.size())
+                dialog.selectNameFilter(request.filters.at(state.filterIndex));
+            applying = false;
+        });
+    }
     if (dialog.exec() != QDialog::Accepted) return {};
     const QStringList files = dialog.selectedFiles();
     return files.isEmpty() ? QString() : files.first();
