@@ -14,12 +14,15 @@
 #include <QAction>
 #include <QApplication>
 #include <QFile>
+#include <QGuiApplication>
 #include <QKeyEvent>
 #include <QMenu>
 #include <QMenuBar>
 #include <QMouseEvent>
 #include <QPushButton>
+#include <QScreen>
 #include <QTableWidget>
+#include <cmath>
 #include <gtest/gtest.h>
 
 namespace tabulo {
@@ -177,6 +180,29 @@ TEST_F(DriVecFixture, EscInTheTableOrOnAButtonEndsTheProgram) {
         EXPECT_TRUE(window->endRequested()) << target;
         EXPECT_EQ(table.cell(1, 1), "x") << target;
         QObject::disconnect(connection);
+    }
+}
+
+TEST_F(DriVecFixture, LabelsAndCharactersStayInViewAtAnyWindowWidth) {
+    ASSERT_TRUE(ReadDriveVectorFile(riv, table).ok);
+    const int standard = int(std::lround(QGuiApplication::primaryScreen()->geometry().height() * 0.33));
+    QTableWidget* grid = window->StringGrid3();
+    window->setWindowState(Qt::WindowNoState);
+    window->show();
+    for (int width : {220, 320, 480, 2 * standard + 300, 1500}) {
+        window->resize(width, 400);
+        QCoreApplication::sendPostedEvents();
+        QCoreApplication::processEvents();
+        grid->setCurrentCell(2, 1); // the grid scrolls to the current character
+        const int visible = grid->viewport()->width();
+        EXPECT_EQ(grid->columnViewportPosition(0), 0) << width;
+        EXPECT_LE(grid->columnViewportPosition(1) + grid->columnWidth(1), visible) << width;
+        EXPECT_GT(grid->columnWidth(0), grid->columnWidth(1) / 2) << width << ": the labels keep room";
+        EXPECT_GT(grid->columnWidth(1), 0) << width;
+        if (visible >= 2 * standard) {
+            EXPECT_EQ(grid->columnWidth(0), standard) << width;
+            EXPECT_EQ(grid->columnWidth(1), standard) << width;
+        }
     }
 }
 

@@ -13,6 +13,7 @@
 #include <QScreen>
 #include <QTableWidget>
 #include <QVBoxLayout>
+#include <algorithm>
 #include <cmath>
 
 namespace tabulo {
@@ -59,8 +60,13 @@ TNRidVec::TNRidVec(DriveVectorState state, QString progDir, QWidget* parent)
     m_grid->setSelectionBehavior(QAbstractItemView::SelectItems);
     m_grid->setTabKeyNavigation(false);
     const int h = screenHeight();
+    m_standardColumnWidth = int(std::lround(h * 33.0 / 100.0));
     m_grid->verticalHeader()->setDefaultSectionSize(int(std::lround(h * 3.0 / 100.0)));
-    m_grid->horizontalHeader()->setDefaultSectionSize(int(std::lround(h * 33.0 / 100.0)));
+    m_grid->horizontalHeader()->setDefaultSectionSize(m_standardColumnWidth);
+    // The labels and the characters stay in view at any window size: the
+    // columns share the visible width, and the grid scrolls vertically only.
+    m_grid->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    m_grid->horizontalHeader()->setSectionResizeMode(QHeaderView::Fixed);
     QFont mono(QStringLiteral("Liberation Mono"));
     mono.setStyleHint(QFont::TypeWriter);
     m_grid->setFont(mono); // labels are laid out in fixed columns
@@ -156,6 +162,10 @@ bool TNRidVec::eventFilter(QObject* watched, QEvent* event) {
         StringGrid3DblClick();
         return true;
     }
+    if (watched == m_grid->viewport() && event->type() == QEvent::Resize) {
+        fitColumns();
+        return false;
+    }
     if (watched != m_grid) return QDialog::eventFilter(watched, event);
 
     if (event->type() == QEvent::KeyPress) {
@@ -207,6 +217,24 @@ void TNRidVec::refreshGrid() {
     }
     m_syncing = false;
     showCurrentRow();
+}
+
+void TNRidVec::fitColumns() {
+    // Both columns a third of the screen height when the grid is wide
+    // enough; when it is not, the character column gives up its room first
+    // (down to its heading and a character), then the label column.
+    const int available = m_grid->viewport()->width();
+    const int standard = m_standardColumnWidth;
+    int characters = standard;
+    int labels = standard;
+    if (2 * standard > available) {
+        const int least =
+            std::min(m_grid->fontMetrics().horizontalAdvance(QStringLiteral("@@@@")) + 8, available / 2);
+        characters = std::clamp(available - standard, least, standard);
+        labels = std::max(available - characters, 0);
+    }
+    m_grid->setColumnWidth(0, labels);
+    m_grid->setColumnWidth(1, characters);
 }
 
 void TNRidVec::showCurrentRow() {

@@ -55,12 +55,15 @@ private:
     void requestEnd();
     void refreshGrid();
     void showCurrentRow();
+    // Sizes both columns to the visible width of the grid.
+    void fitColumns();
 
     DriveVectorEditor m_editor;
     QString m_progDir;
     QTableWidget* m_grid = nullptr;
     QPushButton* m_newData = nullptr;
     QPushButton* m_close = nullptr;
+    int m_standardColumnWidth = 0; // a third of the screen height
     bool m_endRequested = false;
     bool m_syncing = false;
 };
