@@ -3,6 +3,8 @@
 #include "shared/core/NumberText.h"
 #include "shared/numerics/RoundHalfEven.h"
 
+#include <QStringList>
+
 #include <algorithm>
 #include <cmath>
 
@@ -110,20 +112,48 @@ NiceScale NiceAxisScale(double minIn, double maxIn, AxisRule rule) {
     return s;
 }
 
-QString FormatTickLabel(double v) {
-    // The general form writes no sign before a positive exponent; tick labels
-    // carry it ("1.5E+03").
-    QString text = FloatToStrF(v, FloatFormat::General, 3, 2);
+namespace {
+
+// Strips trailing zeros of the digits after a point (and the point itself
+// when nothing is left after it), in front of an exponent when there is one.
+QString dropTrailingZeros(QString text) {
     const qsizetype e = text.indexOf(QLatin1Char('E'));
-    if (e >= 0 && e + 1 < text.size() && text[e + 1].isDigit()) text.insert(e + 1, QLatin1Char('+'));
-    return fitNumberText(text, 10);
+    const qsizetype end = e >= 0 ? e : text.size();
+    if (text.lastIndexOf(QLatin1Char('.'), end - 1) < 0) return text;
+    qsizetype cut = end;
+    while (text[cut - 1] == QLatin1Char('0'))
+        --cut;
+    if (text[cut - 1] == QLatin1Char('.')) --cut;
+    text.remove(cut, end - cut);
+    return text;
 }
 
-QString FormatImplicitTickLabel(double v, double mag) {
+// The decimal exponent of v once rounded to `digits` significant digits.
+int roundedExponent(double v, int digits) {
+    const QString e = FloatToStrF(v, FloatFormat::Exponent, digits, 0);
+    const qsizetype at = e.indexOf(QLatin1Char('E'));
+    return at < 0 ? 0 : e.mid(at + 1).toInt();
+}
+
+} // namespace
+
+QString FormatTickLabel(double v, int digits) {
+    if (!std::isfinite(v)) return FloatToStr(v);
+    if (v == 0.0) return QStringLiteral("0");
+    const int e = roundedExponent(v, digits);
+    QString text;
+    if (e <= 2 && std::fabs(v) >= 0.00001)
+        text = FloatToStrF(v, FloatFormat::Fixed, 18, std::max(digits - 1 - e, 0));
+    else
+        text = FloatToStrF(v, FloatFormat::Exponent, digits, 2);
+    return fitNumberText(dropTrailingZeros(text), 10);
+}
+
+QString FormatImplicitTickLabel(double v, double mag, int moreDigits) {
     if (std::fabs(v / mag) < 1e-35) return QStringLiteral("0");
     const double a = std::fabs(v);
-    const QString text = (a <= 0.01 || a >= 100) ? FloatToStrF(v, FloatFormat::Exponent, 3, 2)
-                                                 : FloatToStrF(v, FloatFormat::Fixed, 15, 2);
+    const QString text = (a <= 0.01 || a >= 100) ? FloatToStrF(v, FloatFormat::Exponent, 3 + moreDigits, 2)
+                                                 : FloatToStrF(v, FloatFormat::Fixed, 15, 2 + moreDigits);
     return fitNumberText(text, 10);
 }
 
@@ -172,19 +202,41 @@ std::optional<int> PixelMapper::py(double y) const {
 
 namespace {
 
-QString tickLabel(double v, double mag, AxisRule rule) {
-    return rule == AxisRule::PlotWindow ? FormatTickLabel(v) : FormatImplicitTickLabel(v, mag);
+// The fewest digits beyond the window's own that give neighbouring labels
+// different texts (an axis of years with three digits would read "2E+03"
+// twice); when no count of digits manages that, the window's own form.
+QStringList tickLabels(const std::vector<double>& values, double mag, AxisRule rule) {
+    constexpr int kMostMoreDigits = 12;
+    QStringList first;
+    for (int more = 0; more <= kMostMoreDigits; ++more) {
+        QStringList labels;
+        labels.reserve(static_cast<qsizetype>(values.size()));
+        for (double v : values)
+            labels << (rule == AxisRule::PlotWindow ? FormatTickLabel(v, 3 + more)
+                                                    : FormatImplicitTickLabel(v, mag, more));
+        bool distinct = true;
+        for (qsizetype i = 1; i < labels.size() && distinct; ++i)
+            distinct = labels[i] != labels[i - 1];
+        if (distinct) return labels;
+        if (more == 0) first = labels;
+    }
+    return first;
 }
 
 template <typename PixelOf, typename Inside>
 std::vector<Tick> ticks(const NiceScale& s, AxisRule rule, PixelOf pixelOf, Inside inside) {
     std::vector<Tick> out;
+    std::vector<double> values;
     for (int k = 1; k <= s.count - 2; ++k) {
         const double v = s.tickValue(k);
         const auto p = pixelOf(v);
         if (!p || !inside(*p)) continue;
-        out.push_back({v, *p, tickLabel(v, s.mag, rule)});
+        out.push_back({v, *p, QString()});
+        values.push_back(v);
     }
+    const QStringList labels = tickLabels(values, s.mag, rule);
+    for (std::size_t i = 0; i < out.size(); ++i)
+        out[i].label = labels[static_cast<qsizetype>(i)];
     return out;
 }
 

@@ -49,10 +49,13 @@ struct AxisRange {
 AxisRange sanitizedAxisRange(double min, double max);
 
 // Tick labels, at most 10 characters: the 2D plot window's general form with 3
-// significant digits ("1.5E+03", "0.2", "100"), and the implicit-curve
-// window's form ("0", "1.50E+03", "12.50", "5.00E-03").
-QString FormatTickLabel(double v);
-QString FormatImplicitTickLabel(double v, double mag);
+// significant digits, trailing zeros dropped, fixed for an integer part of at
+// most 3 digits and |v| >= 0.00001 ("1.5E+03", "0.2", "100", "0.00001"); and
+// the implicit-curve window's form ("0", "1.50E+03", "12.50", "5.00E-03").
+// The ticks of an axis use more digits where three would make two
+// neighbouring labels read the same.
+QString FormatTickLabel(double v, int digits = 3);
+QString FormatImplicitTickLabel(double v, double mag, int moreDigits = 0);
 
 struct PlotRect {
     int left = 0;

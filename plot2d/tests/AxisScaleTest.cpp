@@ -173,11 +173,51 @@ TEST(TickLabels, Forms) {
     EXPECT_EQ(FormatTickLabel(100), "100");
     EXPECT_EQ(FormatTickLabel(0), "0");
     EXPECT_EQ(FormatTickLabel(-0.000002), "-2E-06");
+    // Fixed down to 0.00001, as the window's format has it.
+    EXPECT_EQ(FormatTickLabel(0.00001), "0.00001");
+    EXPECT_EQ(FormatTickLabel(-0.0000123456), "-0.0000123");
+    EXPECT_EQ(FormatTickLabel(0.00009), "0.00009");
+    EXPECT_EQ(FormatTickLabel(0.0000099), "9.9E-06");
+    EXPECT_EQ(FormatTickLabel(999.7), "1E+03");
     EXPECT_LE(FormatTickLabel(-1.23e-100).size(), 10);
     EXPECT_EQ(FormatImplicitTickLabel(1500, 100), "1.50E+03");
     EXPECT_EQ(FormatImplicitTickLabel(12.5, 1), "12.50");
     EXPECT_EQ(FormatImplicitTickLabel(0.005, 0.001), "5.00E-03");
     EXPECT_EQ(FormatImplicitTickLabel(1e-40, 1), "0");
+}
+
+TEST(TickLabels, NeighboursNeverReadTheSame) {
+    // Axes whose ticks three digits do not tell apart get the fewest further
+    // digits that do, on every label of the axis; others keep their form.
+    const struct {
+        double min, max;
+        AxisRule rule;
+        QStringList labels;
+    } cases[] = {
+        {1990, 2010, AxisRule::PlotWindow, {"1.99E+03", "1.995E+03", "2E+03", "2.005E+03", "2.01E+03"}},
+        {400, 400.5, AxisRule::PlotWindow, {"400", "400.1", "400.2", "400.3", "400.4", "400.5"}},
+        {1990,
+         2010,
+         AxisRule::ImplicitWindow,
+         {"1.990E+03", "1.995E+03", "2.000E+03", "2.005E+03", "2.010E+03"}},
+        {10.001, 10.005, AxisRule::ImplicitWindow, {"10.001", "10.002", "10.003", "10.004", "10.005"}},
+        {0, 0.00005, AxisRule::PlotWindow, {"0", "0.00001", "0.00002", "0.00003", "0.00004", "0.00005"}},
+        {0, 10, AxisRule::PlotWindow, {"0", "2", "4", "6", "8", "10"}},
+    };
+    for (const auto& c : cases) {
+        AxisState a;
+        a.xScale = NiceAxisScale(c.min, c.max, c.rule);
+        a.xMin = a.xScale.axisMin();
+        a.xMax = a.xScale.axisMax();
+        a.yScale = a.xScale;
+        a.yMin = a.xMin;
+        a.yMax = a.xMax;
+        a.updateRanges();
+        const PlotRect r = screenPlotRect({0, 0, 600, 600}, 0.005);
+        EXPECT_EQ(labels(xTicks(a, r, c.rule)), c.labels) << c.min << ".." << c.max;
+        QStringList ys = labels(yTicksScreen(a, r, 600, c.rule));
+        EXPECT_EQ(ys, c.labels) << c.min << ".." << c.max;
+    }
 }
 
 TEST(Mapping, RectanglesAndHalfEvenRounding) {
