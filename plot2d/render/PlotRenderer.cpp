@@ -2,7 +2,6 @@
 
 #include "shared/core/NumberText.h"
 #include "shared/core/TextHelpers.h"
-#include "shared/core/UiServices.h"
 #include "shared/numerics/RoundHalfEven.h"
 
 #include <QFontMetrics>
@@ -134,6 +133,7 @@ struct PlotRenderer::Target {
     const ScreenSurfaces* s = nullptr;
     const PaperSurfaces* paper = nullptr;
     RenderTrace* trace = nullptr;
+    RenderStatus status;
     PlotRect rect;
     QFont numberFont;
     OverlayDrawRule paperRule;
@@ -186,9 +186,9 @@ struct PlotRenderer::Target {
     }
 };
 
-void PlotRenderer::redrawScreen(const ScreenSurfaces& s, RenderTrace* trace) {
+RenderStatus PlotRenderer::redrawScreen(const ScreenSurfaces& s, RenderTrace* trace) {
     PlotModel& m = m_model;
-    if (!m.plotted || !s.plot || m.yColumns.empty()) return;
+    if (!m.plotted || !s.plot || m.yColumns.empty()) return {};
     m.axes.updateRanges();
 
     Target t;
@@ -212,11 +212,12 @@ void PlotRenderer::redrawScreen(const ScreenSurfaces& s, RenderTrace* trace) {
         m.yColumn = y;
         drawColumn(t, gatherSeries(m, y));
     }
+    return std::move(t.status);
 }
 
-void PlotRenderer::redrawPaper(const PaperSurfaces& paper, RenderTrace* trace) {
+RenderStatus PlotRenderer::redrawPaper(const PaperSurfaces& paper, RenderTrace* trace) {
     PlotModel& m = m_model;
-    if (!m.plotted || !paper.bitmap || m.yColumns.empty()) return;
+    if (!m.plotted || !paper.bitmap || m.yColumns.empty()) return {};
     m.axes.updateRanges();
 
     Target t;
@@ -241,6 +242,7 @@ void PlotRenderer::redrawPaper(const PaperSurfaces& paper, RenderTrace* trace) {
         m.yColumn = y;
         drawColumn(t, gatherSeries(m, y));
     }
+    return std::move(t.status);
 }
 
 void PlotRenderer::clearAxisStrips(const ScreenSurfaces& s) {
@@ -397,11 +399,12 @@ void PlotRenderer::drawVerticals(Target& t, const Series& s) {
 void PlotRenderer::drawSplineCurve(Target& t, const Series& s) {
     PlotModel& m = m_model;
     const SplineCurve c = splineCurve(s);
+    auto problem = [&](const QString& message) { t.status.problems.push_back({m.yColumn, message}); };
     if (c.setupError != 0) {
         if (t.screen && c.setupError == 3)
-            showError(QStringLiteral(" Data are not sorted in x-axis "));
+            problem(QStringLiteral(" Data are not sorted in x-axis "));
         else
-            showError(QStringLiteral("Error in calculation of Splines No ") + QString::number(c.setupError));
+            problem(QStringLiteral("Error in calculation of Splines No ") + QString::number(c.setupError));
         return;
     }
     std::vector<Px> pts;
@@ -414,7 +417,7 @@ void PlotRenderer::drawSplineCurve(Target& t, const Series& s) {
                                     i == 0 ? kTagSplineFirst : kTagSplineNext, m.colourCode);
     }
     if (c.valueError != 0) {
-        showError(QStringLiteral("Error in calculation of Splines No ") + QString::number(c.valueError));
+        problem(QStringLiteral("Error in calculation of Splines No ") + QString::number(c.valueError));
         if (t.screen) return; // the screen draws the curve only when complete
     }
     t.polyline(pts, QStringLiteral("spline"));

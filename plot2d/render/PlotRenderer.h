@@ -68,13 +68,25 @@ struct RenderTrace {
     void clear() { *this = RenderTrace(); }
 };
 
+// What went wrong while drawing, for the window to tell the user: drawing
+// never opens a message box itself (it runs on every mouse move with Cross).
+struct RenderProblem {
+    int yColumn = 0;
+    QString message; // " Data are not sorted in x-axis ", "Error in calculation of Splines No 1"
+    bool operator==(const RenderProblem&) const = default;
+};
+struct RenderStatus {
+    std::vector<RenderProblem> problems;
+    bool ok() const { return problems.empty(); }
+};
+
 class PlotRenderer {
 public:
     explicit PlotRenderer(PlotModel& model) : m_model(model) {}
 
     // Draws every chosen Y column (nothing until the model is plotted).
-    void redrawScreen(const ScreenSurfaces& s, RenderTrace* trace = nullptr);
-    void redrawPaper(const PaperSurfaces& p, RenderTrace* trace = nullptr);
+    RenderStatus redrawScreen(const ScreenSurfaces& s, RenderTrace* trace = nullptr);
+    RenderStatus redrawPaper(const PaperSurfaces& p, RenderTrace* trace = nullptr);
 
     // Blanks both strips, the overlay labels of the display list and the label
     // bookkeeping rows of the LINE table.

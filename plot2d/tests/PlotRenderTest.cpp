@@ -54,6 +54,7 @@ struct Scene {
     QImage xStrip{600, 60, QImage::Format_RGB32};
     QImage yStrip{60, 600, QImage::Format_RGB32};
     RenderTrace trace;
+    RenderStatus status;
 
     Scene(const QStringList& names, const QStringList& xs, const QStringList& ys) {
         TextTable& d = m.file.data;
@@ -84,7 +85,7 @@ struct Scene {
         s.yStripSize = yStrip.size();
         s.plotFont = QFont(QStringLiteral("Arial"), 8);
         s.stripFont = QFont(QStringLiteral("Arial"), 10);
-        PlotRenderer(m).redrawScreen(s, &trace);
+        status = PlotRenderer(m).redrawScreen(s, &trace);
     }
 
     QStringList lineRow(int r) const {
@@ -329,7 +330,7 @@ TEST(PlotRender, SplineCurve) {
     s.m.options.connect = true;
     s.m.options.curve = true;
     s.draw();
-    EXPECT_TRUE(ui.messages.empty());
+    EXPECT_TRUE(s.status.ok());
     ASSERT_EQ(s.m.display.lineRows, 101);
     EXPECT_EQ(s.lineRow(1)[0], "");
     EXPECT_EQ(s.lineRow(1)[2], "1.0025"); // the first two merged into their mean
@@ -350,8 +351,8 @@ TEST(PlotRender, SplineCurve) {
     e.m.axes.xMax = e.m.axes.yMax = 5;
     e.m.options = s.m.options;
     e.draw();
-    ASSERT_EQ(ui.messages.size(), 1u);
-    EXPECT_EQ(ui.messages[0].text, "Error in calculation of Splines No 1");
+    EXPECT_TRUE(ui.messages.empty()) << "drawing opens no box; the window reports the status";
+    EXPECT_EQ(e.status.problems, (std::vector<RenderProblem>{{2, "Error in calculation of Splines No 1"}}));
     EXPECT_EQ(e.m.display.lineRows, 0);
 }
 

@@ -17,6 +17,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QToolButton>
+#include <functional>
 #include <gtest/gtest.h>
 
 using namespace tabulo;
@@ -282,6 +283,46 @@ TEST_F(WindowTest, CurveDragChangesTheDrawingOnly) {
     QString name;
     ASSERT_TRUE(GetMatrix(name, root.path(), back));
     EXPECT_EQ(StripBlanks(back.cell(2, 3)), QStringLiteral("2"));
+}
+
+TEST_F(WindowTest, AFailedSplineIsReportedOncePerChoiceOfColumns) {
+    // "sparse" has one pair: its spline cannot be set up (code 1). Every
+    // redraw meets the failure again; the box shows once until the picked
+    // columns change or another file is loaded.
+    file = root.writeBytes(QStringLiteral("Data/Results/sparse.plt"),
+                           plotFileBytes(QStringLiteral("t"),
+                                         {{QStringLiteral("x"), {"0", "1", "2", "3", "4"}},
+                                          {QStringLiteral("first"), {"1", "3", "2", "5", "4"}},
+                                          {QStringLiteral("sparse"), {"", "", "2", "", ""}}},
+                                         {"a", "b", "c", "d", "e"}));
+    TNPlot w(args(), kScreenHeight);
+    w.show();
+    child<QCheckBox>(w, "CheckBox2")->setChecked(true); // MultiPlots
+    w.pickColumn(0);
+    w.pickColumn(1);
+    w.pickColumn(2);
+    child<QCheckBox>(w, "CheckBox1")->setChecked(true);       // Connect
+    child<QRadioButton>(w, "RadioButton5")->setChecked(true); // Curve
+    const QStringList once = {QStringLiteral("Error in calculation of Splines No 1")};
+    EXPECT_EQ(ui.messageTexts(), once);
+
+    const std::pair<const char*, std::function<void()>> redraws[] = {
+        {"Cross on", [&] { child<QCheckBox>(w, "CheckBox3")->setChecked(true); }},
+        {"mouse moves with Cross",
+         [&] {
+             for (int i = 0; i < 5; ++i)
+                 w.plotMouseMove(Qt::NoButton, QPoint(100 + 10 * i, 120));
+         }},
+        {"Vert", [&] { child<QCheckBox>(w, "CheckBox4")->setChecked(true); }},
+        {"zoom", [&] { child<QToolButton>(w, "SpinButton1Down")->click(); }},
+    };
+    for (const auto& [what, action] : redraws) {
+        action();
+        EXPECT_EQ(ui.messageTexts(), once) << what;
+    }
+
+    w.pickColumn(2); // the columns change: the problem is news again
+    EXPECT_EQ(ui.messageTexts().count(once[0]), 2);
 }
 
 TEST_F(WindowTest, RubberBandZoomsAndRefusesTinyBands) {

@@ -27,6 +27,8 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
 namespace tabulo::plot2d {
 
 namespace {
@@ -356,6 +358,7 @@ void TNPlot::activate() {
 
 void TNPlot::showColumns() {
     PlotModel& m = m_interaction.model();
+    m_reportedProblems.clear();
     m_connect->setChecked(false);
     m_multiPlots->setChecked(false);
     m_split->setChecked(false);
@@ -438,6 +441,7 @@ void TNPlot::clearAxisStrips() {
 void TNPlot::redrawPlot() {
     if (!m_interaction.model().plotted) return;
     syncOptions();
+    RenderStatus status;
     {
         QPainter p(&m_image->image());
         QPainter px(&m_xStrip->image());
@@ -454,9 +458,19 @@ void TNPlot::redrawPlot() {
         s.stripFont = m_stripFont;
         // The strips start afresh, so labels of an earlier range never stay.
         m_renderer.clearAxisStrips(s);
-        m_renderer.redrawScreen(s);
+        status = m_renderer.redrawScreen(s);
     }
     refreshViews();
+    reportRenderProblems(status);
+}
+
+void TNPlot::reportRenderProblems(const RenderStatus& status) {
+    for (const RenderProblem& p : status.problems) {
+        if (std::find(m_reportedProblems.begin(), m_reportedProblems.end(), p) != m_reportedProblems.end())
+            continue;
+        m_reportedProblems.push_back(p);
+        showError(p.message);
+    }
 }
 
 void TNPlot::refreshViews() {
@@ -473,6 +487,7 @@ void TNPlot::setPlotCursor() {
 void TNPlot::pickColumn(int item) {
     if (item < 0 || item >= m_columns->count()) return;
     BusyGuard busy;
+    m_reportedProblems.clear(); // other columns: their problems are news
     if (m_interaction.pickX()) {
         clearImage();
         clearAxisStrips();
@@ -591,6 +606,7 @@ void TNPlot::onClear() {
     BusyGuard busy;
     m_instruction->setText(kSelectX);
     m_interaction.clearPicks();
+    m_reportedProblems.clear();
     clearImage();
     clearAxisStrips();
 }

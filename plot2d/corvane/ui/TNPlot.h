@@ -86,6 +86,8 @@ private:
     void buildControls();
     void showColumns();
     void redrawPlot();
+    // Shows each drawing problem once per load and choice of columns.
+    void reportRenderProblems(const RenderStatus& status);
     void clearImage();
     void clearAxisStrips();
     void refreshViews();
@@ -119,6 +121,7 @@ private:
     bool m_activated = false;
     QFont m_plotFont;
     QFont m_stripFont;
+    std::vector<RenderProblem> m_reportedProblems;
 
     PlotImageView* m_image = nullptr;  // Image1
     PlotImageView* m_xStrip = nullptr; // Image2 in Panel2
