@@ -68,7 +68,26 @@ void reportNonNumericCells(PlotFile& file) {
     showWarning(text);
 }
 
+void reportNegativeLineCounts(const MatrixReadResult& read) {
+    if (read.negativeLineBlocks == 0) return;
+    QString text = QStringLiteral("LINE block ") + QString::number(read.firstNegativeLineBlock) +
+                   QStringLiteral(" has a negative count.");
+    if (read.negativeLineBlocks > 1)
+        text += QStringLiteral("\n") + QString::number(read.negativeLineBlocks) +
+                QStringLiteral(" LINE blocks have negative counts.");
+    text += QStringLiteral("\nSuch blocks are left empty.");
+    showWarning(text);
+}
+
 } // namespace
+
+void ShowPlotReadError(int code, const QString& name, int row, const QString& text) {
+    const QString message =
+        code == 1 ? QStringLiteral("Column ") + name + QStringLiteral("    Row ") + QString::number(row) +
+                        QStringLiteral("   ") + text
+                  : QStringLiteral("Row ") + QString::number(row) + QStringLiteral("   ") + text;
+    ui().message(message, QStringLiteral("Error"), Ok, MsgIcon::Error);
+}
 
 bool isMissingOrNumber(const QString& cell) {
     if (cell.isEmpty() || cell == QLatin1String("-")) return true;
@@ -81,7 +100,9 @@ PlotReadResult ReadPlotFile(const QString& fileName, PlotFile& file, PlotReader 
     MatrixReadResult read;
     PlotReadResult result;
     try {
-        read = ReadMatrixFile(fileName, file.data, file.lineTable, &extras);
+        MatrixReadOptions options;
+        options.reportProblem = ShowPlotReadError;
+        read = ReadMatrixFile(fileName, file.data, file.lineTable, &extras, options);
     } catch (const std::bad_alloc&) {
         // A damaged count can ask for more cells than memory holds; the
         // window must survive it.
@@ -129,6 +150,7 @@ PlotReadResult ReadPlotFile(const QString& fileName, PlotFile& file, PlotReader 
     }
 
     result.ok = read.ok;
+    reportNegativeLineCounts(read);
     if (result.ok) reportNonNumericCells(file);
     return result;
 }

@@ -50,10 +50,15 @@ struct PlotReadResult {
 // Reads `fileName` into `file`, replacing everything it held. Marker problems
 // are shown (the first two of a read) and make ok false; a file that cannot be
 // read, a bad count or a range field that is not a number shows one message.
-// Cells that are not numbers are reported once per load and read as missing.
+// Cells that are not numbers are reported once per load and read as missing;
+// LINE blocks with a negative count are read empty, with one warning.
 // The implicit-curve window does not use the "#$&" marker.
 PlotReadResult ReadPlotFile(const QString& fileName, PlotFile& file,
                             PlotReader reader = PlotReader::PlotWindow);
+
+// Error box of the plot readers: code 1 "Column " + name + "    Row " + row +
+// "   " + text, code 2 "Row " + row + "   " + text.
+void ShowPlotReadError(int code, const QString& name, int row, const QString& text);
 
 // True when a data or LINE cell holds a value that drawing can use: empty, a
 // lone "-" (missing) or a number give true.

@@ -163,6 +163,71 @@ TEST(ReadPlotFile, MarkerProblemsShowTwoMessagesAndClearOk) {
     EXPECT_FALSE(ReadPlotFile(fx.write(root), f).ok);
 }
 
+TEST(ReadPlotFile, ProblemMessagesAreWordedAsThePlotWindowsWordThem) {
+    // Code 1 has three blanks before the text read, code 2 as well.
+    TempRoot root;
+    ScriptedUiServices ui;
+    const struct {
+        const char* what;
+        QStringList column1, tail;
+        QString message;
+    } cases[] = {
+        {"value without marker",
+         {QStringLiteral("1.5#"), field10("2"), field10("3")},
+         {},
+         "Column x                       Row 1   1.5#"},
+        {"LINE line without marker",
+         {field10("1"), field10("2"), field10("3")},
+         {"LINE", "         2#", "X#", "zz"},
+         "Column 1    Row 2   zz"},
+        {"LINE header without marker",
+         {field10("1"), field10("2"), field10("3")},
+         {"LINE", "3#"},
+         "Row 1   3#"},
+    };
+    for (const auto& c : cases) {
+        ui.messages.clear();
+        Fixture fx;
+        fx.column1 = c.column1;
+        fx.tail = c.tail;
+        PlotFile f;
+        EXPECT_FALSE(ReadPlotFile(fx.write(root), f).ok) << c.what;
+        EXPECT_EQ(ui.messageTexts(), QStringList{c.message}) << c.what;
+    }
+}
+
+TEST(ReadPlotFile, NegativeLineCountLeavesAnEmptyBlockAndThePointsShow) {
+    TempRoot root;
+    ScriptedUiServices ui;
+    const struct {
+        QStringList tail;
+        int emptyBlock;
+        QString warning;
+    } cases[] = {
+        {{"LINE", "-3        #", "         1#", "X#"},
+         1,
+         "LINE block 1 has a negative count.\nSuch blocks are left empty."},
+        {{"LINE", "         1#", "X#", "        -1#", "     -2000#"},
+         2,
+         "LINE block 2 has a negative count.\n2 LINE blocks have negative counts.\nSuch blocks are left "
+         "empty."},
+    };
+    for (const auto& c : cases) {
+        ui.messages.clear();
+        Fixture fx;
+        fx.tail = c.tail;
+        PlotFile f;
+        const PlotReadResult r = ReadPlotFile(fx.write(root), f);
+        EXPECT_TRUE(r.ok) << "the columns are offered for plotting";
+        EXPECT_EQ(f.data.cell(2, 3), "30");
+        EXPECT_EQ(f.lineTable.cell(c.emptyBlock, 1), "");
+        EXPECT_EQ(f.lineMaxCount, 1);
+        ASSERT_EQ(ui.messages.size(), 1u);
+        EXPECT_EQ(ui.messages[0].icon, MsgIcon::Warning);
+        EXPECT_EQ(ui.messages[0].text, c.warning);
+    }
+}
+
 TEST(ReadPlotFile, FileEndingAfterTheValues) {
     TempRoot root;
     ScriptedUiServices ui;

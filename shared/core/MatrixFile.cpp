@@ -171,7 +171,14 @@ MatrixReadResult ReadMatrixFile(const QString& fileName, TextTable& table, TextT
             }
             if (countText.startsWith(QLatin1String("NewLine"))) continue;
             const auto count = parseInteger(countText);
-            if (!count || *count < 0) return fail(notAnInteger(countText) + QStringLiteral("\n") + fileName);
+            if (!count) return fail(notAnInteger(countText) + QStringLiteral("\n") + fileName);
+            if (*count < 0) {
+                // A count below 1 reads no lines: the block stays empty and
+                // the rest of the file is read as usual.
+                if (result.negativeLineBlocks++ == 0) result.firstNegativeLineBlock = block;
+                blocks.back().countText = countText;
+                continue;
+            }
             // A block never reads past the end of the file: a count larger than
             // the lines left is one problem, and the lines that are there are read.
             const int present = static_cast<int>(std::min<qint64>(*count, lineCount - next));
