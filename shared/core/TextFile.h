@@ -26,21 +26,4 @@ TextReadResult readTextLines(const QString& path, qint64 maxBytes = qint64(2) <<
 // error message on failure; the old file then stays as it was.
 bool writeTextLines(const QString& path, const QStringList& lines, QString* error = nullptr);
 
-// Appends lines with CR LF to a buffer that is written atomically at the end.
-class TextFileWriter {
-public:
-    explicit TextFileWriter(QString path) : m_path(std::move(path)) {}
-    void line(const QString& text = QString()) { m_lines.append(text); }
-    TextFileWriter& operator<<(const QString& text) {
-        line(text);
-        return *this;
-    }
-    const QStringList& lines() const { return m_lines; }
-    bool commit(QString* error = nullptr) const { return writeTextLines(m_path, m_lines, error); }
-
-private:
-    QString m_path;
-    QStringList m_lines;
-};
-
 } // namespace tabulo

@@ -32,6 +32,9 @@ QByteArray TempRoot::readBytes(const QString& relative) const {
     return f.readAll();
 }
 
-QString TempRoot::sourceDir() { return qEnvironmentVariable("TABULO_TEST_SOURCE_DIR"); }
+QString TempRoot::sourceDir() {
+    const QString set = qEnvironmentVariable("TABULO_TEST_SOURCE_DIR");
+    return set.isEmpty() ? QStringLiteral(TABULO_SOURCE_DIR) : set;
+}
 
 } // namespace tabulo::testing

@@ -306,6 +306,66 @@ TEST_F(MatrixFileTest, CsvRoundTrip) {
     EXPECT_EQ(table, t);
 }
 
+TEST_F(MatrixFileTest, NormalizeNumericCellsReformatsNumbersAndKeepsText) {
+    // One body cell at a time: what it becomes, and whether it counts as text.
+    struct Case {
+        QString cell, after;
+        bool text;
+    } cases[] = {
+        {"1234.5", "1.235E+03", false},
+        {" 2.5 ", "2.5", false},
+        {"0.0005", "5.000E-04", false},
+        {"0.001", "0.001", false},
+        {"-1e-40", "0", false},
+        {"+12", "12", false},
+        {"", "", false},
+        {"   ", "   ", false},
+        {"abc", "abc", true},
+        {"1.5 kg", "1.5 kg", true},
+        {"12345678901", "1.235E+10", false},
+    };
+    for (const auto& c : cases) {
+        ui.messages.clear();
+        TextTable t(2, 2);
+        t.setCell(0, 0, "Vexa");
+        t.setCell(1, 0, "1,5"); // names are no body cells
+        t.setCell(0, 1, "0.0005");
+        t.setCell(1, 1, c.cell);
+        bool ok = false;
+        EXPECT_EQ(NormalizeNumericCells(t, &ok), c.text) << c.cell.toStdString();
+        EXPECT_TRUE(ok);
+        EXPECT_EQ(t.cell(1, 1), c.after) << c.cell.toStdString();
+        EXPECT_EQ(t.cell(1, 0), "1,5");
+        EXPECT_EQ(t.cell(0, 1), "0.0005");
+        EXPECT_EQ(ui.messageTexts(),
+                  c.text ? QStringList{"Text in data area,\ris not Vexa format"} : QStringList{});
+    }
+
+    // Two text cells give one warning; a cell that passes the character test
+    // but is no number stops the work, keeping what was done so far.
+    ui.messages.clear();
+    TextTable t(4, 2);
+    t.setCell(1, 1, "a");
+    t.setCell(2, 1, "b");
+    t.setCell(3, 1, "1500");
+    EXPECT_TRUE(NormalizeNumericCells(t));
+    EXPECT_EQ(ui.messages.size(), 1u);
+    EXPECT_EQ(t.cell(3, 1), "1.500E+03");
+
+    ui.messages.clear();
+    TextTable stop(4, 2);
+    stop.setCell(1, 1, "1500");
+    stop.setCell(2, 1, "1,5");
+    stop.setCell(3, 1, "2500");
+    bool ok = true;
+    NormalizeNumericCells(stop, &ok);
+    EXPECT_FALSE(ok);
+    EXPECT_EQ(stop.cell(1, 1), "1.500E+03");
+    EXPECT_EQ(stop.cell(2, 1), "1,5");
+    EXPECT_EQ(stop.cell(3, 1), "2500");
+    EXPECT_EQ(ui.messageTexts(), QStringList{"'1,5' is not a valid floating point value"});
+}
+
 TEST_F(MatrixFileTest, DataListingLayout) {
     TextTable t(3, 2);
     t.setCell(0, 0, "Vexa");
