@@ -1,0 +1,199 @@
+#include "shared/userfn/UserFunctionCompiler.h"
+
+#include "shared/core/Paths.h"
+#include "shared/core/TextFile.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QProcess>
+#include <QRegularExpression>
+#include <QSaveFile>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+#include <csignal>
+#include <unistd.h>
+
+namespace tabulo::userfn {
+
+QString libraryFileName(const QString& baseName) {
+    return baseName + QStringLiteral(".so");
+}
+
+QString compileFolder(const QString& progDir) {
+    return asFolder(
+        resolveCaseInsensitive(joinPath(progDir, QStringLiteral("Data"), QStringLiteral("Compile"))));
+}
+
+QList<CompilerMessage> parseCompilerMessages(const QString& output) {
+    static const QRegularExpression placed(
+        QStringLiteral(R"(^(.*?)\((\d+)(?:,(\d+))?\)\s+(Fatal|Error|Warning|Note|Hint):\s?(.*)$)"));
+    static const QRegularExpression unplaced(QStringLiteral(R"(^(Fatal|Error|Warning|Note|Hint):\s?(.*)$)"));
+    QList<CompilerMessage> messages;
+    for (const QString& line : splitLines(output)) {
+        CompilerMessage m;
+        if (const QRegularExpressionMatch p = placed.match(line); p.hasMatch()) {
+            m.file = p.captured(1);
+            m.line = p.captured(2).toInt();
+            m.column = p.captured(3).toInt();
+            m.kind = p.captured(4);
+            m.text = p.captured(5);
+        } else if (const QRegularExpressionMatch u = unplaced.match(line); u.hasMatch()) {
+            m.kind = u.captured(1);
+            m.text = u.captured(2);
+        } else {
+            continue;
+        }
+        messages << m;
+    }
+    return messages;
+}
+
+ProcessRun RunAndWait(const QString& program, const QStringList& arguments, const QString& workingFolder,
+                      int timeLimitMs) {
+    ProcessRun run;
+    QProcess process;
+    process.setProgram(program);
+    process.setArguments(arguments);
+    process.setWorkingDirectory(workingFolder);
+    process.setProcessChannelMode(QProcess::MergedChannels);
+    process.setStandardInputFile(QProcess::nullDevice());
+    // A group of its own, so that a time-out also ends what the compiler started (assembler, linker).
+    process.setChildProcessModifier([] { ::setpgid(0, 0); });
+    process.start();
+    if (!process.waitForStarted(timeLimitMs)) return run;
+    run.started = true;
+    const qint64 pid = process.processId();
+    if (!process.waitForFinished(timeLimitMs)) {
+        run.timedOut = true;
+        if (pid > 0) ::kill(-static_cast<pid_t>(pid), SIGKILL);
+        process.kill();
+        process.waitForFinished(5000);
+    }
+    run.output = process.readAll();
+    run.crashed = !run.timedOut && process.exitStatus() == QProcess::CrashExit;
+    run.exitCode = run.timedOut || run.crashed ? -1 : process.exitCode();
+    return run;
+}
+
+QString resolvedCompiler(const UserFunctionSettings& settings) {
+    const QString path = settings.compilerPath.trimmed();
+    if (path.isEmpty()) return {};
+    if (!path.contains(QLatin1Char('/'))) return QStandardPaths::findExecutable(path);
+    const QFileInfo info(path);
+    return info.isFile() && info.isExecutable() ? info.absoluteFilePath() : QString();
+}
+
+namespace {
+
+// Removes a file; false when it is still there afterwards.
+bool removeFile(const QString& path) {
+    if (!QFileInfo::exists(path) && !QFileInfo(path).isSymLink()) return true;
+    // A read-only file is made writable first, as the package does.
+    QFile::setPermissions(path, QFile::permissions(path) | QFile::WriteOwner);
+    return QFile::remove(path);
+}
+
+CompileResult failed(CompileResult r, CompileStatus status, const QString& message) {
+    r.status = status;
+    r.message = message;
+    return r;
+}
+
+} // namespace
+
+CompileResult compileUserLibrary(const CompileRequest& request, const UserFunctionSettings& settings) {
+    CompileResult r;
+    const QString folder = asFolder(request.compileDir);
+    r.sourcePath = folder + request.sourceName;
+    r.libraryPath = folder + request.libraryName;
+    QDir().mkpath(folder);
+
+    if (request.writeSource) {
+        removeFile(r.sourcePath);
+        // A failed write leaves no source behind; the check below reports it.
+        if (!writeTextLines(r.sourcePath, request.sourceLines)) removeFile(r.sourcePath);
+    }
+    if (!removeFile(r.libraryPath))
+        return failed(r, CompileStatus::StaleLibrary,
+                      QStringLiteral("The library ") + r.libraryPath + QStringLiteral(" cannot be removed"));
+    const QString outputPath = request.outputFileName.isEmpty() ? QString() : folder + request.outputFileName;
+    if (!outputPath.isEmpty()) removeFile(outputPath);
+    if (!request.emptyFileName.isEmpty()) {
+        const QString emptyPath = folder + request.emptyFileName;
+        removeFile(emptyPath);
+        QFile empty(emptyPath);
+        if (empty.open(QIODevice::WriteOnly)) empty.close();
+    }
+
+    if (!QFileInfo(r.sourcePath).isFile()) return failed(r, CompileStatus::MissingSource, kMissingSourceText);
+    const QString compiler = resolvedCompiler(settings);
+    if (compiler.isEmpty()) return failed(r, CompileStatus::MissingCompiler, kMissingCompilerText);
+
+    // Unit files and the linker's scratch files go to a private folder, never
+    // into the shared compile folder.
+    QTemporaryDir work(QDir::tempPath() + QStringLiteral("/tabulo-compile-XXXXXX"));
+    if (!work.isValid())
+        return failed(r, CompileStatus::NotStarted, QStringLiteral("No private folder for the compiler"));
+    const QStringList arguments{QStringLiteral("-Mdelphi"), QStringLiteral("-Fu") + settings.unitsFolder,
+                                QStringLiteral("-FU") + work.path(), QStringLiteral("-o") + r.libraryPath,
+                                r.sourcePath};
+    const ProcessRun run = RunAndWait(compiler, arguments, work.path(), settings.compileSeconds * 1000);
+    r.exitCode = run.exitCode;
+    r.output = QString::fromLocal8Bit(run.output);
+    r.messages = parseCompilerMessages(r.output);
+    if (!outputPath.isEmpty()) {
+        QSaveFile out(outputPath);
+        if (out.open(QIODevice::WriteOnly)) {
+            out.write(run.output);
+            out.commit();
+        }
+    }
+    if (!run.started)
+        return failed(r, CompileStatus::NotStarted,
+                      QStringLiteral("The compiler ") + compiler + QStringLiteral(" could not be started"));
+    if (run.timedOut) {
+        // A library half written by a killed linker is no library.
+        removeFile(r.libraryPath);
+        return failed(r, CompileStatus::TimedOut,
+                      QStringLiteral("The compiler did not finish within %1 s").arg(settings.compileSeconds));
+    }
+    r.status = QFileInfo(r.libraryPath).isFile() ? CompileStatus::Built : CompileStatus::NoLibrary;
+    return r;
+}
+
+CompileResult RunCompiler(const QString& compileDir, const UserFunctionSettings& settings) {
+    CompileRequest request;
+    request.compileDir = compileDir;
+    request.sourceName = QStringLiteral("Funkce.dpr");
+    request.libraryName = libraryFileName(QStringLiteral("Funkce"));
+    request.writeSource = false;
+    request.outputFileName = QStringLiteral("Output.txt");
+    request.emptyFileName = QStringLiteral("Errors.Txt");
+    return compileUserLibrary(request, settings);
+}
+
+QStringList functionOfXSource(const QStringList& memoLines) {
+    QStringList lines{QStringLiteral("library zFunkce;"),
+                      QStringLiteral("  uses SysUtils, Dialogs, Controls, Math;"),
+                      QStringLiteral("function ZavislePromX(x:Double):Double;"),
+                      QStringLiteral("  var"),
+                      QStringLiteral("    z1,z2,z3,z4,z5:Double;"),
+                      QStringLiteral("  begin")};
+    lines << memoLines;
+    lines << QStringLiteral("end;") << QStringLiteral("exports ") << QStringLiteral("ZavislePromX;")
+          << QStringLiteral("begin") << QStringLiteral("end.");
+    return lines;
+}
+
+CompileResult CompileUserFunction(const QString& compileDir, const QStringList& memoLines,
+                                  const UserFunctionSettings& settings) {
+    CompileRequest request;
+    request.compileDir = compileDir;
+    request.sourceName = QStringLiteral("zFunkce.dpr");
+    request.libraryName = libraryFileName(QStringLiteral("zFunkce"));
+    request.sourceLines = functionOfXSource(memoLines);
+    return compileUserLibrary(request, settings);
+}
+
+} // namespace tabulo::userfn

@@ -1,0 +1,403 @@
+#include "shared/userfn/UserFunctionHost.h"
+
+#include "shared/core/Paths.h"
+#include "shared/userfn/UserFunctionCompiler.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QProcess>
+#include <QRegularExpression>
+#include <QTemporaryDir>
+#include <cerrno>
+#include <chrono>
+#include <csignal>
+#include <cstring>
+#include <fcntl.h>
+#include <poll.h>
+#include <sys/socket.h>
+#include <sys/uio.h>
+#include <unistd.h>
+
+namespace tabulo::userfn {
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+int msLeft(Clock::time_point deadline) {
+    const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now()).count();
+    return left <= 0 ? 0 : static_cast<int>(left);
+}
+
+enum class Io { Done, TimedOut, Broken };
+
+// Waits until `fd` is ready for `events` or the deadline passes.
+Io waitFor(int fd, short events, Clock::time_point deadline) {
+    for (;;) {
+        pollfd p{fd, events, 0};
+        const int n = ::poll(&p, 1, msLeft(deadline));
+        if (n > 0) return (p.revents & (events | POLLHUP | POLLERR)) ? Io::Done : Io::Broken;
+        if (n == 0) return Io::TimedOut;
+        if (errno != EINTR) return Io::Broken;
+    }
+}
+
+Io sendAll(int fd, iovec* parts, int count, Clock::time_point deadline) {
+    while (count > 0) {
+        msghdr message{};
+        message.msg_iov = parts;
+        message.msg_iovlen = static_cast<std::size_t>(count);
+        const ssize_t n = ::sendmsg(fd, &message, MSG_NOSIGNAL);
+        if (n < 0) {
+            if (errno == EINTR) continue;
+            if (errno != EAGAIN && errno != EWOULDBLOCK) return Io::Broken;
+            if (const Io w = waitFor(fd, POLLOUT, deadline); w != Io::Done) return w;
+            continue;
+        }
+        auto sent = static_cast<std::size_t>(n);
+        while (count > 0 && sent >= parts->iov_len) {
+            sent -= parts->iov_len;
+            ++parts;
+            --count;
+        }
+        if (count > 0) {
+            parts->iov_base = static_cast<char*>(parts->iov_base) + sent;
+            parts->iov_len -= sent;
+        }
+    }
+    return Io::Done;
+}
+
+// With `waitFirst` the answer is known not to be there yet: wait before reading.
+Io receiveAll(int fd, void* buffer, std::size_t bytes, Clock::time_point deadline, bool waitFirst = false) {
+    if (waitFirst)
+        if (const Io w = waitFor(fd, POLLIN, deadline); w != Io::Done) return w;
+    auto* p = static_cast<char*>(buffer);
+    while (bytes > 0) {
+        const ssize_t n = ::recv(fd, p, bytes, 0);
+        if (n > 0) {
+            p += n;
+            bytes -= static_cast<std::size_t>(n);
+        } else if (n == 0) {
+            return Io::Broken; // the helper ended
+        } else if (errno == EINTR) {
+            continue;
+        } else if (errno == EAGAIN || errno == EWOULDBLOCK) {
+            if (const Io w = waitFor(fd, POLLIN, deadline); w != Io::Done) return w;
+        } else {
+            return Io::Broken;
+        }
+    }
+    return Io::Done;
+}
+
+QString signalText(int signal) {
+    switch (signal) {
+    case SIGFPE:
+        return QStringLiteral("arithmetic fault (such as an integer division by zero)");
+    case SIGSEGV:
+    case SIGBUS:
+        return QStringLiteral("invalid memory access");
+    case SIGILL:
+        return QStringLiteral("illegal instruction");
+    case SIGABRT:
+        return QStringLiteral("aborted");
+    case SIGKILL:
+        return QStringLiteral("killed");
+    default:
+        return QStringLiteral("signal %1").arg(signal);
+    }
+}
+
+// Names of the Free Pascal run-time errors a user's function can raise.
+QString runtimeErrorName(int code) {
+    switch (code) {
+    case 200:
+        return QStringLiteral("Division by zero");
+    case 201:
+        return QStringLiteral("Range check error");
+    case 202:
+        return QStringLiteral("Stack overflow error");
+    case 203:
+        return QStringLiteral("Heap overflow error");
+    case 204:
+        return QStringLiteral("Invalid pointer operation");
+    case 205:
+        return QStringLiteral("Floating point overflow");
+    case 206:
+        return QStringLiteral("Floating point underflow");
+    case 207:
+        return QStringLiteral("Invalid floating point operation");
+    case 215:
+        return QStringLiteral("Arithmetic overflow error");
+    case 216:
+        return QStringLiteral("General Protection fault");
+    case 217:
+        return QStringLiteral("Unhandled exception occurred");
+    case 219:
+        return QStringLiteral("Invalid typecast");
+    default:
+        return {};
+    }
+}
+
+} // namespace
+
+UserFunctionHost::UserFunctionHost(UserFunctionSettings settings) : m_settings(std::move(settings)) {}
+
+UserFunctionHost::~UserFunctionHost() {
+    stopHelper();
+}
+
+qint64 UserFunctionHost::helperProcessId() const {
+    return m_process && m_process->state() != QProcess::NotRunning ? m_process->processId() : 0;
+}
+
+bool UserFunctionHost::startHelper(QString* reason) {
+    stopHelper();
+    if (!QFileInfo(m_settings.helperPath).isExecutable()) {
+        *reason =
+            QStringLiteral("The helper program ") + m_settings.helperPath + QStringLiteral(" is missing");
+        return false;
+    }
+    m_folder = std::make_unique<QTemporaryDir>(QDir::tempPath() + QStringLiteral("/tabulo-userfn-XXXXXX"));
+    int fds[2];
+    if (!m_folder->isValid() || ::socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, fds) != 0) {
+        *reason = QStringLiteral("No private folder or socket for the helper program");
+        m_folder.reset();
+        return false;
+    }
+    const int childEnd = fds[1];
+    m_process = std::make_unique<QProcess>();
+    m_process->setProgram(m_settings.helperPath);
+    m_process->setArguments({QStringLiteral("--socket"), QString::number(childEnd),
+                             QStringLiteral("--folder"), m_folder->path()});
+    m_process->setStandardInputFile(QProcess::nullDevice());
+    // What the user's code or the Pascal run time prints goes to a log, read
+    // for the reason of a failure; a pipe could fill up and stall the helper.
+    m_process->setProcessChannelMode(QProcess::MergedChannels);
+    m_process->setStandardOutputFile(m_folder->filePath(QStringLiteral("helper.log")));
+    // Only the helper's end of the socket survives the exec.
+    m_process->setChildProcessModifier([childEnd] { ::fcntl(childEnd, F_SETFD, 0); });
+    m_process->start();
+    const bool started = m_process->waitForStarted(m_settings.evaluationSeconds * 1000);
+    ::close(childEnd);
+    if (!started) {
+        ::close(fds[0]);
+        *reason = QStringLiteral("The helper program ") + m_settings.helperPath +
+                  QStringLiteral(" could not be started");
+        m_process.reset();
+        m_folder.reset();
+        return false;
+    }
+    m_socket = fds[0];
+    ::fcntl(m_socket, F_SETFL, ::fcntl(m_socket, F_GETFL) | O_NONBLOCK);
+    return true;
+}
+
+void UserFunctionHost::stopHelper() {
+    if (m_socket >= 0) {
+        ::close(m_socket); // the helper ends when its socket closes
+        m_socket = -1;
+    }
+    if (m_process) {
+        if (m_process->state() != QProcess::NotRunning && !m_process->waitForFinished(2000)) {
+            m_process->kill();
+            m_process->waitForFinished(2000);
+        }
+        m_process.reset();
+    }
+    m_folder.reset();
+}
+
+QString UserFunctionHost::failureReason(bool timedOut) {
+    if (timedOut) {
+        m_process->kill();
+        m_process->waitForFinished(2000);
+        return QStringLiteral("no result within %1 s").arg(m_settings.evaluationSeconds);
+    }
+    if (!m_process->waitForFinished(2000)) {
+        m_process->kill();
+        m_process->waitForFinished(2000);
+        return QStringLiteral("the helper program stopped answering");
+    }
+    if (m_process->exitStatus() == QProcess::CrashExit) return signalText(m_process->exitCode());
+    QString log;
+    QFile file(m_folder->filePath(QStringLiteral("helper.log")));
+    if (file.open(QIODevice::ReadOnly)) log = QString::fromLocal8Bit(file.readAll());
+    static const QRegularExpression runtimeError(QStringLiteral(R"(Runtime error (\d+))"));
+    if (const QRegularExpressionMatch m = runtimeError.match(log); m.hasMatch()) {
+        const int code = m.captured(1).toInt();
+        const QString name = runtimeErrorName(code);
+        return QStringLiteral("run-time error %1").arg(code) +
+               (name.isEmpty() ? QString() : QStringLiteral(": ") + name);
+    }
+    return QStringLiteral("the function ended the program (exit code %1)").arg(m_process->exitCode());
+}
+
+CallResult UserFunctionHost::exchange(Op op, std::uint32_t arg, const void* a, std::size_t aBytes,
+                                      const void* b, std::size_t bBytes, std::vector<char>* reply,
+                                      std::uint32_t* replyArg) {
+    const auto deadline = Clock::now() + std::chrono::seconds(m_settings.evaluationSeconds);
+    RequestHeader head;
+    head.op = static_cast<std::uint32_t>(op);
+    head.arg = arg;
+    head.bytes = aBytes + bBytes;
+    iovec parts[3] = {{&head, sizeof head}, {const_cast<void*>(a), aBytes}, {const_cast<void*>(b), bBytes}};
+    Io io = sendAll(m_socket, parts, 3, deadline);
+    ReplyHeader answer;
+    if (io == Io::Done) io = receiveAll(m_socket, &answer, sizeof answer, deadline, true);
+    std::vector<char>& payload = reply ? *reply : m_scratch;
+    if (io == Io::Done) {
+        payload.resize(static_cast<std::size_t>(answer.bytes));
+        io = receiveAll(m_socket, payload.data(), payload.size(), deadline);
+    }
+    if (io != Io::Done) {
+        CallResult failed{false, failureReason(io == Io::TimedOut)};
+        stopHelper();
+        m_loaded = false;
+        return failed;
+    }
+    if (replyArg) *replyArg = answer.arg;
+    if (answer.status != static_cast<std::uint32_t>(ReplyStatus::Ok))
+        return {false, QString::fromUtf8(payload.data(), static_cast<qsizetype>(payload.size()))};
+    return {};
+}
+
+LoadResult UserFunctionHost::loadInHelper() {
+    QString reason;
+    if (!startHelper(&reason)) return {LoadStatus::HelperMissing, reason};
+    const QByteArray path = QFile::encodeName(m_libraryPath);
+    std::uint32_t failure = 0;
+    const CallResult r = exchange(Op::Load, static_cast<std::uint32_t>(m_kind), path.constData(),
+                                  static_cast<std::size_t>(path.size()), nullptr, 0, nullptr, &failure);
+    if (!r.ok) {
+        stopHelper();
+        switch (static_cast<LoadFailure>(failure)) {
+        case LoadFailure::NotLoadable:
+            return {LoadStatus::NotLoadable, r.reason};
+        case LoadFailure::MissingEntry:
+            return {LoadStatus::MissingEntry, r.reason};
+        default:
+            return {LoadStatus::Failed, r.reason};
+        }
+    }
+    for (const auto& [setupOp, payload] : m_setup) {
+        const CallResult s = exchange(setupOp, 0, payload.data(), payload.size(), nullptr, 0, nullptr);
+        if (!s.ok) {
+            stopHelper();
+            return {LoadStatus::Failed, s.reason};
+        }
+    }
+    m_loaded = true;
+    return {LoadStatus::Loaded, {}};
+}
+
+LoadResult UserFunctionHost::load(const QString& libraryPath, EntryKind kind) {
+    release();
+    m_libraryPath = QFileInfo(libraryPath).absoluteFilePath();
+    m_kind = kind;
+    if (!QFileInfo(m_libraryPath).isFile())
+        return {LoadStatus::NotLoadable,
+                QStringLiteral("The library ") + libraryPath + QStringLiteral(" is missing")};
+    LoadResult r = loadInHelper();
+    if (!r.loaded()) m_libraryPath.clear();
+    return r;
+}
+
+void UserFunctionHost::release() {
+    stopHelper();
+    m_loaded = false;
+    m_libraryPath.clear();
+    m_setup.clear();
+}
+
+CallResult UserFunctionHost::request(Op op, std::uint32_t arg, const void* a, std::size_t aBytes,
+                                     const void* b, std::size_t bBytes, std::vector<char>* reply) {
+    if (m_libraryPath.isEmpty()) return {false, QStringLiteral("no library loaded")};
+    if (!m_loaded) {
+        // An earlier call ended the helper: a new one takes over.
+        const LoadResult r = loadInHelper();
+        if (!r.loaded()) return {false, r.reason};
+    }
+    return exchange(op, arg, a, aBytes, b, bBytes, reply);
+}
+
+CallResult UserFunctionHost::setupRequest(Op op, std::uint32_t arg, std::vector<char> payload) {
+    // Kept before sending, so that a helper that fails on it gets it again after a restart.
+    std::erase_if(m_setup, [op](const auto& s) { return s.first == op; });
+    m_setup.emplace_back(op, std::move(payload));
+    const std::vector<char>& kept = m_setup.back().second;
+    return request(op, arg, kept.data(), kept.size());
+}
+
+CallResult FunctionOfX::evaluate(const double* x, double* y, std::size_t n) {
+    CallResult r = m_host.request(Op::Evaluate, 0, x, n * sizeof(double), nullptr, 0, &m_reply);
+    if (!r.ok) return r;
+    if (m_reply.size() != n * sizeof(double))
+        return {false, QStringLiteral("the helper program answered badly")};
+    std::memcpy(y, m_reply.data(), m_reply.size());
+    return r;
+}
+
+CallResult FunctionOfXY::evaluate(const double* x, const double* y, double* z, std::size_t n) {
+    CallResult r = m_host.request(Op::Evaluate, 0, x, n * sizeof(double), y, n * sizeof(double), &m_reply);
+    if (!r.ok) return r;
+    if (m_reply.size() != n * sizeof(double))
+        return {false, QStringLiteral("the helper program answered badly")};
+    std::memcpy(z, m_reply.data(), m_reply.size());
+    return r;
+}
+
+CallResult ModelFunction::setData(const ModelData& data) {
+    ModelDataHead head;
+    head.rad = data.rad;
+    head.yLength = static_cast<std::int32_t>(data.y.size());
+    head.xIndexLength = static_cast<std::int32_t>(data.xIndex.size());
+    head.xRows = static_cast<std::int32_t>(data.x.size());
+    head.fLength = data.fLength;
+    std::vector<char> payload;
+    const auto put = [&payload](const void* p, std::size_t n) {
+        const auto* c = static_cast<const char*>(p);
+        payload.insert(payload.end(), c, c + n);
+    };
+    put(&head, sizeof head);
+    for (const auto& row : data.x) {
+        const auto length = static_cast<std::int32_t>(row.size());
+        put(&length, sizeof length);
+    }
+    put(data.y.data(), data.y.size() * sizeof(double));
+    put(data.xIndex.data(), data.xIndex.size() * sizeof(std::int32_t));
+    for (const auto& row : data.x)
+        put(row.data(), row.size() * sizeof(double));
+    return m_host.setupRequest(Op::SetModelData, 0, std::move(payload));
+}
+
+CallResult ModelFunction::evaluate(const double* p, std::size_t pLength, ModelValue& value, bool wantF,
+                                   double sIn) {
+    ModelCall call;
+    call.s = sIn;
+    call.nk = 1;
+    call.wantF = wantF ? 1 : 0;
+    CallResult r = m_host.request(Op::Evaluate, 0, &call, sizeof call, p, pLength * sizeof(double), &m_reply);
+    if (!r.ok) return r;
+    ModelAnswer answer;
+    if (m_reply.size() < sizeof answer) return {false, QStringLiteral("the helper program answered badly")};
+    std::memcpy(&answer, m_reply.data(), sizeof answer);
+    if (m_reply.size() != sizeof answer + answer.fCount * sizeof(double))
+        return {false, QStringLiteral("the helper program answered badly")};
+    value.s = answer.s;
+    value.nk = answer.nk != 0;
+    if (wantF) {
+        value.f.resize(answer.fCount);
+        std::memcpy(value.f.data(), m_reply.data() + sizeof answer, answer.fCount * sizeof(double));
+    }
+    return r;
+}
+
+LoadResult LoadUserFunction(FunctionOfX& function, const QString& compileDir) {
+    return function.load(asFolder(compileDir) + libraryFileName(QStringLiteral("zFunkce")));
+}
+
+} // namespace tabulo::userfn

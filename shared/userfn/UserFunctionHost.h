@@ -1,0 +1,168 @@
+#pragma once
+// Evaluating a built user-function library without risk for the program: the
+// library is loaded by the helper program "tabulo-userfn" (a private copy,
+// under a unique name), and the program sends it batches of arguments over a
+// socket. A crash, a Pascal run-time error, Halt or an endless loop in the
+// user's code ends only the helper: the call returns a failure with its
+// reason, and the next call starts a new helper, loads the library again and
+// re-sends the model data, so the caller can go on.
+//
+//   FunctionOfX     ZavislePromX(x:Double):Double      presentation function lines
+//   FunctionOfXY    ZavisleProm(x,y:Double):Double     3D formula surfaces
+//   ModelFunction   SFunkce(Rad, Y, X, XIndex, P, var S, var NK, var f); stdcall
+//                   factor and mapping models, regression-function editor
+//
+// A call is limited by UserFunctionSettings::evaluationSeconds (a whole batch
+// counts as one call). A round trip costs some tens of microseconds, so
+// optimisers may call a model many times; send samples in batches.
+//
+// To add an entry kind: see UserFunctionProtocol.h, then a class here that
+// builds its requests on UserFunctionHost.
+
+#include "shared/userfn/UserFunctionProtocol.h"
+#include "shared/userfn/UserFunctionSettings.h"
+
+#include <QString>
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+class QProcess;
+class QTemporaryDir;
+
+namespace tabulo::userfn {
+
+enum class LoadStatus {
+    Loaded,
+    HelperMissing, // the helper program is missing or cannot be started
+    NotLoadable,   // the file is no loadable library
+    MissingEntry,  // the library does not export the entry of its kind
+    Failed,        // the helper failed while loading (crash or time-out in the library's start-up)
+};
+
+struct LoadResult {
+    LoadStatus status = LoadStatus::Failed;
+    QString reason;
+    bool loaded() const { return status == LoadStatus::Loaded; }
+};
+
+struct CallResult {
+    bool ok = true;
+    QString reason; // why the call failed ("arithmetic fault ...", "no result within 10 s", ...)
+};
+
+// One helper process with one loaded library; the building block of the
+// typed classes below.
+class UserFunctionHost {
+public:
+    explicit UserFunctionHost(UserFunctionSettings settings);
+    ~UserFunctionHost();
+    UserFunctionHost(const UserFunctionHost&) = delete;
+    UserFunctionHost& operator=(const UserFunctionHost&) = delete;
+
+    // Starts a helper and loads `libraryPath` (an earlier library is released).
+    LoadResult load(const QString& libraryPath, EntryKind kind);
+    // Ends the helper; the library is released.
+    void release();
+    bool isLoaded() const { return m_loaded; }
+    EntryKind kind() const { return m_kind; }
+
+    // One request and its reply (the reply's payload in `reply`). Restarts
+    // the helper and replays the load and the model data when an earlier
+    // request ended it.
+    CallResult request(Op op, std::uint32_t arg, const void* a, std::size_t aBytes, const void* b = nullptr,
+                       std::size_t bBytes = 0, std::vector<char>* reply = nullptr);
+    // A request whose payload is kept and sent again after a restart.
+    CallResult setupRequest(Op op, std::uint32_t arg, std::vector<char> payload);
+
+    // The process id of the running helper, 0 when none runs.
+    qint64 helperProcessId() const;
+
+private:
+    bool startHelper(QString* reason);
+    void stopHelper();
+    CallResult exchange(Op op, std::uint32_t arg, const void* a, std::size_t aBytes, const void* b,
+                        std::size_t bBytes, std::vector<char>* reply, std::uint32_t* replyArg = nullptr);
+    QString failureReason(bool timedOut);
+    LoadResult loadInHelper();
+
+    UserFunctionSettings m_settings;
+    std::unique_ptr<QTemporaryDir> m_folder;
+    std::unique_ptr<QProcess> m_process;
+    int m_socket = -1;
+    bool m_loaded = false;
+    QString m_libraryPath;
+    EntryKind m_kind = EntryKind::ZavislePromX;
+    std::vector<std::pair<Op, std::vector<char>>> m_setup;
+    std::vector<char> m_scratch;
+};
+
+// ZavislePromX: y[i] = f(x[i]).
+class FunctionOfX {
+public:
+    explicit FunctionOfX(UserFunctionSettings settings = UserFunctionSettings::load())
+        : m_host(std::move(settings)) {}
+    LoadResult load(const QString& libraryPath) { return m_host.load(libraryPath, EntryKind::ZavislePromX); }
+    void release() { m_host.release(); }
+    CallResult evaluate(const double* x, double* y, std::size_t n);
+    UserFunctionHost& host() { return m_host; }
+
+private:
+    UserFunctionHost m_host;
+    std::vector<char> m_reply;
+};
+
+// ZavisleProm: z[i] = f(x[i], y[i]).
+class FunctionOfXY {
+public:
+    explicit FunctionOfXY(UserFunctionSettings settings = UserFunctionSettings::load())
+        : m_host(std::move(settings)) {}
+    LoadResult load(const QString& libraryPath) { return m_host.load(libraryPath, EntryKind::ZavisleProm); }
+    void release() { m_host.release(); }
+    CallResult evaluate(const double* x, const double* y, double* z, std::size_t n);
+    UserFunctionHost& host() { return m_host; }
+
+private:
+    UserFunctionHost m_host;
+    std::vector<char> m_reply;
+};
+
+// What the optimiser passes to SFunkce once per fit. Lengths are those of the
+// caller's arrays, index 0 included (the model uses 1..rad).
+struct ModelData {
+    std::int32_t rad = 0;
+    std::vector<double> y;
+    std::vector<std::vector<double>> x; // X[g] rows
+    std::vector<std::int32_t> xIndex;
+    std::int32_t fLength = 0;
+};
+
+struct ModelValue {
+    double s = 0;
+    bool nk = true;
+    std::vector<double> f; // filled only when asked for
+};
+
+// SFunkce. The caller's rule: NK is True on entry; the model only sets it False.
+class ModelFunction {
+public:
+    explicit ModelFunction(UserFunctionSettings settings = UserFunctionSettings::load())
+        : m_host(std::move(settings)) {}
+    LoadResult load(const QString& libraryPath) { return m_host.load(libraryPath, EntryKind::SFunkce); }
+    void release() { m_host.release(); }
+    CallResult setData(const ModelData& data);
+    // One evaluation at the parameters p (p[0] unused, as the model reads 1..n).
+    CallResult evaluate(const double* p, std::size_t pLength, ModelValue& value, bool wantF = false,
+                        double sIn = 0);
+    UserFunctionHost& host() { return m_host; }
+
+private:
+    UserFunctionHost m_host;
+    std::vector<char> m_reply;
+};
+
+// The function line's library "zFunkce.so" of the compile folder, loaded into
+// `function`.
+LoadResult LoadUserFunction(FunctionOfX& function, const QString& compileDir);
+
+} // namespace tabulo::userfn

@@ -1,0 +1,29 @@
+#pragma once
+// Where the user-function tools are and how long they may take. The compiler
+// is Free Pascal; its path and the time limits are settings of the program
+// (organisation "Program Vexa", application "Tabulo", group "UserFunctions"):
+//   "compiler path"       default "/usr/bin/fpc"
+//   "compile seconds"     default 60
+//   "evaluation seconds"  default 10 (one batch of samples or one model call)
+// The helper "tabulo-userfn" and the stub units "compile-units/" lie in the
+// program folder ExeS, beside the program and its libraries.
+
+#include <QString>
+
+namespace tabulo::userfn {
+
+struct UserFunctionSettings {
+    QString compilerPath = QStringLiteral("/usr/bin/fpc");
+    QString unitsFolder; // "<ExeS>/compile-units"
+    QString helperPath;  // "<ExeS>/tabulo-userfn"
+    int compileSeconds = 60;
+    int evaluationSeconds = 10;
+
+    // Defaults, then the stored settings, with the tools of programFolder().
+    static UserFunctionSettings load();
+};
+
+// The program folder ExeS: the folder that holds this library.
+QString programFolder();
+
+} // namespace tabulo::userfn

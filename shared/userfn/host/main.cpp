@@ -1,0 +1,299 @@
+// tabulo-userfn: evaluates the entry of one user-function library for the
+// program, in a process of its own, so that a crash, a run-time error or an
+// endless loop in the user's code ends only this helper.
+//
+//   tabulo-userfn --socket FD --folder DIR
+//
+// FD is the helper's end of a socket pair (see UserFunctionProtocol.h); DIR a
+// private folder for the copy of the library. Standard input is the null
+// device and standard output goes to a log that the program reads when the
+// helper fails: a Pascal run-time error prints its number there.
+
+#include "shared/userfn/PascalModel.h"
+#include "shared/userfn/UserFunctionProtocol.h"
+
+#include <cerrno>
+#include <csignal>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <dlfcn.h>
+#include <fcntl.h>
+#include <string>
+#include <sys/socket.h>
+#include <sys/uio.h>
+#include <unistd.h>
+#include <vector>
+
+using namespace tabulo::userfn;
+
+namespace {
+
+int g_socket = -1;
+
+bool readExactly(void* buffer, std::size_t bytes) {
+    auto* p = static_cast<char*>(buffer);
+    while (bytes > 0) {
+        const ssize_t n = ::recv(g_socket, p, bytes, 0);
+        if (n > 0) {
+            p += n;
+            bytes -= static_cast<std::size_t>(n);
+        } else if (n < 0 && errno == EINTR) {
+            continue;
+        } else {
+            return false; // the program went away
+        }
+    }
+    return true;
+}
+
+// The header and its payload in one send where the socket takes it: the
+// program waits for every reply, so each extra send costs a wake-up.
+bool reply(ReplyStatus status, std::uint32_t arg, const void* a = nullptr, std::size_t aBytes = 0,
+           const void* b = nullptr, std::size_t bBytes = 0) {
+    ReplyHeader h;
+    h.status = static_cast<std::uint32_t>(status);
+    h.arg = arg;
+    h.bytes = aBytes + bBytes;
+    iovec parts[3] = {{&h, sizeof h}, {const_cast<void*>(a), aBytes}, {const_cast<void*>(b), bBytes}};
+    iovec* part = parts;
+    int count = 3;
+    while (count > 0) {
+        msghdr message{};
+        message.msg_iov = part;
+        message.msg_iovlen = static_cast<std::size_t>(count);
+        const ssize_t n = ::sendmsg(g_socket, &message, MSG_NOSIGNAL);
+        if (n < 0) {
+            if (errno == EINTR) continue;
+            return false;
+        }
+        auto sent = static_cast<std::size_t>(n);
+        while (count > 0 && sent >= part->iov_len) {
+            sent -= part->iov_len;
+            ++part;
+            --count;
+        }
+        if (count > 0) {
+            part->iov_base = static_cast<char*>(part->iov_base) + sent;
+            part->iov_len -= sent;
+        }
+    }
+    return true;
+}
+
+bool fail(std::uint32_t arg, const std::string& text) {
+    return reply(ReplyStatus::Failed, arg, text.data(), text.size());
+}
+
+// Copies `from` to a new file in `folder`; returns its path or "".
+std::string privateCopy(const std::string& from, const std::string& folder) {
+    static int counter = 0;
+    const std::string base = from.substr(from.find_last_of('/') + 1);
+    const std::string to =
+        folder + "/" + std::to_string(::getpid()) + "-" + std::to_string(++counter) + "-" + base;
+    const int in = ::open(from.c_str(), O_RDONLY | O_CLOEXEC);
+    if (in < 0) return {};
+    const int out = ::open(to.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0700);
+    if (out < 0) {
+        ::close(in);
+        return {};
+    }
+    std::vector<char> buffer(1 << 16);
+    bool ok = true;
+    for (;;) {
+        const ssize_t n = ::read(in, buffer.data(), buffer.size());
+        if (n == 0) break;
+        if (n < 0) {
+            if (errno == EINTR) continue;
+            ok = false;
+            break;
+        }
+        for (ssize_t done = 0; done < n;) {
+            const ssize_t w = ::write(out, buffer.data() + done, static_cast<std::size_t>(n - done));
+            if (w < 0 && errno == EINTR) continue;
+            if (w <= 0) {
+                ok = false;
+                break;
+            }
+            done += w;
+        }
+        if (!ok) break;
+    }
+    ::close(in);
+    if (::close(out) != 0) ok = false;
+    if (!ok) {
+        ::unlink(to.c_str());
+        return {};
+    }
+    return to;
+}
+
+struct Helper {
+    std::string folder;
+    void* library = nullptr;
+    EntryKind kind = EntryKind::ZavislePromX;
+    void* entry = nullptr;
+    PascalModel model;
+    bool modelReady = false;
+    std::vector<double> in;
+    std::vector<double> out;
+
+    bool load(std::uint32_t kindValue, const std::string& path) {
+        if (library || !isEntryKind(kindValue))
+            return fail(static_cast<std::uint32_t>(LoadFailure::BadRequest), "bad load request");
+        kind = static_cast<EntryKind>(kindValue);
+        const std::string copy = privateCopy(path, folder);
+        if (copy.empty())
+            return fail(static_cast<std::uint32_t>(LoadFailure::NotLoadable),
+                        "cannot copy " + path + ": " + std::strerror(errno));
+        library = ::dlopen(copy.c_str(), RTLD_NOW | RTLD_LOCAL);
+        const char* error = library ? nullptr : ::dlerror();
+        // The mapping stays valid; the copy is not needed any more.
+        ::unlink(copy.c_str());
+        if (!library) return fail(static_cast<std::uint32_t>(LoadFailure::NotLoadable), error ? error : "");
+        entry = ::dlsym(library, entryName(kind));
+        if (!entry)
+            return fail(static_cast<std::uint32_t>(LoadFailure::MissingEntry),
+                        std::string("the library has no entry ") + entryName(kind));
+        return reply(ReplyStatus::Ok, 0);
+    }
+
+    bool evaluate(std::uint64_t bytes) {
+        if (!entry) return skip(bytes) && fail(0, "no library loaded");
+        switch (kind) {
+        case EntryKind::ZavislePromX: {
+            if (bytes % sizeof(double)) return skip(bytes) && fail(0, "bad request");
+            const std::size_t n = bytes / sizeof(double);
+            in.resize(n);
+            out.resize(n);
+            if (!readExactly(in.data(), bytes)) return false;
+            const auto f = reinterpret_cast<ZavislePromXFunc>(entry);
+            for (std::size_t i = 0; i < n; ++i)
+                out[i] = f(in[i]);
+            return reply(ReplyStatus::Ok, 0, out.data(), n * sizeof(double));
+        }
+        case EntryKind::ZavisleProm: {
+            if (bytes % (2 * sizeof(double))) return skip(bytes) && fail(0, "bad request");
+            const std::size_t n = bytes / (2 * sizeof(double));
+            in.resize(2 * n);
+            out.resize(n);
+            if (!readExactly(in.data(), bytes)) return false;
+            const auto f = reinterpret_cast<ZavislePromFunc>(entry);
+            for (std::size_t i = 0; i < n; ++i)
+                out[i] = f(in[i], in[n + i]);
+            return reply(ReplyStatus::Ok, 0, out.data(), n * sizeof(double));
+        }
+        case EntryKind::SFunkce: {
+            ModelCall call;
+            if (bytes < sizeof call || (bytes - sizeof call) % sizeof(double))
+                return skip(bytes) && fail(0, "bad request");
+            if (!readExactly(&call, sizeof call)) return false;
+            const std::size_t n = (bytes - sizeof call) / sizeof(double);
+            in.resize(n);
+            if (n && !readExactly(in.data(), n * sizeof(double))) return false;
+            if (!modelReady) return fail(0, "no model data");
+            const PascalModel::Result r =
+                model.call(reinterpret_cast<SFunkceProc>(entry), in.data(), n, call.s, call.nk != 0);
+            ModelAnswer answer;
+            answer.s = r.s;
+            answer.nk = r.nk ? 1 : 0;
+            answer.fCount = call.wantF ? static_cast<std::uint32_t>(r.fCount) : 0;
+            return reply(ReplyStatus::Ok, 0, &answer, sizeof answer, r.f, answer.fCount * sizeof(double));
+        }
+        }
+        return skip(bytes) && fail(0, "bad request");
+    }
+
+    bool setModelData(std::uint64_t bytes) {
+        std::vector<char> payload(bytes);
+        if (bytes && !readExactly(payload.data(), bytes)) return false;
+        ModelDataHead head;
+        if (bytes < sizeof head) return fail(0, "bad model data");
+        std::memcpy(&head, payload.data(), sizeof head);
+        if (head.rad < 0 || head.yLength < 0 || head.xIndexLength < 0 || head.xRows < 0 || head.fLength < 0)
+            return fail(0, "bad model data");
+        std::size_t at = sizeof head;
+        const auto take = [&](void* to, std::size_t n) {
+            if (n > bytes - at) return false;
+            if (n) std::memcpy(to, payload.data() + at, n);
+            at += n;
+            return true;
+        };
+        std::vector<std::int32_t> rowLengths(static_cast<std::size_t>(head.xRows));
+        std::vector<double> y(static_cast<std::size_t>(head.yLength));
+        std::vector<std::int32_t> xIndex(static_cast<std::size_t>(head.xIndexLength));
+        bool ok = take(rowLengths.data(), rowLengths.size() * sizeof(std::int32_t)) &&
+                  take(y.data(), y.size() * sizeof(double)) &&
+                  take(xIndex.data(), xIndex.size() * sizeof(std::int32_t));
+        std::vector<std::vector<double>> rows(rowLengths.size());
+        for (std::size_t g = 0; ok && g < rows.size(); ++g) {
+            if (rowLengths[g] < 0)
+                ok = false;
+            else {
+                rows[g].resize(static_cast<std::size_t>(rowLengths[g]));
+                ok = take(rows[g].data(), rows[g].size() * sizeof(double));
+            }
+        }
+        if (!ok || at != bytes) return fail(0, "bad model data");
+        model.setData(head.rad, y.data(), y.size(), xIndex.data(), xIndex.size(), rows,
+                      static_cast<std::size_t>(head.fLength));
+        modelReady = true;
+        return reply(ReplyStatus::Ok, 0);
+    }
+
+    bool skip(std::uint64_t bytes) {
+        char buffer[4096];
+        while (bytes > 0) {
+            const std::size_t n = bytes < sizeof buffer ? static_cast<std::size_t>(bytes) : sizeof buffer;
+            if (!readExactly(buffer, n)) return false;
+            bytes -= n;
+        }
+        return true;
+    }
+};
+
+} // namespace
+
+int main(int argc, char** argv) {
+    std::signal(SIGPIPE, SIG_IGN);
+    Helper helper;
+    for (int i = 1; i + 1 < argc; i += 2) {
+        const std::string option = argv[i];
+        if (option == "--socket")
+            g_socket = std::atoi(argv[i + 1]);
+        else if (option == "--folder")
+            helper.folder = argv[i + 1];
+    }
+    if (g_socket < 0 || helper.folder.empty()) {
+        std::fprintf(stderr, "usage: tabulo-userfn --socket FD --folder DIR\n");
+        return 2;
+    }
+    ::fcntl(g_socket, F_SETFD, FD_CLOEXEC);
+
+    for (;;) {
+        RequestHeader request;
+        if (!readExactly(&request, sizeof request)) return 0;
+        if (request.bytes > kMaxPayloadBytes) return 3;
+        bool ok = false;
+        switch (static_cast<Op>(request.op)) {
+        case Op::Load: {
+            std::string path(static_cast<std::size_t>(request.bytes), '\0');
+            ok = readExactly(path.data(), path.size()) && helper.load(request.arg, path);
+            break;
+        }
+        case Op::Evaluate:
+            ok = helper.evaluate(request.bytes);
+            break;
+        case Op::SetModelData:
+            ok = helper.setModelData(request.bytes);
+            break;
+        case Op::Quit:
+            std::fflush(stdout);
+            return 0;
+        default:
+            ok = helper.skip(request.bytes) && fail(0, "unknown request");
+            break;
+        }
+        if (!ok) return 0;
+    }
+}

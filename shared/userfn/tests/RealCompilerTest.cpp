@@ -1,0 +1,92 @@
+// The compile service and the helper with the real Free Pascal compiler (a
+// dependency of the package). Each build costs about a second, so the cases
+// share few builds.
+
+#include "shared/testing/TempRoot.h"
+#include "shared/userfn/UserFunctionCompiler.h"
+#include "shared/userfn/UserFunctionHost.h"
+
+#include <QFileInfo>
+#include <cmath>
+#include <gtest/gtest.h>
+#include <limits>
+
+using namespace tabulo::userfn;
+
+namespace {
+
+class RealCompilerTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        settings = UserFunctionSettings::load();
+        settings.compilerPath = QStringLiteral("/usr/bin/fpc");
+        settings.evaluationSeconds = 1;
+        ASSERT_FALSE(resolvedCompiler(settings).isEmpty()) << "Free Pascal (package fp-compiler) is missing";
+        compileDir = root.mkdir(QStringLiteral("Data/Compile")) + QLatin1Char('/');
+    }
+    tabulo::testing::TempRoot root;
+    QString compileDir;
+    UserFunctionSettings settings;
+};
+
+// The generated source compiles unchanged against the stub units, the entry's
+// default calling convention matches double(*)(double), and floating-point
+// faults stay masked: 1/0 is INF, 0/0 NAN.
+TEST_F(RealCompilerTest, FunctionLineBuildsAndEvaluatesWithMaskedFloatingPointFaults) {
+    const CompileResult r = CompileUserFunction(
+        compileDir,
+        {QStringLiteral("  z1:=x-x;"), QStringLiteral("  if x=2 then Result:=z1/z1 else Result:=1/x;")},
+        settings);
+    ASSERT_TRUE(r.built()) << r.output.toStdString();
+    EXPECT_EQ(r.libraryPath, compileDir + "zFunkce.so");
+    FunctionOfX f(settings);
+    ASSERT_TRUE(LoadUserFunction(f, compileDir).loaded());
+    const double x[] = {0.0, 4.0, -0.5, 2.0};
+    double y[4] = {};
+    ASSERT_TRUE(f.evaluate(x, y, 4).ok);
+    EXPECT_EQ(y[0], std::numeric_limits<double>::infinity());
+    EXPECT_EQ(y[1], 0.25);
+    EXPECT_EQ(y[2], -2.0);
+    EXPECT_TRUE(std::isnan(y[3]));
+}
+
+// Integer division by zero and an endless loop in the user's code: the call
+// fails with its reason and the program goes on; the next call works.
+TEST_F(RealCompilerTest, FaultsInAUsersFunctionEndOnlyTheHelper) {
+    const CompileResult r = CompileUserFunction(compileDir,
+                                                {QStringLiteral("  if x=1 then Result:=1 div Trunc(x-1)"),
+                                                 QStringLiteral("  else if x=2 then while x>0 do z1:=x"),
+                                                 QStringLiteral("  else Result:=x*3;")},
+                                                settings);
+    ASSERT_TRUE(r.built()) << r.output.toStdString();
+    FunctionOfX f(settings);
+    ASSERT_TRUE(LoadUserFunction(f, compileDir).loaded());
+    const struct {
+        double x;
+        const char* reason;
+    } faults[] = {{1, "arithmetic fault (such as an integer division by zero)"}, {2, "no result within 1 s"}};
+    for (const auto& c : faults) {
+        double y = 0;
+        const CallResult bad = f.evaluate(&c.x, &y, 1);
+        EXPECT_FALSE(bad.ok);
+        EXPECT_EQ(bad.reason, QString::fromLatin1(c.reason));
+        const double good = 5;
+        ASSERT_TRUE(f.evaluate(&good, &y, 1).ok);
+        EXPECT_EQ(y, 15.0);
+    }
+}
+
+TEST_F(RealCompilerTest, ErrorsInTheSourceAreReportedOnTheGeneratedLines) {
+    root.writeBytes(QStringLiteral("Data/Compile/zFunkce.so"), "left from an earlier build");
+    const CompileResult r = CompileUserFunction(
+        compileDir, {QStringLiteral("Result:=x;"), QStringLiteral("Result:=y;")}, settings);
+    EXPECT_EQ(r.status, CompileStatus::NoLibrary);
+    EXPECT_FALSE(QFileInfo::exists(r.libraryPath));
+    bool found = false;
+    for (const CompilerMessage& m : r.messages)
+        if (m.kind == QStringLiteral("Error") && m.line == 8 && m.text.contains(QStringLiteral("\"y\"")))
+            found = true;
+    EXPECT_TRUE(found) << r.output.toStdString();
+}
+
+} // namespace

@@ -1,0 +1,151 @@
+// The compile service with a stand-in compiler (fake-compiler.sh), so the
+// steps around the compiler are tested without Free Pascal.
+
+#include "shared/userfn/UserFunctionCompiler.h"
+#include "shared/testing/TempRoot.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <gtest/gtest.h>
+
+using namespace tabulo::userfn;
+using tabulo::testing::TempRoot;
+
+namespace {
+
+class FakeCompilerTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        compileDir = root.mkdir(QStringLiteral("Data/Compile")) + QLatin1Char('/');
+        log = root.path(QStringLiteral("compiler-log.txt"));
+        qputenv("FAKE_COMPILER_LOG", QFile::encodeName(log));
+        qputenv("FAKE_LIBRARY", USERFN_FIXTURE);
+        settings = UserFunctionSettings::load();
+        settings.compilerPath = QStringLiteral(USERFN_FAKE_COMPILER);
+        settings.compileSeconds = 2;
+    }
+    void TearDown() override {
+        qunsetenv("FAKE_COMPILER_LOG");
+        qunsetenv("FAKE_LIBRARY");
+    }
+    QStringList compilerLog() const {
+        return QString::fromUtf8(root.readBytes(QStringLiteral("compiler-log.txt")))
+            .split('\n', Qt::SkipEmptyParts);
+    }
+    void putOldLibrary(const QString& name) const {
+        root.writeBytes(QStringLiteral("Data/Compile/") + name, "old");
+    }
+
+    TempRoot root;
+    QString compileDir;
+    QString log;
+    UserFunctionSettings settings;
+};
+
+TEST_F(FakeCompilerTest, FunctionLineSourceIsWrittenAndCompiledWithTheDocumentedArguments) {
+    putOldLibrary(QStringLiteral("zFunkce.so"));
+    const CompileResult r = CompileUserFunction(
+        compileDir, {QStringLiteral("Result:=1/x;"), QStringLiteral("  z1:=x;")}, settings);
+    ASSERT_TRUE(r.built()) << r.message.toStdString();
+    EXPECT_EQ(root.readBytes(QStringLiteral("Data/Compile/zFunkce.dpr")),
+              QByteArray("library zFunkce;\r\n"
+                         "  uses SysUtils, Dialogs, Controls, Math;\r\n"
+                         "function ZavislePromX(x:Double):Double;\r\n"
+                         "  var\r\n"
+                         "    z1,z2,z3,z4,z5:Double;\r\n"
+                         "  begin\r\n"
+                         "Result:=1/x;\r\n"
+                         "  z1:=x;\r\n"
+                         "end;\r\n"
+                         "exports \r\n"
+                         "ZavislePromX;\r\n"
+                         "begin\r\n"
+                         "end.\r\n"));
+    // The stand-in library replaced the old one.
+    EXPECT_EQ(QFileInfo(r.libraryPath).size(), QFileInfo(QStringLiteral(USERFN_FIXTURE)).size());
+    const QStringList args = compilerLog();
+    ASSERT_EQ(args.size(), 6);
+    const QString work = args[0];
+    EXPECT_FALSE(QDir(work).exists()) << "the private working folder is removed afterwards";
+    EXPECT_FALSE(work.startsWith(root.path()));
+    EXPECT_EQ(args.mid(1),
+              (QStringList{QStringLiteral("-Mdelphi"), QStringLiteral("-Fu") + settings.unitsFolder,
+                           QStringLiteral("-FU") + work, QStringLiteral("-o") + compileDir + "zFunkce.so",
+                           compileDir + "zFunkce.dpr"}));
+}
+
+TEST_F(FakeCompilerTest, ASourceThatDoesNotCompileLeavesNoLibraryAndItsMessages) {
+    putOldLibrary(QStringLiteral("zFunkce.so"));
+    const CompileResult r = CompileUserFunction(compileDir, {QStringLiteral("Result:=SYNTAX;")}, settings);
+    EXPECT_EQ(r.status, CompileStatus::NoLibrary);
+    EXPECT_EQ(r.exitCode, 1);
+    EXPECT_FALSE(QFileInfo::exists(r.libraryPath));
+    ASSERT_EQ(r.messages.size(), 4);
+    EXPECT_EQ(r.messages[0].file, QStringLiteral("zFunkce.dpr"));
+    EXPECT_EQ(r.messages[0].line, 7);
+    EXPECT_EQ(r.messages[0].column, 9);
+    EXPECT_EQ(r.messages[0].kind, QStringLiteral("Error"));
+    EXPECT_EQ(r.messages[0].text, QStringLiteral("Identifier not found \"SYNTAX\""));
+    EXPECT_EQ(r.messages[2].line, 13);
+    EXPECT_EQ(r.messages[2].column, 0);
+    EXPECT_EQ(r.messages[3].kind, QStringLiteral("Fatal"));
+    EXPECT_EQ(r.messages[3].line, 0);
+    EXPECT_EQ(r.messages[3].text, QStringLiteral("Compilation aborted"));
+}
+
+TEST_F(FakeCompilerTest, MissingCompilerOrSourceRunsNothingAndRemovesTheOldLibrary) {
+    putOldLibrary(QStringLiteral("zFunkce.so"));
+    settings.compilerPath = root.path(QStringLiteral("no-such-compiler"));
+    CompileResult r = CompileUserFunction(compileDir, {QStringLiteral("Result:=x;")}, settings);
+    EXPECT_EQ(r.status, CompileStatus::MissingCompiler);
+    EXPECT_EQ(r.message, QStringLiteral("Missing DCC32.Exe"));
+    EXPECT_FALSE(QFileInfo::exists(r.libraryPath));
+    EXPECT_FALSE(QFileInfo::exists(log));
+
+    settings.compilerPath = QStringLiteral(USERFN_FAKE_COMPILER);
+    putOldLibrary(QStringLiteral("Funkce.so"));
+    r = RunCompiler(compileDir, settings); // no Funkce.dpr
+    EXPECT_EQ(r.status, CompileStatus::MissingSource);
+    EXPECT_EQ(r.message, QStringLiteral("Missing modul .dpr"));
+    EXPECT_FALSE(QFileInfo::exists(r.libraryPath));
+    EXPECT_FALSE(QFileInfo::exists(log));
+}
+
+TEST_F(FakeCompilerTest, ModelCompileKeepsTheOutputAndAnEmptyErrorsFile) {
+    putOldLibrary(QStringLiteral("Funkce.so"));
+    root.writeBytes(QStringLiteral("Data/Compile/Errors.Txt"), "stale");
+    root.writeBytes(QStringLiteral("Data/Compile/Funkce.dpr"), "library Funkce;\r\nbegin\r\nend.\r\n");
+    const CompileResult r = RunCompiler(compileDir, settings);
+    ASSERT_TRUE(r.built());
+    EXPECT_EQ(r.libraryPath, compileDir + "Funkce.so");
+    EXPECT_EQ(root.readBytes(QStringLiteral("Data/Compile/Output.txt")),
+              QByteArray("Linking ") + QFile::encodeName(compileDir) + "Funkce.so\n");
+    EXPECT_TRUE(QFileInfo::exists(compileDir + "Errors.Txt"));
+    EXPECT_EQ(QFileInfo(compileDir + "Errors.Txt").size(), 0);
+    // The source given is compiled as it stands.
+    EXPECT_EQ(root.readBytes(QStringLiteral("Data/Compile/Funkce.dpr")),
+              QByteArray("library Funkce;\r\nbegin\r\nend.\r\n"));
+}
+
+TEST_F(FakeCompilerTest, ACompilerOverTheTimeLimitIsKilledWithEverythingItStarted) {
+    settings.compileSeconds = 1;
+    const CompileResult r = CompileUserFunction(compileDir, {QStringLiteral("SLEEP")}, settings);
+    EXPECT_EQ(r.status, CompileStatus::TimedOut);
+    EXPECT_EQ(r.message, QStringLiteral("The compiler did not finish within 1 s"));
+    EXPECT_FALSE(QFileInfo::exists(r.libraryPath));
+}
+
+TEST(RunAndWaitTest, ExitCodeOutputAndAProgramThatCannotStart) {
+    ProcessRun run = RunAndWait(QStringLiteral("/bin/sh"),
+                                {QStringLiteral("-c"), QStringLiteral("echo out; echo err >&2; exit 7")},
+                                QDir::tempPath(), 5000);
+    EXPECT_TRUE(run.started);
+    EXPECT_EQ(run.exitCode, 7);
+    EXPECT_EQ(run.output, QByteArray("out\nerr\n"));
+    run = RunAndWait(QStringLiteral("/nonexistent/program"), {}, QDir::tempPath(), 5000);
+    EXPECT_FALSE(run.started);
+    EXPECT_EQ(run.exitCode, 0);
+}
+
+} // namespace
