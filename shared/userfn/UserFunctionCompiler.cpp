@@ -102,6 +102,13 @@ CompileResult failed(CompileResult r, CompileStatus status, const QString& messa
 
 } // namespace
 
+bool writeGeneratedSource(const QString& path, const QStringList& lines, QString* error) {
+    removeFile(path);
+    if (writeTextLines(path, lines, error)) return true;
+    removeFile(path);
+    return false;
+}
+
 CompileResult compileUserLibrary(const CompileRequest& request, const UserFunctionSettings& settings) {
     CompileResult r;
     const QString folder = asFolder(request.compileDir);
@@ -109,11 +116,8 @@ CompileResult compileUserLibrary(const CompileRequest& request, const UserFuncti
     r.libraryPath = folder + request.libraryName;
     QDir().mkpath(folder);
 
-    if (request.writeSource) {
-        removeFile(r.sourcePath);
-        // A failed write leaves no source behind; the check below reports it.
-        if (!writeTextLines(r.sourcePath, request.sourceLines)) removeFile(r.sourcePath);
-    }
+    // A failed write leaves no source behind; the check below reports it.
+    if (request.writeSource) writeGeneratedSource(r.sourcePath, request.sourceLines);
     if (!removeFile(r.libraryPath))
         return failed(r, CompileStatus::StaleLibrary,
                       QStringLiteral("The library ") + r.libraryPath + QStringLiteral(" cannot be removed"));

@@ -69,6 +69,11 @@ ProcessRun RunAndWait(const QString& program, const QStringList& arguments, cons
 // not executable (a bare name is looked up on PATH).
 QString resolvedCompiler(const UserFunctionSettings& settings);
 
+// Writes a generated source (Windows-1250, CR LF) in place of an older one. A
+// failed write leaves no file behind, so no later compile takes the older
+// source for the new one; `error` then says why.
+bool writeGeneratedSource(const QString& path, const QStringList& lines, QString* error = nullptr);
+
 struct CompileRequest {
     QString compileDir;      // the compile folder, ending in "/"
     QString sourceName;      // "zFunkce.dpr", "Funkce.dpr"
