@@ -1,13 +1,20 @@
-// Exported entry point of Pictrace. The window is a placeholder until the
-// digitiser is built.
+// Exported entry point of Pictrace.
 
 #include "digitizer/Pictrace.h"
-#include "shared/ui/PlaceholderModule.h"
+#include "digitizer/ui/TNFromPlot.h"
+#include "shared/ui/HelpRouter.h"
 
 using namespace tabulo;
 
 extern "C" void FromPlot(const char* helpFile, const char* progDir, const char* resultsDir, int* pointRow,
                          int* pointCol) {
-    runPlaceholderEntry("FromPlot", kAnyMode, helpFile, progDir, resultsDir, nullptr, nullptr, pointRow,
-                        pointCol, 0);
+    runModuleEntry("FromPlot", [&] {
+        const ModuleArgs args =
+            moduleArgs(helpFile, progDir, resultsDir, nullptr, nullptr, pointRow, pointCol, 0);
+        HelpFileScope help(args.helpFile);
+        digitizer::TNFromPlot window(args);
+        window.exec();
+        writeBackInteger(pointRow, window.pointRow());
+        writeBackInteger(pointCol, window.pointCol());
+    });
 }

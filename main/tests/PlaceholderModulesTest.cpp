@@ -71,8 +71,6 @@ TEST(PlaceholderModulesTest, EveryPlaceholderBehavesAsItsModuleWindowAtItsEdges)
          "3D -> 2D-Shapes", 12200, false, true, 4, 7},
         {"2D-NumCal", [&](auto d, auto row, auto col) { multiDNumer("", d, r, "2DNumCal", p, row, col, 1); },
          "2D-Numerical Calculations", 2000, false, false, 1, 1},
-        {"FromPlot", [&](auto d, auto row, auto col) { FromPlot("", d, r, row, col); }, "Data from Plot", 525,
-         false, false, 1, 1},
     };
     tabulo::testing::ScriptedUiServices scripted;
     tabulo::testing::TempRoot root;

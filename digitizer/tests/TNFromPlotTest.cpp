@@ -1,0 +1,494 @@
+// The digitiser window driven as a user drives it: loading pictures, the
+// sliders and panning, the axis markers, picking into the table, the
+// instructions, and "Save Data".
+
+#include "FromPlotFixture.h"
+
+#include "shared/core/HandoffChannel.h"
+#include "shared/core/MatrixFile.h"
+#include "shared/ui/HelpRouter.h"
+
+#include <QFile>
+#include <QHeaderView>
+#include <QImageReader>
+
+using namespace tabulo;
+using namespace tabulo::digitizer;
+using tabulo::digitizer::testing::FromPlotFixture;
+using tabulo::digitizer::testing::plotPicture;
+
+namespace {
+
+class FromPlotWindow : public FromPlotFixture {};
+
+TEST_F(FromPlotWindow, StartsWithABlackViewAndOnlyTheLoadButton) {
+    EXPECT_EQ(window->instruction(), QStringLiteral("Load PlotPict"));
+    EXPECT_TRUE(child("Panel4")->isVisible());
+    EXPECT_FALSE(grid()->isVisible());
+    EXPECT_FALSE(child("GroupBox3")->isVisible());
+    EXPECT_FALSE(child("Panel2")->isVisible());
+    EXPECT_FALSE(child("TopLabel")->isVisible());
+    EXPECT_FALSE(child<QPushButton>("BitBtn3")->isEnabled());
+    EXPECT_EQ(window->table().rowCount(), 501);
+    EXPECT_EQ(panel()->geometry(), QRect(272, 6, 516, 516));
+    EXPECT_EQ(view()->geometry(), QRect(78, 62, 412, 412));
+    EXPECT_EQ(nearestHelpContext(edit("Edit3")), 525);
+}
+
+TEST_F(FromPlotWindow, LoadingALandscapePictureFillsTheUpperHalf) {
+    QImage red(800, 400, QImage::Format_RGB32);
+    red.fill(qRgb(255, 0, 0));
+    load(savePicture(QStringLiteral("Data/wide.bmp"), red, "BMP"));
+    ASSERT_TRUE(ui.messages.empty());
+    EXPECT_EQ(ui.openRequests.at(0).title, QStringLiteral("Loading of plot"));
+    EXPECT_EQ(ui.openRequests.at(0).fileName, progDir + QStringLiteral("Data/*.bmp"));
+    EXPECT_TRUE(ui.openRequests.at(0).filters.at(0).contains(QStringLiteral("*.jpeg")));
+
+    const PlotView& plot = window->plotView();
+    ASSERT_TRUE(plot.isLoaded());
+    EXPECT_EQ(plot.source().size(), QSize(412, 412));
+    // 400 * 412 / 800 = 206 rows of picture, then white.
+    EXPECT_EQ(plot.source().pixel(0, 205), qRgb(255, 0, 0));
+    EXPECT_EQ(plot.source().pixel(411, 205), qRgb(255, 0, 0));
+    EXPECT_EQ(plot.source().pixel(0, 206), qRgb(255, 255, 255));
+    EXPECT_EQ(plot.source().pixel(411, 411), qRgb(255, 255, 255));
+    // Zoom 1, no turn, no pan: the view shows the square as it is.
+    EXPECT_EQ(plot.zoom(), 1.0);
+    EXPECT_EQ(plot.angle(), 0);
+    EXPECT_EQ(plot.buffer(), plot.source());
+
+    EXPECT_FALSE(child("Panel4")->isVisible());
+    EXPECT_TRUE(grid()->isVisible());
+    EXPECT_TRUE(child("Panel3")->isVisible());
+    EXPECT_TRUE(child("RightEdit")->isVisible());
+    EXPECT_EQ(window->instruction(), QStringLiteral("Set x-ColName"));
+    EXPECT_EQ(window->focusWidget(), edit("Edit1"));
+    EXPECT_EQ(window->table().rowCount(), 500);
+    EXPECT_EQ(window->table().cell(1, 0), QStringLiteral("x-Axis"));
+    EXPECT_EQ(window->table().cell(2, 0), QStringLiteral("y-Axis"));
+    EXPECT_EQ(window->currentRow(), 1);
+}
+
+TEST_F(FromPlotWindow, PicturesAreReadByTheirContent) {
+    const QImage plot = plotPicture(300, 200);
+    struct Case {
+        const char* file;
+        const char* format;
+    };
+    const Case cases[] = {
+        {"Data/scan.JPEG", "JPEG"},     // not the ".JPG" spelling
+        {"Data/x.bmp/plot.png", "PNG"}, // a folder whose name looks like a bitmap
+        {"Data/misnamed.gif", "BMP"},   // the extension lies
+        {"Data/noextension", "PNG"},
+    };
+    for (const Case& c : cases) {
+        load(savePicture(QString::fromLatin1(c.file), plot, c.format));
+        EXPECT_TRUE(ui.messages.empty()) << c.file;
+        ASSERT_TRUE(window->plotView().isLoaded()) << c.file;
+        // 200 * 412 / 300 = 274.67 -> 275 rows of picture; the x axis (row
+        // 179 of 200) near row 246.
+        const QImage& square = window->plotView().source();
+        EXPECT_EQ(square.pixel(5, 280), qRgb(255, 255, 255)) << c.file;
+        int darkest = 255;
+        for (int y = 240; y <= 252; ++y)
+            darkest = std::min(darkest, qGray(square.pixel(100, y)));
+        EXPECT_LT(darkest, 128) << c.file;
+    }
+}
+
+TEST_F(FromPlotWindow, AnUnreadableFileKeepsPictureViewAndTable) {
+    loadPlot();
+    calibrate();
+    pick(QStringLiteral("p1"), QPoint(206, 206), QPoint(206, 206));
+    drag(child("RotateLabel2"), Qt::LeftButton, {QPoint(10, 5), QPoint(40, 5)});
+    drag(view(), Qt::RightButton, {QPoint(100, 100), QPoint(120, 90)});
+    const QImage source = window->plotView().source();
+    const int angle = window->plotView().angle();
+    ASSERT_NE(angle, 0);
+
+    const QString broken = root.writeBytes(QStringLiteral("Data/broken.bmp"), "BM not really a bitmap");
+    load(broken);
+    ASSERT_EQ(ui.messages.size(), 1u);
+    EXPECT_TRUE(ui.messages[0].text.contains(broken));
+    EXPECT_EQ(window->plotView().source(), source);
+    EXPECT_EQ(window->plotView().angle(), angle);
+    EXPECT_EQ(window->plotView().pan(), QPoint(20, -10));
+    EXPECT_EQ(window->table().cell(0, 1), QStringLiteral("p1"));
+    EXPECT_EQ(window->table().cell(1, 1), QStringLiteral("5.00E+01"));
+
+    // A cancelled dialog changes nothing either.
+    window->loadPlotPicture();
+    EXPECT_EQ(window->plotView().source(), source);
+}
+
+TEST_F(FromPlotWindow, APictureBeyondTheReadersLimitIsRefusedWithItsSize) {
+    // A bitmap is read whole: with a 1 MB limit 700 x 700 pixels are too many,
+    // while a JPEG of the same size is decoded at the view's size.
+    const int limit = QImageReader::allocationLimit();
+    QImageReader::setAllocationLimit(1);
+    const QImage big = plotPicture(700, 700);
+    load(savePicture(QStringLiteral("Data/big.bmp"), big, "BMP"));
+    load(savePicture(QStringLiteral("Data/big.jpg"), big, "JPEG"));
+    QImageReader::setAllocationLimit(limit);
+    ASSERT_EQ(ui.messages.size(), 1u);
+    EXPECT_EQ(ui.messages[0].text, QStringLiteral("The picture ") +
+                                       root.path(QStringLiteral("Data/big.bmp")) +
+                                       QStringLiteral(" is too large to read (700 x 700 pixels); save it "
+                                                      "smaller or as JPEG."));
+    EXPECT_TRUE(window->plotView().isLoaded());
+}
+
+TEST_F(FromPlotWindow, ZoomSliderRunsFromJustUnderOneAndAHalfToJustOverAHalf) {
+    loadPlot();
+    QWidget* slider = child("Panel2");
+    QWidget* label = child("ZoomLabel4");
+    const int rest = slider->y();
+    const DigitiserLayout& l = window->geometry();
+
+    mouse(label, QEvent::MouseButtonPress, Qt::LeftButton, QPoint(3, 0));
+    EXPECT_EQ(window->plotView().zoom(), 1.0);
+    mouse(label, QEvent::MouseMove, Qt::LeftButton, QPoint(3, -1000));
+    EXPECT_EQ(slider->y(), l.view.top + 1);
+    const double top = window->plotView().zoom();
+    EXPECT_LT(top, 1.5);
+    EXPECT_GT(top, 1.35);
+    // The picture is larger than the view: no black border.
+    EXPECT_NE(window->plotView().buffer().pixel(0, 0), qRgb(0, 0, 0));
+    mouse(label, QEvent::MouseMove, Qt::LeftButton, QPoint(3, 1000));
+    EXPECT_EQ(slider->y(), l.view.bottom() - slider->height() - 1);
+    const double bottom = window->plotView().zoom();
+    EXPECT_GT(bottom, 0.5);
+    EXPECT_LT(bottom, 0.65);
+    EXPECT_EQ(window->plotView().buffer().pixel(0, 0), qRgb(0, 0, 0));
+    mouse(label, QEvent::MouseMove, Qt::LeftButton, QPoint(3, rest - slider->y()));
+    EXPECT_EQ(window->plotView().zoom(), 1.0);
+    mouse(label, QEvent::MouseButtonRelease, Qt::LeftButton, QPoint(3, 0));
+    // Released, the slider no longer follows.
+    mouse(label, QEvent::MouseMove, Qt::NoButton, QPoint(3, -50));
+    EXPECT_EQ(slider->y(), rest);
+}
+
+TEST_F(FromPlotWindow, TurnSliderTurnsOnlyWhenTheAngleChangesAndBackAtRestIsUnturned) {
+    loadPlot();
+    QWidget* slider = child("Panel3");
+    QWidget* label = child("RotateLabel2");
+    const int mid = label->width() / 2;
+    const int rest = slider->x();
+
+    mouse(label, QEvent::MouseButtonPress, Qt::LeftButton, QPoint(mid, 3));
+    EXPECT_EQ(slider->x(), rest);
+    // 40 pixels right of rest: -round(200 * 40 / 412) = -19 tenths.
+    mouse(label, QEvent::MouseMove, Qt::LeftButton, QPoint(mid + 40, 3));
+    EXPECT_EQ(window->plotView().angle(), -19);
+    EXPECT_EQ(window->plotView().turnCount(), 1);
+    const QSize turned = window->plotView().turned().size();
+    EXPECT_GT(turned.width(), 412);
+    // Clockwise: the source's top-left corner comes down from the top
+    // edge, so the turned picture's top-left corner is black.
+    EXPECT_EQ(window->plotView().turned().pixel(0, 0), qRgb(0, 0, 0));
+    mouse(label, QEvent::MouseMove, Qt::LeftButton, QPoint(mid, 3));
+    EXPECT_EQ(window->plotView().turnCount(), 1);
+    mouse(label, QEvent::MouseMove, Qt::LeftButton, QPoint(mid - 40, 3));
+    EXPECT_EQ(window->plotView().angle(), 0);
+    EXPECT_EQ(slider->x(), rest);
+    EXPECT_EQ(window->plotView().turned(), window->plotView().source());
+    EXPECT_EQ(window->plotView().buffer(), window->plotView().source());
+    mouse(label, QEvent::MouseButtonRelease, Qt::LeftButton, QPoint(mid, 3));
+}
+
+TEST_F(FromPlotWindow, PanningAddsUpAndASecondLoadStartsFromZero) {
+    loadPlot();
+    drag(view(), Qt::RightButton, {QPoint(100, 100), QPoint(130, 90)});
+    EXPECT_EQ(window->plotView().pan(), QPoint(30, -10));
+    EXPECT_EQ(window->panBase(), QPoint(30, -10));
+    mouse(view(), QEvent::MouseButtonPress, Qt::RightButton, QPoint(50, 50));
+    EXPECT_EQ(view()->cursor().shape(), Qt::SizeAllCursor);
+    mouse(view(), QEvent::MouseMove, Qt::RightButton, QPoint(60, 60));
+    EXPECT_EQ(window->plotView().pan(), QPoint(40, 0));
+    mouse(view(), QEvent::MouseButtonRelease, Qt::RightButton, QPoint(60, 60));
+    EXPECT_EQ(view()->cursor().shape(), Qt::ArrowCursor);
+    // The picture moved right by 40 pixels: the view's left strip is black.
+    EXPECT_EQ(window->plotView().buffer().pixel(39, 200), qRgb(0, 0, 0));
+
+    loadPlot();
+    EXPECT_EQ(window->plotView().pan(), QPoint(0, 0));
+    EXPECT_EQ(window->panBase(), QPoint(0, 0));
+    drag(view(), Qt::RightButton, {QPoint(10, 10), QPoint(15, 17)});
+    EXPECT_EQ(window->plotView().pan(), QPoint(5, 7));
+}
+
+TEST_F(FromPlotWindow, MarkersSetTheMarksAtTheirGuides) {
+    loadPlot();
+    const Box v = window->geometry().view;
+    // Pressed beyond the view's edge: the marker sits on the edge, the mark
+    // is the edge minus the guide's width (2) or height plus 1 (3).
+    dragMarker("LeftLabel", {QPoint(v.left - 40, v.bottom() + 5)});
+    EXPECT_EQ(window->marks().uL, -2);
+    dragMarker("RightLabel", {QPoint(v.right() + 40, v.bottom() + 5)});
+    EXPECT_EQ(window->marks().uR, 412 - 2);
+    dragMarker("TopLabel", {QPoint(v.left - 5, v.top - 30)});
+    EXPECT_EQ(window->marks().vT, -3);
+    dragMarker("BottomLabel", {QPoint(v.left - 5, v.bottom() + 30)});
+    EXPECT_EQ(window->marks().vB, 412 - 3);
+
+    // Inside the view: the guide shows while dragging, the value box takes
+    // the focus and follows, the mark is the release point minus the guide.
+    QWidget* marker = child("LeftLabel");
+    mouse(marker, QEvent::MouseButtonPress, Qt::LeftButton, QPoint(v.left + 100, 0) - marker->pos());
+    EXPECT_TRUE(child("Bevel2")->isVisible());
+    EXPECT_EQ(window->focusWidget(), edit("LeftEdit"));
+    mouse(marker, QEvent::MouseMove, Qt::LeftButton, QPoint(v.left + 150, 0) - marker->pos());
+    // Beyond the edge a move leaves the marker where it was.
+    mouse(marker, QEvent::MouseMove, Qt::LeftButton, QPoint(v.right() + 10, 0) - marker->pos());
+    mouse(marker, QEvent::MouseButtonRelease, Qt::LeftButton, QPoint(v.right() + 10, 0) - marker->pos());
+    EXPECT_FALSE(child("Bevel2")->isVisible());
+    EXPECT_EQ(window->marks().uL, 148);
+    EXPECT_EQ(edit("LeftEdit")->geometry().center().x(), marker->geometry().center().x());
+
+    // A second load keeps the marks.
+    loadPlot();
+    EXPECT_EQ(window->marks().uL, 148);
+}
+
+TEST_F(FromPlotWindow, PickingFillsRowsAndStopsUntilTheNextName) {
+    loadPlot();
+    calibrate();
+    // Blanks are no name: no eye, no pick.
+    edit("Edit3")->setText(QStringLiteral("   "));
+    EXPECT_FALSE(window->pickingAllowed());
+    mouse(view(), QEvent::MouseButtonPress, Qt::LeftButton, QPoint(206, 206));
+    EXPECT_FALSE(window->eyeShown());
+
+    edit("Edit3")->setText(QStringLiteral("p1"));
+    EXPECT_TRUE(window->pickingAllowed());
+    EXPECT_TRUE(child("Label5")->isVisible());
+    mouse(view(), QEvent::MouseButtonPress, Qt::LeftButton, QPoint(206, 206));
+    EXPECT_TRUE(window->eyeShown());
+    EXPECT_EQ(view()->cursor().shape(), Qt::BlankCursor);
+    EXPECT_EQ(child("OkoBevelDira")->geometry(), QRect(199, 199, 15, 15));
+    EXPECT_EQ(child("OkoLevyBevel")->geometry(), QRect(0, 206, 199, 1));
+    mouse(view(), QEvent::MouseMove, Qt::LeftButton, QPoint(41, 371));
+    EXPECT_EQ(child<QLabel>("Label5")->text(), QStringLiteral("x = 0.00E+00"));
+    EXPECT_EQ(child<QLabel>("Label6")->text(), QStringLiteral("y = 0.00E+00"));
+    mouse(view(), QEvent::MouseButtonRelease, Qt::LeftButton, QPoint(206, 41));
+    EXPECT_FALSE(window->eyeShown());
+    EXPECT_EQ(view()->cursor().shape(), Qt::ArrowCursor);
+    EXPECT_EQ(window->table().cell(0, 1), QStringLiteral("p1"));
+    EXPECT_EQ(window->table().cell(1, 1), QStringLiteral("5.00E+01"));
+    EXPECT_EQ(window->table().cell(2, 1), QStringLiteral("1.00E+02"));
+    EXPECT_EQ(grid()->model()->index(0, 1).data().toString(), QStringLiteral("5.00E+01"));
+    // The name box is empty, the coordinates hidden, and a click does
+    // nothing until the next name.
+    EXPECT_TRUE(edit("Edit3")->text().isEmpty());
+    EXPECT_EQ(window->focusWidget(), edit("Edit3"));
+    EXPECT_FALSE(child("Label5")->isVisible());
+    EXPECT_EQ(window->currentRow(), 2);
+    EXPECT_EQ(window->instruction(), QStringLiteral("Set RowName"));
+    EXPECT_TRUE(child<QPushButton>("BitBtn3")->isEnabled());
+    mouse(view(), QEvent::MouseButtonPress, Qt::LeftButton, QPoint(100, 100));
+    EXPECT_FALSE(window->eyeShown());
+
+    // Released outside the view: the line goes on.
+    pick(QStringLiteral("p2"), QPoint(10, 10), QPoint(-289, 701));
+    EXPECT_EQ(window->table().cell(1, 2), QStringLiteral("-1.00E+02"));
+    EXPECT_EQ(window->table().cell(2, 2), QStringLiteral("-1.00E+02"));
+}
+
+TEST_F(FromPlotWindow, BadValuesAndCoincidingMarksRecordNothing) {
+    loadPlot();
+    calibrate(QStringLiteral("100"), QStringLiteral("zero"));
+    pick(QStringLiteral("p1"), QPoint(206, 206), QPoint(206, 206));
+    ASSERT_EQ(ui.messages.size(), 1u);
+    EXPECT_EQ(ui.messages[0].text, QStringLiteral("'zero' is not a valid floating point value"));
+    EXPECT_TRUE(window->table().cell(1, 1).isEmpty());
+    EXPECT_EQ(window->currentRow(), 1);
+
+    calibrate();
+    const Box v = window->geometry().view;
+    dragMarker("LeftLabel", {QPoint(v.left + 200, v.bottom() + 5)});
+    dragMarker("RightLabel", {QPoint(v.left + 200, v.bottom() + 5)});
+    mouse(view(), QEvent::MouseButtonPress, Qt::LeftButton, QPoint(50, 50));
+    mouse(view(), QEvent::MouseMove, Qt::LeftButton, QPoint(60, 60));
+    EXPECT_EQ(child<QLabel>("Label5")->text(), QStringLiteral("x = "));
+    mouse(view(), QEvent::MouseButtonRelease, Qt::LeftButton, QPoint(60, 60));
+    ASSERT_EQ(ui.messages.size(), 2u);
+    EXPECT_EQ(ui.messages[1].text, QStringLiteral("Axis marks coincide"));
+    EXPECT_TRUE(window->table().cell(1, 1).isEmpty());
+    EXPECT_FALSE(window->eyeShown());
+}
+
+TEST_F(FromPlotWindow, ColumnNamesAreTypedWholeAndEnterMovesOn) {
+    loadPlot();
+    edit("Edit1")->selectAll();
+    type(edit("Edit1"), QStringLiteral("Time"));
+    EXPECT_EQ(window->table().cell(1, 0), QStringLiteral("Time"));
+    EXPECT_EQ(grid()->model()->headerData(1, Qt::Horizontal).toString(), QStringLiteral("Time"));
+    EXPECT_EQ(window->focusWidget(), edit("Edit1"));
+    EXPECT_EQ(window->instruction(), QStringLiteral("Set x-ColName"));
+    enter(edit("Edit1"));
+    EXPECT_EQ(window->instruction(), QStringLiteral("Set y-ColName"));
+    EXPECT_EQ(window->focusWidget(), edit("Edit2"));
+
+    edit("Edit2")->selectAll();
+    type(edit("Edit2"), QStringLiteral("Height"));
+    EXPECT_EQ(window->table().cell(2, 0), QStringLiteral("Height"));
+    EXPECT_EQ(window->focusWidget(), edit("Edit2"));
+    enter(edit("Edit2"));
+    EXPECT_EQ(window->instruction(), QStringLiteral("Arrange plot and set high y-Mark"));
+    EXPECT_EQ(window->focusWidget(), edit("TopEdit"));
+    EXPECT_EQ(window->instructionStep(), 3);
+
+    // Later the chain does not start again.
+    enter(edit("Edit1"));
+    EXPECT_EQ(window->instructionStep(), 0);
+    EXPECT_TRUE(window->instruction().isEmpty());
+}
+
+TEST_F(FromPlotWindow, EnterPointsAtTheFirstMissingInput) {
+    loadPlot();
+    struct Step {
+        const char* fill;
+        const char* instruction;
+        const char* focus;
+    };
+    // Each step fills one more box and presses Enter in it.
+    const Step steps[] = {
+        {"Edit3", "Set high y-Mark", "TopEdit"},
+        {"TopEdit", "Set low y-Mark", "BottomEdit"},
+        {"BottomEdit", "Set left x-Mark", "LeftEdit"},
+        {"LeftEdit", "Set right x-Mark", "RightEdit"},
+        {"RightEdit", "Select and focus point", "RightEdit"},
+    };
+    for (const Step& s : steps) {
+        edit(s.fill)->setText(QStringLiteral("1"));
+        enter(edit(s.fill));
+        EXPECT_EQ(window->instruction(), QString::fromLatin1(s.instruction)) << s.fill;
+        EXPECT_EQ(window->focusWidget(), edit(s.focus)) << s.fill;
+    }
+    edit("Edit3")->setText(QStringLiteral("  "));
+    enter(edit("TopEdit"));
+    EXPECT_EQ(window->instruction(), QStringLiteral("Set RowName"));
+    EXPECT_EQ(window->focusWidget(), edit("Edit3"));
+}
+
+TEST_F(FromPlotWindow, TableRowsAreDeletedMovedAndRenamedInPlace) {
+    loadPlot();
+    calibrate();
+    for (int i = 1; i <= 3; ++i)
+        pick(QStringLiteral("p%1").arg(i), QPoint(41 * i, 41), QPoint(41 * i, 41));
+    // Right click on row 2: the rows below move up, the order stays.
+    const QRect row2 = grid()->visualRect(grid()->model()->index(1, 0));
+    mouse(grid()->viewport(), QEvent::MouseButtonPress, Qt::RightButton, row2.center());
+    EXPECT_EQ(window->currentRow(), 4);
+    mouse(grid()->viewport(), QEvent::MouseButtonRelease, Qt::RightButton, row2.center());
+    EXPECT_EQ(window->table().cell(0, 1), QStringLiteral("p1"));
+    EXPECT_EQ(window->table().cell(0, 2), QStringLiteral("p3"));
+    EXPECT_TRUE(window->table().cell(0, 3).isEmpty());
+    EXPECT_EQ(window->table().rowCount(), 500);
+    // Row 1 deleted: "Save Data" stays enabled.
+    const QRect row1 = grid()->visualRect(grid()->model()->index(0, 0));
+    mouse(grid()->viewport(), QEvent::MouseButtonRelease, Qt::RightButton, row1.center());
+    EXPECT_EQ(window->table().cell(0, 1), QStringLiteral("p3"));
+    EXPECT_TRUE(child<QPushButton>("BitBtn3")->isEnabled());
+
+    // Dragging a row header moves the row's cells.
+    clickRow(2);
+    pick(QStringLiteral("p4"), QPoint(300, 41), QPoint(300, 41));
+    clickRow(1);
+    EXPECT_EQ(edit("Edit3")->text(), QStringLiteral("p3"));
+    grid()->verticalHeader()->moveSection(0, 1);
+    EXPECT_EQ(window->table().cell(0, 1), QStringLiteral("p4"));
+    EXPECT_EQ(window->table().cell(0, 2), QStringLiteral("p3"));
+    EXPECT_EQ(grid()->verticalHeader()->visualIndex(0), 0);
+
+    // Clicking a row brings its name into the name box; editing it there
+    // renames the row.
+    clickRow(2);
+    EXPECT_EQ(edit("Edit3")->text(), QStringLiteral("p3"));
+    edit("Edit3")->setText(QStringLiteral("renamed"));
+    EXPECT_EQ(window->table().cell(0, 2), QStringLiteral("renamed"));
+}
+
+TEST_F(FromPlotWindow, APickOnTheLastRowMakesRoomBelow) {
+    loadPlot();
+    calibrate();
+    clickRow(499);
+    pick(QStringLiteral("last"), QPoint(41, 41), QPoint(41, 41));
+    EXPECT_EQ(window->table().cell(0, 499), QStringLiteral("last"));
+    EXPECT_EQ(window->table().rowCount(), 1000);
+    EXPECT_EQ(window->currentRow(), 500);
+    EXPECT_TRUE(edit("Edit3")->text().isEmpty());
+    EXPECT_FALSE(window->pickingAllowed());
+    pick(QStringLiteral("beyond"), QPoint(41, 41), QPoint(41, 41));
+    EXPECT_EQ(window->table().cell(0, 500), QStringLiteral("beyond"));
+}
+
+class SaveData : public FromPlotFixture {
+protected:
+    // Saves under `relative` and returns the matrix handed over.
+    TextTable save(const QString& relative) {
+        ui.saveAnswers.push_back(root.path(relative));
+        window->saveData();
+        QString name;
+        TextTable handed;
+        EXPECT_TRUE(GetMatrix(name, progDir, handed));
+        EXPECT_EQ(name, root.path(relative));
+        return handed;
+    }
+};
+
+TEST_F(SaveData, EveryPickedRowIsSavedAndTheTableKeepsAll) {
+    loadPlot();
+    calibrate();
+    for (int i = 1; i <= 3; ++i)
+        pick(QStringLiteral("p%1").arg(i), QPoint(41, 41 * i), QPoint(41, 41 * i));
+    edit("Edit3")->setText(QStringLiteral("named only"));
+    const TextTable handed = save(QStringLiteral("Data/three.dat"));
+    EXPECT_EQ(handed.rowCount(), 4);
+    EXPECT_EQ(ui.saveRequests.at(0).title, QStringLiteral("Save Data from Plot"));
+    EXPECT_EQ(ui.saveRequests.at(0).filters, QStringList{QStringLiteral("Vexa Data (*.dat)")});
+    EXPECT_EQ(ui.saveRequests.at(0).fileName, progDir + QStringLiteral("Data/*.dat"));
+    EXPECT_EQ(window->windowTitle(),
+              QStringLiteral("FromPlot, File: ") + root.path(QStringLiteral("Data/three.dat")));
+
+    TextTable read, lines;
+    ASSERT_TRUE(ReadMatrixFile(root.path(QStringLiteral("Data/three.dat")), read, lines).ok);
+    EXPECT_EQ(read.colCount(), 3);
+    EXPECT_EQ(read.rowCount(), 4);
+    EXPECT_EQ(read.cell(0, 3).trimmed(), QStringLiteral("p3"));
+    EXPECT_EQ(read.cell(2, 1), QStringLiteral("1.00E+02"));
+    // The table still shows every row, the named one too.
+    EXPECT_EQ(window->table().rowCount(), 500);
+    EXPECT_EQ(window->table().cell(0, 4), QStringLiteral("named only"));
+    EXPECT_EQ(ui.saveRequests.size(), 1u);
+
+    // The next dialog proposes the last name.
+    ui.saveAnswers.push_back(QString());
+    window->saveData();
+    EXPECT_EQ(ui.saveRequests.at(1).fileName, root.path(QStringLiteral("Data/three.dat")));
+}
+
+TEST_F(SaveData, AGapLosesNothingAndOtherNamesWriteNoFile) {
+    loadPlot();
+    calibrate();
+    pick(QStringLiteral("p1"), QPoint(41, 41), QPoint(41, 41));
+    clickRow(3);
+    pick(QStringLiteral("p3"), QPoint(41, 82), QPoint(41, 82));
+    const TextTable handed = save(QStringLiteral("Data/gap.txt"));
+    EXPECT_EQ(handed.rowCount(), 3);
+    EXPECT_EQ(handed.cell(0, 2).trimmed(), QStringLiteral("p3"));
+    EXPECT_FALSE(QFile::exists(root.path(QStringLiteral("Data/gap.txt"))));
+    EXPECT_TRUE(ui.messages.empty());
+}
+
+TEST_F(SaveData, AFailedWriteIsReportedAfterTheHandOff) {
+    loadPlot();
+    calibrate();
+    pick(QStringLiteral("p1"), QPoint(41, 41), QPoint(41, 41));
+    const TextTable handed = save(QStringLiteral("Data/missing/folder.dat"));
+    EXPECT_EQ(handed.rowCount(), 2);
+    ASSERT_EQ(ui.messages.size(), 1u);
+    EXPECT_EQ(ui.busyDepth, 0);
+}
+
+} // namespace

@@ -1,0 +1,172 @@
+// Layout arithmetic, slider travel and the axis calibration of the digitiser,
+// without Qt. Expected values are worked out by hand from the integer
+// formulas (d = S*860 div 1000, p = d*80 div 100, r = p*17 div 1000, marks
+// a tenth of p from each end) and from the straight line through two marks.
+
+#include "digitizer/core/numerics/DigitiserLayout.h"
+#include "digitizer/core/numerics/AxisCalibration.h"
+
+#include <gtest/gtest.h>
+
+using namespace tabulo::digitizer;
+
+namespace {
+
+TEST(DigitiserLayout, SixHundredPixelScreen) {
+    const DigitiserLayout l = layoutDigitiser(600);
+    EXPECT_EQ(l.d, 516);
+    EXPECT_EQ(l.p, 412);
+    EXPECT_EQ(l.r, 7);
+    EXPECT_EQ(l.eyeHole, 15);
+    // Panel1: top = round(0.012 * 516) = 6, left = 800 - 516 - 12 = 272.
+    EXPECT_EQ(l.panel, (Box{272, 6, 516, 516}));
+    // Image1 in the panel: 258 - 180 = 78, 258 - 196 = 62.
+    EXPECT_EQ(l.view, (Box{78, 62, 412, 412}));
+    // The tools reach from Panel1's top - 5 to its bottom + 1.
+    EXPECT_EQ(l.toolColumn.top, 1);
+    EXPECT_EQ(l.toolColumn.bottom(), 523);
+
+    const AxisMarks m = initialMarks(l);
+    EXPECT_EQ(m.uL, 41);
+    EXPECT_EQ(m.uR, 371);
+    EXPECT_EQ(m.vT, 41);
+    EXPECT_EQ(m.vB, 371);
+    // The markers stand centred on the marks, the y markers left of the
+    // view, the x markers below it.
+    EXPECT_EQ(l.topMarker.centreY() - l.view.top, 41);
+    EXPECT_EQ(l.bottomMarker.centreY() - l.view.top, 371);
+    EXPECT_EQ(l.topMarker.right() + 2, l.view.left);
+    EXPECT_EQ(l.leftMarker.centreX() - l.view.left, 41);
+    EXPECT_EQ(l.rightMarker.centreX() - l.view.left, 371);
+    EXPECT_EQ(l.leftMarker.top, l.view.bottom());
+    EXPECT_EQ(l.leftEdit.centreX(), l.leftMarker.centreX());
+    EXPECT_EQ(l.topEdit.centreY(), l.topMarker.centreY());
+
+    // Sliders: 12 pixels thick; zoom right of the view centred vertically,
+    // turn 24 pixels above the view centred horizontally.
+    EXPECT_EQ(l.zoomSlider.width, 12);
+    EXPECT_EQ(l.zoomSlider.left, l.view.right() + 6);
+    EXPECT_EQ(l.zoomSlider.top, l.view.top + (412 - l.zoomSlider.height) / 2);
+    EXPECT_EQ(l.turnSlider.height, 12);
+    EXPECT_EQ(l.turnSlider.top, l.view.top - 24);
+    EXPECT_EQ(l.turnSlider.left, l.view.left + (412 - l.turnSlider.width) / 2);
+}
+
+TEST(DigitiserLayout, PanelStaysInsideWindowsThatAreNotFourToThree) {
+    struct Case {
+        int screenHeight, windowWidth, expectedLeft;
+    };
+    const Case cases[] = {
+        {1080, 1920, 1440 - 928 - 2 * 11}, // wide: where a 4:3 screen puts it
+        {1024, 1280, 1280 - 880},          // 5:4: held at the window's right edge
+        {600, 400, 0},                     // narrower than the panel: never negative
+        {600, 0, 272},                     // width unknown
+    };
+    for (const Case& c : cases) {
+        const DigitiserLayout l = layoutDigitiser(c.screenHeight, c.windowWidth);
+        EXPECT_EQ(l.panel.left, c.expectedLeft) << c.screenHeight << " " << c.windowWidth;
+        EXPECT_GE(l.toolColumn.width, 0);
+    }
+}
+
+TEST(DigitiserLayout, MarkersPressedBeyondTheViewSitOnItsEdge) {
+    const DigitiserLayout l = layoutDigitiser(600);
+    const Box& v = l.view;
+    EXPECT_EQ(markerCentreForPress(v.left + 100, v.left, v.right()), v.left + 100);
+    EXPECT_EQ(markerCentreForPress(v.left - 30, v.left, v.right()), v.left);
+    EXPECT_EQ(markerCentreForPress(v.left, v.left, v.right()), v.left);
+    EXPECT_EQ(markerCentreForPress(v.right() + 30, v.left, v.right()), v.right());
+    // Released on the edge, the mark is the edge minus the guide (2) for x,
+    // minus the guide and 1 for y.
+    EXPECT_EQ(xMarkForCentre(v.left, v.left, l.guide), -2);
+    EXPECT_EQ(xMarkForCentre(v.right(), v.left, l.guide), 412 - 2);
+    EXPECT_EQ(yMarkForCentre(v.top, v.top, l.guide), -3);
+    EXPECT_EQ(yMarkForCentre(v.bottom(), v.top, l.guide), 412 - 3);
+}
+
+TEST(DigitiserLayout, ZoomSliderRangeAndRest) {
+    const DigitiserLayout l = layoutDigitiser(600);
+    const int rest = l.zoomSlider.top;
+    EXPECT_EQ(zoomForSliderTop(rest, l), 1.0);
+    // Dragged far up or down it stops one pixel inside the view.
+    const int top = zoomSliderTopAfterDrag(rest, -1000, l);
+    const int bottom = zoomSliderTopAfterDrag(rest, +1000, l);
+    EXPECT_EQ(top, l.view.top + 1);
+    EXPECT_EQ(bottom, l.view.bottom() - l.zoomSlider.height - 1);
+    // z = 1 - (top - rest) / p: just under 1.5 up, just over 0.5 down.
+    const double half = (412 - l.zoomSlider.height) / 2;
+    EXPECT_DOUBLE_EQ(zoomForSliderTop(top, l), 1 + (half - 1) / 412);
+    EXPECT_LT(zoomForSliderTop(top, l), 1.5);
+    EXPECT_GT(zoomForSliderTop(top, l), 1.35);
+    EXPECT_GT(zoomForSliderTop(bottom, l), 0.5);
+    EXPECT_LT(zoomForSliderTop(bottom, l), 0.65);
+    // A press moves the slider only when it then stays strictly inside.
+    EXPECT_EQ(zoomSliderTopAfterPress(rest, 5, l), rest + 5);
+    EXPECT_EQ(zoomSliderTopAfterPress(l.view.top + 1, -1, l), l.view.top + 1);
+}
+
+TEST(DigitiserLayout, TurnSliderAngles) {
+    const DigitiserLayout l = layoutDigitiser(600);
+    const int rest = l.turnSlider.left;
+    const int mid = l.turnLabelWidth / 2;
+    EXPECT_EQ(angleForSliderLeft(rest, l), 0);
+    // Right of rest turns clockwise: a negative angle, -round(200 * 10 / 412).
+    EXPECT_EQ(turnSliderLeftAfterDrag(rest, mid + 10, l), rest + 10);
+    EXPECT_EQ(angleForSliderLeft(rest + 10, l), -5);
+    EXPECT_EQ(angleForSliderLeft(rest - 10, l), 5);
+    // At the ends of the travel, under 10 degrees either way.
+    const int right = turnSliderLeftAfterDrag(rest, 1000, l);
+    const int left = turnSliderLeftAfterDrag(rest, -1000, l);
+    EXPECT_EQ(right, l.view.right() - l.turnSlider.width - 1);
+    EXPECT_EQ(left, l.view.left + 1);
+    EXPECT_LT(angleForSliderLeft(right, l), 0);
+    EXPECT_GT(angleForSliderLeft(right, l), -100);
+    EXPECT_LT(angleForSliderLeft(left, l), 100);
+    // Back at rest: angle 0 again.
+    EXPECT_EQ(angleForSliderLeft(turnSliderLeftAfterDrag(right, rest - right + mid, l), l), 0);
+}
+
+TEST(DigitiserLayout, ViewTargetRectangleRoundsHalvesToEven) {
+    // p = 412, zoom 1, no pan: the turned picture fills the view exactly.
+    EXPECT_EQ(viewTargetRect(412, 412, 412, 412, 1.0, 0, 0), (Edges{0, 0, 412, 412}));
+    // Zoom 1.5 and a pan of (10, -4): 206 + 10 -/+ 309.
+    EXPECT_EQ(viewTargetRect(412, 412, 412, 412, 1.5, 10, -4), (Edges{-93, -107, 525, 511}));
+    // 0.5 * 5 / 2 = 1.25 from the middle 2.5: edges 1.25 and 3.75 -> 1 and 4;
+    // odd sides give halves: 2.5 -/+ 1.5 = 1 and 4 exactly, 2.5 + 0 -> 2.
+    EXPECT_EQ(viewTargetRect(5, 5, 5, 5, 0.5, 0, 0), (Edges{1, 1, 4, 4}));
+    EXPECT_EQ(viewTargetRect(5, 5, 1, 1, 0.0, 0, 0), (Edges{2, 2, 2, 2}));
+}
+
+TEST(AxisCalibration, LinearScalesEitherWay) {
+    const AxisMarks marks{41, 371, 41, 371};
+    struct Case {
+        AxisValues values;
+        double u, v, x, y;
+    };
+    const Case cases[] = {
+        // Marks 41 and 371 with 0 and 100: pixel 206 lies half way.
+        {{0, 100, 100, 0}, 206, 206, 50, 50},
+        // A high y smaller than the low y inverts the y scale.
+        {{0, 100, -10, 30}, 41, 41 + 330 / 4.0, 0, 0},
+        // Outside the marks the line goes on: extrapolation.
+        {{0, 100, 100, 0}, 41 - 330, 371 + 33, -100, -10},
+    };
+    for (const Case& c : cases) {
+        const std::optional<PlotPoint> p = pixelToValue(c.u, c.v, marks, c.values);
+        ASSERT_TRUE(p);
+        EXPECT_DOUBLE_EQ(p->x, c.x);
+        EXPECT_DOUBLE_EQ(p->y, c.y);
+    }
+    // Marks out of order (left mark right of the right one) mirror x.
+    const std::optional<PlotPoint> mirrored =
+        pixelToValue(371, 206, AxisMarks{371, 41, 41, 371}, {0, 100, 100, 0});
+    ASSERT_TRUE(mirrored);
+    EXPECT_DOUBLE_EQ(mirrored->x, 0);
+}
+
+TEST(AxisCalibration, CoincidingMarksGiveNoPoint) {
+    EXPECT_FALSE(pixelToValue(10, 10, AxisMarks{50, 50, 41, 371}, {0, 1, 1, 0}));
+    EXPECT_FALSE(pixelToValue(10, 10, AxisMarks{41, 371, 80, 80}, {0, 1, 1, 0}));
+}
+
+} // namespace
