@@ -136,30 +136,7 @@ std::vector<int> connectionOrder(const Series& s) {
 }
 
 void mergeCloseAbscissae(std::vector<double>& x, std::vector<double>& y) {
-    const std::size_t n = x.size();
-    if (n == 0) return;
-    const double tolerance = (x.back() - x.front()) / 100;
-    std::vector<double> mx, my;
-    std::size_t first = 0;
-    auto close = [&](std::size_t end) {
-        double sx = 0, sy = 0;
-        for (std::size_t i = first; i < end; ++i) {
-            sx += x[i];
-            sy += y[i];
-        }
-        const double count = static_cast<double>(end - first);
-        mx.push_back(sx / count);
-        my.push_back(sy / count);
-    };
-    for (std::size_t i = 1; i < n; ++i) {
-        if (x[i] - x[first] > tolerance) {
-            close(i);
-            first = i;
-        }
-    }
-    close(n);
-    x = std::move(mx);
-    y = std::move(my);
+    tabulo::mergeCloseAbscissae(x, y, SplineMergeEnd::GroupMean);
 }
 
 SplineCurve splineCurve(const Series& s) {

@@ -46,35 +46,6 @@ void textOut(QPainter& p, int x, int y, const QString& text) {
     p.drawText(QPoint(x, y + QFontMetrics(p.font(), p.device()).ascent()), text);
 }
 
-// Liang-Barsky clipping of a segment to a box; false when nothing is left.
-bool clipSegment(long double& x0, long double& y0, long double& x1, long double& y1, long double lo_x,
-                 long double lo_y, long double hi_x, long double hi_y) {
-    long double t0 = 0, t1 = 1;
-    const long double dx = x1 - x0, dy = y1 - y0;
-    const long double p[4] = {-dx, dx, -dy, dy};
-    const long double q[4] = {x0 - lo_x, hi_x - x0, y0 - lo_y, hi_y - y0};
-    for (int i = 0; i < 4; ++i) {
-        if (p[i] == 0) {
-            if (q[i] < 0) return false;
-            continue;
-        }
-        const long double r = q[i] / p[i];
-        if (p[i] < 0) {
-            if (r > t1) return false;
-            t0 = std::max(t0, r);
-        } else {
-            if (r < t0) return false;
-            t1 = std::min(t1, r);
-        }
-    }
-    const long double nx0 = x0 + t0 * dx, ny0 = y0 + t0 * dy;
-    x1 = x0 + t1 * dx;
-    y1 = y0 + t1 * dy;
-    x0 = nx0;
-    y0 = ny0;
-    return true;
-}
-
 // Ends of clipped segments lie within the clip box, well inside the range of
 // the checked conversion.
 int roundClipped(long double v) {

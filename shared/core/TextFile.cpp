@@ -64,6 +64,10 @@ bool writeTextLines(const QString& path, const QStringList& lines, QString* erro
         bytes += encodeCp1250(l);
         bytes += "\r\n";
     }
+    return writeFileAtomically(path, bytes, error);
+}
+
+bool writeFileAtomically(const QString& path, const QByteArray& bytes, QString* error) {
     QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly)) {
         if (error) *error = QStringLiteral("Cannot write file: ") + path + QStringLiteral(" (") + file.errorString() + QStringLiteral(")");

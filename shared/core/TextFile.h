@@ -26,4 +26,8 @@ TextReadResult readTextLines(const QString& path, qint64 maxBytes = qint64(2) <<
 // error message on failure; the old file then stays as it was.
 bool writeTextLines(const QString& path, const QStringList& lines, QString* error = nullptr);
 
+// Writes the bytes to `path` atomically (through QSaveFile). Returns false and
+// an error message on failure; the old file then stays as it was.
+bool writeFileAtomically(const QString& path, const QByteArray& bytes, QString* error = nullptr);
+
 } // namespace tabulo

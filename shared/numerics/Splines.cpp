@@ -1,5 +1,6 @@
 #include "shared/numerics/Splines.h"
 
+#include <algorithm>
 #include <cmath>
 #include <vector>
 
@@ -107,29 +108,91 @@ void SplineSetup(int n, std::span<const double> X, std::span<const double> Y, st
         M[k] = R[k];
 }
 
+namespace {
+
+// The value on segment j (from X[j-1] to X[j]) at x.
+double segmentValue(int j, std::span<const double> X, std::span<const double> Y, std::span<const double> M,
+                    double steepest, double x) {
+    const double h = X[j] - X[j - 1];
+    const double t = (x - X[j - 1]) / h;
+    const double u = 1.0 - t;
+    const double p = tension(j - 1, X, Y, steepest);
+    return h * h / divisor(p) *
+               (M[j] * (Cube(t) / (p * u + 1.0) - t) + M[j - 1] * (Cube(u) / (p * t + 1.0) - u)) +
+           t * Y[j] + u * Y[j - 1];
+}
+
+std::uint8_t evaluationError(int n, std::span<const double> X, std::span<const double> Y,
+                             std::span<const double> M) {
+    if (n < 2 || n > kSplineMaxPoints || !vectorsHold(n, X.size()) || !vectorsHold(n, Y.size()) ||
+        !vectorsHold(n, M.size()))
+        return 1;
+    return checkAbscissae(n, X);
+}
+
+} // namespace
+
 double SplineValue(int n, std::span<const double> X, std::span<const double> Y, std::span<const double> M,
                    double x, std::uint8_t& Err) {
-    Err = 0;
-    if (n < 2 || n > kSplineMaxPoints || !vectorsHold(n, X.size()) || !vectorsHold(n, Y.size()) ||
-        !vectorsHold(n, M.size())) {
-        Err = 1;
-        return 0.0;
-    }
-    Err = checkAbscissae(n, X);
+    Err = evaluationError(n, X, Y, M);
     if (Err != 0) return 0.0;
 
     const double S = steepestSlope(n, X, Y);
     int j = 2;
     while (j < n && x >= X[j])
         ++j;
+    return segmentValue(j, X, Y, M, S, x);
+}
 
-    const double h = X[j] - X[j - 1];
-    const double t = (x - X[j - 1]) / h;
-    const double u = 1.0 - t;
-    const double p = tension(j - 1, X, Y, S);
-    return h * h / divisor(p) *
-               (M[j] * (Cube(t) / (p * u + 1.0) - t) + M[j - 1] * (Cube(u) / (p * t + 1.0) - u)) +
-           t * Y[j] + u * Y[j - 1];
+SplineEvaluator::SplineEvaluator(int n, std::span<const double> X, std::span<const double> Y,
+                                 std::span<const double> M)
+    : m_n(n), m_x(X), m_y(Y), m_m(M), m_error(evaluationError(n, X, Y, M)) {
+    if (m_error == 0) m_steepest = steepestSlope(n, X, Y);
+}
+
+double SplineEvaluator::value(double x, std::uint8_t& Err) {
+    Err = m_error;
+    if (Err != 0) return 0.0;
+    // The segment SplineValue's scan from the start would find: continue from
+    // the last one while x does not go back.
+    int j = m_segment;
+    if (!(j == 2 || x >= m_x[j - 1])) j = 2;
+    while (j < m_n && x >= m_x[j])
+        ++j;
+    m_segment = j;
+    return segmentValue(j, m_x, m_y, m_m, m_steepest, x);
+}
+
+void mergeCloseAbscissae(std::vector<double>& x, std::vector<double>& y, SplineMergeEnd end) {
+    const std::size_t n = std::min(x.size(), y.size());
+    if (n == 0) return;
+    const double tolerance = (x[n - 1] - x[0]) / 100;
+    std::vector<double> mx, my;
+    std::size_t first = 0;
+    auto close = [&](std::size_t stop) {
+        double sx = 0, sy = 0;
+        for (std::size_t i = first; i < stop; ++i) {
+            sx += x[i];
+            sy += y[i];
+        }
+        const double count = static_cast<double>(stop - first);
+        mx.push_back(sx / count);
+        my.push_back(sy / count);
+    };
+    for (std::size_t i = 1; i < n; ++i) {
+        if (x[i] - x[first] > tolerance) {
+            close(i);
+            first = i;
+        }
+    }
+    if (end == SplineMergeEnd::GroupMean) {
+        close(n);
+    } else if (mx.empty() || x[n - 1] - mx.back() > tolerance) {
+        mx.push_back(x[n - 1]);
+        my.push_back(y[n - 1]);
+    }
+    x = std::move(mx);
+    y = std::move(my);
 }
 
 } // namespace tabulo

@@ -17,6 +17,7 @@
 
 #include <cstdint>
 #include <span>
+#include <vector>
 
 namespace tabulo {
 
@@ -36,6 +37,41 @@ void SplineSetup(int n, std::span<const double> X, std::span<const double> Y, st
 // Keeps no state: every call checks the abscissae and finds the segment again.
 double SplineValue(int n, std::span<const double> X, std::span<const double> Y, std::span<const double> M,
                    double x, std::uint8_t& Err);
+
+// One spline evaluated at many abscissae: SplineValue's checks and steepest
+// chord are computed once, and the segment search goes on from the previous
+// abscissa, so ascending abscissae cost constant time each. Every value and
+// error is the one SplineValue gives for the same arguments. The vectors must
+// outlive the evaluator.
+class SplineEvaluator {
+public:
+    SplineEvaluator(int n, std::span<const double> X, std::span<const double> Y, std::span<const double> M);
+    // The error every evaluation reports (0: none).
+    std::uint8_t error() const { return m_error; }
+    double value(double x, std::uint8_t& Err);
+
+private:
+    int m_n;
+    std::span<const double> m_x, m_y, m_m;
+    std::uint8_t m_error;
+    double m_steepest = 0.0;
+    int m_segment = 2;
+};
+
+// How a merge of close abscissae treats the last group.
+enum class SplineMergeEnd {
+    // Output as its mean, like every other group.
+    GroupMean,
+    // Not output; the last point itself is appended when it lies more than the
+    // tolerance beyond the last output abscissa (or when nothing was output).
+    LastPoint,
+};
+
+// Merges sorted points (x ascending, y alongside) whose abscissae lie close
+// together: a group starts at a point and takes every following point within
+// 1 % of the whole x range of that first point (groups do not chain); each
+// group becomes one point at its mean x and mean y.
+void mergeCloseAbscissae(std::vector<double>& x, std::vector<double>& y, SplineMergeEnd end);
 
 inline double Cube(double x) {
     return x * x * x;

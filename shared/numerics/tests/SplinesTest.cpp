@@ -156,3 +156,59 @@ TEST(Splines, LargeSetsAreSetUpButNotEvaluated) {
     EXPECT_NEAR(SplineValue(n - 1, x, y, mSmaller, 5.5, err), std::sin(0.055), 1e-6);
     EXPECT_EQ(err, 0);
 }
+
+TEST(Splines, PreparedEvaluatorGivesSplineValuesResultsInAnyOrder) {
+    const Curve c = setUp(oneBased({-2, -0.5, 1, 1.5, 4, 7}), oneBased({3, 1, 4, 1, 5, 9}), 1, 0.0, 1, 0.0);
+    SplineEvaluator e(c.n(), c.x, c.y, c.m);
+    ASSERT_EQ(e.error(), 0);
+    // Ascending, then back, outside on both sides, knots and a NaN.
+    const double xs[] = {-3, -2, -1, -0.5, 0, 1, 1.2, 1.5, 3, 4, 6.9, 7, 8, 0.3, -2.5, 5, NAN, 1.5, 7};
+    for (double x : xs) {
+        SCOPED_TRACE(x);
+        std::uint8_t a = 9, b = 9;
+        const double expected = SplineValue(c.n(), c.x, c.y, c.m, x, a);
+        const double got = e.value(x, b);
+        EXPECT_EQ(a, b);
+        if (std::isnan(expected))
+            EXPECT_TRUE(std::isnan(got));
+        else
+            EXPECT_EQ(got, expected);
+    }
+    // Its errors are SplineValue's.
+    const std::vector<double> dup = oneBased({1, 1, 2});
+    SplineEvaluator bad(3, dup, dup, dup);
+    std::uint8_t err = 0;
+    EXPECT_EQ(bad.value(1.5, err), 0.0);
+    EXPECT_EQ(err, 3);
+}
+
+TEST(Splines, MergeOfCloseAbscissaeWithBothEndRules) {
+    // Expected values worked out by hand: the tolerance is 1 % of the x range,
+    // each group is measured from its first point.
+    const struct {
+        std::vector<double> x, y;
+        SplineMergeEnd end;
+        std::vector<double> mx, my;
+    } cases[] = {
+        {{1, 1.005, 2, 3}, {2, 4, 6, 8}, SplineMergeEnd::GroupMean, {1.0025, 2, 3}, {3, 6, 8}},
+        {{1, 1.005, 2, 3}, {2, 4, 6, 8}, SplineMergeEnd::LastPoint, {1.0025, 2, 3}, {3, 6, 8}},
+        // The last group: its mean, or the last point itself.
+        {{0, 0.005, 1, 1.004}, {1, 3, 5, 7}, SplineMergeEnd::GroupMean, {0.0025, 1.002}, {2, 6}},
+        {{0, 0.005, 1, 1.004}, {1, 3, 5, 7}, SplineMergeEnd::LastPoint, {0.0025, 1.004}, {2, 7}},
+        // Groups do not chain: 0, 0.009 and 0.018 are not one group.
+        {{0, 0.009, 0.018, 1}, {0, 1, 2, 3}, SplineMergeEnd::GroupMean, {0.0045, 0.018, 1}, {0.5, 2, 3}},
+        // Everything in one group: one point either way.
+        {{5, 5, 5}, {1, 2, 3}, SplineMergeEnd::GroupMean, {5}, {2}},
+        {{5, 5, 5}, {1, 2, 3}, SplineMergeEnd::LastPoint, {5}, {3}},
+        {{}, {}, SplineMergeEnd::LastPoint, {}, {}},
+    };
+    for (const auto& c : cases) {
+        std::vector<double> x = c.x, y = c.y;
+        mergeCloseAbscissae(x, y, c.end);
+        ASSERT_EQ(x.size(), c.mx.size());
+        for (std::size_t i = 0; i < x.size(); ++i) {
+            EXPECT_DOUBLE_EQ(x[i], c.mx[i]);
+            EXPECT_DOUBLE_EQ(y[i], c.my[i]);
+        }
+    }
+}

@@ -1,0 +1,372 @@
+#include "presentation/core/PictureFile.h"
+
+#include "shared/core/Cp1250Codec.h"
+#include "shared/core/NumberParse.h"
+#include "shared/core/TextFile.h"
+#include "shared/core/TextHelpers.h"
+
+#include <algorithm>
+#include <limits>
+
+namespace tabulo::presentation {
+
+namespace {
+
+// Cells that readers take as values are cut to the 255 characters of the
+// strings they were read into.
+constexpr int kValueCellLength = 255;
+// No picture description comes near this; larger files are refused unread.
+constexpr qint64 kMaxPictureFileBytes = qint64(1) << 30;
+
+const QString kReadBeyondEnd = QStringLiteral("Read beyond end of file");
+
+// Appends text and CR LF in Windows-1250.
+class ByteLines {
+public:
+    void line(QStringView text) {
+        bool ascii = true;
+        for (const QChar c : text)
+            if (c.unicode() >= 0x80) {
+                ascii = false;
+                break;
+            }
+        if (ascii) {
+            const qsizetype at = m_bytes.size();
+            m_bytes.resize(at + text.size());
+            char* dst = m_bytes.data() + at;
+            for (const QChar c : text)
+                *dst++ = static_cast<char>(c.unicode());
+        } else {
+            m_bytes += encodeCp1250(text.toString());
+        }
+        m_bytes += "\r\n";
+    }
+    // A cell of one line: line breaks inside it would break the layout.
+    void cell(const QString& text) {
+        if (!text.contains(QLatin1Char('\n')) && !text.contains(QLatin1Char('\r'))) {
+            line(text);
+            return;
+        }
+        QString one = text;
+        one.replace(QLatin1Char('\r'), QLatin1Char(' ')).replace(QLatin1Char('\n'), QLatin1Char(' '));
+        line(one);
+    }
+    // A text of any number of lines (an empty one is one empty line).
+    void multiLine(const QString& text) {
+        const QStringList parts = splitLines(text);
+        if (parts.isEmpty()) line(QString());
+        for (const QString& p : parts)
+            line(p);
+    }
+    void reserve(qsizetype n) { m_bytes.reserve(n); }
+    const QByteArray& bytes() const { return m_bytes; }
+
+private:
+    QByteArray m_bytes;
+};
+
+void writeTable(ByteLines& out, const TextTable& t, int rowsNegatedCell5 = 0) {
+    out.line(QString::number(t.colCount()));
+    out.line(QString::number(t.rowCount()));
+    for (int r = 1; r < t.rowCount(); ++r)
+        for (int c = 0; c < t.colCount(); ++c) {
+            if (r <= rowsNegatedCell5 && c == 5) {
+                const auto v = parseInteger(t.cell(c, r));
+                out.cell(v ? QString::number(-static_cast<long long>(*v)) : t.cell(c, r));
+            } else {
+                out.cell(t.cell(c, r));
+            }
+        }
+}
+
+void writeTextTable(ByteLines& out, const TextTable& t) {
+    out.line(QString::number(kTextColumns));
+    out.line(QString::number(t.rowCount()));
+    for (int r = 1; r < t.rowCount(); ++r) {
+        for (int c = 0; c < 4; ++c)
+            out.cell(t.cell(c, r));
+        out.multiLine(t.cell(4, r));
+        out.line(kTextEndMarker);
+        out.cell(t.cell(5, r));
+        out.cell(t.cell(6, r));
+    }
+}
+
+// The lines of a file being read, with the reading position.
+class LineReader {
+public:
+    explicit LineReader(const QStringList& lines, qsizetype start) : m_lines(lines), m_next(start) {}
+    bool atEnd() const { return m_next >= m_lines.size(); }
+    qsizetype remaining() const { return m_lines.size() - m_next; }
+    // The next line; false at the end of the file.
+    bool take(QString& line) {
+        if (atEnd()) return false;
+        line = m_lines[m_next++];
+        return true;
+    }
+    const QString& peek() const { return m_lines[m_next]; }
+
+private:
+    const QStringList& m_lines;
+    qsizetype m_next;
+};
+
+struct TableSize {
+    int cols = 0;
+    int rows = 0;
+};
+
+QString tableSizeError(long long cols, long long rows) {
+    return QStringLiteral("The picture file declares a table of ") + QString::number(cols) +
+           QStringLiteral(" columns and ") + QString::number(rows) +
+           QStringLiteral(" rows; a table has at most ") + QString::number(kMaxTableColumns) +
+           QStringLiteral(" columns and ") + QString::number(kMaxTableRows) + QStringLiteral(" rows.");
+}
+
+// Reads a count line as Readln reads an Integer.
+QString readCount(LineReader& in, int& value) {
+    QString line;
+    if (!in.take(line)) return kReadBeyondEnd;
+    if (!leadingInteger(line, value)) return notAnIntegerMessage(line);
+    return QString();
+}
+
+// Column and row count of a table, validated; `negativeColumnsAllowed` for
+// the line table, whose sign marks a reversed x axis.
+QString readTableSize(LineReader& in, TableSize& size, bool negativeColumnsAllowed = false,
+                      bool* negative = nullptr) {
+    int cols = 0, rows = 0;
+    if (QString e = readCount(in, cols); !e.isEmpty()) return e;
+    if (QString e = readCount(in, rows); !e.isEmpty()) return e;
+    const bool neg = cols < 0;
+    if (negative) *negative = neg && negativeColumnsAllowed;
+    const long long c = neg && negativeColumnsAllowed ? -static_cast<long long>(cols) : cols;
+    if (c < 0 || c > kMaxTableColumns || rows < 0 || rows > kMaxTableRows) return tableSizeError(cols, rows);
+    size.cols = static_cast<int>(c);
+    size.rows = rows;
+    return QString();
+}
+
+QString valueCell(const QString& line) {
+    return line.size() > kValueCellLength ? line.left(kValueCellLength) : line;
+}
+
+// A table of plain cells; cells from `firstValueColumn` on are values.
+QString readPlainCells(LineReader& in, const TableSize& size, TextTable& t, int firstValueColumn,
+                       bool stripNames = false) {
+    // The product is checked by division: the file must hold every cell.
+    if (size.cols > 0 && size.rows > 1 && in.remaining() / size.cols < size.rows - 1) return kReadBeyondEnd;
+    t.resize(size.cols, std::max(size.rows, 1));
+    QString line;
+    for (int r = 1; r < size.rows; ++r)
+        for (int c = 0; c < size.cols; ++c) {
+            in.take(line);
+            if (c >= firstValueColumn)
+                t.setCell(c, r, valueCell(line));
+            else
+                t.setCell(c, r, stripNames ? StripBlanks(line) : line);
+        }
+    return QString();
+}
+
+bool filled(const TextTable& t, int row, std::initializer_list<int> cols) {
+    return std::all_of(cols.begin(), cols.end(), [&](int c) { return !t.cell(c, row).isEmpty(); });
+}
+
+QString readFunctionLines(LineReader& in, const TableSize& size, TextTable& t) {
+    if (size.cols > 0 && size.rows > 1 && in.remaining() / size.cols < size.rows - 1) return kReadBeyondEnd;
+    t.resize(size.cols, std::max(size.rows, 1));
+    QString line;
+    for (int r = 1; r < size.rows; ++r)
+        for (int c = 0; c < size.cols; ++c) {
+            if (!in.take(line)) return kReadBeyondEnd;
+            // A marker where a row starts is passed over.
+            if (c == 0 && line == kTextEndMarker && !in.take(line)) return kReadBeyondEnd;
+            if (c == 2 || c == 3) {
+                if (!line.isEmpty()) t.setCell(c, r, valueCell(line));
+            } else {
+                t.setCell(c, r, line);
+            }
+        }
+    return QString();
+}
+
+QString readShapes(LineReader& in, TextTable& t, bool& signFlag) {
+    // A marker where the column count is expected is passed over.
+    if (!in.atEnd() && in.peek() == kTextEndMarker) {
+        QString skipped;
+        in.take(skipped);
+    }
+    TableSize size;
+    if (QString e = readTableSize(in, size); !e.isEmpty()) return e;
+    if (QString e = readPlainCells(in, size, t, 1); !e.isEmpty()) return e;
+    signFlag = false;
+    for (int r = 1; r < t.rowCount(); ++r) {
+        if (const auto v = parseInteger(t.cell(5, r)); v && *v < 0) {
+            t.setCell(5, r, QString::number(-static_cast<long long>(*v)));
+            signFlag = true;
+        }
+        for (int c : {9, 10})
+            if (t.cell(c, r).isEmpty()) t.setCell(c, r, QStringLiteral("1"));
+    }
+    t.setColCount(kShapeColumns);
+    return QString();
+}
+
+QString readTexts(LineReader& in, TextTable& t, bool& pointNames) {
+    TableSize size;
+    if (QString e = readTableSize(in, size); !e.isEmpty()) return e;
+    // Rows are taken as far as the file holds them: their length varies.
+    t.resize(std::max(size.cols, kTextColumns), 1);
+    int rowsRead = 0;
+    QString line;
+    for (int r = 1; r < size.rows && !in.atEnd(); ++r) {
+        rowsRead = r;
+        for (int c = 0; c < 4; ++c) {
+            if (!in.take(line)) break;
+            if (c == 0 && line == kPointNamesText) pointNames = true;
+            t.setCell(c, r, c >= 2 ? valueCell(line) : line);
+        }
+        // The RTF: every line up to the marker (the first always belongs to
+        // it, and a text without its marker ends with the file).
+        QStringList rtf;
+        if (in.take(line)) {
+            rtf << line;
+            while (in.take(line) && line != kTextEndMarker)
+                rtf << line;
+        }
+        t.setCell(4, r, rtf.join(QLatin1String("\r\n")));
+        if (size.cols > 5) {
+            if (in.take(line)) t.setCell(5, r, line);
+            if (in.take(line)) t.setCell(6, r, valueCell(line));
+        }
+    }
+    t.resize(kTextColumns, rowsRead == size.rows - 1 ? std::max(size.rows, 1) : rowsRead + 1);
+    if (t.rowCount() > 1 && t.cell(5, 1).isEmpty()) t.setCell(5, 1, QStringLiteral("1"));
+    return QString();
+}
+
+} // namespace
+
+PictureTablesView tablesOf(const PictureDocument& doc) {
+    return {doc.table(PictureTable::Bitmaps), doc.table(PictureTable::Points),
+            doc.table(PictureTable::Lines),   doc.table(PictureTable::FunctionLines),
+            doc.table(PictureTable::Shapes),  doc.table(PictureTable::Texts)};
+}
+
+QString writePictureDescription(const QString& path, const QStringList& header, const PictureTablesView& t,
+                                const PictureWriteOptions& options) {
+    ByteLines out;
+    qsizetype cells = header.size();
+    for (const TextTable* table : {&t.bitmaps, &t.points, &t.lines, &t.functionLines, &t.shapes, &t.texts})
+        cells += qsizetype(table->colCount() + 1) * table->rowCount();
+    out.reserve(cells * 4);
+    for (int i = 0; i < kHeaderLineCount; ++i)
+        out.cell(i < header.size() ? header[i] : QString());
+    writeTable(out, t.bitmaps);
+    writeTable(out, t.points);
+    writeTable(out, t.lines);
+    writeTable(out, t.functionLines);
+    writeTable(out, t.shapes, options.negateFirstShapeFillStyle ? 1 : 0);
+    writeTextTable(out, t.texts);
+    QString error;
+    if (!writeFileAtomically(path, out.bytes(), &error)) return error;
+    return QString();
+}
+
+QString writePictureFile(const QString& path, const PictureDocument& doc) {
+    PictureWriteOptions o;
+    o.negateFirstShapeFillStyle = doc.shapeSignFlag;
+    return writePictureDescription(path, headerLines(doc.header, path), tablesOf(doc), o);
+}
+
+PictureReadResult readPictureDescription(const QString& path, const PictureHeader& base) {
+    PictureReadResult result;
+    const TextReadResult file = readTextLines(path, kMaxPictureFileBytes);
+    if (!file.ok) {
+        result.error = file.error;
+        return result;
+    }
+    PictureDocument& doc = result.document;
+    doc.header = base;
+    if (QString e = readHeaderLines(file.lines, doc.header); !e.isEmpty()) {
+        result.error = e;
+        return result;
+    }
+    const PictureHeader& h = doc.header;
+    for (const int count : {h.bitmapCount, h.lineCount, h.functionLineCount, h.shapeCount, h.textCount})
+        if (count < 0) {
+            result.error = QStringLiteral("The picture file declares a negative number of objects (") +
+                           QString::number(count) + QStringLiteral(").");
+            return result;
+        }
+    LineReader in(file.lines, kHeaderLineCount);
+    const auto fail = [&](const QString& e) {
+        result.error = e;
+        return !e.isEmpty();
+    };
+
+    TableSize size;
+    if (fail(readTableSize(in, size))) return result;
+    if (fail(readPlainCells(in, size, doc.edit(PictureTable::Bitmaps), 1))) return result;
+    result.bitmapFileColumns = size.cols;
+    // Bitmap objects need all 17 cells, also after a plot's export of 7.
+    doc.edit(PictureTable::Bitmaps).setColCount(std::max(size.cols, kBitmapColumns));
+
+    if (fail(readTableSize(in, size))) return result;
+    TextTable& points = doc.edit(PictureTable::Points);
+    if (fail(readPlainCells(in, size, points, 1, true))) return result;
+    int complete = 0, lastComplete = 0;
+    for (int r = 1; r < points.rowCount(); ++r)
+        if (filled(points, r, {1, 2, 3, 4, 5, 6})) {
+            ++complete;
+            lastComplete = r;
+        }
+    doc.pointCount = complete;
+    // Rows up to the last complete point and one more, at least as many as
+    // the complete points need.
+    points.setRowCount(std::max(complete + 2, lastComplete + 1));
+
+    bool reversed = false;
+    if (fail(readTableSize(in, size, true, &reversed))) return result;
+    doc.reversedX = reversed;
+    TextTable& lines = doc.edit(PictureTable::Lines);
+    if (fail(readPlainCells(in, size, lines, 1))) return result;
+    int lineCount = 0;
+    for (int r = 1; r < lines.rowCount(); ++r) {
+        if (!filled(lines, r, {1, 2})) continue;
+        const auto n = parseInteger(lines.cell(1, r));
+        if (!n) {
+            result.error = notAnIntegerMessage(lines.cell(1, r));
+            return result;
+        }
+        lineCount = std::max(lineCount, *n);
+    }
+    doc.header.lineCount = lineCount;
+
+    if (fail(readTableSize(in, size))) return result;
+    if (fail(readFunctionLines(in, size, doc.edit(PictureTable::FunctionLines)))) return result;
+    if (fail(readShapes(in, doc.edit(PictureTable::Shapes), doc.shapeSignFlag))) return result;
+    if (fail(readTexts(in, doc.edit(PictureTable::Texts), doc.pointNamesShown))) return result;
+    return result;
+}
+
+QString writeDefaultAxisFile(const QString& path, const PictureHeader& header) {
+    QString error;
+    if (!writeTextLines(path, headerLines(header, path), &error)) return error;
+    return QString();
+}
+
+QString readDefaultAxisFile(const QString& path, PictureHeader& header) {
+    const TextReadResult file = readTextLines(path, qint64(1) << 20);
+    if (!file.ok) return file.error;
+    return readHeaderLines(file.lines, header, HeaderScope::DefaultAxis);
+}
+
+void fillOldBitmapRow(TextTable& bitmaps, int row) {
+    static const char* const kCells[] = {"100", "100", "0", "0", "0", "128", "128", "16777215", "True"};
+    for (int i = 0; i < 9; ++i)
+        bitmaps.setCell(8 + i, row, QString::fromLatin1(kCells[i]));
+}
+
+} // namespace tabulo::presentation

@@ -1,0 +1,171 @@
+#include "presentation/render/BitmapObjects.h"
+
+#include "shared/core/Paths.h"
+#include "shared/numerics/RoundHalfEven.h"
+
+#include <QFileInfo>
+#include <QImageReader>
+#include <QImageWriter>
+#include <QPainter>
+#include <QSaveFile>
+#include <algorithm>
+#include <atomic>
+#include <cstdlib>
+
+namespace tabulo::presentation {
+
+namespace {
+
+std::uint64_t nextImageRevision() {
+    static std::atomic<std::uint64_t> counter{0};
+    return ++counter;
+}
+
+constexpr int kJpegQuality = 90;
+
+} // namespace
+
+const QImage* BitmapObjectStore::image(int index) const {
+    if (index < 0 || index >= size() || m_entries[index].image.isNull()) return nullptr;
+    return &m_entries[index].image;
+}
+
+std::uint64_t BitmapObjectStore::revision(int index) const {
+    return index >= 0 && index < size() ? m_entries[index].revision : 0;
+}
+
+void BitmapObjectStore::set(int index, QImage image) {
+    if (index < 0) return;
+    if (index >= size()) m_entries.resize(index + 1);
+    m_entries[index].image = image.convertToFormat(QImage::Format_RGB32);
+    m_entries[index].revision = nextImageRevision();
+}
+
+void BitmapObjectStore::remove(int index) {
+    if (index >= 0 && index < size()) m_entries.erase(m_entries.begin() + index);
+}
+
+QString bitmapObjectFileName(int index, bool jpeg) {
+    return QStringLiteral("IntPresent") + QString::number(index) +
+           (jpeg ? QStringLiteral(".jpg") : QStringLiteral(".bmp"));
+}
+
+QImage stretchNearest(const QImage& image, QSize size) {
+    if (image.size() == size) return image;
+    return image.scaled(size, Qt::IgnoreAspectRatio, Qt::FastTransformation);
+}
+
+QImage storedObjectImage(const QImage& picture, int side) {
+    const QImage rgb = picture.convertToFormat(QImage::Format_RGB32);
+    const int square = std::max(rgb.width(), rgb.height());
+    QImage padded = rgb;
+    if (rgb.width() != rgb.height()) {
+        padded = QImage(square, square, QImage::Format_RGB32);
+        padded.fill(Qt::white);
+        QPainter p(&padded);
+        p.drawImage(0, 0, rgb);
+    }
+    return stretchNearest(padded, QSize(side, side));
+}
+
+BitmapLoadResult loadBitmapObjects(const QString& folder, int count, int rows, bool fromJpeg, int side) {
+    BitmapLoadResult r;
+    const int last = std::min(count, rows);
+    for (int i = 1; i <= last; ++i) {
+        const QString name = bitmapObjectFileName(i, fromJpeg);
+        const QString path = resolveCaseInsensitive(joinPath(folder, name));
+        if (!QFileInfo(path).isFile()) {
+            r.messages << QStringLiteral("Missing ") + name;
+            continue;
+        }
+        QImageReader reader(path);
+        reader.setAutoTransform(false);
+        const QImage picture = reader.read();
+        if (picture.isNull()) {
+            r.messages << name + QStringLiteral(" cannot be read: ") + reader.errorString();
+            continue;
+        }
+        r.store.set(i, storedObjectImage(picture, side));
+        r.loaded.push_back(i);
+    }
+    return r;
+}
+
+QString saveImageFile(const QString& path, const QImage& image) {
+    const bool jpeg = hasExtension(path, QStringLiteral("jpg")) || hasExtension(path, QStringLiteral("jpeg"));
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly))
+        return QStringLiteral("Cannot write file: ") + path + QStringLiteral(" (") + file.errorString() +
+               QLatin1Char(')');
+    QImageWriter writer(&file, jpeg ? "jpg" : "bmp");
+    if (jpeg) writer.setQuality(kJpegQuality);
+    // Without alpha the bitmap writer stores 24 bits per pixel.
+    const QImage rgb = image.convertToFormat(QImage::Format_RGB32);
+    if (!writer.write(rgb) || !file.commit()) {
+        const QString why =
+            writer.error() != QImageWriter::UnknownError ? writer.errorString() : file.errorString();
+        file.cancelWriting();
+        return QStringLiteral("Cannot write file: ") + path + QStringLiteral(" (") + why + QLatin1Char(')');
+    }
+    return QString();
+}
+
+QString saveBitmapObjects(const QString& folder, const BitmapObjectStore& store, int count, bool withJpeg) {
+    for (int i = 1; i <= count; ++i) {
+        const QImage* image = store.image(i);
+        if (!image) continue;
+        if (withJpeg)
+            if (QString e = saveImageFile(joinPath(folder, bitmapObjectFileName(i, true)), *image);
+                !e.isEmpty())
+                return e;
+        if (QString e = saveImageFile(joinPath(folder, bitmapObjectFileName(i, false)), *image); !e.isEmpty())
+            return e;
+    }
+    return QString();
+}
+
+void applyLevels(QImage& image, const LevelsTable& table) {
+    for (int y = 0; y < image.height(); ++y) {
+        auto* line = reinterpret_cast<QRgb*>(image.scanLine(y));
+        for (int x = 0; x < image.width(); ++x) {
+            const QRgb p = line[x];
+            line[x] = qRgb(table[qRed(p)], table[qGreen(p)], table[qBlue(p)]);
+        }
+    }
+}
+
+QImage skewHorizontally(const QImage& image, int percent) {
+    const int a = std::clamp(percent, -100, 100);
+    const int w = image.width(), h = image.height();
+    if (w == 0 || h == 0) return image;
+    const int workWidth = w * (std::abs(a) + 100) / 100;
+    QImage work(workWidth, h, QImage::Format_RGB32);
+    work.fill(Qt::white);
+    for (int r = 0; r < h; ++r) {
+        const int t = a > 0 ? h - 1 - r : r;
+        const int s = h > 1 ? roundHalfEven(static_cast<double>(t) / (h - 1) * (workWidth - w)) : 0;
+        const auto* src = reinterpret_cast<const QRgb*>(image.constScanLine(r));
+        auto* dst = reinterpret_cast<QRgb*>(work.scanLine(r)) + s;
+        std::copy(src, src + w, dst);
+    }
+    return stretchNearest(work, image.size());
+}
+
+QImage skewVertically(const QImage& image, int percent) {
+    const int a = std::clamp(percent, -100, 100);
+    const int w = image.width(), h = image.height();
+    if (w == 0 || h == 0) return image;
+    const int workHeight = h * (std::abs(a) + 100) / 100;
+    QImage work(w, workHeight, QImage::Format_RGB32);
+    work.fill(Qt::white);
+    for (int i = 0; i < w; ++i) {
+        const int t = a > 0 ? w - 1 - i : i;
+        const int s = w > 1 ? roundHalfEven(static_cast<double>(t) / (w - 1) * (workHeight - h)) : 0;
+        for (int r = 0; r < h; ++r)
+            reinterpret_cast<QRgb*>(work.scanLine(r + s))[i] =
+                reinterpret_cast<const QRgb*>(image.constScanLine(r))[i];
+    }
+    return stretchNearest(work, image.size());
+}
+
+} // namespace tabulo::presentation
