@@ -1,6 +1,7 @@
 #pragma once
 // A digitiser window on a temporary package root, laid out for a 600-pixel
-// screen, with helpers that act as the user's mouse and keyboard would.
+// screen unless a test says otherwise, with helpers that act as the user's
+// mouse and keyboard would.
 
 #include "digitizer/ui/TNFromPlot.h"
 #include "shared/core/MatrixHandoff.h"
@@ -58,15 +59,18 @@ protected:
     QString progDir;
     std::unique_ptr<TNFromPlot> window;
 
+    // The screen height the window is laid out for.
+    virtual int screenHeight() const { return 600; }
+
     void SetUp() override {
         progDir = root.path() + QLatin1Char('/');
         root.mkdir(QStringLiteral("Data"));
         ClearHandoff(progDir);
         ModuleArgs args;
         args.progDir = progDir;
-        window = std::make_unique<TNFromPlot>(args, 600);
+        window = std::make_unique<TNFromPlot>(args, screenHeight());
         window->setWindowState(Qt::WindowNoState);
-        window->resize(800, 600);
+        window->resize(screenHeight() * 4 / 3, screenHeight());
         window->show();
         window->activateWindow();
     }

@@ -266,10 +266,11 @@ void TNFromPlot::buildTools() {
     names->addWidget(m_yName, 1, 1);
     names->addWidget(named(new QLabel(QStringLiteral("RowName"), m_description), "Label3"), 2, 0);
     names->addWidget(m_rowName, 2, 1);
-    connect(m_xName, &QLineEdit::textChanged, this, &TNFromPlot::xNameChanged);
-    connect(m_xName, &QLineEdit::returnPressed, this, &TNFromPlot::xNameEntered);
-    connect(m_yName, &QLineEdit::textChanged, this, &TNFromPlot::yNameChanged);
-    connect(m_yName, &QLineEdit::returnPressed, this, &TNFromPlot::yNameEntered);
+    for (int column : {1, 2}) {
+        QLineEdit* name = column == 1 ? m_xName : m_yName;
+        connect(name, &QLineEdit::textChanged, this, [this, column] { columnNameChanged(column); });
+        connect(name, &QLineEdit::returnPressed, this, [this, column] { columnNameEntered(column); });
+    }
     connect(m_rowName, &QLineEdit::textChanged, this, &TNFromPlot::rowNameChanged);
     connect(m_rowName, &QLineEdit::returnPressed, this, &TNFromPlot::rowNameEntered);
     m_description->hide();
@@ -504,11 +505,14 @@ void TNFromPlot::showEye(bool shown) {
         arm->setVisible(shown);
 }
 
+PixelConversion TNFromPlot::convert(QPoint pos) const {
+    return convertPixel(pos.x(), pos.y(), m_marks,
+                        {m_markers[TopMarker].edit->text(), m_markers[BottomMarker].edit->text(),
+                         m_markers[LeftMarker].edit->text(), m_markers[RightMarker].edit->text()});
+}
+
 void TNFromPlot::showCoordinates(QPoint pos) {
-    const PixelConversion c =
-        convertPixel(pos.x(), pos.y(), m_marks,
-                     {m_markers[TopMarker].edit->text(), m_markers[BottomMarker].edit->text(),
-                      m_markers[LeftMarker].edit->text(), m_markers[RightMarker].edit->text()});
+    const PixelConversion c = convert(pos);
     // A box that is no number, or an axis without a scale, shows no value
     // while aiming; the release says why.
     m_xValue->setText(QStringLiteral("x = ") + (c.point ? coordinateText(c.point->x) : QString()));
@@ -516,10 +520,7 @@ void TNFromPlot::showCoordinates(QPoint pos) {
 }
 
 void TNFromPlot::recordPoint(QPoint pos) {
-    const PixelConversion c =
-        convertPixel(pos.x(), pos.y(), m_marks,
-                     {m_markers[TopMarker].edit->text(), m_markers[BottomMarker].edit->text(),
-                      m_markers[LeftMarker].edit->text(), m_markers[RightMarker].edit->text()});
+    const PixelConversion c = convert(pos);
     if (!c.point) {
         showError(c.error);
         return;
@@ -623,38 +624,24 @@ void TNFromPlot::nextInstruction() {
 
 // Every change of a column name goes into the table; the instruction and
 // the focus move on only with Enter, so a name can be typed whole.
-void TNFromPlot::xNameChanged() {
-    m_table.setCell(1, 0, m_xName->text());
+void TNFromPlot::columnNameChanged(int column) {
+    m_table.setCell(column, 0, (column == 1 ? m_xName : m_yName)->text());
     m_model->namesChanged();
 }
 
-void TNFromPlot::xNameEntered() {
-    xNameChanged();
-    if (m_step == 1) {
-        setInstruction(QStringLiteral("Set y-ColName"));
-        m_step = 2;
+// Enter in the x name (step 1) or the y name (step 2) box leads on to the
+// next input; any later Enter there ends the chain of steps.
+void TNFromPlot::columnNameEntered(int column) {
+    columnNameChanged(column);
+    if (m_step == column) {
+        setInstruction(column == 1 ? QStringLiteral("Set y-ColName")
+                                   : QStringLiteral("Arrange plot and set high y-Mark"));
+        m_step = column + 1;
     } else {
         m_step = 0;
         setInstruction(QString());
     }
-    m_yName->setFocus();
-}
-
-void TNFromPlot::yNameChanged() {
-    m_table.setCell(2, 0, m_yName->text());
-    m_model->namesChanged();
-}
-
-void TNFromPlot::yNameEntered() {
-    yNameChanged();
-    if (m_step == 2) {
-        setInstruction(QStringLiteral("Arrange plot and set high y-Mark"));
-        m_step = 3;
-    } else {
-        m_step = 0;
-        setInstruction(QString());
-    }
-    m_markers[TopMarker].edit->setFocus();
+    (column == 1 ? m_yName : m_markers[TopMarker].edit)->setFocus();
 }
 
 void TNFromPlot::rowNameChanged() {

@@ -5,6 +5,7 @@
 // hands the table to the main program and writes it as a data file. The
 // window has no Esc key.
 
+#include "digitizer/core/Digitising.h"
 #include "digitizer/core/PointTable.h"
 #include "digitizer/core/numerics/DigitiserLayout.h"
 #include "digitizer/gui/PlotPicture.h"
@@ -93,6 +94,7 @@ private:
     void viewRelease(Qt::MouseButton button, QPoint pos);
     void placeEye(QPoint pos);
     void showEye(bool shown);
+    PixelConversion convert(QPoint pos) const;
     void showCoordinates(QPoint pos);
     void recordPoint(QPoint pos);
 
@@ -107,10 +109,8 @@ private:
     void turnMove(int offset);
     void resetSliders();
 
-    void xNameChanged();
-    void xNameEntered();
-    void yNameChanged();
-    void yNameEntered();
+    void columnNameChanged(int column);
+    void columnNameEntered(int column);
     void rowNameChanged();
     void rowNameEntered();
     void gridCurrentChanged();

@@ -16,16 +16,7 @@ namespace {
 
 class FromPlotScreenshot : public FromPlotFixture {
 protected:
-    void SetUp() override {
-        FromPlotFixture::SetUp();
-        ModuleArgs args;
-        args.progDir = progDir;
-        window = std::make_unique<TNFromPlot>(args, 900);
-        window->setWindowState(Qt::WindowNoState);
-        window->resize(1200, 900);
-        window->show();
-        window->activateWindow();
-    }
+    int screenHeight() const override { return 900; }
 };
 
 TEST_F(FromPlotScreenshot, TurnedPlotWithPickedPoints) {
