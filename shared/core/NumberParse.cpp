@@ -145,6 +145,10 @@ std::optional<double> parseNumberChars(std::string_view text, bool commaToo) {
         commaToo);
 }
 
+QString conversionErrorText(const QString& text) {
+    return QStringLiteral("'") + text + QStringLiteral("' is not a valid floating point value");
+}
+
 std::optional<int> parseInteger(const QString& text) {
     qsizetype b = 0, e = text.size();
     while (b < e && (text[b] == u' ' || text[b] == u'\t'))

@@ -19,6 +19,10 @@ std::optional<double> parseNumberCommaOrPoint(const QString& text);
 // The same on ASCII/Latin-1 bytes, for readers that have not made a QString.
 std::optional<double> parseNumberChars(std::string_view text, bool commaToo = false);
 
+// The message of a cell or field that does not convert to a number, in the
+// run time's words: "'abc' is not a valid floating point value".
+QString conversionErrorText(const QString& text);
+
 // Decimal integer: blanks around, optional sign, digits; out of int range
 // gives nullopt.
 std::optional<int> parseInteger(const QString& text);
