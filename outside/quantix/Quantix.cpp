@@ -16,5 +16,8 @@ double QzChiSquareCDFInv(double P, int DF) {
 double QzNormalCDF(double X, double Mean, double Sd) {
     return normalCdf(X, Mean, Sd);
 }
+double QzNormalCDFInv(double P, double Mean, double Sd) {
+    return normalQuantile(P, Mean, Sd);
+}
 
 } // namespace tabulo::quantix

@@ -10,5 +10,7 @@ double QzStudentCDFInv(double P, int DF);
 double QzFCDFInv(double P, int DF1, int DF2);
 double QzChiSquareCDFInv(double P, int DF);
 double QzNormalCDF(double X, double Mean, double Sd);
+// The P-quantile of the normal distribution (normal scores of probability plots).
+double QzNormalCDFInv(double P, double Mean, double Sd);
 
 } // namespace tabulo::quantix

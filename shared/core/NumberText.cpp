@@ -407,6 +407,14 @@ QString ReportE(double x) {
     return FloatToStrF(x, FloatFormat::Exponent, 4, 2);
 }
 
+int ReportE(double x, char* out) {
+    Out text;
+    formatFloat(x, FloatFormat::Exponent, 4, 2, text);
+    const int n = std::min(text.size(), 16);
+    std::memcpy(out, text.data(), static_cast<size_t>(n));
+    return n;
+}
+
 int FormatNumber10(double x, char* out) {
     return formatNumber10Chars(x, out);
 }

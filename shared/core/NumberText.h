@@ -47,6 +47,9 @@ QString StrW(double x, int width);
 // Report E-form: 4 significant digits, signed exponent of at least 2 digits:
 // "1.235E+03", "-4.560E-05", "0.000E+00".
 QString ReportE(double x);
+// The same into a caller's buffer of at least 16 chars (no terminating NUL);
+// returns the length. For loops over large tables.
+int ReportE(double x, char* out);
 
 // Matrix cell text of at most 10 characters: the E-form of ReportE when
 // |x| <= 0.001 (zero included) or |x| >= 1000, otherwise the general form with

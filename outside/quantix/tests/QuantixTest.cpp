@@ -69,6 +69,20 @@ TEST(Quantix, NormalDistributionFunction) {
     EXPECT_EQ(QzNormalCDF(-INFINITY, 0, 1), 0.0);
 }
 
+// Normal quantiles computed once with R 4.2.2 (qnorm), printed to 17 digits.
+TEST(Quantix, NormalQuantilesMatchR) {
+    EXPECT_NEAR(QzNormalCDFInv(0.975, 0, 1), 1.95996398454005361, 1e-15);
+    EXPECT_NEAR(QzNormalCDFInv(0.3, 0, 1), -0.52440051270804067, 1e-15);
+    EXPECT_NEAR(QzNormalCDFInv(1e-10, 0, 1), -6.36134090240405570, 1e-13);
+    EXPECT_NEAR(QzNormalCDFInv(0.4, 2, 3), 1.2399586905926006, 1e-15);
+    // Inverse of the distribution function.
+    for (double p : {0.001, 0.2, 0.5, 0.77, 0.999})
+        EXPECT_NEAR(QzNormalCDF(QzNormalCDFInv(p, 0, 1), 0, 1), p, 1e-15) << p;
+    EXPECT_TRUE(std::isnan(QzNormalCDFInv(0.0, 0, 1)));
+    EXPECT_TRUE(std::isnan(QzNormalCDFInv(1.0, 0, 1)));
+    EXPECT_TRUE(std::isnan(QzNormalCDFInv(0.5, 0, 0)));
+}
+
 // Callers pass degrees of freedom as computed, possibly 0 or less: NaN, never an exception.
 TEST(Quantix, ImpossibleArgumentsGiveNaN) {
     const double values[] = {

@@ -1,0 +1,53 @@
+#include "regression/core/TextOut.h"
+
+#include "shared/core/Cp1250Codec.h"
+#include "shared/core/NumberText.h"
+
+namespace tabulo::regression {
+
+TextOut::TextOut(const QString& path) : m_file(std::make_unique<QSaveFile>(path)) {
+    m_ok = m_file->open(QIODevice::WriteOnly);
+    m_buffer.reserve(kChunk + 1024);
+}
+
+void TextOut::value(QStringView text) {
+    if (text.size() > 10) {
+        *this << PadLeft10(text.toString()) + QLatin1Char('#');
+        return;
+    }
+    m_buffer.append(QString(10 - text.size(), u' '));
+    m_buffer.append(text);
+    m_buffer.append(u"#\r\n");
+    flushIfFull();
+}
+
+void TextOut::valueE(double x) {
+    char buf[16];
+    const int n = ReportE(x, buf);
+    if (n > 10) {
+        value(QString::fromLatin1(buf, n));
+        return;
+    }
+    for (int i = n; i < 10; ++i)
+        m_buffer.append(u' ');
+    m_buffer.append(QLatin1String(buf, n));
+    m_buffer.append(u"#\r\n");
+    flushIfFull();
+}
+
+void TextOut::flush() {
+    if (m_ok && !m_buffer.isEmpty()) {
+        const QByteArray bytes = encodeCp1250(m_buffer);
+        m_ok = m_file->write(bytes) == bytes.size();
+    }
+    m_buffer.resize(0); // keeps its capacity
+}
+
+bool TextOut::commit() {
+    flush();
+    if (m_ok && m_file->commit()) return true;
+    m_file->cancelWriting();
+    return false;
+}
+
+} // namespace tabulo::regression

@@ -1,0 +1,52 @@
+#pragma once
+// A report or plot file written piece by piece (Windows-1250, lines ended by
+// CR LF) and replaced atomically by commit(): large residual tables and plot
+// files need neither a string per line nor the whole file in memory.
+
+#include <QSaveFile>
+#include <QString>
+#include <QStringList>
+
+#include <memory>
+
+namespace tabulo::regression {
+
+class TextOut {
+public:
+    explicit TextOut(const QString& path);
+
+    TextOut& operator<<(QStringView line) {
+        m_buffer.append(line);
+        m_buffer.append(u"\r\n");
+        flushIfFull();
+        return *this;
+    }
+    TextOut& operator<<(const QString& line) { return *this << QStringView(line); }
+    TextOut& operator<<(const QStringList& lines) {
+        for (const QString& l : lines)
+            *this << l;
+        return *this;
+    }
+    // A plot value: the text right-aligned in 10 characters, then "#"; a
+    // longer number is re-formatted to fit.
+    void value(QStringView text);
+    // The E-form of x as a plot value.
+    void valueE(double x);
+
+    // Writes what is left and replaces the file; false (the old file stays
+    // as it was) when it cannot be written.
+    bool commit();
+
+private:
+    void flushIfFull() {
+        if (m_buffer.size() >= kChunk) flush();
+    }
+    void flush();
+
+    static constexpr qsizetype kChunk = 1 << 18;
+    std::unique_ptr<QSaveFile> m_file;
+    QString m_buffer;
+    bool m_ok = false;
+};
+
+} // namespace tabulo::regression
