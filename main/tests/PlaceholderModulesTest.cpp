@@ -37,16 +37,6 @@ TEST(PlaceholderModulesTest, EveryPlaceholderBehavesAsItsModuleWindowAtItsEdges)
     const char* r = "Results";
     const char* p = "Presentation";
     const Case cases[] = {
-        {"MulReg", [&](auto d, auto row, auto col) { PrgMulreg(1, "", d, r, "MulReg", p, row, col, 1); },
-         "Multiple Linear Regression", 7000, true, true, 4, 7},
-        {"omegaMulReg", [&](auto d, auto row, auto col) { PrgMulreg(2, "", d, r, "MulReg", p, row, col, 1); },
-         "Multiple Weighting Linear Regression", 7000, true, true, 4, 7},
-        {"se-co omegaMulReg",
-         [&](auto d, auto row, auto col) { PrgMulreg(3, "", d, r, "MulReg", p, row, col, 1); },
-         "Self-consistent Multiple Weighting Linear Regression", 7000, true, true, 4, 7},
-        {"regression mode 0",
-         [&](auto d, auto row, auto col) { PrgMulreg(0, "", d, r, "x", p, row, col, 1); },
-         "Multiple Linear Regression ", 7000, true, true, 4, 7},
         {"miMulReg", [&](auto d, auto row, auto col) { PrgMulVyber("", d, r, "miMulReg", p, row, col, 0); },
          "Mining of Best Variables for Multiplte Linear Regression", 7500, true, true, 4, 7},
         {"RivEzU", [&](auto d, auto row, auto col) { PrgModLat("", d, r, "RivEzU", p, row, col, 0); },

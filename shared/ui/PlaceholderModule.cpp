@@ -24,13 +24,6 @@ constexpr bool kPointsToOne = true, kPointsKept = false;
 
 const std::vector<PlaceholderWindow>& placeholderWindows() {
     static const std::vector<PlaceholderWindow> rows = {
-        {"Quenby", "PrgMulreg", 1, "Multiple Linear Regression", 7000, kEmptyMatrix, kEscCloses, kPointsKept},
-        {"Quenby", "PrgMulreg", 2, "Multiple Weighting Linear Regression", 7000, kEmptyMatrix, kEscCloses,
-         kPointsKept},
-        {"Quenby", "PrgMulreg", 3, "Self-consistent Multiple Weighting Linear Regression", 7000, kEmptyMatrix,
-         kEscCloses, kPointsKept},
-        {"Quenby", "PrgMulreg", kAnyMode, "Multiple Linear Regression ", 7000, kEmptyMatrix, kEscCloses,
-         kPointsKept},
         {"Quenby", "PrgMulVyber", kAnyMode, "Mining of Best Variables for Multiplte Linear Regression", 7500,
          kEmptyMatrix, kEscCloses, kPointsKept},
         {"Patternix", "PrgModLat", kAnyMode, "Modelling of Latent Variables", 9500, kEmptyMatrix, kEscCloses,
