@@ -41,8 +41,8 @@ TEST(QuenbyEntryTest, RegressionWindowByModeClosesOnEscAndHandsBackAnEmptyGrid) 
             QApplication::sendEvent(w, &esc);
             openAfterEsc = w->isVisible();
         });
-        PrgMulreg(static_cast<unsigned char>(c.mode), "/help/index.html", progDir.constData(), "Results", "MulReg",
-                  "Presentation", &row, &col, 1);
+        PrgMulreg(static_cast<unsigned char>(c.mode), "/help/index.html", progDir.constData(), "Results",
+                  "MulReg", "Presentation", &row, &col, 1);
         ASSERT_TRUE(closed->seen);
         EXPECT_EQ(closed->title, QString::fromUtf8(c.caption));
         EXPECT_EQ(context, 7000);
