@@ -2,7 +2,11 @@
 # Installs every Debian package that building, running and testing Tabulo needs,
 # and generates the decimal-comma locales the number tests run under.
 # Safe to run repeatedly; does nothing when everything is already there.
+# "setup.sh run" adds LibreOffice Calc (the Data menu's spreadsheet editing);
+# "setup.sh test" adds its variant without a desktop, which the tests run,
+# unless a LibreOffice Calc is there already (the two variants exclude each other).
 set -euo pipefail
+purpose=${1:-}
 
 packages=(
   build-essential cmake ninja-build ccache pkg-config
@@ -25,9 +29,17 @@ locales=(de_DE.UTF-8 cs_CZ.UTF-8)
 sudo_cmd=""
 [ "$(id -u)" -eq 0 ] || sudo_cmd="sudo"
 
+installed() {
+  dpkg-query -W -f='${Status}' "$1" 2>/dev/null | grep -q "install ok installed"
+}
+case "$purpose" in
+  run) packages+=(libreoffice-calc) ;;
+  test) installed libreoffice-calc || packages+=(libreoffice-calc-nogui) ;;
+esac
+
 missing=()
 for p in "${packages[@]}"; do
-  dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
+  installed "$p" || missing+=("$p")
 done
 
 if ((${#missing[@]})); then

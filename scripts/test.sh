@@ -3,6 +3,7 @@
 # X server of xvfb-run; the rest use Qt's offscreen platform.
 set -euo pipefail
 here=$(cd "$(dirname "$0")/.." && pwd)
+bash "$here/scripts/setup.sh" test
 bash "$here/scripts/build.sh"
 build=${TABULO_BUILD_DIR:-$here/build}
 cd "$build"

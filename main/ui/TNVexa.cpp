@@ -192,8 +192,15 @@ void TNVexa::pauseMain() {
 }
 
 void TNVexa::resumeMain() {
+    if (m_held) return;
     if (m_started) m_timer->start();
     m_paused = false;
+}
+
+void TNVexa::setHeld(bool held) {
+    m_held = held;
+    if (held) pauseMain();
+    menuBar()->setEnabled(!held);
 }
 
 bool TNVexa::timerActive() const {
@@ -221,8 +228,10 @@ void TNVexa::activate() {
     const int height = screenHeight();
     m_aboutPanel->setFixedWidth(height * 40 / 100);
     m_aboutPanel->redraw(height / 800.0);
-    m_timer->start();
-    m_paused = false;
+    if (!m_held) {
+        m_timer->start();
+        m_paused = false;
+    }
     m_menus->setConfigComplete(m_config.configComplete);
     // A module may have pointed the help at its own file.
     setHelpFile(m_config.helpFile);
@@ -252,6 +261,17 @@ void TNVexa::mousePressEvent(QMouseEvent* event) {
     resumeMain();
     m_animation.pause();
     QMainWindow::mousePressEvent(event);
+}
+
+void TNVexa::mouseDoubleClickEvent(QMouseEvent* event) {
+    // The free area is what the panels leave: the splash, or the window
+    // itself without one.
+    const QWidget* hit = childAt(event->position().toPoint());
+    if (m_doubleClick && (!hit || hit == centralWidget() || (m_splash && hit == m_splash))) {
+        m_doubleClick();
+        return;
+    }
+    QMainWindow::mouseDoubleClickEvent(event);
 }
 
 void TNVexa::closeEvent(QCloseEvent* event) {

@@ -4,8 +4,8 @@
 // around every menu action, the version check, Esc and the close.
 //
 // Later parts of the main program plug in through menus().setHandler(...)
-// (items stay disabled until then), state() and config(), setTickHook(...)
-// and setCalculator(...).
+// (items stay disabled until then), state() and config(), setTickHook(...),
+// setCalculatorEntry(...) and setDoubleClickHandler(...).
 
 #include "main/core/SplashAnimation.h"
 #include "main/core/StructLib.h"
@@ -82,6 +82,10 @@ public:
     void pauseMain();
     void resumeMain();
     bool paused() const { return m_paused; }
+    // While another program edits the data: paused, menus disabled, and
+    // neither a click nor an activation resumes.
+    void setHeld(bool held);
+    bool held() const { return m_held; }
     bool timerActive() const;
 
     // One tick of the timer: the hook, then the animation.
@@ -95,6 +99,8 @@ public:
     // which takes the focus on a key typed in the window.
     QWidget* calculatorPanel() const { return m_calculatorPanel; }
     void setCalculatorEntry(QWidget* entry) { m_calculatorEntry = entry; }
+    // Runs on a double click on the window's free area (the splash).
+    void setDoubleClickHandler(std::function<void()> handler) { m_doubleClick = std::move(handler); }
     AboutPanel* aboutPanel() const { return m_aboutPanel; }
     SplashView* splashView() const { return m_splash; }
 
@@ -110,6 +116,7 @@ protected:
     bool event(QEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
+    void mouseDoubleClickEvent(QMouseEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
 
 private:
@@ -129,9 +136,11 @@ private:
     SplashAnimation m_animation;
     double m_cpuMHz = 3000.0;
     std::function<void()> m_tickHook;
+    std::function<void()> m_doubleClick;
     QString m_savedHelpFile;
     bool m_started = false;
     bool m_paused = false;
+    bool m_held = false;
     bool m_shownOnce = false;
     std::int64_t m_lastFrame = 0;
 };

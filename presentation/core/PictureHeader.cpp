@@ -35,7 +35,7 @@ QString notAnIntegerMessage(const QString& text) {
     return QStringLiteral("'") + text + QStringLiteral("' is not a valid integer value");
 }
 
-QString notAFloatMessage(const QString& text) {
+QString conversionErrorText(const QString& text) {
     return QStringLiteral("'") + text + QStringLiteral("' is not a valid floating point value");
 }
 
@@ -99,7 +99,7 @@ QString readHeaderLines(const QStringList& lines, PictureHeader& header, HeaderS
         if (const auto v = parseNumber(line(n)))
             target = *v;
         else
-            error = notAFloatMessage(line(n));
+            error = conversionErrorText(line(n));
     };
     const auto colour = [&](int n, TColor& target) {
         int v = 0;

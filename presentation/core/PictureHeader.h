@@ -83,7 +83,7 @@ QString readHeaderLines(const QStringList& lines, PictureHeader& header,
 
 // Texts of the conversion errors, as the rest of the package words them.
 QString notAnIntegerMessage(const QString& text);
-QString notAFloatMessage(const QString& text);
+QString conversionErrorText(const QString& text);
 
 // Pascal's Readln of an integer: blanks, an optional sign, digits; the rest of
 // the line is ignored.

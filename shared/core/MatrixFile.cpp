@@ -283,8 +283,7 @@ MatrixReadResult ReadCsvFile(const QString& fileName, TextTable& table, const Ma
             if (RemoveBlanks(cell).isEmpty()) continue;
             const auto value = normalizedNumber(cell.trimmed(), true);
             if (!value)
-                return fail(QStringLiteral("'") + cell +
-                            QStringLiteral("' is not a valid floating point value\n") + fileName);
+                return fail(conversionErrorText(cell) + QStringLiteral("\n") + fileName);
             table.setCell(c, r, *value);
         }
     }
@@ -308,8 +307,7 @@ bool NormalizeNumericCells(TextTable& table, bool* ok) {
             if (stripped.isEmpty()) continue;
             const auto value = normalizedNumber(stripped, false);
             if (!value) {
-                showError(QStringLiteral("'") + cell +
-                          QStringLiteral("' is not a valid floating point value"));
+                showError(conversionErrorText(cell));
                 if (ok) *ok = false;
                 return textFound;
             }
