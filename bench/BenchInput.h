@@ -1,10 +1,13 @@
 #pragma once
 // Reading the data matrix and drive vector that the numerical benchmarks
-// take on their command lines.
+// take on their command lines, and the random matrix the file benchmarks
+// write.
 
 #include "shared/core/DriveVectorFile.h"
 #include "shared/core/MatrixFile.h"
+#include "shared/core/NumberText.h"
 
+#include <QRandomGenerator>
 #include <QString>
 
 #include <cstdio>
@@ -34,6 +37,22 @@ inline bool readDataAndDrive(const QString& dataFile, const QString& driveFile, 
         return false;
     }
     return true;
+}
+
+// A matrix of `rows` objects and `cols` variables with 20-character names
+// and random values in the matrix cell form, the same for every run.
+inline TextTable randomNamedMatrix(int rows, int cols) {
+    QRandomGenerator rng(12345);
+    TextTable table(cols + 1, rows + 1);
+    table.setCell(0, 0, kValidDataMarker);
+    for (int c = 1; c <= cols; ++c)
+        table.setCell(c, 0, QStringLiteral("Var%1").arg(c).leftJustified(20));
+    for (int r = 1; r <= rows; ++r) {
+        table.setCell(0, r, QStringLiteral("Obj%1").arg(r).leftJustified(20));
+        for (int c = 1; c <= cols; ++c)
+            table.setCell(c, r, FormatNumber10((rng.generateDouble() - 0.5) * 2000.0));
+    }
+    return table;
 }
 
 } // namespace tabulo::bench

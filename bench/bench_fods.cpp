@@ -2,14 +2,13 @@
 // spreadsheet, reads it back, checks every cell and prints the times. With
 // OUT.fods the sheet is kept, and the grid's texts go to OUT.fods.csv (";"
 // between cells) for a comparison in a spreadsheet program.
+#include "bench/BenchInput.h"
 #include "main/core/FlatOdsFile.h"
 #include "main/core/SpreadsheetRules.h"
-#include "shared/core/NumberText.h"
 #include "shared/core/TextFile.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
-#include <QRandomGenerator>
 #include <QTemporaryDir>
 #include <cstdio>
 
@@ -31,16 +30,7 @@ int main(int argc, char** argv) {
     const QString file =
         argc == 4 ? QString::fromLocal8Bit(argv[3]) : dir.path() + QStringLiteral("/bench.fods");
 
-    QRandomGenerator rng(12345);
-    TextTable grid(cols + 1, rows + 1);
-    grid.setCell(0, 0, kValidDataMarker);
-    for (int c = 1; c <= cols; ++c)
-        grid.setCell(c, 0, QStringLiteral("Var %1").arg(c).leftJustified(20));
-    for (int r = 1; r <= rows; ++r) {
-        grid.setCell(0, r, QStringLiteral("Obj %1").arg(r).leftJustified(20));
-        for (int c = 1; c <= cols; ++c)
-            grid.setCell(c, r, FormatNumber10((rng.generateDouble() - 0.5) * 2000.0));
-    }
+    const TextTable grid = bench::randomNamedMatrix(rows, cols);
 
     QElapsedTimer timer;
     timer.start();

@@ -1,6 +1,7 @@
 // bench_matrix_io ROWS COLS: writes a random named matrix as ".dat", reads it
 // back, checks every cell, hands it off through the channel and back, and
 // prints the times.
+#include "bench/BenchInput.h"
 #include "shared/core/MatrixFile.h"
 #include "shared/core/MatrixHandoff.h"
 #include "shared/core/NumberText.h"
@@ -8,7 +9,6 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QElapsedTimer>
-#include <QRandomGenerator>
 #include <QTemporaryDir>
 #include <cstdio>
 
@@ -31,16 +31,7 @@ int main(int argc, char** argv) {
     const QString progDir = dir.path() + "/";
     const QString file = dir.path() + "/bench.dat";
 
-    QRandomGenerator rng(12345);
-    TextTable table(cols + 1, rows + 1);
-    table.setCell(0, 0, kValidDataMarker);
-    for (int c = 1; c <= cols; ++c)
-        table.setCell(c, 0, QStringLiteral("Var%1").arg(c).leftJustified(20));
-    for (int r = 1; r <= rows; ++r) {
-        table.setCell(0, r, QStringLiteral("Obj%1").arg(r).leftJustified(20));
-        for (int c = 1; c <= cols; ++c)
-            table.setCell(c, r, FormatNumber10((rng.generateDouble() - 0.5) * 2000.0));
-    }
+    const TextTable table = bench::randomNamedMatrix(rows, cols);
 
     QElapsedTimer timer;
     timer.start();
