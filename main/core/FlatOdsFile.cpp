@@ -212,6 +212,8 @@ FodsResult FodsReader::read() {
 
 bool FodsReader::readRow(int repeat) {
     std::vector<QString> cells;
+    // Rows of a sheet are mostly as long as the one before.
+    if (!m_rows.empty()) cells.reserve(m_rows.back().size());
     long long col = 0;
     while (m_xml.readNextStartElement()) {
         if (!m_xml.is(XmlNs::Table, "table-cell") && !m_xml.is(XmlNs::Table, "covered-table-cell")) {
@@ -233,8 +235,9 @@ bool FodsReader::readRow(int repeat) {
     if (!cells.empty()) {
         if ((m_cells += (rows - 1) * static_cast<long long>(cells.size())) > kSheetMaxCells) return false;
         m_rows.resize(size_t(m_row));
-        for (long long k = 0; k < rows; ++k)
+        for (long long k = 1; k < rows; ++k)
             m_rows.push_back(cells);
+        m_rows.push_back(std::move(cells));
     }
     m_row += rows;
     return true;

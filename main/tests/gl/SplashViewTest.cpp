@@ -2,11 +2,13 @@
 // cleared background and a sphere where the animation puts it.
 #include "main/ui/SplashView.h"
 #include "main/core/SplashAnimation.h"
+#include "main/ui/CalculatorPanel.h"
 #include "main/ui/TNVexa.h"
 #include "shared/testing/ScriptedUiServices.h"
 #include "shared/testing/TempRoot.h"
 
 #include <QApplication>
+#include <QMouseEvent>
 #include <QSettings>
 #include <gtest/gtest.h>
 
@@ -89,6 +91,15 @@ TEST(SplashGL, MainWindowStartsWithTheSplash) {
     const QImage frame = w.splashView()->grabFramebuffer();
     EXPECT_FALSE(frame.isNull());
     EXPECT_GE(w.splashView()->framesDrawn(), 1);
+
+    // A double click on the splash reaches the window: the calculator opens.
+    new CalculatorPanel(w);
+    const QPointF centre(w.splashView()->width() / 2.0, w.splashView()->height() / 2.0);
+    QMouseEvent click(QEvent::MouseButtonDblClick, centre, w.splashView()->mapToGlobal(centre), Qt::LeftButton,
+                      Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(w.splashView(), &click);
+    EXPECT_FALSE(w.calculatorPanel()->isHidden());
+    EXPECT_FALSE(w.timerActive());
 }
 
 } // namespace
