@@ -11,6 +11,7 @@
 #include <QString>
 
 #include <cstdio>
+#include <cstdlib>
 
 namespace tabulo::bench {
 
@@ -37,6 +38,16 @@ inline bool readDataAndDrive(const QString& dataFile, const QString& driveFile, 
         return false;
     }
     return true;
+}
+
+// ROWS and COLS from the command line; false with a message when either is
+// not a positive number.
+inline bool readRowsAndCols(const char* rowsArg, const char* colsArg, int& rows, int& cols) {
+    rows = std::atoi(rowsArg);
+    cols = std::atoi(colsArg);
+    if (rows >= 1 && cols >= 1) return true;
+    std::fprintf(stderr, "ROWS and COLS must be positive\n");
+    return false;
 }
 
 // A matrix of `rows` objects and `cols` variables with 20-character names

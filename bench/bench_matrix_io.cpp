@@ -20,12 +20,9 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "usage: bench_matrix_io ROWS COLS\n");
         return 2;
     }
-    const int rows = std::atoi(argv[1]);
-    const int cols = std::atoi(argv[2]);
-    if (rows < 1 || cols < 1) {
-        std::fprintf(stderr, "ROWS and COLS must be positive\n");
-        return 2;
-    }
+    int rows = 0;
+    int cols = 0;
+    if (!bench::readRowsAndCols(argv[1], argv[2], rows, cols)) return 2;
     QTemporaryDir dir;
     QDir().mkpath(dir.path() + "/Data");
     const QString progDir = dir.path() + "/";
