@@ -43,8 +43,6 @@ TEST(PlaceholderModulesTest, EveryPlaceholderBehavesAsItsModuleWindowAtItsEdges)
          "Modelling of Latent Variables", 9500, true, true, 4, 7},
         {"CA, LDA", [&](auto d, auto, auto) { PrgClass(6, "", d, r, "Class", p, 1); },
          "Classification Methods", 10000, true, true, 4, 7},
-        {"ModFac", [&](auto d, auto row, auto col) { PrgModFac("", d, r, "ModFac", p, row, col, 1); },
-         "NModFac", 9550, true, true, 4, 7},
         {"NonLinearMapping", [&](auto d, auto row, auto col) { NelinMap("", d, r, "NLM", p, row, col, 1); },
          "Non Linear Mapping", 10300, true, true, 4, 7},
         {"3D-Plot mode 1", [&](auto d, auto, auto) { Turistika(6, "", d, r, "3D-Graphic", p, 1, 1); },

@@ -30,7 +30,6 @@ const std::vector<PlaceholderWindow>& placeholderWindows() {
          kPointsKept},
         {"Sorvald", "PrgClass", kAnyMode, "Classification Methods", 10000, kEmptyMatrix, kEscCloses,
          kPointsKept},
-        {"Quillon", "PrgModFac", kAnyMode, "NModFac", 9550, kEmptyMatrix, kEscCloses, kPointsKept},
         {"Dunmere", "NelinMap", kAnyMode, "Non Linear Mapping", 10300, kEmptyMatrix, kEscCloses, kPointsKept},
         {"Montaro", "Turistika", 1, "3D-Plot-Interpol - xyzTab", 12700, kEmptyMatrix, kEscCloses,
          kPointsKept},

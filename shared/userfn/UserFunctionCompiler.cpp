@@ -104,6 +104,7 @@ CompileResult failed(CompileResult r, CompileStatus status, const QString& messa
 
 bool writeGeneratedSource(const QString& path, const QStringList& lines, QString* error) {
     removeFile(path);
+    QDir().mkpath(QFileInfo(path).absolutePath());
     if (writeTextLines(path, lines, error)) return true;
     removeFile(path);
     return false;

@@ -1,0 +1,226 @@
+// Generated factor models built by the real Free Pascal compiler and called
+// through the helper program: their S, NK and f against a C++ evaluation of
+// the same model, faults in a model, repeated builds, and the largest model.
+
+#include "nonlinear/quillon/core/FactorModelling.h"
+#include "shared/core/DriveVectorFile.h"
+#include "shared/core/MatrixFile.h"
+#include "shared/core/NumberParse.h"
+#include "shared/core/NumberText.h"
+#include "shared/core/TextHelpers.h"
+#include "shared/testing/TempRoot.h"
+#include "shared/userfn/UserFunctionHost.h"
+
+#include <QFile>
+#include <QRandomGenerator>
+#include <cmath>
+#include <gtest/gtest.h>
+
+using namespace tabulo;
+using namespace tabulo::nonlinear;
+
+namespace {
+
+// The factor model written out in C++: element (i, j) is the sum over the
+// factors of the products of free loadings, plus on the diagonal the square
+// of the specific parameter; loadings "-" are fixed at zero.
+struct ModelReference {
+    double s = 0;
+    bool nk = true;
+    std::vector<double> f; // 1-based
+};
+
+ModelReference evaluateReference(const FactorModelState& st, const std::vector<double>& p) {
+    const int m = st.basic.colCount() - 1, k = st.factors;
+    std::vector<std::vector<int>> index(m + 1, std::vector<int>(k + 1, 0)); // 0: fixed
+    int b = 0;
+    for (int i = 1; i <= m; ++i)
+        for (int f = 1; f <= k; ++f)
+            if (RemoveBlanks(st.loadings.cell(f, i)) != QLatin1String("-")) index[i][f] = ++b;
+    ModelReference r;
+    if (st.type == BasicMatrixType::Correlation)
+        for (int n = 1; n <= b; ++n)
+            if (std::abs(p[n]) > 1) r.nk = false;
+    r.f.assign(m * m + 1, 0.0);
+    for (int i = 1; i <= m; ++i)
+        for (int j = 1; j <= m; ++j) {
+            double v = 0;
+            for (int f = 1; f <= k; ++f)
+                if (index[i][f] && index[j][f]) v += p[index[i][f]] * p[index[j][f]];
+            if (i == j) v += p[b + i] * p[b + i];
+            const int q = (i - 1) * m + j;
+            r.f[q] = v;
+            const double y = parseNumber(st.basic.cell(i, j)).value_or(0);
+            r.s += (v - y) * (v - y);
+        }
+    return r;
+}
+
+// The optimiser's data for the model: the observed elements in case order.
+userfn::ModelData modelData(const FactorModelState& st) {
+    const int m = st.basic.colCount() - 1;
+    userfn::ModelData d;
+    d.rad = m * m;
+    d.y.assign(static_cast<std::size_t>((m + 1) * (m + 1) + 1), 0.0);
+    d.xIndex.assign(d.y.size(), 0);
+    for (int q = 1; q <= d.rad; ++q) {
+        d.y[q] = parseNumber(st.modelData.cell(1, q)).value_or(0);
+        d.xIndex[q] = q;
+    }
+    d.x = {{}};
+    d.fLength = static_cast<std::int32_t>(d.y.size());
+    return d;
+}
+
+class RealModelTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        settings = userfn::UserFunctionSettings::load();
+        settings.compilerPath = QStringLiteral("/usr/bin/fpc");
+        settings.evaluationSeconds = 1;
+        ASSERT_FALSE(userfn::resolvedCompiler(settings).isEmpty())
+            << "Free Pascal (package fp-compiler) is missing";
+        compileDir = root.mkdir(QStringLiteral("Data/Compile")) + QLatin1Char('/');
+    }
+    void irisModel(BasicMatrixType type, int factors) {
+        const QString pca = tabulo::testing::TempRoot::sourceDir() + QStringLiteral("/package/Data/PCA/");
+        TextTable lines;
+        ASSERT_TRUE(ReadMatrixFile(pca + QStringLiteral("Iris.dat"), state.data, lines).ok);
+        ASSERT_TRUE(ReadDriveVectorFile(pca + QStringLiteral("ridvec/Iris.riv"), state.roles).ok);
+        ASSERT_TRUE(calculateBasicMatrix(state, type).ok());
+        chooseFactors(state, factors);
+    }
+    // Generates, builds and loads the model; the source lines are returned.
+    QStringList build(userfn::ModelFunction& model) {
+        QStringList source;
+        EXPECT_TRUE(createModelFunction(state, compileDir, &source).ok());
+        const userfn::CompileResult r = compileModelFunction(state, compileDir, source, settings);
+        EXPECT_TRUE(r.built()) << r.output.toStdString();
+        EXPECT_TRUE(model.load(r.libraryPath).loaded());
+        EXPECT_TRUE(model.setData(modelData(state)).ok);
+        return source;
+    }
+    void expectSame(userfn::ModelFunction& model, const std::vector<double>& p, double relative) {
+        userfn::ModelValue v;
+        ASSERT_TRUE(model.evaluate(p.data(), p.size(), v, true).ok);
+        const ModelReference r = evaluateReference(state, p);
+        EXPECT_NEAR(v.s, r.s, relative * std::max(1.0, std::abs(r.s)));
+        EXPECT_EQ(v.nk, r.nk);
+        ASSERT_GE(v.f.size(), r.f.size());
+        for (std::size_t q = 1; q < r.f.size(); ++q)
+            ASSERT_NEAR(v.f[q], r.f[q], relative * std::max(1.0, std::abs(r.f[q]))) << q;
+    }
+    std::vector<double> startParameters() const {
+        std::vector<double> p(state.startValues.begin(), state.startValues.end());
+        p.resize(static_cast<std::size_t>(state.loadingParameters + state.basic.colCount() - 1 + 2), 0.0);
+        return p;
+    }
+
+    tabulo::testing::TempRoot root;
+    QString compileDir;
+    userfn::UserFunctionSettings settings;
+    FactorModelState state;
+};
+
+TEST_F(RealModelTest, CompiledModelAgreesWithTheCppModel) {
+    irisModel(BasicMatrixType::Correlation, 1);
+    state.loadings.setCell(1, 3, QStringLiteral("-"));
+    userfn::ModelFunction model(settings);
+    build(model);
+    std::vector<double> p = startParameters();
+    expectSame(model, p, 1e-14);
+    p[2] = 1.5; // a loading of a correlation model beyond 1: not admissible
+    expectSame(model, p, 1e-14);
+}
+
+TEST_F(RealModelTest, FaultsInAModelEndOnlyTheHelper) {
+    irisModel(BasicMatrixType::Covariance, 1);
+    QStringList source;
+    ASSERT_TRUE(createModelFunction(state, compileDir, &source).ok());
+    // A model edited by hand: p[1] picks a fault.
+    const qsizetype begin = source.indexOf(QStringLiteral("  begin"));
+    source.insert(begin + 1, QStringLiteral("    if p[1]=1 then PDouble(nil)^:=1;"));
+    source.insert(begin + 2, QStringLiteral("    if p[1]=2 then k:=1 div Trunc(p[1]-2);"));
+    source.insert(begin + 3, QStringLiteral("    if p[1]=3 then while p[1]>0 do S:=0;"));
+    source.insert(begin + 4, QStringLiteral("    if p[1]=4 then Halt(5);"));
+    const userfn::CompileResult built = compileModelFunction(state, compileDir, source, settings);
+    ASSERT_TRUE(built.built()) << built.output.toStdString();
+    userfn::ModelFunction model(settings);
+    ASSERT_TRUE(model.load(built.libraryPath).loaded());
+    ASSERT_TRUE(model.setData(modelData(state)).ok);
+    const struct {
+        double p1;
+        const char* reason;
+    } faults[] = {{1, "invalid memory access"},
+                  {2, "arithmetic fault (such as an integer division by zero)"},
+                  {3, "no result within 1 s"},
+                  {4, "the function ended the program (exit code 5)"}};
+    const std::vector<double> good = startParameters();
+    for (const auto& c : faults) {
+        std::vector<double> p = good;
+        p[1] = c.p1;
+        userfn::ModelValue v;
+        const userfn::CallResult r = model.evaluate(p.data(), p.size(), v);
+        EXPECT_FALSE(r.ok);
+        EXPECT_EQ(r.reason, QString::fromLatin1(c.reason));
+        expectSame(model, good, 1e-14);
+    }
+}
+
+TEST_F(RealModelTest, AFailedBuildLeavesNoLibraryBehind) {
+    irisModel(BasicMatrixType::Covariance, 1);
+    userfn::ModelFunction model(settings);
+    QStringList source = build(model);
+    ASSERT_TRUE(QFile::exists(compileDir + "Funkce.so"));
+    source.insert(source.indexOf(QStringLiteral("  begin")) + 1, QStringLiteral("    S:=undefined;"));
+    const userfn::CompileResult r = compileModelFunction(state, compileDir, source, settings);
+    EXPECT_EQ(r.status, userfn::CompileStatus::NoLibrary);
+    EXPECT_FALSE(QFile::exists(compileDir + "Funkce.so"));
+    EXPECT_TRUE(state.explanatoryColumns.empty());
+    EXPECT_TRUE(root.readBytes(QStringLiteral("Data/Compile/Output.txt")).contains("Identifier not found"));
+}
+
+// Build after build: each library is the new one, loaded afresh. (A build
+// costs about a second, so ten cycles stand for the many of a session.)
+TEST_F(RealModelTest, RepeatedBuildLoadAndEvaluateCycles) {
+    irisModel(BasicMatrixType::Covariance, 1);
+    userfn::ModelFunction model(settings);
+    for (int cycle = 0; cycle < 10; ++cycle) {
+        SCOPED_TRACE(cycle);
+        state.loadings.setCell(1, 1, FloatToStr(0.5 + cycle / 64.0));
+        build(model);
+        const std::vector<double> p = startParameters();
+        ASSERT_EQ(p[1], 0.5 + cycle / 64.0);
+        expectSame(model, p, 1e-14);
+    }
+}
+
+// 141 variables and 5 factors: 19881 case lines in nested procedures.
+TEST_F(RealModelTest, LargestModelBuildsAndAgrees) {
+    const int m = 141, k = 5;
+    QRandomGenerator random(7);
+    state.data.resize(m + 1, 2);
+    state.roles.resize(2, m + 1);
+    state.basic.resize(m + 1, m + 1);
+    state.loadings.resize(k + 1, m + 1);
+    for (int i = 1; i <= m; ++i) {
+        state.roles.setCell(1, i, QStringLiteral("X"));
+        state.basic.setCell(i, 0, QStringLiteral("V%1").arg(i));
+        state.basic.setCell(0, i, QStringLiteral("V%1").arg(i));
+        for (int j = 1; j <= i; ++j) {
+            const QString v = FloatToStr(i == j ? 1.0 : random.generateDouble() - 0.5);
+            state.basic.setCell(i, j, v);
+            state.basic.setCell(j, i, v);
+        }
+        for (int f = 1; f <= k; ++f)
+            state.loadings.setCell(f, i, FloatToStr(random.generateDouble() - 0.5));
+    }
+    state.factors = k;
+    state.type = BasicMatrixType::Correlation;
+    state.modelData.resize(2, m * m + 1);
+    userfn::ModelFunction model(settings);
+    build(model);
+    expectSame(model, startParameters(), 1e-12);
+}
+
+} // namespace
