@@ -19,12 +19,12 @@ UserFunctionSettings UserFunctionSettings::load() {
     s.helperPath = folder + QStringLiteral("/tabulo-userfn");
     QSettings settings(QStringLiteral("Program Vexa"), QStringLiteral("Tabulo"));
     settings.beginGroup(QStringLiteral("UserFunctions"));
-    const QString compiler = settings.value(QStringLiteral("compiler path")).toString().trimmed();
+    const QString compiler = settings.value(QStringLiteral("CompilerPath")).toString().trimmed();
     if (!compiler.isEmpty()) s.compilerPath = compiler;
     bool ok = false;
-    const int compileSeconds = settings.value(QStringLiteral("compile seconds")).toInt(&ok);
+    const int compileSeconds = settings.value(QStringLiteral("CompileSeconds")).toInt(&ok);
     if (ok && compileSeconds > 0) s.compileSeconds = compileSeconds;
-    const int evaluationSeconds = settings.value(QStringLiteral("evaluation seconds")).toInt(&ok);
+    const int evaluationSeconds = settings.value(QStringLiteral("EvaluationSeconds")).toInt(&ok);
     if (ok && evaluationSeconds > 0) s.evaluationSeconds = evaluationSeconds;
     return s;
 }

@@ -2,9 +2,9 @@
 // Where the user-function tools are and how long they may take. The compiler
 // is Free Pascal; its path and the time limits are settings of the program
 // (organisation "Program Vexa", application "Tabulo", group "UserFunctions"):
-//   "compiler path"       default "/usr/bin/fpc"
-//   "compile seconds"     default 60
-//   "evaluation seconds"  default 10 (one batch of samples or one model call)
+//   CompilerPath       the compiler path, default "/usr/bin/fpc"
+//   CompileSeconds     default 60
+//   EvaluationSeconds  default 10 (one batch of samples or one model call)
 // The helper "tabulo-userfn" and the stub units "compile-units/" lie in the
 // program folder ExeS, beside the program and its libraries.
 

@@ -11,10 +11,6 @@ QString header(int factors, int f) {
     return QStringLiteral("p%1%2").arg(factors).arg(f);
 }
 
-QString conversionError(const QString& text) {
-    return QStringLiteral("'") + text + QStringLiteral("' is not a valid floating point value");
-}
-
 } // namespace
 
 QString factorCaseLine(int q, const QString& terms) {
@@ -67,7 +63,7 @@ FactorModelSource generateFactorModel(const FactorModelGrids& g, int factors, Ba
             } else {
                 const std::optional<double> v = parseNumber(cell);
                 if (!v) {
-                    out.error = conversionError(cell);
+                    out.error = conversionErrorText(cell);
                     return out;
                 }
                 ++b;

@@ -5,6 +5,7 @@
 #include "shared/core/NumberText.h"
 #include "shared/core/Paths.h"
 #include "shared/core/TextHelpers.h"
+#include "shared/numerics/Round15.h"
 
 #include <QFile>
 #include <cmath>
@@ -14,10 +15,6 @@
 namespace tabulo::nonlinear {
 
 namespace {
-
-QString conversionError(const QString& text) {
-    return QStringLiteral("'") + text + QStringLiteral("' is not a valid floating point value");
-}
 
 bool isRole(const QString& role, const char* roles) {
     return role.size() == 1 && std::strchr(roles, role.at(0).toLatin1()) != nullptr;
@@ -52,11 +49,6 @@ StepResult failCalculation(FactorModelState& s, const QString& message) {
 }
 
 } // namespace
-
-double throughText15(double x) {
-    const std::optional<double> v = parseNumber(FloatToStr(x));
-    return v ? *v : x;
-}
 
 bool isReadyCorrelationMatrix(const TextTable& data, const TextTable& roles) {
     const int n = data.colCount() - 1;
@@ -125,11 +117,11 @@ StepResult calculateBasicMatrix(FactorModelState& s, BasicMatrixType type) {
                 continue;
             }
             const std::optional<double> v = parseNumber(cell);
-            if (!v) return failCalculation(s, conversionError(cell));
+            if (!v) return failCalculation(s, conversionErrorText(cell));
             values(r - 1, i) = *v;
         }
 
-    const BasicMatrixResult result = computeBasicMatrix(values, type, throughText15);
+    const BasicMatrixResult result = computeBasicMatrix(values, type, round15);
     switch (result.problem) {
     case BasicMatrixProblem::MissingData:
         return failCalculation(s, kMissingCorrelationDataText);
@@ -169,7 +161,7 @@ StepResult computePrincipalLoadings(FactorModelState& s) {
             if (!v) {
                 s.loadings.clear();
                 s.computedLoadings.clear();
-                return {conversionError(cell)};
+                return {conversionErrorText(cell)};
             }
             a(i - 1, j - 1) = *v;
         }
@@ -180,11 +172,11 @@ StepResult computePrincipalLoadings(FactorModelState& s) {
         return {axes.status == PrincipalAxesStatus::NoConvergence ? kNoConvergenceText : kNotFiniteText};
     }
     for (int c = 1; c <= m; ++c) {
-        const double eigenvalue = throughText15(axes.eigenvalues(c - 1));
+        const double eigenvalue = round15(axes.eigenvalues(c - 1));
         s.loadings.setCell(c, 0, FormatNumber10(eigenvalue));
         const double scale = std::sqrt(std::abs(eigenvalue));
         for (int t = 1; t <= m; ++t)
-            s.loadings.setCell(c, t, FormatNumber10(scale * throughText15(axes.vectors(t - 1, c - 1))));
+            s.loadings.setCell(c, t, FormatNumber10(scale * round15(axes.vectors(t - 1, c - 1))));
     }
     s.computedLoadings = s.loadings;
     return {};

@@ -88,7 +88,4 @@ userfn::CompileResult compileModelFunction(FactorModelState& state, const QStrin
                                            const QStringList& memoLines,
                                            const userfn::UserFunctionSettings& settings);
 
-// The number kept as a 15-digit text and read back.
-double throughText15(double x);
-
 } // namespace tabulo::nonlinear

@@ -210,7 +210,9 @@ TEST(FactorModellingTest, FailedCalculationsLeaveNoBasicMatrix) {
         EXPECT_EQ(r.message, c.message) << c.what;
         EXPECT_FALSE(r.closeWindow);
         EXPECT_TRUE(s.loadings.isEmpty()) << c.what;
-        if (c.type == BasicMatrixType::PartialCorrelation) EXPECT_TRUE(s.basic.isEmpty()) << c.what;
+        if (c.type == BasicMatrixType::PartialCorrelation) {
+            EXPECT_TRUE(s.basic.isEmpty()) << c.what;
+        }
     }
 }
 
