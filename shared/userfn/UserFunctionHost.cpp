@@ -1,6 +1,7 @@
 #include "shared/userfn/UserFunctionHost.h"
 
 #include "shared/core/Paths.h"
+#include "shared/userfn/SocketIo.h"
 #include "shared/userfn/UserFunctionCompiler.h"
 
 #include <QDir>
@@ -30,7 +31,7 @@ int msLeft(Clock::time_point deadline) {
     return left <= 0 ? 0 : static_cast<int>(left);
 }
 
-enum class Io { Done, TimedOut, Broken };
+using Io = IoStatus;
 
 // Waits until `fd` is ready for `events` or the deadline passes.
 Io waitFor(int fd, short events, Clock::time_point deadline) {
@@ -41,32 +42,6 @@ Io waitFor(int fd, short events, Clock::time_point deadline) {
         if (n == 0) return Io::TimedOut;
         if (errno != EINTR) return Io::Broken;
     }
-}
-
-Io sendAll(int fd, iovec* parts, int count, Clock::time_point deadline) {
-    while (count > 0) {
-        msghdr message{};
-        message.msg_iov = parts;
-        message.msg_iovlen = static_cast<std::size_t>(count);
-        const ssize_t n = ::sendmsg(fd, &message, MSG_NOSIGNAL);
-        if (n < 0) {
-            if (errno == EINTR) continue;
-            if (errno != EAGAIN && errno != EWOULDBLOCK) return Io::Broken;
-            if (const Io w = waitFor(fd, POLLOUT, deadline); w != Io::Done) return w;
-            continue;
-        }
-        auto sent = static_cast<std::size_t>(n);
-        while (count > 0 && sent >= parts->iov_len) {
-            sent -= parts->iov_len;
-            ++parts;
-            --count;
-        }
-        if (count > 0) {
-            parts->iov_base = static_cast<char*>(parts->iov_base) + sent;
-            parts->iov_len -= sent;
-        }
-    }
-    return Io::Done;
 }
 
 // With `waitFirst` the answer is known not to be there yet: wait before reading.
@@ -245,7 +220,7 @@ CallResult UserFunctionHost::exchange(Op op, std::uint32_t arg, const void* a, s
     head.arg = arg;
     head.bytes = aBytes + bBytes;
     iovec parts[3] = {{&head, sizeof head}, {const_cast<void*>(a), aBytes}, {const_cast<void*>(b), bBytes}};
-    Io io = sendAll(m_socket, parts, 3, deadline);
+    Io io = sendParts(m_socket, parts, 3, [this, deadline] { return waitFor(m_socket, POLLOUT, deadline); });
     ReplyHeader answer;
     if (io == Io::Done) io = receiveAll(m_socket, &answer, sizeof answer, deadline, true);
     std::vector<char>& payload = reply ? *reply : m_scratch;

@@ -1,7 +1,9 @@
 // The run layer of the factor-modelling window: the ready correlation
 // matrix, the four types of basic matrix, the loadings and the choice of
 // factors. Iris references: R 4.2.2 (crossprod(X)/(n-1), cov, cor,
-// psych::partial.r, eigen), computed once and kept here.
+// psych::partial.r, eigen with loadings vectors * sqrt(|values|)), computed
+// once and kept here; loadings compared up to the sign of each column, to the
+// five digits of their 10-character texts.
 
 #include "nonlinear/quillon/core/FactorModelling.h"
 #include "shared/core/DriveVectorFile.h"
@@ -108,7 +110,7 @@ protected:
     // Loadings up to the sign of each column, as 10-character texts hold them.
     void expectLoadings(const double (&values)[4], const double (&loadings)[4][4]) const {
         for (int c = 0; c < 4; ++c) {
-            EXPECT_NEAR(number(state.loadings.cell(c + 1, 0)), values[c], 5e-5 * values[0]);
+            EXPECT_NEAR(number(state.loadings.cell(c + 1, 0)), values[c], 5e-5 * std::abs(values[0]));
             const double sign = number(state.loadings.cell(c + 1, 1)) * loadings[0][c] < 0 ? -1 : 1;
             for (int t = 0; t < 4; ++t)
                 EXPECT_NEAR(sign * number(state.loadings.cell(c + 1, t + 1)), loadings[t][c], 5e-5)
@@ -156,6 +158,12 @@ TEST_F(IrisTest, FourTypesOfBasicMatrixAndTheirLoadings) {
                  {0.719065626283069, -0.615291899490684, 1, 0.870769773836145},
                  {-0.339617396619942, 0.352625989838935, 0.870769773836144, 1}},
                 1e-13);
+    // One eigenvalue is negative: the loadings take the root of its absolute value.
+    expectLoadings({1.980884431508941, 1.618394175765735, 1.188778548031432, -0.788057155306107},
+                   {{-0.458947159968151, 0.845558805570945, 0.508813227810050, 0.429526588368959},
+                    {0.111462452003396, 0.925121975054961, -0.547294223055308, -0.409640712729964},
+                    {-1.084026027640073, -0.154318443817506, 0.257239321728885, -0.514877343982924},
+                    {-0.763358126345939, -0.154141594825420, -0.751122235061445, 0.413110000263135}});
     EXPECT_EQ(state.basic.cell(0, 3), QStringLiteral("PetalLength         "));
     EXPECT_EQ(state.modelData.rowCount(), 17);
 }

@@ -10,6 +10,7 @@
 // helper fails: a Pascal run-time error prints its number there.
 
 #include "shared/userfn/PascalModel.h"
+#include "shared/userfn/SocketIo.h"
 #include "shared/userfn/UserFunctionProtocol.h"
 
 #include <cerrno>
@@ -56,29 +57,7 @@ bool reply(ReplyStatus status, std::uint32_t arg, const void* a = nullptr, std::
     h.arg = arg;
     h.bytes = aBytes + bBytes;
     iovec parts[3] = {{&h, sizeof h}, {const_cast<void*>(a), aBytes}, {const_cast<void*>(b), bBytes}};
-    iovec* part = parts;
-    int count = 3;
-    while (count > 0) {
-        msghdr message{};
-        message.msg_iov = part;
-        message.msg_iovlen = static_cast<std::size_t>(count);
-        const ssize_t n = ::sendmsg(g_socket, &message, MSG_NOSIGNAL);
-        if (n < 0) {
-            if (errno == EINTR) continue;
-            return false;
-        }
-        auto sent = static_cast<std::size_t>(n);
-        while (count > 0 && sent >= part->iov_len) {
-            sent -= part->iov_len;
-            ++part;
-            --count;
-        }
-        if (count > 0) {
-            part->iov_base = static_cast<char*>(part->iov_base) + sent;
-            part->iov_len -= sent;
-        }
-    }
-    return true;
+    return sendParts(g_socket, parts, 3) == IoStatus::Done;
 }
 
 bool fail(std::uint32_t arg, const std::string& text) {
