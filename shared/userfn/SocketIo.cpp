@@ -32,4 +32,25 @@ IoStatus sendParts(int fd, iovec* parts, int count, const std::function<IoStatus
     return IoStatus::Done;
 }
 
+IoStatus receiveExactly(int fd, void* buffer, std::size_t bytes,
+                        const std::function<IoStatus()>& waitReadable) {
+    auto* p = static_cast<char*>(buffer);
+    while (bytes > 0) {
+        const ssize_t n = ::recv(fd, p, bytes, 0);
+        if (n > 0) {
+            p += n;
+            bytes -= static_cast<std::size_t>(n);
+        } else if (n == 0) {
+            return IoStatus::Broken;
+        } else if (errno == EINTR) {
+            continue;
+        } else if ((errno == EAGAIN || errno == EWOULDBLOCK) && waitReadable) {
+            if (const IoStatus w = waitReadable(); w != IoStatus::Done) return w;
+        } else {
+            return IoStatus::Broken;
+        }
+    }
+    return IoStatus::Done;
+}
+
 } // namespace tabulo::userfn

@@ -46,25 +46,10 @@ Io waitFor(int fd, short events, Clock::time_point deadline) {
 
 // With `waitFirst` the answer is known not to be there yet: wait before reading.
 Io receiveAll(int fd, void* buffer, std::size_t bytes, Clock::time_point deadline, bool waitFirst = false) {
+    const auto wait = [fd, deadline] { return waitFor(fd, POLLIN, deadline); };
     if (waitFirst)
-        if (const Io w = waitFor(fd, POLLIN, deadline); w != Io::Done) return w;
-    auto* p = static_cast<char*>(buffer);
-    while (bytes > 0) {
-        const ssize_t n = ::recv(fd, p, bytes, 0);
-        if (n > 0) {
-            p += n;
-            bytes -= static_cast<std::size_t>(n);
-        } else if (n == 0) {
-            return Io::Broken; // the helper ended
-        } else if (errno == EINTR) {
-            continue;
-        } else if (errno == EAGAIN || errno == EWOULDBLOCK) {
-            if (const Io w = waitFor(fd, POLLIN, deadline); w != Io::Done) return w;
-        } else {
-            return Io::Broken;
-        }
-    }
-    return Io::Done;
+        if (const Io w = wait(); w != Io::Done) return w;
+    return receiveExactly(fd, buffer, bytes, wait);
 }
 
 QString signalText(int signal) {

@@ -33,19 +33,7 @@ namespace {
 int g_socket = -1;
 
 bool readExactly(void* buffer, std::size_t bytes) {
-    auto* p = static_cast<char*>(buffer);
-    while (bytes > 0) {
-        const ssize_t n = ::recv(g_socket, p, bytes, 0);
-        if (n > 0) {
-            p += n;
-            bytes -= static_cast<std::size_t>(n);
-        } else if (n < 0 && errno == EINTR) {
-            continue;
-        } else {
-            return false; // the program went away
-        }
-    }
-    return true;
+    return receiveExactly(g_socket, buffer, bytes) == IoStatus::Done;
 }
 
 // The header and its payload in one send where the socket takes it: the
