@@ -1,19 +1,19 @@
 #include "regression/core/numerics/BackwardElimination.h"
 
-#include <cmath>
-
 namespace tabulo::regression {
 
-WeakestRegressor weakestRegressor(const Eigen::VectorXd& b, const Eigen::VectorXd& sdB) {
+WeakestRegressor weakestRegressor(const Eigen::Ref<const Eigen::VectorXd>& absT) {
     WeakestRegressor w;
-    for (Eigen::Index k = 0; k < b.size(); ++k) {
-        const double t = std::abs(b[k] / sdB[k]);
-        if (!(t >= w.absT)) {
-            w.absT = t;
+    for (Eigen::Index k = 0; k < absT.size(); ++k)
+        if (!(absT[k] >= w.absT)) {
+            w.absT = absT[k];
             w.index = static_cast<int>(k);
         }
-    }
     return w;
+}
+
+WeakestRegressor weakestRegressor(const Eigen::VectorXd& b, const Eigen::VectorXd& sdB) {
+    return weakestRegressor((b.array() / sdB.array()).abs().matrix());
 }
 
 } // namespace tabulo::regression

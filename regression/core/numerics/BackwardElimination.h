@@ -14,6 +14,8 @@ struct WeakestRegressor {
     bool dropped(double q) const { return !(absT > q); }
 };
 
+// From the |t| values of the fitted regressors, in their order.
+WeakestRegressor weakestRegressor(const Eigen::Ref<const Eigen::VectorXd>& absT);
 WeakestRegressor weakestRegressor(const Eigen::VectorXd& b, const Eigen::VectorXd& sdB);
 
 } // namespace tabulo::regression
