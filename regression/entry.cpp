@@ -1,10 +1,9 @@
-// Exported entry points of Quenby. The best-subset window is a placeholder
-// until its search is built.
+// Exported entry points of Quenby.
 
 #include "regression/Quenby.h"
 #include "regression/ui/TNMulreg.h"
+#include "regression/ui/TNVyber.h"
 #include "shared/ui/HelpRouter.h"
-#include "shared/ui/PlaceholderModule.h"
 
 using namespace tabulo;
 
@@ -25,6 +24,13 @@ extern "C" void PrgMulreg(unsigned char regressionMode, const char* helpFile, co
 extern "C" void PrgMulVyber(const char* helpFile, const char* progDir, const char* resultsDir,
                             const char* moduleFolder, const char* presentDir, int* pointRow, int* pointCol,
                             unsigned char canPrint) {
-    runPlaceholderEntry("PrgMulVyber", kAnyMode, helpFile, progDir, resultsDir, moduleFolder, presentDir,
-                        pointRow, pointCol, canPrint);
+    runModuleEntry("PrgMulVyber", [&] {
+        const ModuleArgs args =
+            moduleArgs(helpFile, progDir, resultsDir, moduleFolder, presentDir, pointRow, pointCol, canPrint);
+        HelpFileScope help(args.helpFile);
+        regression::TNVyber window(args);
+        window.exec();
+        writeBackInteger(pointRow, window.pointRow());
+        writeBackInteger(pointCol, window.pointCol());
+    });
 }

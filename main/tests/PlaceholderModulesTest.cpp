@@ -37,8 +37,6 @@ TEST(PlaceholderModulesTest, EveryPlaceholderBehavesAsItsModuleWindowAtItsEdges)
     const char* r = "Results";
     const char* p = "Presentation";
     const Case cases[] = {
-        {"miMulReg", [&](auto d, auto row, auto col) { PrgMulVyber("", d, r, "miMulReg", p, row, col, 0); },
-         "Mining of Best Variables for Multiplte Linear Regression", 7500, true, true, 4, 7},
         {"RivEzU", [&](auto d, auto row, auto col) { PrgModLat("", d, r, "RivEzU", p, row, col, 0); },
          "Modelling of Latent Variables", 9500, true, true, 4, 7},
         {"CA, LDA", [&](auto d, auto, auto) { PrgClass(6, "", d, r, "Class", p, 1); },
