@@ -1,5 +1,6 @@
 #include "regression/core/RegressionPlotFile.h"
 
+#include "regression/core/ReportForms.h"
 #include "shared/core/NumberText.h"
 #include "shared/core/TextHelpers.h"
 
@@ -158,9 +159,7 @@ private:
     }
 
     // Coordinates of the line and its band: nine significant digits in 20.
-    void bandValue(double v) {
-        m_out << padLeftTo(FloatToStrF(v, FloatFormat::Exponent, 9, 2), 20).left(20) + QLatin1Char('#');
-    }
+    void bandValue(double v) { m_out << bandNumber(v) + QLatin1Char('#'); }
 
     void bandBlock(const QString& axis, std::array<double, 2> ends, const Eigen::VectorXd& first,
                    const Eigen::VectorXd& second) {

@@ -16,6 +16,10 @@ QString name20(const QString& name) {
     return padRightTo(name, 20);
 }
 
+QString bandNumber(double x) {
+    return padLeftTo(FloatToStrF(x, FloatFormat::Exponent, 9, 2), 20).left(20);
+}
+
 QString intIn(long long v, int width) {
     return padLeftTo(QString::number(v), width);
 }

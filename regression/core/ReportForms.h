@@ -24,6 +24,10 @@ QString name20(const QString& name);
 // An integer right-aligned in `width`.
 QString intIn(long long v, int width);
 
+// A coordinate of the regression line and its band in the plot file:
+// exponent form with nine significant digits, right-aligned in 20.
+QString bandNumber(double x);
+
 // One row of a coefficient table: the column number, its name, b and sd(b).
 struct CoefficientRow {
     int column = 0;

@@ -13,6 +13,7 @@
 #include <bit>
 #include <cmath>
 #include <limits>
+#include <string_view>
 
 namespace tabulo::regression {
 
@@ -87,27 +88,31 @@ void SubsetRun::sort() {
     // The criterion is kept as a text of 15 significant digits and ranked by
     // the value read back from it; a subset without a model ranks last.
     const size_t s = m_subsets.size();
-    std::vector<double> key(s);
-    m_criteria.assign(s, QString());
+    m_keys.resize(s);
     m_order.resize(s);
     for (size_t i = 0; i < s; ++i) {
         const SubsetOutcome& o = m_evaluation.outcomes[i];
-        key[i] = std::numeric_limits<double>::infinity();
+        m_keys[i] = std::numeric_limits<double>::infinity();
         if (o.valid) {
-            m_criteria[i] = FloatToStr(o.criterion);
-            key[i] = parseNumber(m_criteria[i]).value_or(std::numeric_limits<double>::infinity());
+            char text[32];
+            const int n = FloatToStr(o.criterion, text);
+            m_keys[i] = parseNumberChars(std::string_view(text, size_t(n))).value_or(m_keys[i]);
         }
         m_order[i] = static_cast<int>(i);
     }
-    if (s >= 2) QuickSortCriterion(key, m_order, 0, static_cast<int>(s) - 1);
+    if (s >= 2) QuickSortCriterion(m_keys, m_order, 0, static_cast<int>(s) - 1);
     if (m_feedback) m_feedback->progress(1);
 }
 
 std::vector<RankedSubset> SubsetRun::ranking() const {
     std::vector<RankedSubset> out;
     out.reserve(m_order.size());
-    for (int i : m_order)
-        out.push_back({m_subsets[size_t(i)], m_evaluation.outcomes[size_t(i)], m_criteria[size_t(i)]});
+    // The texts of 15 digits come back unchanged from the values read from them.
+    for (size_t r = 0; r < m_order.size(); ++r) {
+        const size_t i = size_t(m_order[r]);
+        const SubsetOutcome& o = m_evaluation.outcomes[i];
+        out.push_back({m_subsets[i], o, o.valid ? FloatToStr(m_keys[r]) : QString()});
+    }
     return out;
 }
 

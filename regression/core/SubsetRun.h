@@ -89,8 +89,8 @@ private:
     std::unique_ptr<SubsetFitter> m_fitter;
     std::vector<SubsetMask> m_subsets;
     SubsetEvaluation m_evaluation;
-    std::vector<QString> m_criteria; // per subset, "" when invalid
-    std::vector<int> m_order;        // subset indices in ranked order
+    std::vector<int> m_order;   // subset indices in ranked order
+    std::vector<double> m_keys; // the criteria read back from their texts, in ranked order
 };
 
 // All steps, as the window runs them.

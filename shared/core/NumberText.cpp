@@ -376,6 +376,14 @@ QString FloatToStr(double x) {
     return FloatToStrF(x, FloatFormat::General, 15, 0);
 }
 
+int FloatToStr(double x, char* out) {
+    Out text;
+    formatFloat(x, FloatFormat::General, 15, 0, text);
+    const int n = std::min(text.size(), 32);
+    std::memcpy(out, text.data(), static_cast<size_t>(n));
+    return n;
+}
+
 QString numberTo15Digits(double x) {
     return FloatToStr(x);
 }

@@ -19,6 +19,9 @@ enum class FloatFormat { General, Exponent, Fixed, Number };
 // General form with 15 significant digits: "0.1", "1E-5", "1.5E20",
 // "123456789012345", "1.23456789012346E15".
 QString FloatToStr(double x);
+// The same into a caller's buffer of at least 32 chars (no terminating NUL);
+// returns the length.
+int FloatToStr(double x, char* out);
 
 // Delphi FloatToStrF. Precision is capped at 17 significant digits.
 //  General:  shortest text of at most `precision` significant digits; fixed

@@ -16,6 +16,12 @@ namespace tabulo::regression {
 std::vector<SubsetMask> EnumerateSubsets(int candidates, int kmax) {
     std::vector<SubsetMask> out;
     if (candidates < 1 || candidates > 32 || kmax < 1) return out;
+    std::uint64_t count = 0, binomial = 1; // the sum of C(candidates, 1..kmax)
+    for (int k = 1; k <= std::min(kmax, candidates); ++k) {
+        binomial = binomial * std::uint64_t(candidates - k + 1) / std::uint64_t(k);
+        count += binomial;
+    }
+    out.reserve(size_t(std::min<std::uint64_t>(count, std::uint64_t(1) << 26)));
     const std::uint64_t end = std::uint64_t(1) << candidates;
     std::uint64_t v = 1;
     while (v < end) {
@@ -70,11 +76,25 @@ struct SubsetFitter::Impl {
     std::vector<char> constant; // candidates with a deviation below 1e-35
     bool constantY = false;
     int n = 0;
+    // Objects whose cell is present, 64 to a word: y's, and each candidate's.
+    std::vector<std::uint64_t> yPresent;
+    std::vector<std::vector<std::uint64_t>> xPresent;
 
     Impl(const Eigen::MatrixXd& xs, const Eigen::VectorXd& ys) : x(xs), y(ys) {
         complete = !x.hasNaN() && !y.hasNaN();
         const int k = static_cast<int>(x.cols());
         n = static_cast<int>(y.size());
+        if (!complete) {
+            auto present = [this](const auto& column) {
+                std::vector<std::uint64_t> bits(size_t((n + 63) / 64), 0);
+                for (int i = 0; i < n; ++i)
+                    if (!std::isnan(column[i])) bits[size_t(i / 64)] |= std::uint64_t(1) << (i % 64);
+                return bits;
+            };
+            yPresent = present(y);
+            for (int j = 0; j < k; ++j)
+                xPresent.push_back(present(x.col(j)));
+        }
         if (!complete || k + 1 > kMaxRows || n < 2) {
             complete = false;
             return;
@@ -141,18 +161,28 @@ struct SubsetFitter::Impl {
             if (subset >> j & 1u) cols.push_back(j);
         std::vector<int> rows;
         rows.reserve(size_t(n));
-        for (int i = 0; i < n; ++i) {
-            bool ok = !std::isnan(y[i]);
-            for (size_t c = 0; c < cols.size() && ok; ++c)
-                ok = !std::isnan(x(i, cols[c]));
-            if (ok) rows.push_back(i);
+        if (complete) {
+            for (int i = 0; i < n; ++i)
+                rows.push_back(i);
+        } else {
+            for (size_t w = 0; w < yPresent.size(); ++w) {
+                std::uint64_t bits = yPresent[w];
+                for (int c : cols)
+                    bits &= xPresent[size_t(c)][w];
+                while (bits) {
+                    rows.push_back(int(w * 64) + std::countr_zero(bits));
+                    bits &= bits - 1;
+                }
+            }
         }
         Eigen::MatrixXd xs(rows.size(), cols.size());
         Eigen::VectorXd ys(rows.size());
-        for (size_t r = 0; r < rows.size(); ++r) {
+        for (size_t r = 0; r < rows.size(); ++r)
             ys[Eigen::Index(r)] = y[rows[r]];
-            for (size_t c = 0; c < cols.size(); ++c)
-                xs(Eigen::Index(r), Eigen::Index(c)) = x(rows[r], cols[c]);
+        for (size_t c = 0; c < cols.size(); ++c) {
+            const double* column = x.col(cols[c]).data();
+            for (size_t r = 0; r < rows.size(); ++r)
+                xs(Eigen::Index(r), Eigen::Index(c)) = column[rows[r]];
         }
         return fromOrdinaryFit(kelvra::fitLeastSquares(xs, ys));
     }
