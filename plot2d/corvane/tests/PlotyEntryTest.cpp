@@ -3,8 +3,9 @@
 // in-process form of the call.
 
 #include "plot2d/corvane/Ploty.h"
-#include "plot2d/corvane/tests/PlotFixtures.h"
+#include "plot2d/corvane/core/PlotySession.h"
 #include "plot2d/corvane/ui/TNPlot.h"
+#include "plot2d/tests/PlotFixtures.h"
 
 #include "shared/core/MatrixHandoff.h"
 #include "shared/testing/ModalCloser.h"

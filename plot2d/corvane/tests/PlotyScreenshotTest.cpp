@@ -3,6 +3,7 @@
 // With TABULO_PLOTY_SCREENSHOT set to a PNG path the window is saved there
 // (run under xvfb-run to see it as a user would).
 
+#include "plot2d/corvane/core/PlotySession.h"
 #include "plot2d/corvane/ui/TNPlot.h"
 
 #include "shared/testing/ScriptedUiServices.h"

@@ -3,7 +3,8 @@
 // the rubber band, the size entries, Split and the matrix handed back.
 
 #include "plot2d/corvane/ui/TNPlot.h"
-#include "plot2d/corvane/tests/PlotFixtures.h"
+#include "plot2d/corvane/core/PlotySession.h"
+#include "plot2d/tests/PlotFixtures.h"
 
 #include "shared/core/MatrixHandoff.h"
 #include "shared/core/TextHelpers.h"

@@ -1,4 +1,4 @@
-#include "plot2d/corvane/ui/PlotImageView.h"
+#include "plot2d/window/PlotImageView.h"
 
 #include <QMouseEvent>
 #include <QPainter>

@@ -1,4 +1,4 @@
-#include "plot2d/corvane/core/PlotInteraction.h"
+#include "plot2d/core/PlotInteraction.h"
 
 #include "shared/core/NumberParse.h"
 #include "shared/core/NumberText.h"
@@ -90,11 +90,7 @@ bool usableAxisRange(double min, double max) {
     return range > scale * 1e-12 && range > std::numeric_limits<double>::min() * 1e6;
 }
 
-PlotInteraction::PlotInteraction() {
-    restoreSession(plotySession());
-}
-
-void PlotInteraction::restoreSession(const PlotySession& s) {
+void PlotInteraction::restoreSession(const PlotWindowSession& s) {
     m_model.markSize = s.markSize;
     m_model.yColumns = s.yColumns;
     m_model.plotRect = s.plotRect;
@@ -105,8 +101,8 @@ void PlotInteraction::restoreSession(const PlotySession& s) {
     m_splitStepPending = s.splitStepPending;
 }
 
-PlotySession PlotInteraction::session() const {
-    PlotySession s;
+PlotWindowSession PlotInteraction::session() const {
+    PlotWindowSession s;
     s.markSize = m_model.markSize;
     s.yColumns = m_model.yColumns;
     s.plotRect = m_model.plotRect;
@@ -118,9 +114,9 @@ PlotySession PlotInteraction::session() const {
     return s;
 }
 
-PlotReadResult PlotInteraction::load(const QString& fileName, const Canvas& canvas) {
+PlotReadResult PlotInteraction::load(const QString& fileName, const Canvas& canvas, PlotReader reader) {
     PlotFile fresh;
-    const PlotReadResult read = ReadPlotFile(fileName, fresh);
+    const PlotReadResult read = ReadPlotFile(fileName, fresh, reader);
     if (!read.ok) return read;
 
     m_handBack = fresh.data;

@@ -1,9 +1,9 @@
 #pragma once
-// What the user does in the 2D plot window, without the window: loading a
-// file, picking the X and Y columns, the inspector, dragging a curve point,
-// the rubber band, stepwise zoom and shift, and splitting several Y columns
-// apart. The window turns mouse and button events into these calls and
-// redraws when they say so; tests drive the arithmetic directly.
+// What the user does in a plot window (the 2D plot window and the
+// implicit-curve window), without the window: loading a file, picking the X
+// and Y columns, the inspector, dragging a curve point, the rubber band,
+// stepwise zoom and shift, and splitting several Y columns apart. The window turns mouse and button events
+// into these calls and redraws when they say so; tests drive the arithmetic directly.
 //
 // The model's data table is what is shown. Split writes shifted values into
 // it (and into the curve copy), so the matrix handed back on close is kept
@@ -11,13 +11,27 @@
 
 #include "plot2d/core/PlotFile.h"
 #include "plot2d/core/PlotModel.h"
-#include "plot2d/corvane/core/PlotySession.h"
 
 #include <QString>
 #include <QStringList>
 #include <optional>
+#include <vector>
 
 namespace tabulo::plot2d {
+
+// What a plot window keeps from one call of its library to the next: the
+// library stays loaded while the program runs, and these values live with it
+// (each window takes them on creation and leaves them on release).
+struct PlotWindowSession {
+    double markSize = kDefaultMarkSize;
+    std::vector<int> yColumns;
+    PlotRect plotRect;
+    int crossX = 0;
+    int crossY = 0;
+    double splitOffset = 0.0;
+    double splitStep = 0.0;
+    bool splitStepPending = true;
+};
 
 // Text without its trailing blanks ("" for an all-blank text).
 QString StripTrailingBlanks(const QString& text);
@@ -42,20 +56,19 @@ public:
     static constexpr double kZoomStep = 0.01; // fraction of the range per spin click
     static constexpr int kMinBandSide = 2;    // pixels
 
-    PlotInteraction();
-
     PlotModel& model() { return m_model; }
     const PlotModel& model() const { return m_model; }
 
     // The values that outlive a window.
-    void restoreSession(const PlotySession& session);
-    PlotySession session() const;
+    void restoreSession(const PlotWindowSession& session);
+    PlotWindowSession session() const;
 
     // Reads a file. Only a read that succeeds replaces anything: a failed one
     // leaves the previous file, its tables, picks and ranges as they were.
     // After success the columns wait for X, the point is row 1 and column 1,
     // and Split is off (its values reset when it was on).
-    PlotReadResult load(const QString& fileName, const Canvas& canvas);
+    PlotReadResult load(const QString& fileName, const Canvas& canvas,
+                        PlotReader reader = PlotReader::PlotWindow);
     bool readOk() const { return m_readOk; }
     const QString& fileName() const { return m_fileName; }
     // The data matrix as read; Split and curve dragging never change it.

@@ -2,8 +2,8 @@
 // the inspector, curve dragging, band and stepwise zoom, and Split. Expected
 // values are worked out by hand from the window's rules (stated per test).
 
-#include "plot2d/corvane/core/PlotInteraction.h"
-#include "plot2d/corvane/tests/PlotFixtures.h"
+#include "plot2d/core/PlotInteraction.h"
+#include "plot2d/tests/PlotFixtures.h"
 
 #include "shared/core/NumberParse.h"
 #include "shared/testing/ScriptedUiServices.h"
@@ -33,7 +33,6 @@ struct Loaded : ::testing::Test {
     PlotInteraction p;
 
     void SetUp() override {
-        plotySession() = PlotySession();
         p = PlotInteraction();
         const QString file = root.writeBytes(QStringLiteral("five.plt"), fiveRowFile());
         ASSERT_TRUE(p.load(file, kCanvas).ok);
