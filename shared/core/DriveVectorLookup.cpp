@@ -1,4 +1,4 @@
-#include "latent/core/DriveVectorLookup.h"
+#include "shared/core/DriveVectorLookup.h"
 
 #include "shared/core/NumberParse.h"
 #include "shared/core/Paths.h"
@@ -8,7 +8,7 @@
 #include <QFile>
 #include <QFileInfo>
 
-namespace tabulo::latent {
+namespace tabulo {
 
 namespace {
 
@@ -61,4 +61,4 @@ DriveVectorCandidates collectDriveVectors(const QString& progDir, const QString&
     return result;
 }
 
-} // namespace tabulo::latent
+} // namespace tabulo
