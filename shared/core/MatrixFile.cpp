@@ -19,7 +19,7 @@ constexpr qint64 kMaxCellsBeyondFile = 1'000'000;
 constexpr int kMaxReportedProblems = 2;
 
 QString notAnInteger(const QString& text) {
-    return QStringLiteral("'") + text + QStringLiteral("' is not a valid integer value");
+    return integerConversionErrorText(text);
 }
 
 struct ProblemCounter {
@@ -373,13 +373,24 @@ bool WriteCsvFile(const QString& fileName, const TextTable& table, QString* erro
     return writeTextLines(fileName, lines, error);
 }
 
+QString reportDateText(const QDate& date) {
+    return QLocale::system().toString(date, QLocale::ShortFormat);
+}
+
+QString reportTimeText(const QTime& time) {
+    return time.toString(QStringLiteral("HH:mm:ss"));
+}
+
 QStringList reportHead(const QString& indentedTitle) {
-    const QDateTime now = ui().now();
+    return reportHead(indentedTitle, ui().now());
+}
+
+QStringList reportHead(const QString& indentedTitle, const QDateTime& now) {
     const QString stars(77, QLatin1Char('*'));
     return {QString(),
             QString(),
-            QStringLiteral("Date: ") + QLocale::system().toString(now.date(), QLocale::ShortFormat) +
-                QStringLiteral(" Time: ") + now.time().toString(QStringLiteral("HH:mm:ss")),
+            QStringLiteral("Date: ") + reportDateText(now.date()) + QStringLiteral(" Time: ") +
+                reportTimeText(now.time()),
             QString(),
             stars,
             indentedTitle,

@@ -11,6 +11,7 @@
 
 #include "shared/core/TextTable.h"
 
+#include <QDateTime>
 #include <QString>
 #include <QStringList>
 #include <functional>
@@ -90,6 +91,13 @@ bool NormalizeNumericCells(TextTable& table, bool* ok = nullptr);
 // The head of a report ("TempResult.txt", "TempDat.txt"): two empty lines,
 // "Date: ... Time: ...", an empty line, 77 "*", the title, 77 "*", two empty lines.
 QStringList reportHead(const QString& indentedTitle);
+// The same at a given time (for runs that write their report off the
+// window's thread, which asks the clock before it starts them).
+QStringList reportHead(const QString& indentedTitle, const QDateTime& now);
+// The date and the time as reports and plot titles print them (the short
+// date format of the user's locale, "HH:mm:ss").
+QString reportDateText(const QDate& date);
+QString reportTimeText(const QTime& time);
 
 // Writes the data listing "TempDat.txt" of `table` loaded from `dataFileName`.
 bool ListData(const QString& listingPath, const TextTable& table, const QString& dataFileName,

@@ -149,6 +149,10 @@ QString conversionErrorText(const QString& text) {
     return QStringLiteral("'") + text + QStringLiteral("' is not a valid floating point value");
 }
 
+QString integerConversionErrorText(const QString& text) {
+    return QStringLiteral("'") + text + QStringLiteral("' is not a valid integer value");
+}
+
 std::optional<int> parseInteger(const QString& text) {
     qsizetype b = 0, e = text.size();
     while (b < e && (text[b] == u' ' || text[b] == u'\t'))

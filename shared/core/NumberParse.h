@@ -22,6 +22,9 @@ std::optional<double> parseNumberChars(std::string_view text, bool commaToo = fa
 // The message of a cell or field that does not convert to a number, in the
 // run time's words: "'abc' is not a valid floating point value".
 QString conversionErrorText(const QString& text);
+// The same for a field that must be a whole number: "'2.5' is not a valid
+// integer value".
+QString integerConversionErrorText(const QString& text);
 
 // Decimal integer: blanks around, optional sign, digits; out of int range
 // gives nullopt.
