@@ -2,22 +2,24 @@
 
 #include "latent/core/LatentRun.h"
 
+#include "latent/core/StoredNumbers.h"
 #include "latent/core/numerics/LatentBounds.h"
+#include "latent/core/numerics/LatentRegression.h"
 #include "shared/core/NumberParse.h"
-#include "shared/core/NumberText.h"
 #include "shared/core/TextFile.h"
-#include "shared/core/UiServices.h"
+#include "shared/numerics/Round15.h"
 #include "shared/numerics/RoundHalfEven.h"
 
 #include <QFile>
 
 #include <cmath>
+#include <limits>
 
 namespace tabulo::latent {
 
 namespace {
 
-const QString kStars(77, QLatin1Char('*'));
+constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
 
 QString notAvailableText(int mode) {
     if (mode == ModeFa)
@@ -28,8 +30,28 @@ QString notAvailableText(int mode) {
         "No results were written.");
 }
 
-bool isEmptyCell(const QString& s) {
-    return s.trimmed().isEmpty();
+bool isXRole(const QString& r) {
+    return r == QLatin1String("x") || r == QLatin1String("X");
+}
+
+bool isYRole(const QString& r) {
+    return r == QLatin1String("y") || r == QLatin1String("Y");
+}
+
+// The scores of the objects as a pass reads them; objects without scores
+// take no part.
+LatentScores scoresOf(const CoreScores& core) {
+    LatentScores s;
+    s.values = core.values;
+    s.counts = core.cells;
+    for (Eigen::Index i = 0; i < s.values.rows(); ++i)
+        if (s.values.row(i).allFinite()) s.usable.push_back(static_cast<int>(i) + 1);
+    return s;
+}
+
+void dropObject(LatentScores& s, int i) {
+    s.values.row(i - 1).setConstant(kNaN);
+    s.usable.erase(std::find(s.usable.begin(), s.usable.end(), i));
 }
 
 } // namespace
@@ -62,16 +84,24 @@ QString latentErrorText(int code) {
     }
 }
 
-void showLatentError(int code) {
-    if (code == 10)
-        showWarning(latentErrorText(code));
-    else
-        showError(latentErrorText(code));
+LatentMessage latentError(int code) {
+    return LatentMessage{latentErrorText(code), code == 10};
 }
 
-LatentRun::LatentRun(LatentCores& cores, const LatentRunOptions& options, TextTable& xymat, TextTable& xyrid,
-                     int maxNlv, LatentRunFeedback* feedback)
-    : m_cores(cores), m_o(options), m_xymat(xymat), m_xyrid(xyrid), m_feedback(feedback), m_maxNlv(maxNlv) {}
+LatentRun::LatentRun(LatentCores& cores, const LatentRunOptions& options, const TextTable& xymat,
+                     const TextTable& xyrid, int maxNlv, LatentRunFeedback* feedback)
+    : m_cores(cores), m_o(options), m_xymat(xymat), m_xyrid(xyrid), m_feedback(feedback),
+      m_report(ReportSettings{options.mode == ModeTp, options.standardize, options.sourcePath,
+                              options.driveVectorPath}),
+      m_maxNlv(maxNlv) {}
+
+void LatentRun::error(int code) {
+    m_out.messages.push_back(latentError(code));
+}
+
+void LatentRun::message(const QString& text) {
+    m_out.messages.push_back(LatentMessage{text, false});
+}
 
 void LatentRun::progress(int value) {
     if (m_feedback) m_feedback->setProgress(value);
@@ -86,49 +116,45 @@ void LatentRun::showBound(int maxNlv) {
     if (m_feedback) m_feedback->showBound(maxNlv);
 }
 
-bool LatentRun::inBlock(int column, const QString& l1, const QString& l2) const {
-    const QString& r = role(column);
-    return !r.isEmpty() && (r == l1 || r == l2);
+ReportPass LatentRun::passOf(const LatentSource& source, BlockLetters block, bool transposed,
+                             bool first) const {
+    ReportPass pass{SourceTexts(m_xymat, transposed), &source, block, 0, first};
+    for (int c = 1; c <= source.columns(); ++c)
+        if (pass.inBlock(c)) ++pass.blockColumns;
+    return pass;
 }
 
-int LatentRun::blockColumnCount(const QString& l1, const QString& l2) const {
-    int m = 0;
-    for (int c = 1; c <= dataColumns(); ++c)
-        if (inBlock(c, l1, l2)) ++m;
-    return m;
-}
-
-int LatentRun::usableCount() const {
-    int u = 0;
-    for (int r = 1; r <= objects(); ++r)
-        if (usable(r)) ++u;
-    return u;
-}
-
-double LatentRun::score(int row, int j) const {
-    const std::optional<double> v = parseNumber(m_scoreTable.cell(j, row));
-    return v ? *v : std::nan("");
+Eigen::MatrixXd LatentRun::block(const BlockLetters& letters, std::vector<int>* columns) const {
+    std::vector<int> picked;
+    for (int c = 1; c <= m_source.columns(); ++c)
+        if (letters.contains(m_source.role(c))) picked.push_back(c);
+    Eigen::MatrixXd out(m_source.objects(), static_cast<Eigen::Index>(picked.size()));
+    for (size_t b = 0; b < picked.size(); ++b)
+        for (int i = 1; i <= m_source.objects(); ++i)
+            out(i - 1, static_cast<Eigen::Index>(b)) = m_source.value(picked[b], i);
+    if (columns) *columns = std::move(picked);
+    return out;
 }
 
 LatentRunOutcome LatentRun::execute() {
     m_out = LatentRunOutcome{};
     m_out.maxNlv = m_maxNlv;
     if (m_o.mode == ModeFa || m_o.mode == ModeCda) {
-        showError(notAvailableText(m_o.mode));
+        message(notAvailableText(m_o.mode));
         return m_out;
     }
     if (m_o.mode < 1 || m_o.mode > 7) return m_out;
     if (!checkEntries()) return m_out;
 
-    BusyGuard busy;
     m_out.started = true;
     progress(10);
     variance(0);
-    rewriteFiles();
+    m_report.startFiles();
     m_nlv = std::clamp(m_o.chosenNlv, 1, 5);
-    if (m_o.useX) m_letter1 = QStringLiteral("x");
-    if (m_o.useY) m_letter2 = QStringLiteral("y");
+    if (m_o.useX) m_letters.first = QStringLiteral("x");
+    if (m_o.useY) m_letters.second = QStringLiteral("y");
     deleteOldResultMatrices();
+    m_statistics.assign(static_cast<size_t>(m_source.columns()) + 1, ColumnStatistics{});
     if (m_o.standardize) standardisationCheck();
 
     bool toEnd = true;
@@ -158,52 +184,41 @@ LatentRunOutcome LatentRun::execute() {
 
 bool LatentRun::checkEntries() {
     if (m_xyrid.rowCount() != m_xymat.colCount()) {
-        showLatentError(6);
+        error(6);
         return false;
     }
     if (m_o.mode == ModeOmegaPca) {
         const std::optional<double> width = parseNumberCommaOrPoint(m_o.iterationsText);
         const std::optional<double> exponent = parseNumberCommaOrPoint(m_o.dampingText);
         if (!width || !(*width > 0)) {
-            showError(QStringLiteral("Width must be a number greater than 0."));
+            message(QStringLiteral("Width must be a number greater than 0."));
             return false;
         }
         if (!exponent || !(*exponent >= 0)) {
-            showError(QStringLiteral("Exponent must be a number not below 0."));
+            message(QStringLiteral("Exponent must be a number not below 0."));
             return false;
         }
         m_width = *width;
         m_exponent = *exponent;
     }
+    m_source = LatentSource(m_xymat, m_xyrid);
     // Every used cell must be a number before any result file is touched.
     const bool twoBlock = m_o.mode == ModeCca || m_o.mode == ModePls;
-    const QString l1 = m_o.useX ? QStringLiteral("x") : QStringLiteral("@");
-    const QString l2 = m_o.useY ? QStringLiteral("y") : QStringLiteral("@");
-    for (int c = 1; c <= dataColumns(); ++c) {
-        const QString& r = role(c);
-        const bool used = twoBlock ? (r == QLatin1String("x") || r == QLatin1String("X") ||
-                                      r == QLatin1String("y") || r == QLatin1String("Y"))
-                                   : inBlock(c, l1, l2);
-        if (!used) continue;
-        for (int i = 1; i <= objects(); ++i) {
-            const QString& cell = m_xymat.cell(c, i);
-            if (isEmptyCell(cell) || parseNumber(cell)) continue;
-            showError(QStringLiteral("Source matrix: the value \"") + cell.trimmed() +
-                      QStringLiteral("\" in column ") + m_xymat.cell(c, 0).trimmed() +
-                      QStringLiteral(", row ") + QString::number(i) + QStringLiteral(" is not a number."));
+    BlockLetters used;
+    if (m_o.useX) used.first = QStringLiteral("x");
+    if (m_o.useY) used.second = QStringLiteral("y");
+    for (int c = 1; c <= m_source.columns(); ++c) {
+        const QString& r = m_source.role(c);
+        if (!(twoBlock ? isXRole(r) || isYRole(r) : used.contains(r))) continue;
+        for (int i = 1; i <= m_source.objects(); ++i) {
+            if (!m_source.filled(c, i) || !std::isnan(m_source.value(c, i))) continue;
+            message(QStringLiteral("Source matrix: the value \"") + m_xymat.cell(c, i).trimmed() +
+                    QStringLiteral("\" in column ") + m_xymat.cell(c, 0).trimmed() +
+                    QStringLiteral(", row ") + QString::number(i) + QStringLiteral(" is not a number."));
             return false;
         }
     }
     return true;
-}
-
-void LatentRun::rewriteFiles() {
-    m_report.clear();
-    m_plots.clear();
-    QStringList names{kLoadPlot, kScorePlot, kBiplotPlot};
-    if (m_o.mode == ModeTp) names << kLoadTPlot << kScoreTPlot << kLoadPPlot << kScorePPlot;
-    for (const QString& n : names)
-        m_plots[n].name = n;
 }
 
 void LatentRun::deleteOldResultMatrices() {
@@ -216,49 +231,126 @@ void LatentRun::deleteOldResultMatrices() {
 }
 
 void LatentRun::standardisationCheck() {
-    for (int c = 1; c <= dataColumns(); ++c) {
-        if (!inBlock(c, m_letter1, m_letter2)) continue;
+    const int n = m_source.objects();
+    for (int c = 1; c <= m_source.columns(); ++c) {
+        if (!m_letters.contains(m_source.role(c))) continue;
         int count = 0;
         double sum = 0;
-        for (int i = 1; i <= objects(); ++i)
-            if (const auto v = parseNumber(m_xymat.cell(c, i))) {
+        for (int i = 1; i <= n; ++i)
+            if (!std::isnan(m_source.value(c, i))) {
                 ++count;
-                sum += *v;
+                sum += m_source.value(c, i);
             }
-        if (count < 3) {
-            m_xyrid.setCell(1, c, QString());
+        double sd = 0, mean = 0;
+        if (count >= 3) {
+            mean = sum / count;
+            double ss = 0;
+            for (int i = 1; i <= n; ++i)
+                if (!std::isnan(m_source.value(c, i)))
+                    ss += (m_source.value(c, i) - mean) * (m_source.value(c, i) - mean);
+            sd = std::sqrt(ss / (count - 1));
+        }
+        if (count < 3 || sd < 1e-35) {
+            m_source.setRole(c, QString());
+            m_out.droppedColumns.push_back(c);
             continue;
         }
-        const double mean = sum / count;
-        double ss = 0;
-        for (int i = 1; i <= objects(); ++i)
-            if (const auto v = parseNumber(m_xymat.cell(c, i))) ss += (*v - mean) * (*v - mean);
-        const double sd = std::sqrt(ss / (count - 1));
-        if (sd < 1e-35) {
-            m_xyrid.setCell(1, c, QString());
-            continue;
-        }
-        m_columnStats.setCell(c, 6, numberTo15Digits(mean));
-        m_columnStats.setCell(c, 7, numberTo15Digits(sd));
+        ColumnStatistics& s = m_statistics[static_cast<size_t>(c)];
+        s.mean = round15(mean);
+        s.sd = round15(sd);
+        s.known = true;
     }
 }
 
+LatentFit LatentRun::regress(const ReportPass& pass, const LatentScores& scores, int k,
+                             bool standardisedOutput, QChar tableLetter) {
+    RegressionRequest request;
+    request.k = k;
+    request.block = pass.block;
+    request.standardisedOutput = standardisedOutput;
+    request.tTest = m_o.tTest && m_o.mode != ModeOmegaPca;
+    const RegressionPass r = regressOnLatent(*pass.source, scores, request, m_statistics);
+    if (m_o.mode != ModeTp) writeResultMatrices(pass, k, tableLetter, r);
+    if (k == m_nlv && !m_out.pointSet) {
+        m_out.pointSet = true;
+        m_out.pointRow = r.worst.row;
+        m_out.pointCol = r.worst.col;
+    }
+    m_validity.mep[static_cast<size_t>(k)] = r.fit.mep;
+    m_validity.mepInvalid[static_cast<size_t>(k)] = !r.fit.mepValid;
+    return r.fit;
+}
+
+void LatentRun::writeResultMatrices(const ReportPass& pass, int k, QChar tableLetter,
+                                    const RegressionPass& r) {
+    const bool xFile = tableLetter == QLatin1Char('p');
+    const QString side = xFile ? QStringLiteral("X") : QStringLiteral("Y");
+    const QString tail = QString::number(k) + QStringLiteral(".dat");
+    const QString& named = xFile ? pass.block.first : pass.block.second;
+    // The covariances are kept with 15 digits before the file prints them.
+    Eigen::MatrixXd covariances = residualCovariances(r.residuals);
+    for (double& v : covariances.reshaped())
+        if (!std::isnan(v)) v = round15(v);
+    const std::pair<QString, QStringList> files[] = {
+        {QStringLiteral("RecoSource") + side + tail,
+         m_report.resultMatrix(pass, r.reconstruction, false, named)},
+        {QStringLiteral("ResidSource") + side + tail, m_report.resultMatrix(pass, r.residuals, false, named)},
+        {QStringLiteral("CovarResid") + side + tail, m_report.resultMatrix(pass, covariances, true, named)},
+    };
+    for (const auto& [name, lines] : files) {
+        QString error;
+        if (!writeTextLines(m_o.resultsPath + name, lines, &error)) m_fileErrors << error;
+    }
+}
+
+void LatentRun::reportLatentVariable(const ReportPass& pass, const LatentFit& fit, const LatentScores& scores,
+                                     bool standardisedOutput, QChar tableLetter, QChar scoreLetter,
+                                     bool withSummary) {
+    const int k = fit.k;
+    m_report.loadingsTable(pass, fit, m_plotColumns, standardisedOutput, tableLetter);
+    bool anyColumn = false;
+    for (int c = 1; c <= pass.source->columns() && !anyColumn; ++c)
+        anyColumn = pass.inBlock(c);
+    if (anyColumn) {
+        m_validity.ni[static_cast<size_t>(k)] = fit.totalDf - static_cast<int>(scores.usable.size()) * k;
+        m_validity.rsc[static_cast<size_t>(k)] = fit.rss;
+    }
+    if (withSummary)
+        variance(roundHalfEven(m_report.fitSummary(pass, fit, m_validity.rsc[static_cast<size_t>(k)], 0)));
+    m_report.scoreTable(pass, fit, scores, m_plotColumns, scoreLetter);
+}
+
+void LatentRun::validityTest(const ReportPass& pass, const LatentScores& scores, bool withTrailers) {
+    m_report.validityTest(pass, scores, m_validity, m_nlv, withTrailers);
+    m_out.resultsReady = true;
+    if (m_feedback) m_feedback->setInstruction(QStringLiteral(" Select file of source matrix "));
+}
+
 void LatentRun::nipalsBranch() {
-    m_m = blockColumnCount(m_letter1, m_letter2);
-    const int bound = oneBlockBound(m_m, objects());
+    const ReportPass pass = passOf(m_source, m_letters, false, true);
+    const int bound = oneBlockBound(pass.blockColumns, m_source.objects());
     if (bound < 1) {
-        // Not even one latent variable: no core is asked.
-        showLatentError(5);
+        // Not even one latent variable: no core is asked, and the window's
+        // radio group shows that none can be chosen.
+        m_maxNlv = 0;
+        showBound(m_maxNlv);
+        error(5);
         return;
     }
+    const Eigen::MatrixXd x = block(m_letters);
+    CoreRequest request;
+    request.method = m_o.mode == ModeOmegaPca ? LatentMethod::WeightedPca : LatentMethod::Pca;
+    request.x = &x;
+    request.standardize = m_o.standardize;
+    request.width = m_width;
+    request.exponent = m_exponent;
+    CoreResult result;
     const LoweringResult lowered = runWithLowering(
         m_nlv, bound,
-        [this](int nlv) {
-            if (m_o.mode == ModeOmegaPca)
-                return m_cores.nipalsXWeighted(m_xymat, m_xyrid, m_scoreGrid, nlv, m_width, m_exponent,
-                                               m_o.useX, m_o.useY, m_o.standardize, m_o.tTest);
-            return m_cores.nipalsX(m_o.resultsPath, m_xymat, m_xyrid, m_scoreGrid, nlv, m_o.useX, m_o.useY,
-                                   m_o.standardize, m_o.tTest);
+        [&](int nlv) {
+            request.nlv = nlv;
+            result = m_cores.compute(request);
+            return result.ok;
         },
         [this](int maxNlv, int nlv) {
             m_maxNlv = maxNlv;
@@ -267,252 +359,245 @@ void LatentRun::nipalsBranch() {
         });
     m_maxNlv = lowered.maxNlv;
     if (!lowered.ok) {
-        showLatentError(5);
+        error(5);
         return;
     }
     m_nlv = lowered.nlv;
+    m_scores = scoresOf(result.x);
 
-    m_scoreTable = TextTable();
-    for (int i = 1; i <= objects(); ++i)
-        for (int j = 0; j <= m_nlv; ++j)
-            m_scoreTable.setCell(j, i, m_scoreGrid.cell(j, i));
-
-    if (m_o.mode == ModeOmegaPca) {
-        writeReportHeader(QStringLiteral("       Program omegaPCA"), m_o.standardize);
-    } else {
-        writeReportHeader(QStringLiteral("       Program PCA"), m_o.standardize);
-    }
+    if (m_feedback) m_feedback->setInstruction(QStringLiteral(" Please wait! "));
+    m_report.header(m_o.mode == ModeOmegaPca ? QStringLiteral("       Program omegaPCA")
+                                             : QStringLiteral("       Program PCA"));
     progress(80);
     m_plotColumns = m_nlv * (m_nlv + 1) / 2;
-    m_loadHeaderPending = m_scoreHeaderPending = true;
+    m_report.restartPlotHeaders();
     for (int k = 1; k <= m_nlv; ++k) {
-        bool tssOk = regressOnLatent(1, k, m_letter1, false, QLatin1Char('p'), m_letter2);
-        if (m_o.standardizedOutput)
-            tssOk = regressOnLatent(1, k, m_letter1, true, QLatin1Char('p'), m_letter2);
-        writeLoadingsTable(1, k, m_letter1, m_plotColumns, m_o.standardizedOutput, QString(),
-                           QLatin1Char('p'), m_letter2);
-        if (tssOk) writeFitSummary(k, 0);
-        writeScoreTable(1, k, m_letter1, false, m_plotColumns, QLatin1Char('t'), m_letter2);
+        LatentFit fit = regress(pass, m_scores, k, false, QLatin1Char('p'));
+        if (m_o.standardizedOutput) fit = regress(pass, m_scores, k, true, QLatin1Char('p'));
+        reportLatentVariable(pass, fit, m_scores, m_o.standardizedOutput, QLatin1Char('p'), QLatin1Char('t'),
+                             fit.tssOk());
     }
     progress(95);
-    writeValidityTest(m_nlv, true);
+    validityTest(pass, m_scores, true);
     progress(100);
 }
 
 void LatentRun::twoBlockBranch() {
-    const int n = objects();
+    const int n = m_source.objects();
     int valuesX = 0, valuesY = 0, mx = 0, my = 0;
     bool complete = true;
-    for (int c = 1; c <= dataColumns(); ++c) {
-        const QString& r = role(c);
-        const bool isX = r == QLatin1String("x") || r == QLatin1String("X");
-        const bool isY = r == QLatin1String("y") || r == QLatin1String("Y");
+    for (int c = 1; c <= m_source.columns(); ++c) {
+        const bool isX = isXRole(m_source.role(c));
+        const bool isY = isYRole(m_source.role(c));
         if (!isX && !isY) continue;
         (isX ? mx : my) += 1;
         for (int i = 1; i <= n; ++i) {
-            if (isEmptyCell(m_xymat.cell(c, i))) {
+            if (!m_source.filled(c, i)) {
                 complete = false;
                 continue;
             }
             (isX ? valuesX : valuesY) += 1;
         }
     }
-    if (m_o.mode == ModeCca && !complete) {
-        showLatentError(8);
+    const bool cca = m_o.mode == ModeCca;
+    if (cca && !complete) {
+        error(8);
         return;
     }
     const int m = std::min(mx, my);
     if (m < 1) {
-        showLatentError(5);
+        error(5);
         return;
     }
     m_maxNlv = m;
     m_nlv = std::min(m_nlv, m_maxNlv);
     m_maxNlv = m_nlv;
-    if (m_o.mode == ModePls) {
+    if (!cca) {
         const int bound = plsBound(m_maxNlv, valuesX, mx, valuesY, my, n);
         if (bound < 1) {
-            showLatentError(5);
+            error(5);
             return;
         }
         m_maxNlv = bound;
     }
     m_nlv = std::min(m_nlv, m_maxNlv);
     showBound(m_maxNlv);
-    const bool ok = m_o.mode == ModeCca ? m_cores.kanKor(m_xymat, m_xyrid, m_scoreGrid, m_scoreY, m_nlv)
-                                        : m_cores.nipalsXY(m_o.resultsPath, m_xymat, m_xyrid, m_scoreGrid,
-                                                           m_scoreY, m_nlv, m_o.standardize);
+    const Eigen::MatrixXd x = block(BlockLetters{QStringLiteral("x"), QStringLiteral("X")});
+    const Eigen::MatrixXd y = block(BlockLetters{QStringLiteral("y"), QStringLiteral("Y")});
+    CoreRequest request;
+    request.method = cca ? LatentMethod::Cca : LatentMethod::Pls;
+    request.nlv = m_nlv;
+    request.x = &x;
+    request.y = &y;
+    request.standardize = m_o.standardize;
+    const CoreResult result = m_cores.compute(request);
     m_out.finished = true; // from here on the end-of-run steps follow
-    if (!ok) {
-        showLatentError(m_o.mode == ModeCca ? 9 : 5);
+    if (!result.ok) {
+        error(cca ? 9 : 5);
         return;
     }
-    m_scoreTable = TextTable();
-    m_yScoreTable = TextTable();
-    for (int i = 0; i <= n; ++i)
-        for (int j = 0; j <= m_nlv; ++j) {
-            m_scoreTable.setCell(j, i, m_scoreGrid.cell(j, i));
-            m_yScoreTable.setCell(j, i, m_scoreY.cell(j, i));
-        }
+    LatentScores xScores = scoresOf(result.x);
+    LatentScores yScores = scoresOf(result.y);
+    // An object takes part only with scores in both blocks.
     for (int i = 1; i <= n; ++i)
-        if (isEmptyCell(m_scoreTable.cell(0, i)) || isEmptyCell(m_yScoreTable.cell(0, i))) {
-            m_scoreTable.setCell(0, i, QString());
-            m_yScoreTable.setCell(0, i, QString());
+        if (xScores.isUsable(i) != yScores.isUsable(i)) {
+            if (xScores.isUsable(i)) dropObject(xScores, i);
+            if (yScores.isUsable(i)) dropObject(yScores, i);
         }
 
-    if (m_o.mode == ModeCca) {
-        writeReportHeader(QStringLiteral("       Program CCA"), m_o.standardize);
-        writeCanonicalCorrelations();
+    if (m_feedback) m_feedback->setInstruction(QStringLiteral(" Please wait! "));
+    if (cca) {
+        m_report.header(QStringLiteral("       Program CCA"));
+        m_report.canonicalCorrelations(result.squaredCorrelations.head(m_nlv));
     } else {
-        writeReportHeader(QStringLiteral("       Program PLS"), m_o.standardize);
+        m_report.header(QStringLiteral("       Program PLS"));
     }
-    writeBanner(QStringLiteral("                              M A T R I X   X"), true);
+    m_report.banner(QStringLiteral("                              M A T R I X   X"), true);
     progress(80);
     m_plotColumns = m_nlv * (m_nlv + 1);
-    m_loadHeaderPending = m_scoreHeaderPending = true;
-    const QString x = QStringLiteral("x"), y = QStringLiteral("y");
-    m_m = mx;
+    m_report.restartPlotHeaders();
+
+    ReportPass xPass = passOf(m_source, BlockLetters{QStringLiteral("x"), QStringLiteral("x")}, false, true);
+    xPass.blockColumns = mx;
+    m_scores = xScores;
     for (int k = 1; k <= m_nlv; ++k) {
-        regressOnLatent(1, k, x, false, QLatin1Char('p'), x);
-        if (m_o.standardizedOutput) regressOnLatent(1, k, x, true, QLatin1Char('p'), x);
-        writeLoadingsTable(1, k, x, m_plotColumns, m_o.standardizedOutput, QString(), QLatin1Char('p'), x);
-        writeFitSummary(k, 0);
-        writeScoreTable(1, k, x, false, m_plotColumns, QLatin1Char('t'), x);
+        LatentFit fit = regress(xPass, xScores, k, false, QLatin1Char('p'));
+        if (m_o.standardizedOutput) fit = regress(xPass, xScores, k, true, QLatin1Char('p'));
+        reportLatentVariable(xPass, fit, xScores, m_o.standardizedOutput, QLatin1Char('p'), QLatin1Char('t'),
+                             true);
     }
-    writeValidityTest(m_nlv, false);
+    validityTest(xPass, xScores, false);
     progress(95);
-    writeBanner(QStringLiteral("                              M A T R I X   Y"), false);
-    m_m = my;
+
+    m_report.banner(QStringLiteral("                              M A T R I X   Y"), false);
+    ReportPass yPass = passOf(m_source, BlockLetters{QStringLiteral("y"), QStringLiteral("y")}, false, true);
+    yPass.blockColumns = my;
+    m_scores = yScores;
     for (int k = 1; k <= m_nlv; ++k) {
-        regressOnLatent(1, k, y, false, QLatin1Char('q'), y);
-        if (m_o.standardizedOutput) regressOnLatent(1, k, y, true, QLatin1Char('q'), y);
-        writeLoadingsTable(1, k, y, m_plotColumns, m_o.standardizedOutput, QString(), QLatin1Char('q'), y);
-        writeFitSummary(k, 0);
-        writeScoreTable(1, k, y, false, m_plotColumns, QLatin1Char('u'), y);
+        LatentFit fit = regress(yPass, yScores, k, false, QLatin1Char('q'));
+        if (m_o.standardizedOutput) fit = regress(yPass, yScores, k, true, QLatin1Char('q'));
+        reportLatentVariable(yPass, fit, yScores, m_o.standardizedOutput, QLatin1Char('q'), QLatin1Char('u'),
+                             true);
     }
-    writeValidityTest(m_nlv, true);
+    validityTest(yPass, yScores, true);
     progress(100);
 }
 
 void LatentRun::tpBranch() {
-    const int n = objects();
-    m_m = blockColumnCount(m_letter1, m_letter2);
-    const int bound = oneBlockBound(m_m, n);
+    const int n = m_source.objects();
+    const ReportPass pass = passOf(m_source, m_letters, false, true);
+    const int bound = oneBlockBound(pass.blockColumns, n);
     if (bound < 1) {
-        showError(QStringLiteral("Degrees of Freedom <=0"));
+        // As in the other one-block methods: no latent variable can be chosen.
+        m_maxNlv = 0;
+        showBound(m_maxNlv);
+        message(QStringLiteral("Degrees of Freedom <=0"));
         return;
     }
     m_maxNlv = bound;
     m_nlv = std::min(m_nlv, m_maxNlv);
     showBound(m_maxNlv);
-    TextTable tGrid;
-    const bool ok = m_cores.pcaTp(m_o.resultsPath, m_xymat, m_xyrid, tGrid, m_pGrid, m_variability, m_nlv,
-                                  m_o.standardize, m_o.tTest, m_o.useX, m_o.useY);
+    std::vector<int> blockColumns;
+    const Eigen::MatrixXd x = block(m_letters, &blockColumns);
+    CoreRequest request;
+    request.method = LatentMethod::Tp;
+    request.nlv = m_nlv;
+    request.x = &x;
+    request.standardize = m_o.standardize;
+    const CoreResult result = m_cores.compute(request);
     m_out.finished = true;
-    if (!ok) {
+    m_variability = result.variability;
+    if (!result.ok) {
         // The decomposition failed: nothing to regress on.
-        showLatentError(5);
+        error(5);
         return;
     }
-    for (int j = 0; j <= m_nlv; ++j)
-        for (int c = 1; c <= dataColumns(); ++c)
-            m_columnStats.setCell(c, j, m_pGrid.cell(c, j));
-    m_scoreTable = TextTable();
-    for (int i = 0; i <= n; ++i)
-        for (int j = 0; j <= m_nlv; ++j)
-            m_scoreTable.setCell(j, i, tGrid.cell(j, i));
+    // The loadings by data column (NaN for columns outside the block or left out).
+    Eigen::MatrixXd loadings = Eigen::MatrixXd::Constant(m_source.columns(), m_nlv, kNaN);
+    for (size_t b = 0; b < blockColumns.size(); ++b)
+        loadings.row(blockColumns[b] - 1) = result.loadings.row(static_cast<Eigen::Index>(b));
+    m_scores = scoresOf(result.x);
     m_plotColumns = m_nlv * (m_nlv + 1) / 2;
 
-    tpDecompositionPlots();
-    writeReportHeader(QStringLiteral("Program TP Matrix Decomposition"), m_o.standardize);
-    writeTpVariability();
+    m_report.tpDecompositionPlots(pass, loadings, m_scores, m_nlv, m_plotColumns);
+    if (m_feedback) m_feedback->setInstruction(QStringLiteral(" Please wait! "));
+    m_report.header(QStringLiteral("Program TP Matrix Decomposition"));
+    m_report.tpVariability(m_variability, m_nlv);
 
     // First pass: every block column against the scores T.
-    m_loadHeaderPending = m_scoreHeaderPending = true;
-    writeBanner(QStringLiteral("                      M A T R I X   X   -   M A T R I X   T"), true);
+    m_report.restartPlotHeaders();
+    m_report.banner(QStringLiteral("                      M A T R I X   X   -   M A T R I X   T"), true);
     for (int k = 1; k <= m_nlv; ++k) {
-        regressOnLatent(1, k, m_letter1, false, QLatin1Char('p'), m_letter2);
-        if (m_o.standardizedOutput) regressOnLatent(1, k, m_letter1, true, QLatin1Char('p'), m_letter2);
+        LatentFit fit = regress(pass, m_scores, k, false, QLatin1Char('p'));
+        if (m_o.standardizedOutput) fit = regress(pass, m_scores, k, true, QLatin1Char('p'));
         if (m_o.standardize) {
-            for (int j = 0; j <= m_nlv; ++j) {
+            // Each row of coefficients scaled to unit length over the block
+            // (kept with 15 digits).
+            for (int j = 0; j <= k; ++j) {
                 double ss = 0;
-                for (int c = 1; c <= dataColumns(); ++c)
-                    if (inBlock(c, m_letter1, m_letter2))
-                        if (const auto v = parseNumber(m_columnStats.cell(c, j))) ss += *v * *v;
+                for (const ColumnResult& column : fit.columns)
+                    if (column.valid && !std::isnan(column.coefficients[static_cast<size_t>(j)]))
+                        ss += column.coefficients[static_cast<size_t>(j)] *
+                              column.coefficients[static_cast<size_t>(j)];
                 const double norm = std::sqrt(ss);
                 if (!(norm > 0)) continue;
-                for (int c = 1; c <= dataColumns(); ++c)
-                    if (inBlock(c, m_letter1, m_letter2))
-                        if (const auto v = parseNumber(m_columnStats.cell(c, j)))
-                            m_columnStats.setCell(c, j, numberTo15Digits(*v / norm));
+                for (ColumnResult& column : fit.columns)
+                    if (column.valid && !std::isnan(column.coefficients[static_cast<size_t>(j)]))
+                        column.coefficients[static_cast<size_t>(j)] =
+                            round15(column.coefficients[static_cast<size_t>(j)] / norm);
             }
         }
-        writeLoadingsTable(1, k, m_letter1, m_plotColumns, m_o.standardizedOutput, QString(),
-                           QLatin1Char('p'), m_letter2);
-        writeFitSummary(k, 0);
-        writeScoreTable(1, k, m_letter1, false, m_plotColumns, QLatin1Char('t'), m_letter2);
+        reportLatentVariable(pass, fit, m_scores, m_o.standardizedOutput, QLatin1Char('p'), QLatin1Char('t'),
+                             true);
     }
-    writeValidityTest(m_nlv, false);
-    columnNameTrailer(m_plots[kLoadTPlot]);
-    objectNameTrailer(m_plots[kScoreTPlot], false);
+    validityTest(pass, m_scores, false);
+    m_report.columnNameTrailer(kLoadTPlot, pass);
+    m_report.objectNameTrailer(kScoreTPlot, pass, m_scores, false);
     progress(100);
 
-    tpTransposedPass();
+    tpTransposedPass(loadings);
 }
 
-void LatentRun::tpTransposedPass() {
+void LatentRun::tpTransposedPass(const Eigen::MatrixXd& loadings) {
     // Second pass on the transposed problem: the objects become the block
     // columns and the loadings P take the place of the scores.
-    const int n = objects();
-    const int cols = dataColumns();
-    const TextTable savedRoles = m_xyrid;
-    const TextTable pGrid = m_pGrid;
-    for (int c = 1; c <= cols; ++c)
-        m_xyrid.setCell(1, c, QString());
-    for (int i = 0; i <= n; ++i) {
-        for (int j = 0; j <= m_nlv; ++j)
-            m_scoreTable.setCell(j, i, QString());
-        m_xyrid.setCell(1, i, QStringLiteral("x"));
-    }
+    const int cols = m_source.columns();
+    const LatentSource transposed = m_source.transposed();
+    LatentScores scores;
+    scores.values = Eigen::MatrixXd::Constant(cols, m_nlv, kNaN);
+    scores.counts = Eigen::VectorXi::Zero(cols);
     for (int c = 1; c <= cols; ++c) {
-        if (isEmptyCell(pGrid.cell(c, 1))) continue; // no loadings: the column took no part
-        for (int k = 1; k <= m_nlv; ++k)
-            m_scoreTable.setCell(k, c, pGrid.cell(c, k));
+        if (std::isnan(loadings(c - 1, 0))) continue; // no loadings: the column took no part
         int count = 0;
-        for (int i = 1; i <= n; ++i)
-            if (!isEmptyCell(m_xymat.cell(c, i))) ++count;
-        m_scoreTable.setCell(0, c, count > 0 ? QString::number(count) : QString());
+        for (int i = 1; i <= m_source.objects(); ++i)
+            if (m_source.filled(c, i)) ++count;
+        if (count == 0) continue;
+        scores.values.row(c - 1) = loadings.row(c - 1);
+        scores.counts[c - 1] = count;
+        scores.usable.push_back(c);
     }
-    m_xymat.transpose();
     // The statistics of the first pass belong to the other orientation.
-    m_columnStats = TextTable();
-    m_loadHeaderPending = m_scoreHeaderPending = true;
-    m_biplotCounter = 0;
+    m_statistics.assign(static_cast<size_t>(transposed.columns()) + 1, ColumnStatistics{});
+    m_report.restartPlotHeaders();
 
-    writeBanner(QStringLiteral("                      M A T R I X   X   -   M A T R I X   P"), false);
-    m_m = blockColumnCount(m_letter1, m_letter2);
+    m_report.banner(QStringLiteral("                      M A T R I X   X   -   M A T R I X   P"), false);
+    const ReportPass pass = passOf(transposed, m_letters, true, false);
     for (int k = 1; k <= m_nlv; ++k) {
-        regressOnLatent(0, k, m_letter1, false, QLatin1Char('p'), m_letter2);
-        if (m_o.standardizedOutput) regressOnLatent(0, k, m_letter1, true, QLatin1Char('p'), m_letter2);
-        writeLoadingsTable(0, k, m_letter1, m_plotColumns, m_o.standardizedOutput, QString(),
-                           QLatin1Char('p'), m_letter2);
-        writeFitSummary(k, 0);
-        writeScoreTable(0, k, m_letter1, false, m_plotColumns, QLatin1Char('t'), m_letter2);
+        LatentFit fit = regress(pass, scores, k, false, QLatin1Char('p'));
+        if (m_o.standardizedOutput) fit = regress(pass, scores, k, true, QLatin1Char('p'));
+        reportLatentVariable(pass, fit, scores, m_o.standardizedOutput, QLatin1Char('p'), QLatin1Char('t'),
+                             true);
     }
-    writeValidityTest(m_nlv, false);
+    validityTest(pass, scores, false);
     progress(100);
-    columnNameTrailer(m_plots[kLoadPPlot]);
-    objectNameTrailer(m_plots[kScorePPlot], false);
-    m_report << kStars;
-    m_xymat.transpose();
-    // The roles chosen by the drive vector come back, so a second run
-    // analyses the same columns.
-    m_xyrid = savedRoles;
+    m_report.columnNameTrailer(kLoadPPlot, pass);
+    m_report.objectNameTrailer(kScorePPlot, pass, scores, false);
+    m_report.stars();
 }
 
 void LatentRun::endOfRun() {
     if (m_o.mode != ModeTp)
-        writeEndSections();
+        m_report.endSections(passOf(m_source, m_letters, false, true), m_scores, m_plotColumns);
     else
         variance(roundHalfEven(m_variability[static_cast<size_t>(std::clamp(m_nlv, 0, 5))] * 100));
     m_out.finished = true;
@@ -520,14 +605,14 @@ void LatentRun::endOfRun() {
 }
 
 void LatentRun::commitFiles() {
-    QStringList failed = m_errors;
+    QStringList failed = m_fileErrors;
     QString error;
-    if (!writeTextLines(m_o.resultsPath + kReportFile, m_report, &error)) failed << error;
-    for (const auto& [name, plot] : m_plots)
-        if (!writeTextLines(m_o.resultsPath + name, plot.lines, &error)) failed << error;
+    if (!writeTextLines(m_o.resultsPath + kReportFile, m_report.reportLines(), &error)) failed << error;
+    for (const auto& [name, lines] : m_report.plotFiles())
+        if (!writeTextLines(m_o.resultsPath + name, lines, &error)) failed << error;
     if (!failed.isEmpty()) {
         m_out.resultsReady = false;
-        showError(failed.join(QLatin1Char('\n')));
+        message(failed.join(QLatin1Char('\n')));
     }
 }
 

@@ -2,18 +2,24 @@
 // One complete latent-variable run behind the "Run" button: the checks, the
 // bound on the number of latent variables, the outside cores, the
 // regressions of every block column on the latent variables, the report
-// "TempResult.txt", the plot files and the result matrices. A run object
-// lives for one run, so nothing of an earlier run (accumulators, header
-// flags, counters) can leak into the next.
+// "TempResult.txt", the plot files and the result matrices. The run reads
+// the source cells into numbers once and computes on them; it opens no
+// window: what went wrong comes back in the outcome, for the window to show.
+// A run object lives for one run, so nothing of an earlier run can leak into
+// the next.
 
 #include "latent/core/LatentCores.h"
+#include "latent/core/LatentRegressions.h"
+#include "latent/core/LatentReport.h"
+#include "latent/core/LatentResults.h"
+#include "latent/core/LatentSource.h"
 #include "shared/core/TextTable.h"
 
 #include <QString>
 #include <QStringList>
 
 #include <array>
-#include <map>
+#include <vector>
 
 namespace tabulo::latent {
 
@@ -29,8 +35,14 @@ enum LatentMode {
 
 // Error texts of the latent window, codes 1..10.
 QString latentErrorText(int code);
-// Shows error `code` (a warning box for 10, an error box otherwise).
-void showLatentError(int code);
+
+// A message for the window to show: an error box, or a warning box.
+struct LatentMessage {
+    QString text;
+    bool warning = false;
+};
+// The message of error `code` (a warning for 10).
+LatentMessage latentError(int code);
 
 // What the window's controls hold when "Run" is pressed.
 struct LatentRunOptions {
@@ -55,7 +67,7 @@ public:
     virtual void setProgress(int /*value*/) {}
     virtual void setVariance(int /*value*/) {}
     // The bound on the number of latent variables; the radio group settles
-    // on the largest button not above it.
+    // on the largest button not above it (none when it is below 1).
     virtual void showBound(int /*maxNlv*/) {}
     virtual void setInstruction(const QString& /*text*/) {}
 };
@@ -68,126 +80,75 @@ struct LatentRunOutcome {
     int nlv = 0;               // latent variables of the run
     int maxNlv = 0;            // bound left for the window
     int variance = 0;          // the variance gauge at the end
-    bool pointSet = false;     // the worst-fitted cell was found
+    bool pointSet = false;     // the worst-fitted cell was looked for
     int pointRow = 0;
     int pointCol = 0;
+    // Data columns that the standardisation check took out of the analysis:
+    // their roles are cleared, for this run and the next.
+    std::vector<int> droppedColumns;
+    std::vector<LatentMessage> messages; // in the order they arose
 };
-
-// Names of the files of a run.
-inline const QString kReportFile = QStringLiteral("TempResult.txt");
-inline const QString kScorePlot = QStringLiteral("LatScore.plt");
-inline const QString kLoadPlot = QStringLiteral("LatLoad.plt");
-inline const QString kBiplotPlot = QStringLiteral("LatBiplot.plt");
-inline const QString kLoadTPlot = QStringLiteral("LatLoad_T_regression.plt");
-inline const QString kScoreTPlot = QStringLiteral("LatScore_T_regression.plt");
-inline const QString kLoadPPlot = QStringLiteral("LatLoad_P_regression.plt");
-inline const QString kScorePPlot = QStringLiteral("LatScore_P_regression.plt");
 
 class LatentRun {
 public:
-    // `xymat` and `xyrid` are the window's data and role grids: the run
-    // clears the roles of columns that cannot be standardised, as the user
-    // sees in the next run. `maxNlv` is the window's current bound.
-    LatentRun(LatentCores& cores, const LatentRunOptions& options, TextTable& xymat, TextTable& xyrid,
-              int maxNlv, LatentRunFeedback* feedback = nullptr);
+    // `xymat` and `xyrid` are the window's data and role grids; `maxNlv` is
+    // the window's current bound.
+    LatentRun(LatentCores& cores, const LatentRunOptions& options, const TextTable& xymat,
+              const TextTable& xyrid, int maxNlv, LatentRunFeedback* feedback = nullptr);
 
     LatentRunOutcome execute();
 
 private:
-    struct PlotBuffer {
-        QString name;
-        QStringList lines;
-        bool headerWritten = false;
-    };
-
-    // Driver.
     bool checkEntries();
-    void rewriteFiles();
     void deleteOldResultMatrices();
     void standardisationCheck();
     void nipalsBranch();
     void twoBlockBranch();
     void tpBranch();
-    void tpDecompositionPlots();
-    void tpTransposedPass();
+    void tpTransposedPass(const Eigen::MatrixXd& loadings);
     void endOfRun();
     void commitFiles();
-    void showBound(int maxNlv);
+
+    // The regression of every column of `pass` on the first k latent
+    // variables, with its result matrices and the worst-fitted cell.
+    LatentFit regress(const ReportPass& pass, const LatentScores& scores, int k, bool standardisedOutput,
+                      QChar tableLetter);
+    void writeResultMatrices(const ReportPass& pass, int k, QChar tableLetter, const RegressionPass& r);
+    // The loadings table of k with the validity book-keeping, the fit summary
+    // (when `withSummary`) and the score table.
+    void reportLatentVariable(const ReportPass& pass, const LatentFit& fit, const LatentScores& scores,
+                              bool standardisedOutput, QChar tableLetter, QChar scoreLetter,
+                              bool withSummary);
+    void validityTest(const ReportPass& pass, const LatentScores& scores, bool withTrailers);
+
+    ReportPass passOf(const LatentSource& source, BlockLetters block, bool transposed, bool first) const;
+    Eigen::MatrixXd block(const BlockLetters& letters, std::vector<int>* columns = nullptr) const;
+    void error(int code);
+    void message(const QString& text);
     void progress(int value);
     void variance(int value);
-
-    // Regressions on the latent variables.
-    bool regressOnLatent(int pass, int k, const QString& l1, bool standardisedOutput, QChar tableLetter,
-                         const QString& l2);
-    void writeResultMatrices(int k, QChar tableLetter, const QString& l1, const QString& l2,
-                             const TextTable& reco, const TextTable& resid);
-    bool writeResultMatrix(const QString& fileName, const TextTable& table, int rows, bool namesAreColumns,
-                           bool xFile, const QString& l1, const QString& l2);
-
-    // Writers.
-    void writeReportHeader(const QString& title, bool standardised);
-    void writeLoadingsTable(int pass, int k, const QString& l1, int plotColumns, bool standardisedOutput,
-                            const QString& suffix, QChar tableLetter, const QString& l2);
-    void writeScoreTable(int pass, int k, const QString& l1, bool withDeviations, int plotColumns,
-                         QChar scoreLetter, const QString& l2);
-    void writeFitSummary(int k, int iterations);
-    void writeValidityTest(int nlv, bool withTrailers);
-    void writeCanonicalCorrelations();
-    void writeTpVariability();
-    void writeBanner(const QString& banner, bool withStars);
-    void writeEndSections();
-    void columnNameTrailer(PlotBuffer& plot) const;
-    void objectNameTrailer(PlotBuffer& plot, bool blankUnusable) const;
-    PlotBuffer& loadPlot(int pass);
-    PlotBuffer& scorePlot(int pass);
-    QString plotTitle(bool originMarker) const;
-
-    // Data access.
-    int objects() const { return m_xymat.rowCount() - 1; }
-    int dataColumns() const { return m_xymat.colCount() - 1; }
-    const QString& role(int column) const { return m_xyrid.cell(1, column); }
-    bool inBlock(int column, const QString& l1, const QString& l2) const;
-    int blockColumnCount(const QString& l1, const QString& l2) const;
-    bool usable(int row) const { return !m_scoreTable.cell(0, row).trimmed().isEmpty(); }
-    int usableCount() const;
-    double score(int row, int j) const;
+    void showBound(int maxNlv);
 
     LatentCores& m_cores;
     LatentRunOptions m_o;
-    TextTable& m_xymat;
-    TextTable& m_xyrid;
+    const TextTable& m_xymat;
+    const TextTable& m_xyrid;
     LatentRunFeedback* m_feedback;
     LatentRunOutcome m_out;
+    LatentSource m_source;
+    LatentReport m_report;
 
     int m_nlv = 1;
     int m_maxNlv = 0;
-    QString m_letter1 = QStringLiteral("@");
-    QString m_letter2 = QStringLiteral("@");
-    int m_m = 0; // block columns of the current pass
+    BlockLetters m_letters; // the run's block, from "Drive Vector X" and "Drive Vector Y"
     int m_plotColumns = 0;
     double m_width = 0, m_exponent = 0;
 
-    TextTable m_scoreTable, m_yScoreTable, m_scoreVarTable, m_columnStats, m_scoreGrid, m_scoreY, m_pGrid,
-        m_biplot, m_leverage;
+    std::vector<ColumnStatistics> m_statistics; // by data column
+    LatentScores m_scores;                      // the scores the end of the run names the objects by
+    ValidityTable m_validity;
     std::array<double, 6> m_variability{};
-
-    // Accumulators of the last regression call and per k.
-    double m_tss = 0, m_rss = 0;
-    int m_totalDf = 0, m_sourcePoints = 0;
-    std::array<double, 7> m_rsc{}, m_mep{};
-    std::array<int, 7> m_ni{};
-    std::array<bool, 7> m_mepInvalid{};
-    double m_biplotScale = 1;
-    double m_maxResidual = 0;
-    bool m_residualPointSet = false;
-    int m_biplotCounter = 0;
-    bool m_loadHeaderPending = false;
-    bool m_scoreHeaderPending = false;
-    int m_scoreHeaderBlockColumns = 0;
-
-    QStringList m_report;
-    std::map<QString, PlotBuffer> m_plots;
-    QStringList m_errors; // files that could not be written
+    QStringList m_fileErrors; // files that could not be written
 };
 
 } // namespace tabulo::latent

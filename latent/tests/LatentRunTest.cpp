@@ -20,9 +20,12 @@
 #include <QDir>
 #include <QFile>
 #include <QLocale>
+#include <QRegularExpression>
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <functional>
+#include <map>
 #include <vector>
 
 using namespace tabulo;
@@ -73,36 +76,19 @@ TEST(DriveVectorLookup, CopiesOnlyMatchingAndSkipsMalformed) {
 
 // ---------------------------------------------------------------- run fixture
 
-// Cores that call the outside libraries unless a test replaces one.
+// Cores that call the outside libraries unless a test replaces the PCA.
 class TestCores : public LatentCores {
 public:
     std::unique_ptr<LatentCores> outside = makeOutsideCores();
-    std::function<bool(const TextTable&, const TextTable&, TextTable&, int)> nipals;
-    std::vector<int> nipalsCalls;
+    std::function<CoreResult(const CoreRequest&)> pca;
+    std::vector<int> pcaCalls;
     int tpCalls = 0;
 
-    bool nipalsX(const QString& w, const TextTable& m, const TextTable& r, TextTable& s, int nlv, bool ux,
-                 bool uy, bool st, bool tt) override {
-        nipalsCalls.push_back(nlv);
-        if (nipals) return nipals(m, r, s, nlv);
-        return outside->nipalsX(w, m, r, s, nlv, ux, uy, st, tt);
-    }
-    bool nipalsXWeighted(const TextTable& m, const TextTable& r, TextTable& s, int nlv, double wi, double ex,
-                         bool ux, bool uy, bool st, bool tt) override {
-        nipalsCalls.push_back(nlv);
-        return outside->nipalsXWeighted(m, r, s, nlv, wi, ex, ux, uy, st, tt);
-    }
-    bool nipalsXY(const QString& w, const TextTable& m, const TextTable& r, TextTable& sx, TextTable& sy,
-                  int nlv, bool st) override {
-        return outside->nipalsXY(w, m, r, sx, sy, nlv, st);
-    }
-    bool kanKor(const TextTable& m, const TextTable& r, TextTable& sx, TextTable& sy, int nlv) override {
-        return outside->kanKor(m, r, sx, sy, nlv);
-    }
-    bool pcaTp(const QString& w, const TextTable& m, const TextTable& r, TextTable& t, TextTable& p,
-               std::array<double, 6>& v, int nlv, bool st, bool tt, bool ux, bool uy) override {
-        ++tpCalls;
-        return outside->pcaTp(w, m, r, t, p, v, nlv, st, tt, ux, uy);
+    CoreResult compute(const CoreRequest& r) override {
+        if (r.method == LatentMethod::Pca || r.method == LatentMethod::WeightedPca) pcaCalls.push_back(r.nlv);
+        if (r.method == LatentMethod::Tp) ++tpCalls;
+        if (r.method == LatentMethod::Pca && pca) return pca(r);
+        return outside->compute(r);
     }
 };
 
@@ -145,10 +131,17 @@ protected:
         for (int i = 1; i <= rows; ++i)
             xymat.setCell(0, i, (QStringLiteral("O") + QString::number(i)).leftJustified(20));
     }
+    // Runs as the window does: the roles the run drops stay dropped.
     LatentRunOutcome run(int maxNlv = 6) {
         options.resultsPath = results();
         LatentRun r(cores, options, xymat, xyrid, maxNlv, &feedback);
-        return r.execute();
+        const LatentRunOutcome out = r.execute();
+        messages.clear();
+        for (const LatentMessage& m : out.messages)
+            messages << m.text;
+        for (int c : out.droppedColumns)
+            xyrid.setCell(1, c, QString());
+        return out;
     }
     QStringList lines(const QString& file) const { return readTextLines(results() + file).lines; }
     QString report() const { return lines(kReportFile).join(QLatin1Char('\n')); }
@@ -159,19 +152,20 @@ protected:
     Feedback feedback;
     LatentRunOptions options;
     TextTable xymat, xyrid;
+    QStringList messages; // of the last run
 };
 
 // ---------------------------------------------------------------- failure paths
 
 TEST_F(LatentRunTest, CoreFailingAtEveryBoundGivesError5OnceAndNoTrailers) {
     load(QStringLiteral("IrisSubset.dat"), QStringLiteral("IrisSubset.riv"));
-    cores.nipals = [](const TextTable&, const TextTable&, TextTable&, int) { return false; };
+    cores.pca = [](const CoreRequest&) { return CoreResult{}; };
     // A report of an earlier run is replaced.
     root.writeBytes(QStringLiteral("Data/Results/TempResult.txt"), "old\r\n");
     options.chosenNlv = 5;
     const LatentRunOutcome out = run();
-    EXPECT_EQ(cores.nipalsCalls, (std::vector<int>{2, 1})); // bound 2 for 12 objects and 4 columns
-    EXPECT_EQ(ui.messageTexts(), QStringList{latentErrorText(5)});
+    EXPECT_EQ(cores.pcaCalls, (std::vector<int>{2, 1})); // bound 2 for 12 objects and 4 columns
+    EXPECT_EQ(messages, QStringList{latentErrorText(5)});
     EXPECT_TRUE(out.started);
     EXPECT_TRUE(out.finished);
     EXPECT_FALSE(out.resultsReady);
@@ -185,17 +179,20 @@ TEST_F(LatentRunTest, BoundBelowOneStopsBeforeAnyCore) {
     grid({{1, 2, 3, 4, 5}});
     options.standardize = false;
     const LatentRunOutcome out = run();
-    EXPECT_TRUE(cores.nipalsCalls.empty());
-    EXPECT_EQ(ui.messageTexts(), QStringList{latentErrorText(5)});
+    EXPECT_TRUE(cores.pcaCalls.empty());
+    EXPECT_EQ(messages, QStringList{latentErrorText(5)});
     EXPECT_FALSE(out.resultsReady);
-    EXPECT_EQ(out.maxNlv, 6); // the window keeps its bound
+    // The bound is recorded and shown, so the window offers no number of
+    // latent variables to run with.
+    EXPECT_EQ(out.maxNlv, 0);
+    EXPECT_EQ(feedback.bounds, std::vector<int>{0});
 
-    ui.messages.clear();
     options.mode = ModeTp;
     const LatentRunOutcome tp = run();
     EXPECT_EQ(cores.tpCalls, 0);
-    EXPECT_EQ(ui.messageTexts(), QStringList{QStringLiteral("Degrees of Freedom <=0")});
+    EXPECT_EQ(messages, QStringList{QStringLiteral("Degrees of Freedom <=0")});
     EXPECT_FALSE(tp.finished);
+    EXPECT_EQ(tp.maxNlv, 0);
 }
 
 TEST_F(LatentRunTest, BadEntriesAreRefusedBeforeAnyFileIsTouched) {
@@ -210,36 +207,33 @@ TEST_F(LatentRunTest, BadEntriesAreRefusedBeforeAnyFileIsTouched) {
                  {"0", "2", false}, {"10", "-1", false}, {"10", "x", false}, {"NAN", "2", false}};
     for (const auto& c : cases) {
         root.writeBytes(QStringLiteral("Data/Results/TempResult.txt"), "old\r\n");
-        ui.messages.clear();
         options.iterationsText = QString::fromLatin1(c.width);
         options.dampingText = QString::fromLatin1(c.exponent);
         const LatentRunOutcome out = run();
         EXPECT_EQ(out.started, c.ok) << c.width << " " << c.exponent;
         if (!c.ok) {
             EXPECT_EQ(root.readBytes(QStringLiteral("Data/Results/TempResult.txt")), QByteArray("old\r\n"));
-            EXPECT_EQ(ui.messages.size(), 1u);
+            EXPECT_EQ(messages.size(), 1);
         }
     }
     // A text cell in a block column is refused the same way.
     options.mode = ModePca;
     xymat.setCell(2, 3, QStringLiteral("3.x"));
     root.writeBytes(QStringLiteral("Data/Results/TempResult.txt"), "old\r\n");
-    ui.messages.clear();
     EXPECT_FALSE(run().started);
     EXPECT_EQ(root.readBytes(QStringLiteral("Data/Results/TempResult.txt")), QByteArray("old\r\n"));
-    ASSERT_EQ(ui.messages.size(), 1u);
-    EXPECT_TRUE(ui.messages[0].text.contains(QStringLiteral("3.x")));
+    ASSERT_EQ(messages.size(), 1);
+    EXPECT_TRUE(messages[0].contains(QStringLiteral("3.x")));
 }
 
 TEST_F(LatentRunTest, FactorAnalysisAndCdaStopWithAMessage) {
     load(QStringLiteral("IrisSubset.dat"), QStringLiteral("IrisSubset.riv"));
     root.writeBytes(QStringLiteral("Data/Results/TempResult.txt"), "old\r\n");
     for (int mode : {ModeFa, ModeCda}) {
-        ui.messages.clear();
         options.mode = mode;
         EXPECT_FALSE(run().started);
-        ASSERT_EQ(ui.messages.size(), 1u);
-        EXPECT_TRUE(ui.messages[0].text.contains(QStringLiteral("not available")));
+        ASSERT_EQ(messages.size(), 1);
+        EXPECT_TRUE(messages[0].contains(QStringLiteral("not available")));
     }
     EXPECT_EQ(root.readBytes(QStringLiteral("Data/Results/TempResult.txt")), QByteArray("old\r\n"));
 }
@@ -258,18 +252,19 @@ TEST_F(LatentRunTest, ColumnWithTwoValuesLeavesTheAnalysisForGood) {
     EXPECT_FALSE(report().contains(QStringLiteral("PetalWidth")));
 }
 
-// Scores that the test chooses: t1 = column 1, t2 = column 2 (exact fit),
-// or a score that only one object carries (leverage 1).
-bool fixedScores(const TextTable& m, TextTable& s, int nlv,
-                 const std::function<QString(int i, int j)>& value) {
-    const int n = m.rowCount() - 1;
-    s = TextTable(nlv + 1, n + 1);
-    for (int i = 1; i <= n; ++i) {
-        s.setCell(0, i, QStringLiteral("2"));
-        for (int j = 1; j <= nlv; ++j)
-            s.setCell(j, i, value(i, j));
-    }
-    return true;
+// Scores that the test chooses for every object (each counted with 2 values):
+// t1 = column 1, t2 = column 2 (exact fit), or a score that only one object
+// carries (leverage 1).
+CoreResult fixedScores(const CoreRequest& r, const std::function<QString(int i, int j)>& value) {
+    const Eigen::Index n = r.x->rows();
+    CoreResult out;
+    out.ok = true;
+    out.x.values.resize(n, r.nlv);
+    out.x.cells = Eigen::VectorXi::Constant(n, 2);
+    for (int i = 1; i <= n; ++i)
+        for (int j = 1; j <= r.nlv; ++j)
+            out.x.values(i - 1, j - 1) = parseNumber(value(i, j)).value();
+    return out;
 }
 
 TEST_F(LatentRunTest, ExactFitShowsBeyondTableAndConstantScoreShowsZeroRange) {
@@ -277,8 +272,8 @@ TEST_F(LatentRunTest, ExactFitShowsBeyondTableAndConstantScoreShowsZeroRange) {
     options.standardize = false;
     options.standardizedOutput = false;
     options.chosenNlv = 2;
-    cores.nipals = [this](const TextTable& m, const TextTable&, TextTable& s, int nlv) {
-        return fixedScores(m, s, nlv, [&](int i, int j) { return xymat.cell(j, i); });
+    cores.pca = [this](const CoreRequest& r) {
+        return fixedScores(r, [&](int i, int j) { return xymat.cell(j, i); });
     };
     run(); // bound (16 - 3) / 10 = 1
     EXPECT_TRUE(report().contains(QStringLiteral("Number of Latent Variables  1")));
@@ -301,9 +296,8 @@ TEST_F(LatentRunTest, ExactFitShowsBeyondTableAndConstantScoreShowsZeroRange) {
     EXPECT_FALSE(report().contains(QStringLiteral("NAN")));
 
     // A constant second score: its (0-1) column is 0.000 for every object.
-    cores.nipals = [this](const TextTable& m, const TextTable&, TextTable& s, int nlv) {
-        return fixedScores(m, s, nlv,
-                           [&](int i, int j) { return j == 1 ? xymat.cell(1, i) : QStringLiteral("4"); });
+    cores.pca = [this](const CoreRequest& r) {
+        return fixedScores(r, [&](int i, int j) { return j == 1 ? xymat.cell(1, i) : QStringLiteral("4"); });
     };
     run();
     const QStringList r2 = lines(kReportFile);
@@ -319,9 +313,9 @@ TEST_F(LatentRunTest, LeverageOneMakesMepNotAvailable) {
     options.standardize = false;
     options.standardizedOutput = false;
     options.chosenNlv = 2;
-    cores.nipals = [this](const TextTable& m, const TextTable&, TextTable& s, int nlv) {
+    cores.pca = [this](const CoreRequest& r) {
         // The second score is carried by object 8 alone: its leverage is 1.
-        return fixedScores(m, s, nlv, [&](int i, int j) {
+        return fixedScores(r, [&](int i, int j) {
             return j == 1 ? xymat.cell(1, i) : (i == 8 ? QStringLiteral("1") : QStringLiteral("0"));
         });
     };
@@ -364,7 +358,7 @@ TEST_F(LatentRunTest, CcaAndOmegaPcaRunToTheValidityTest) {
     options.useY = true;
     options.chosenNlv = 2;
     LatentRunOutcome out = run();
-    EXPECT_TRUE(out.resultsReady) << ui.messageTexts().join(QLatin1Char('|')).toStdString();
+    EXPECT_TRUE(out.resultsReady) << messages.join(QLatin1Char('|')).toStdString();
     EXPECT_FALSE(out.dataResults); // no result matrices are offered after CCA
     const QStringList r = lines(kReportFile);
     const int cc = r.indexOf(QStringLiteral("                     Canonical Correlation Coefficients"));
@@ -380,21 +374,19 @@ TEST_F(LatentRunTest, CcaAndOmegaPcaRunToTheValidityTest) {
     }
 
     // A CCA on an incomplete matrix ends at once with error 8.
-    ui.messages.clear();
     xymat.setCell(5, 3, QString());
     out = run();
-    EXPECT_EQ(ui.messageTexts(), QStringList{latentErrorText(8)});
+    EXPECT_EQ(messages, QStringList{latentErrorText(8)});
     EXPECT_FALSE(out.finished);
     EXPECT_TRUE(lines(kReportFile).isEmpty());
 
     load(QStringLiteral("IrisSubset.dat"), QStringLiteral("IrisSubset.riv"));
-    ui.messages.clear();
     options.mode = ModeOmegaPca;
     options.useY = false;
     options.iterationsText = QStringLiteral("10");
     options.dampingText = QStringLiteral("2");
     out = run();
-    EXPECT_TRUE(out.resultsReady) << ui.messageTexts().join(QLatin1Char('|')).toStdString();
+    EXPECT_TRUE(out.resultsReady) << messages.join(QLatin1Char('|')).toStdString();
     EXPECT_TRUE(report().contains(QStringLiteral("                                Program omegaPCA")));
 }
 
@@ -447,7 +439,7 @@ TEST_F(LatentRunTest, GoldenPcaRun) {
     EXPECT_EQ(out.maxNlv, 2);
     EXPECT_EQ(feedback.bounds, std::vector<int>{2});
     EXPECT_TRUE(out.resultsReady);
-    EXPECT_TRUE(ui.messages.empty()) << ui.messageTexts().join(QLatin1Char('|')).toStdString();
+    EXPECT_TRUE(messages.isEmpty()) << messages.join(QLatin1Char('|')).toStdString();
     for (const QString& f :
          {kReportFile, kScorePlot, kLoadPlot, kBiplotPlot, QStringLiteral("RecoSourceX2.dat"),
           QStringLiteral("ResidSourceX2.dat"), QStringLiteral("CovarResidX2.dat")})
@@ -462,10 +454,140 @@ TEST_F(LatentRunTest, GoldenPlsRun) {
     const LatentRunOutcome out = run();
     EXPECT_EQ(out.nlv, 2);
     EXPECT_TRUE(out.resultsReady);
-    EXPECT_TRUE(ui.messages.empty()) << ui.messageTexts().join(QLatin1Char('|')).toStdString();
+    EXPECT_TRUE(messages.isEmpty()) << messages.join(QLatin1Char('|')).toStdString();
     for (const QString& f :
          {kReportFile, kScorePlot, kLoadPlot, kBiplotPlot, QStringLiteral("ResidSourceY2.dat")})
         compareWithGolden(results() + f, QStringLiteral("pls-wine"), f);
+}
+
+// ---------------------------------------------------------------- properties
+
+TextTable matrixFile(const QString& path) {
+    TextTable table, lines;
+    EXPECT_TRUE(ReadMatrixFile(path, table, lines).ok) << path.toStdString();
+    return table;
+}
+
+int columnNamed(const TextTable& t, const QString& name) {
+    for (int c = 1; c < t.colCount(); ++c)
+        if (t.cell(c, 0).trimmed() == name) return c;
+    return -1;
+}
+
+double cellValue(const TextTable& t, int c, int i) {
+    return parseNumber(t.cell(c, i)).value_or(std::nan(""));
+}
+
+// The report's score tables and coefficient tables by (k, j): the printed
+// texts per object or per data column (1-based).
+struct PrintedTables {
+    std::map<std::pair<int, int>, std::map<int, QString>> scores, coefficients;
+};
+
+PrintedTables printedTables(const QStringList& report) {
+    PrintedTables out;
+    static const QRegularExpression eForm(QStringLiteral("-?\\d\\.\\d{3}E[+-]\\d{2}"));
+    int k = 0, j = 0;
+    enum { None, Scores, Coefficients } at = None;
+    for (int l = 0; l < report.size(); ++l) {
+        const QString& line = report.at(l);
+        if (line.startsWith(QStringLiteral("                       Number of Latent Variables "))) {
+            k = line.mid(50).trimmed().toInt();
+            at = None;
+        } else if (line.startsWith(QStringLiteral("Latent Variable "))) {
+            j = line.mid(16).toInt();
+            at = Scores;
+            l += 3; // blank, header, blank
+        } else if (line.startsWith(QStringLiteral("   j       "))) {
+            at = Coefficients;
+            ++l;
+        } else if (line.isEmpty()) {
+            at = None;
+        } else if (at == Scores) {
+            out.scores[{k, j}][line.left(5).trimmed().toInt()] = eForm.match(line).captured();
+        } else if (at == Coefficients) {
+            for (int jj = 0; jj <= k; ++jj)
+                out.coefficients[{k, jj}][line.left(4).trimmed().toInt()] =
+                    line.mid(5 + 12 * jj, 12).trimmed();
+        }
+    }
+    return out;
+}
+
+// Checks beside the golden PCA run, each against an independent account of
+// what a file must hold: the reconstruction plus the residuals gives back the
+// standardised source (standardised here from the fixture's numbers with
+// their mean and sample deviation), the covariance files follow from the
+// residual files, and the plot files carry the report's scores and loadings.
+// Tolerance: the printed E-form (4 significant digits) of each term.
+TEST_F(LatentRunTest, PcaResultFilesAgreeWithTheSourceAndWithEachOther) {
+    load(QStringLiteral("IrisSubset.dat"), QStringLiteral("IrisSubset.riv"));
+    options.chosenNlv = 2;
+    ASSERT_TRUE(run().resultsReady);
+    const int n = 12, m = 4;
+    Eigen::MatrixXd z(n, m);
+    for (int c = 1; c <= m; ++c) {
+        Eigen::VectorXd x(n);
+        for (int i = 1; i <= n; ++i)
+            x[i - 1] = parseNumber(xymat.cell(c, i)).value();
+        const double mean = x.mean();
+        const double sd = std::sqrt((x.array() - mean).square().sum() / (n - 1));
+        z.col(c - 1) = (x.array() - mean) / sd;
+    }
+    int covariancesAboveCut = 0;
+    for (int k = 1; k <= 2; ++k) {
+        SCOPED_TRACE(k);
+        const QString tail = QString::number(k) + QStringLiteral(".dat");
+        const TextTable reco = matrixFile(results() + QStringLiteral("RecoSourceX") + tail);
+        const TextTable resid = matrixFile(results() + QStringLiteral("ResidSourceX") + tail);
+        const TextTable covar = matrixFile(results() + QStringLiteral("CovarResidX") + tail);
+        for (int c = 1; c <= m; ++c)
+            for (int i = 1; i <= n; ++i) {
+                const double a = cellValue(reco, c, i), e = cellValue(resid, c, i);
+                EXPECT_NEAR(a + e, z(i - 1, c - 1), 5e-4 * (std::abs(a) + std::abs(e))) << c << " " << i;
+            }
+        for (int a = 1; a <= m; ++a)
+            for (int b = 1; b <= m; ++b) {
+                double sum = 0;
+                for (int i = 1; i <= n; ++i)
+                    sum += cellValue(resid, a, i) * cellValue(resid, b, i);
+                const double expected = sum / (n - 1);
+                const double printed = cellValue(covar, a, b);
+                if (a == b || std::abs(expected) < 0.1 - 1e-3) {
+                    EXPECT_TRUE(std::isnan(printed)) << a << " " << b;
+                } else if (std::abs(expected) > 0.1 + 1e-3) {
+                    EXPECT_NEAR(printed, expected, 5e-4 * std::abs(expected)) << a << " " << b;
+                    ++covariancesAboveCut;
+                }
+            }
+    }
+    EXPECT_GT(covariancesAboveCut, 0); // one latent variable leaves correlated residuals
+
+    const PrintedTables printed = printedTables(lines(kReportFile));
+    const TextTable scores = matrixFile(results() + kScorePlot);
+    const TextTable biplot = matrixFile(results() + kBiplotPlot);
+    const TextTable loadings = matrixFile(results() + kLoadPlot);
+    for (int k = 1; k <= 2; ++k)
+        for (int j = 1; j <= k; ++j) {
+            const QString name = QString::number(k) + QString::number(j);
+            SCOPED_TRACE(name.toStdString());
+            const int t = columnNamed(scores, QStringLiteral("t") + name);
+            const int tb = columnNamed(biplot, QStringLiteral("t") + name);
+            const int p = columnNamed(loadings, QStringLiteral("p") + name);
+            ASSERT_GT(t, 0);
+            ASSERT_GT(tb, 0);
+            ASSERT_GT(p, 0);
+            const auto& reportScores = printed.scores.at({k, j});
+            ASSERT_EQ(reportScores.size(), size_t(n));
+            for (const auto& [i, text] : reportScores) {
+                EXPECT_EQ(scores.cell(t, i).trimmed(), text) << i;
+                EXPECT_EQ(biplot.cell(tb, i).trimmed(), text) << i;
+            }
+            const auto& reportLoadings = printed.coefficients.at({k, j});
+            ASSERT_EQ(reportLoadings.size(), size_t(m));
+            for (const auto& [c, text] : reportLoadings)
+                EXPECT_EQ(loadings.cell(p, c).trimmed(), text) << c;
+        }
 }
 
 // Numbers of the report against reference_values.py (independent plain
@@ -541,10 +663,13 @@ TEST_F(LatentRunTest, PlsNumbersMatchReference) {
     EXPECT_NEAR(r.interpreted[0], 92.082, 5e-4);
     EXPECT_NEAR(r.interpreted[1], 95.352, 5e-4);
     EXPECT_NEAR(r.interpreted[2], 48.597, 5e-4);
-    const std::vector<std::vector<double>> h2 = {
-        {0.8929, 0.9368, 0.9328}, {0.9150, 0.9975, 0.9481}, {0.9283, 0.5149, 0.0147}};
+    EXPECT_NEAR(r.interpreted[3], 92.675, 5e-4);
+    const std::vector<std::vector<double>> h2 = {{0.8929, 0.9368, 0.9328},
+                                                 {0.9150, 0.9975, 0.9481},
+                                                 {0.9283, 0.5149, 0.0147},
+                                                 {0.9284, 0.9148, 0.9371}};
     ASSERT_EQ(r.h2.size(), 4u);
-    for (size_t k = 0; k < 3; ++k)
+    for (size_t k = 0; k < 4; ++k)
         for (size_t c = 0; c < 3; ++c)
             EXPECT_NEAR(r.h2[k][c], h2[k][c], 5e-5) << k << " " << c;
 }

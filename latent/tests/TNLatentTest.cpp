@@ -164,7 +164,7 @@ protected:
                           root.path(QStringLiteral("Data/PracRidVec/IrisSubset.riv"))};
         w.sourceMatrixClicked();
         w.driveVectorClicked();
-        w.groupBox2Entered();
+        w.nlvGroupEntered();
     }
 
     ScriptedUiServices ui;
@@ -195,9 +195,9 @@ TEST_F(TNLatentTest, PcaFlowFromSourceToResults) {
     EXPECT_TRUE(group(w, 7)->isEnabled());
     EXPECT_FALSE(button(w, 3)->isEnabled()); // not before the group is entered
     EXPECT_EQ(w.maxNlv(), 6);
-    w.groupBox2Entered();
+    w.nlvGroupEntered();
     EXPECT_TRUE(button(w, 3)->isEnabled());
-    w.radioClicked(5);
+    w.nlvRadioClicked(5);
     EXPECT_EQ(checkedRadio(w), 5);
 
     w.runClicked();
@@ -215,7 +215,7 @@ TEST_F(TNLatentTest, PcaFlowFromSourceToResults) {
     EXPECT_GE(w.pointCol(), 1);
 
     // Checking 5 while the bound is 2 settles on 2.
-    w.radioClicked(5);
+    w.nlvRadioClicked(5);
     EXPECT_EQ(checkedRadio(w), 2);
 
     button(w, 8)->click();
@@ -236,7 +236,7 @@ TEST_F(TNLatentTest, PcaFlowFromSourceToResults) {
     // Run again only after entering the group again.
     w.runClicked();
     EXPECT_EQ(ui.messages.size(), 0u);
-    w.groupBox2Entered();
+    w.nlvGroupEntered();
     EXPECT_TRUE(button(w, 3)->isEnabled());
 }
 
@@ -261,7 +261,7 @@ TEST_F(TNLatentTest, RunIsReachableOnlyWithAFittingDriveVector) {
     ui.openAnswers = {root.path(QStringLiteral("Data/PCA/IrisSubset.dat")), QString()};
     w.sourceMatrixClicked();
     w.driveVectorClicked(); // cancelled
-    w.groupBox2Entered();
+    w.nlvGroupEntered();
     EXPECT_FALSE(group(w, 2)->isEnabled());
     EXPECT_FALSE(button(w, 3)->isEnabled());
 
@@ -269,7 +269,7 @@ TEST_F(TNLatentTest, RunIsReachableOnlyWithAFittingDriveVector) {
     ui.openAnswers = {root.path(QStringLiteral("Data/PCA/ridvec/WineSubset.riv"))};
     w.driveVectorClicked();
     EXPECT_EQ(ui.messageTexts().last(), latentErrorText(6));
-    w.groupBox2Entered();
+    w.nlvGroupEntered();
     EXPECT_FALSE(button(w, 3)->isEnabled());
 
     // A drive vector with a bad symbol: the reader says so, still no Run.
@@ -277,7 +277,7 @@ TEST_F(TNLatentTest, RunIsReachableOnlyWithAFittingDriveVector) {
     ui.messageAnswers = {Yes};
     ui.openAnswers = {root.path(QStringLiteral("Data/PCA/bad.riv"))};
     w.driveVectorClicked();
-    w.groupBox2Entered();
+    w.nlvGroupEntered();
     EXPECT_FALSE(button(w, 3)->isEnabled());
 
     // A library without any fitting drive vector warns and still offers the dialog.
@@ -312,23 +312,7 @@ TEST_F(TNLatentTest, DriveVectorFillsTheEntriesOfOmegaPcaAndCda) {
 
 class FailingCores : public LatentCores {
 public:
-    bool nipalsX(const QString&, const TextTable&, const TextTable&, TextTable&, int, bool, bool, bool,
-                 bool) override {
-        return false;
-    }
-    bool nipalsXWeighted(const TextTable&, const TextTable&, TextTable&, int, double, double, bool, bool,
-                         bool, bool) override {
-        return false;
-    }
-    bool nipalsXY(const QString&, const TextTable&, const TextTable&, TextTable&, TextTable&, int,
-                  bool) override {
-        return false;
-    }
-    bool kanKor(const TextTable&, const TextTable&, TextTable&, TextTable&, int) override { return false; }
-    bool pcaTp(const QString&, const TextTable&, const TextTable&, TextTable&, TextTable&,
-               std::array<double, 6>&, int, bool, bool, bool, bool) override {
-        return false;
-    }
+    CoreResult compute(const CoreRequest&) override { return {}; }
 };
 
 TEST_F(TNLatentTest, FailedRunLeavesNoResultButtonOfAnEarlierRun) {
@@ -339,11 +323,39 @@ TEST_F(TNLatentTest, FailedRunLeavesNoResultButtonOfAnEarlierRun) {
     EXPECT_EQ(resultButtons(w), (std::vector<bool>{true, false, true, true, true, true, true}));
     FailingCores failing;
     w.setCores(&failing);
-    w.groupBox2Entered();
+    w.nlvGroupEntered();
     w.runClicked();
     EXPECT_EQ(ui.messageTexts(), QStringList{latentErrorText(5)});
     EXPECT_EQ(resultButtons(w), std::vector<bool>(7, false));
     EXPECT_TRUE(readTextLines(root.path(QStringLiteral("Data/Results/LatScore.plt"))).lines.isEmpty());
+}
+
+TEST_F(TNLatentTest, ABoundBelowOneLeavesNoNumberOfLatentVariablesToRunWith) {
+    // One block column of twelve objects allows no latent variable, in PCA and TP alike.
+    root.writeBytes(QStringLiteral("Data/PCA/ridvec/One.riv"), "p\r\n4\r\nx 1\r\n- 2\r\n- 3\r\n- 4\r\n");
+    for (int mode : {ModePca, ModeTp}) {
+        SCOPED_TRACE(mode);
+        ui.messages.clear();
+        TNLatent w(args(), mode);
+        ui.openAnswers = {root.path(QStringLiteral("Data/PCA/IrisSubset.dat")),
+                          root.path(QStringLiteral("Data/PracRidVec/One.riv"))};
+        w.sourceMatrixClicked();
+        w.driveVectorClicked();
+        w.nlvGroupEntered();
+        w.runClicked();
+        ASSERT_EQ(ui.messages.size(), 1u);
+        EXPECT_EQ(w.maxNlv(), 0);
+        EXPECT_EQ(checkedRadio(w), 1);
+        EXPECT_FALSE(group(w, 2)->isEnabled());
+        // Run cannot be armed again for the same failure.
+        w.nlvGroupEntered();
+        EXPECT_FALSE(button(w, 3)->isEnabled());
+        // Another drive vector offers the numbers again.
+        ui.openAnswers = {root.path(QStringLiteral("Data/PracRidVec/IrisSubset.riv"))};
+        w.driveVectorClicked();
+        w.nlvGroupEntered();
+        EXPECT_TRUE(button(w, 3)->isEnabled());
+    }
 }
 
 TEST_F(TNLatentTest, DataResultsOpensTheConfiguredResultsFolder) {
@@ -382,14 +394,14 @@ TEST_F(TNLatentTest, ClosingHandsTheWorkingMatrixBack) {
 TEST_F(TNLatentTest, TpRunCanBeRepeatedWithoutChoosingTheDriveVectorAgain) {
     TNLatent w(args(), ModeTp);
     loadIris(w);
-    w.radioClicked(2);
+    w.nlvRadioClicked(2);
     w.runClicked();
     EXPECT_EQ(checkedRadio(w), 2); // the bound for 12 objects and 4 columns
     const QString first =
         readTextLines(root.path(QStringLiteral("Data/Results/TempResult.txt"))).lines.join(QLatin1Char('\n'));
     EXPECT_TRUE(ui.messages.empty()) << ui.messageTexts().join(QLatin1Char('|')).toStdString();
     EXPECT_EQ(w.roles().cell(1, 1), QStringLiteral("x"));
-    w.groupBox2Entered();
+    w.nlvGroupEntered();
     w.runClicked();
     EXPECT_EQ(
         readTextLines(root.path(QStringLiteral("Data/Results/TempResult.txt"))).lines.join(QLatin1Char('\n')),

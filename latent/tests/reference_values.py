@@ -107,7 +107,8 @@ def pls():
     for k in (1, 2):
         h = [r2(x, ts[:k])[0] for x in X]
         print('PLS wine X k=%d: h2' % k, [round(v, 4) for v in h], 'interpreted %%: %.3f' % (100 * sum(h) / 3))
-    h = [r2(y, us[:1])[0] for y in Y]
-    print('PLS wine Y k=1: h2', [round(v, 4) for v in h], 'interpreted %%: %.3f' % (100 * sum(h) / 3))
+    for k in (1, 2):
+        h = [r2(y, us[:k])[0] for y in Y]
+        print('PLS wine Y k=%d: h2' % k, [round(v, 4) for v in h], 'interpreted %%: %.3f' % (100 * sum(h) / 3))
 
 pca(); pls()

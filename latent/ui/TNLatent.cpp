@@ -117,17 +117,15 @@ void TNLatent::buildControls() {
     setPalette(pal);
     setAutoFillBackground(true);
 
-    auto button = [this](int n, const char* caption) {
-        auto* b = new QPushButton(QString::fromUtf8(caption), this);
-        b->setObjectName(QStringLiteral("Button%1").arg(n));
+    auto button = [this](const char* name, const char* caption, QWidget* parent) {
+        auto* b = new QPushButton(QString::fromUtf8(caption), parent);
+        b->setObjectName(QString::fromLatin1(name));
         b->setAutoDefault(false);
-        m_button[n] = b;
         return b;
     };
-    auto group = [this](int n, const char* caption) {
+    auto group = [this](const char* name, const char* caption) {
         auto* g = new QGroupBox(QString::fromUtf8(caption), this);
-        g->setObjectName(QStringLiteral("GroupBox%1").arg(n));
-        m_group[n] = g;
+        g->setObjectName(QString::fromLatin1(name));
         return g;
     };
     auto edit = [this](const char* name) {
@@ -135,192 +133,227 @@ void TNLatent::buildControls() {
         e->setObjectName(QString::fromLatin1(name));
         return e;
     };
+    auto radio = [](const char* name, const QString& caption, QWidget* parent) {
+        auto* r = new QRadioButton(caption, parent);
+        r->setObjectName(QString::fromLatin1(name));
+        return r;
+    };
 
     auto* layout = new QVBoxLayout(this);
 
-    auto* g1 = group(1, " Inctructions ");
-    auto* g1l = new QHBoxLayout(g1);
-    m_label1 = new QLabel(QStringLiteral(" Select file of source matrix "), g1);
-    m_label1->setObjectName(QStringLiteral("Label1"));
-    m_close = new QPushButton(QStringLiteral("Close"), g1);
-    m_close->setObjectName(QStringLiteral("BitBtn1"));
-    m_close->setAutoDefault(false);
+    m_instructionsGroup = group("GroupBox1", " Inctructions ");
+    auto* instructions = new QHBoxLayout(m_instructionsGroup);
+    m_instruction = new QLabel(QStringLiteral(" Select file of source matrix "), m_instructionsGroup);
+    m_instruction->setObjectName(QStringLiteral("Label1"));
+    m_close = button("BitBtn1", "Close", m_instructionsGroup);
     connect(m_close, &QPushButton::clicked, this, &QDialog::close);
-    g1l->addWidget(m_label1, 1);
-    g1l->addWidget(m_close);
-    layout->addWidget(g1);
+    instructions->addWidget(m_instruction, 1);
+    instructions->addWidget(m_close);
+    layout->addWidget(m_instructionsGroup);
 
     auto* files = new QGridLayout;
-    m_edit1 = edit("Edit1");
-    m_edit2 = edit("Edit2");
-    m_edit1->setReadOnly(true);
-    m_edit2->setReadOnly(true);
-    files->addWidget(button(1, "Source matrix X, XY"), 0, 0);
-    files->addWidget(m_edit1, 0, 1);
-    files->addWidget(button(2, "Drive vector"), 1, 0);
-    files->addWidget(m_edit2, 1, 1);
+    m_sourceMatrix = button("Button1", "Source matrix X, XY", this);
+    m_sourcePath = edit("Edit1");
+    m_driveVector = button("Button2", "Drive vector", this);
+    m_driveVectorPath = edit("Edit2");
+    m_sourcePath->setReadOnly(true);
+    m_driveVectorPath->setReadOnly(true);
+    files->addWidget(m_sourceMatrix, 0, 0);
+    files->addWidget(m_sourcePath, 0, 1);
+    files->addWidget(m_driveVector, 1, 0);
+    files->addWidget(m_driveVectorPath, 1, 1);
     layout->addLayout(files);
 
     auto* options = new QHBoxLayout;
-    auto* g2 = group(2, " Number of Latent Variables ");
-    auto* g2l = new QHBoxLayout(g2);
-    for (int n = 1; n <= 7; ++n) {
-        m_radio[n] = new QRadioButton(this);
-        m_radio[n]->setObjectName(QStringLiteral("RadioButton%1").arg(n));
-    }
+    m_nlvGroup = group("GroupBox2", " Number of Latent Variables ");
+    auto* nlv = new QHBoxLayout(m_nlvGroup);
+    const char* nlvNames[] = {
+        "", "RadioButton1", "RadioButton2", "RadioButton3", "RadioButton4", "RadioButton5"};
     for (int n = 1; n <= 5; ++n) {
-        m_radio[n]->setParent(g2);
-        m_radio[n]->setText(QString::number(n));
-        g2l->addWidget(m_radio[n]);
-        connect(m_radio[n], &QRadioButton::clicked, this, [this, n] { radioClicked(n); });
-        m_radio[n]->installEventFilter(this);
+        m_nlvRadio[n] = radio(nlvNames[n], QString::number(n), m_nlvGroup);
+        nlv->addWidget(m_nlvRadio[n]);
+        connect(m_nlvRadio[n], &QRadioButton::clicked, this, [this, n] { nlvRadioClicked(n); });
+        m_nlvRadio[n]->installEventFilter(this);
     }
-    m_radio[1]->setChecked(true);
-    options->addWidget(g2);
+    m_nlvRadio[1]->setChecked(true);
+    options->addWidget(m_nlvGroup);
 
-    auto* g3 = group(3, " Number of Iterations ");
-    m_edit4 = edit("Edit4");
-    (new QVBoxLayout(g3))->addWidget(m_edit4);
-    m_edit4->installEventFilter(this);
-    auto* g4 = group(4, " Dumping Factor ");
-    m_edit5 = edit("Edit5");
-    (new QVBoxLayout(g4))->addWidget(m_edit5);
-    connect(m_edit4, &QLineEdit::textChanged, this, [this] { entriesChanged(); });
-    connect(m_edit5, &QLineEdit::textChanged, this, [this] { entriesChanged(); });
+    m_iterationsGroup = group("GroupBox3", " Number of Iterations ");
+    m_iterations = edit("Edit4");
+    (new QVBoxLayout(m_iterationsGroup))->addWidget(m_iterations);
+    m_iterations->installEventFilter(this);
+    m_dampingGroup = group("GroupBox4", " Dumping Factor ");
+    m_damping = edit("Edit5");
+    (new QVBoxLayout(m_dampingGroup))->addWidget(m_damping);
+    connect(m_iterations, &QLineEdit::textChanged, this, [this] { entriesChanged(); });
+    connect(m_damping, &QLineEdit::textChanged, this, [this] { entriesChanged(); });
     // Both keys give the decimal point.
-    connect(m_edit5, &QLineEdit::textEdited, this, [this](const QString& t) {
+    connect(m_damping, &QLineEdit::textEdited, this, [this](const QString& t) {
         if (t.contains(QLatin1Char(','))) {
-            const int pos = m_edit5->cursorPosition();
-            m_edit5->setText(QString(t).replace(QLatin1Char(','), QLatin1Char('.')));
-            m_edit5->setCursorPosition(pos);
+            const int pos = m_damping->cursorPosition();
+            m_damping->setText(QString(t).replace(QLatin1Char(','), QLatin1Char('.')));
+            m_damping->setCursorPosition(pos);
         }
     });
-    options->addWidget(g3);
-    options->addWidget(g4);
+    options->addWidget(m_iterationsGroup);
+    options->addWidget(m_dampingGroup);
 
-    auto* g7 = group(7, " Conditions ");
-    auto* g7l = new QVBoxLayout(g7);
-    const char* checkCaptions[] = {"Drive Vector X", "Drive Vector Y", "Standardization ",
-                                   "t-Test in Regressions"};
-    for (int n = 1; n <= 4; ++n) {
-        m_check[n] = new QCheckBox(QString::fromUtf8(checkCaptions[n - 1]), g7);
-        m_check[n]->setObjectName(QStringLiteral("CheckBox%1").arg(n));
-        g7l->addWidget(m_check[n]);
-    }
-    connect(m_check[3], &QCheckBox::toggled, this,
-            [this](bool on) { (on ? m_radio[6] : m_radio[7])->setChecked(true); });
-    options->addWidget(g7);
+    m_conditionsGroup = group("GroupBox7", " Conditions ");
+    auto* conditions = new QVBoxLayout(m_conditionsGroup);
+    auto check = [this, conditions](const char* name, const char* caption) {
+        auto* c = new QCheckBox(QString::fromUtf8(caption), m_conditionsGroup);
+        c->setObjectName(QString::fromLatin1(name));
+        conditions->addWidget(c);
+        return c;
+    };
+    m_useX = check("CheckBox1", "Drive Vector X");
+    m_useY = check("CheckBox2", "Drive Vector Y");
+    m_standardize = check("CheckBox3", "Standardization ");
+    m_tTest = check("CheckBox4", "t-Test in Regressions");
+    connect(m_standardize, &QCheckBox::toggled, this,
+            [this](bool on) { (on ? m_standardizedOutput : m_nonstandardizedOutput)->setChecked(true); });
+    options->addWidget(m_conditionsGroup);
 
-    auto* g8 = group(8, " For Output Regressions to Use ");
-    auto* g8l = new QVBoxLayout(g8);
-    m_radio[6]->setParent(g8);
-    m_radio[6]->setText(QStringLiteral("Standardized"));
-    m_radio[7]->setParent(g8);
-    m_radio[7]->setText(QStringLiteral("Nonstandardized"));
-    g8l->addWidget(m_radio[6]);
-    g8l->addWidget(m_radio[7]);
-    g8l->addWidget(new QLabel(QStringLiteral("Source Matrix"), g8));
-    m_radio[6]->setChecked(true);
-    options->addWidget(g8);
+    m_outputGroup = group("GroupBox8", " For Output Regressions to Use ");
+    auto* output = new QVBoxLayout(m_outputGroup);
+    m_standardizedOutput = radio("RadioButton6", QStringLiteral("Standardized"), m_outputGroup);
+    m_nonstandardizedOutput = radio("RadioButton7", QStringLiteral("Nonstandardized"), m_outputGroup);
+    output->addWidget(m_standardizedOutput);
+    output->addWidget(m_nonstandardizedOutput);
+    output->addWidget(new QLabel(QStringLiteral("Source Matrix"), m_outputGroup));
+    m_standardizedOutput->setChecked(true);
+    options->addWidget(m_outputGroup);
     layout->addLayout(options);
 
-    auto* g5 = group(5, " Calculation ");
-    auto* g5l = new QHBoxLayout(g5);
-    g5l->addWidget(button(3, "Run"));
-    m_progress = new ProgressDigits(g5);
-    g5l->addWidget(m_progress, 1);
-    layout->addWidget(g5);
+    m_calculationGroup = group("GroupBox5", " Calculation ");
+    auto* calculation = new QHBoxLayout(m_calculationGroup);
+    m_run = button("Button3", "Run", m_calculationGroup);
+    calculation->addWidget(m_run);
+    m_progress = new ProgressDigits(m_calculationGroup);
+    calculation->addWidget(m_progress, 1);
+    layout->addWidget(m_calculationGroup);
 
-    auto* g6 = group(6, " Results ");
-    auto* g6l = new QHBoxLayout(g6);
-    for (auto [n, caption] : std::initializer_list<std::pair<int, const char*>>{{8, "List"},
-                                                                                {9, "PrintList"},
-                                                                                {10, "Plots Score"},
-                                                                                {7, "Plots Biplot"},
-                                                                                {11, "Plots Loadings"},
-                                                                                {4, "ImplCurve Score"},
-                                                                                {5, "ImplCurve Loadings"},
-                                                                                {6, "Data Results"}})
-        g6l->addWidget(button(n, caption));
-    layout->addWidget(g6);
+    m_resultsGroup = group("GroupBox6", " Results ");
+    auto* results = new QHBoxLayout(m_resultsGroup);
+    m_list = button("Button8", "List", m_resultsGroup);
+    m_printList = button("Button9", "PrintList", m_resultsGroup);
+    m_scorePlot = button("Button10", "Plots Score", m_resultsGroup);
+    m_biplot = button("Button7", "Plots Biplot", m_resultsGroup);
+    m_loadingPlot = button("Button11", "Plots Loadings", m_resultsGroup);
+    m_implicitScores = button("Button4", "ImplCurve Score", m_resultsGroup);
+    m_implicitLoadings = button("Button5", "ImplCurve Loadings", m_resultsGroup);
+    m_dataResults = button("Button6", "Data Results", m_resultsGroup);
+    for (QWidget* b : {m_list, m_printList, m_scorePlot, m_biplot, m_loadingPlot, m_implicitScores,
+                       m_implicitLoadings, m_dataResults})
+        results->addWidget(b);
+    layout->addWidget(m_resultsGroup);
     layout->addStretch(1);
 
-    connect(m_button[1], &QPushButton::clicked, this, [this] { sourceMatrixClicked(); });
-    connect(m_button[2], &QPushButton::clicked, this, [this] { driveVectorClicked(); });
-    connect(m_button[3], &QPushButton::clicked, this, [this] { runClicked(); });
-    connect(m_button[8], &QPushButton::clicked, this, [this] { listClicked(); });
-    connect(m_button[9], &QPushButton::clicked, this, [this] { printListClicked(); });
-    connect(m_button[10], &QPushButton::clicked, this, [this] { plotClicked(kScorePlot, false, false); });
-    connect(m_button[7], &QPushButton::clicked, this, [this] { plotClicked(kBiplotPlot, false, false); });
-    connect(m_button[4], &QPushButton::clicked, this, [this] { plotClicked(kScorePlot, true, false); });
-    connect(m_button[11], &QPushButton::clicked, this, [this] { plotClicked(kLoadPlot, false, true); });
-    connect(m_button[5], &QPushButton::clicked, this, [this] { plotClicked(kLoadPlot, true, true); });
-    connect(m_button[6], &QPushButton::clicked, this, [this] { dataResultsClicked(); });
+    connect(m_sourceMatrix, &QPushButton::clicked, this, [this] { sourceMatrixClicked(); });
+    connect(m_driveVector, &QPushButton::clicked, this, [this] { driveVectorClicked(); });
+    connect(m_run, &QPushButton::clicked, this, [this] { runClicked(); });
+    connect(m_list, &QPushButton::clicked, this, [this] { listClicked(); });
+    connect(m_printList, &QPushButton::clicked, this, [this] { printListClicked(); });
+    connect(m_scorePlot, &QPushButton::clicked, this, [this] { plotClicked(kScorePlot, false, false); });
+    connect(m_biplot, &QPushButton::clicked, this, [this] { plotClicked(kBiplotPlot, false, false); });
+    connect(m_implicitScores, &QPushButton::clicked, this, [this] { plotClicked(kScorePlot, true, false); });
+    connect(m_loadingPlot, &QPushButton::clicked, this, [this] { plotClicked(kLoadPlot, false, true); });
+    connect(m_implicitLoadings, &QPushButton::clicked, this, [this] { plotClicked(kLoadPlot, true, true); });
+    connect(m_dataResults, &QPushButton::clicked, this, [this] { dataResultsClicked(); });
 }
 
 void TNLatent::applyMode() {
     const LatentModeSettings s = modeSettings(m_mode);
     setWindowTitle(s.caption);
     m_savedCaption = s.caption;
-    QList<QWidget*> controls{this, m_close, m_edit1, m_edit2, m_edit4, m_edit5};
-    for (int n = 1; n <= 8; ++n)
-        controls << m_group[n];
-    for (int n : {1, 2, 3, 4, 5, 7, 8, 9, 10, 11})
-        controls << m_button[n];
-    for (int n = 1; n <= 7; ++n)
-        controls << m_radio[n];
-    for (int n = 1; n <= 4; ++n)
-        controls << m_check[n];
+    // Every control but "Data Results" carries the mode's help context.
+    const QList<QWidget*> controls{this,
+                                   m_instructionsGroup,
+                                   m_nlvGroup,
+                                   m_iterationsGroup,
+                                   m_dampingGroup,
+                                   m_calculationGroup,
+                                   m_resultsGroup,
+                                   m_conditionsGroup,
+                                   m_outputGroup,
+                                   m_close,
+                                   m_sourceMatrix,
+                                   m_driveVector,
+                                   m_run,
+                                   m_implicitScores,
+                                   m_implicitLoadings,
+                                   m_biplot,
+                                   m_list,
+                                   m_printList,
+                                   m_scorePlot,
+                                   m_loadingPlot,
+                                   m_sourcePath,
+                                   m_driveVectorPath,
+                                   m_iterations,
+                                   m_damping,
+                                   m_nlvRadio[1],
+                                   m_nlvRadio[2],
+                                   m_nlvRadio[3],
+                                   m_nlvRadio[4],
+                                   m_nlvRadio[5],
+                                   m_standardizedOutput,
+                                   m_nonstandardizedOutput,
+                                   m_useX,
+                                   m_useY,
+                                   m_standardize,
+                                   m_tTest};
     for (QWidget* w : controls)
         setHelpContext(w, s.helpContext);
 
-    m_group[3]->setVisible(s.iterationGroups);
-    m_group[4]->setVisible(s.iterationGroups);
+    m_iterationsGroup->setVisible(s.iterationGroups);
+    m_dampingGroup->setVisible(s.iterationGroups);
+    auto hint = [](const QString& text, std::initializer_list<QWidget*> widgets) {
+        for (QWidget* w : widgets)
+            w->setToolTip(text);
+    };
     if (m_mode == ModeOmegaPca) {
-        m_group[3]->setTitle(QStringLiteral(" Width "));
-        m_group[4]->setTitle(QStringLiteral(" Exponent "));
-        for (QWidget* w : {static_cast<QWidget*>(m_group[3]), static_cast<QWidget*>(m_edit4)})
-            w->setToolTip(QStringLiteral("Šířka pásma snižujících se vah"));
-        for (QWidget* w : {static_cast<QWidget*>(m_group[4]), static_cast<QWidget*>(m_edit5)})
-            w->setToolTip(QStringLiteral("Exponent určující rychlost poklesu vah"));
+        m_iterationsGroup->setTitle(QStringLiteral(" Width "));
+        m_dampingGroup->setTitle(QStringLiteral(" Exponent "));
+        hint(QStringLiteral("Šířka pásma snižujících se vah"), {m_iterationsGroup, m_iterations});
+        hint(QStringLiteral("Exponent určující rychlost poklesu vah"), {m_dampingGroup, m_damping});
     } else if (m_mode == ModeCda) {
-        for (QWidget* w : {static_cast<QWidget*>(m_group[3]), static_cast<QWidget*>(m_edit4)})
-            w->setToolTip(QStringLiteral("Počet iterací v metodě CDA"));
-        for (QWidget* w : {static_cast<QWidget*>(m_group[4]), static_cast<QWidget*>(m_edit5)})
-            w->setToolTip(QStringLiteral("Tlumící faktor v metodě CDA"));
+        hint(QStringLiteral("Počet iterací v metodě CDA"), {m_iterationsGroup, m_iterations});
+        hint(QStringLiteral("Tlumící faktor v metodě CDA"), {m_dampingGroup, m_damping});
     }
-    m_check[1]->setEnabled(s.driveVectorChecksEnabled);
-    m_check[2]->setEnabled(s.driveVectorChecksEnabled);
-    m_check[3]->setEnabled(s.conditionChecksEnabled);
-    m_check[4]->setEnabled(s.conditionChecksEnabled);
-    m_group[8]->setEnabled(s.outputGroupEnabled);
-    for (int n = 1; n <= 4; ++n)
-        m_check[n]->setChecked(s.checks[size_t(n - 1)]);
-    m_radio[6]->setChecked(true); // the opening state, whatever the standardisation check says
+    m_useX->setEnabled(s.driveVectorChecksEnabled);
+    m_useY->setEnabled(s.driveVectorChecksEnabled);
+    m_standardize->setEnabled(s.conditionChecksEnabled);
+    m_tTest->setEnabled(s.conditionChecksEnabled);
+    m_outputGroup->setEnabled(s.outputGroupEnabled);
+    m_useX->setChecked(s.checks[0]);
+    m_useY->setChecked(s.checks[1]);
+    m_standardize->setChecked(s.checks[2]);
+    m_tTest->setChecked(s.checks[3]);
+    m_standardizedOutput->setChecked(true); // the opening state, whatever the standardisation check says
 
     // Opened: only the source matrix is of use.
     setResultButtonsEnabled(false);
-    m_button[6]->setEnabled(false);
-    m_button[2]->setEnabled(false);
-    m_edit2->setEnabled(false);
+    m_dataResults->setEnabled(false);
+    m_driveVector->setEnabled(false);
+    m_driveVectorPath->setEnabled(false);
     m_maxNlv = 5;
     pathsChanged();
     setInstruction(QStringLiteral(" Select file of source matrix "));
 }
 
 void TNLatent::setInstruction(const QString& text) {
-    m_label1->setText(text);
-    m_label1->repaint();
+    m_instruction->setText(text);
+    m_instruction->repaint();
 }
 
 void TNLatent::setResultButtonsEnabled(bool on) {
-    m_button[8]->setEnabled(on);
-    m_button[9]->setEnabled(on && m_args.canPrint);
-    m_button[10]->setEnabled(on && m_mode != ModeFa);
-    m_button[4]->setEnabled(on && m_mode != ModeFa);
-    m_button[7]->setEnabled(on && (m_mode == ModePca || m_mode == ModeCda));
-    m_button[11]->setEnabled(on);
-    m_button[5]->setEnabled(on);
+    m_list->setEnabled(on);
+    m_printList->setEnabled(on && m_args.canPrint);
+    m_scorePlot->setEnabled(on && m_mode != ModeFa);
+    m_implicitScores->setEnabled(on && m_mode != ModeFa);
+    m_biplot->setEnabled(on && (m_mode == ModePca || m_mode == ModeCda));
+    m_loadingPlot->setEnabled(on);
+    m_implicitLoadings->setEnabled(on);
 }
 
 // The enabled states that follow from the loaded files: the number of latent
@@ -329,19 +362,19 @@ void TNLatent::setResultButtonsEnabled(bool on) {
 void TNLatent::pathsChanged() {
     const bool ready = !m_sourceFile.isEmpty() && !m_driveVectorFile.isEmpty() && m_driveVectorValid;
     if (!ready) m_groupEntered = false;
-    m_group[2]->setEnabled(ready && m_maxNlv > 0);
-    m_group[7]->setEnabled(ready);
-    m_group[3]->setEnabled(ready);
-    m_group[4]->setEnabled(ready);
+    m_nlvGroup->setEnabled(ready && m_maxNlv > 0);
+    m_conditionsGroup->setEnabled(ready);
+    m_iterationsGroup->setEnabled(ready);
+    m_dampingGroup->setEnabled(ready);
     entriesChanged();
 }
 
 void TNLatent::entriesChanged() {
     const bool iterationEntries = m_mode == ModeCda || m_mode == ModeOmegaPca;
-    const bool entries =
-        !iterationEntries || (!m_edit4->text().trimmed().isEmpty() && !m_edit5->text().trimmed().isEmpty());
-    const bool run = m_driveVectorValid && m_groupEntered && entries && m_group[2]->isEnabled();
-    m_button[3]->setEnabled(run);
+    const bool entries = !iterationEntries || (!m_iterations->text().trimmed().isEmpty() &&
+                                               !m_damping->text().trimmed().isEmpty());
+    const bool run = m_driveVectorValid && m_groupEntered && entries && m_nlvGroup->isEnabled();
+    m_run->setEnabled(run);
     if (iterationEntries && m_driveVectorValid)
         setInstruction(run ? QStringLiteral(" Run ")
                            : QStringLiteral(" Set number of iterations and dumping factor "));
@@ -365,12 +398,12 @@ void TNLatent::sourceMatrixClicked() {
         if (read.ok) {
             m_xymat = grid;
             m_sourceFile = path;
-            m_edit1->setText(path);
+            m_sourcePath->setText(path);
             setWindowTitle(m_savedCaption + QStringLiteral(", File: ") + path);
-            m_button[2]->setEnabled(true);
-            m_edit2->setEnabled(true);
+            m_driveVector->setEnabled(true);
+            m_driveVectorPath->setEnabled(true);
             m_driveVectorFile.clear();
-            m_edit2->clear();
+            m_driveVectorPath->clear();
             m_xyrid = TextTable();
             m_driveVectorValid = false;
             m_groupEntered = false;
@@ -399,22 +432,22 @@ void TNLatent::driveVectorClicked() {
         if (read.ok && grid.rowCount() == m_xymat.colCount()) {
             m_xyrid = grid;
             m_driveVectorFile = path;
-            m_edit2->setText(path);
+            m_driveVectorPath->setText(path);
             m_driveVectorValid = true;
             m_groupEntered = false;
             m_maxNlv = 6;
-            m_radio[1]->setChecked(true);
+            m_nlvRadio[1]->setChecked(true);
             if (m_mode == ModeCda) {
-                m_edit4->setText(QStringLiteral("100"));
-                m_edit5->setText(FloatToStrF(0.01, FloatFormat::Fixed, 15, 3));
+                m_iterations->setText(QStringLiteral("100"));
+                m_damping->setText(FloatToStrF(0.01, FloatFormat::Fixed, 15, 3));
             } else if (m_mode == ModeOmegaPca) {
-                m_edit4->setText(QStringLiteral("10"));
-                m_edit5->setText(QStringLiteral("2"));
+                m_iterations->setText(QStringLiteral("10"));
+                m_damping->setText(QStringLiteral("2"));
             }
             setInstruction(QStringLiteral(" Select number of latent variables and conditions "));
         } else if (read.ok) {
             // The drive vector loaded before (if any) stays in force.
-            showLatentError(6);
+            showError(latentErrorText(6));
         }
     }
     m_progress->setProgress(10, true);
@@ -423,21 +456,21 @@ void TNLatent::driveVectorClicked() {
         setInstruction(QStringLiteral(" Select number of latent variables and conditions "));
 }
 
-void TNLatent::groupBox2Entered() {
-    if (!m_group[2]->isEnabled()) return;
+void TNLatent::nlvGroupEntered() {
+    if (!m_nlvGroup->isEnabled()) return;
     m_groupEntered = true;
     entriesChanged();
     setInstruction(m_mode == ModeOmegaPca ? QStringLiteral(" Set Width and Exponent and/or Run ")
                                           : QStringLiteral(" Run "));
 }
 
-void TNLatent::radioClicked(int n) {
+void TNLatent::nlvRadioClicked(int n) {
     int settled = std::clamp(n, 1, 5);
     while (settled > 1 && m_maxNlv < settled)
         --settled;
-    m_radio[settled]->setChecked(true);
+    m_nlvRadio[settled]->setChecked(true);
     if (settled == 1) {
-        if (m_maxNlv <= 0) m_group[2]->setEnabled(false);
+        if (m_maxNlv <= 0) m_nlvGroup->setEnabled(false);
         setInstruction(m_mode == ModeCda ? QStringLiteral(" Set number of iterations ")
                                          : QStringLiteral(" Run "));
     }
@@ -445,23 +478,23 @@ void TNLatent::radioClicked(int n) {
 
 void TNLatent::showBound(int maxNlv) {
     m_maxNlv = maxNlv;
-    radioClicked(1);
-    radioClicked(5);
+    nlvRadioClicked(1);
+    nlvRadioClicked(5);
 }
 
 void TNLatent::runClicked() {
-    if (!m_button[3]->isEnabled()) return;
+    if (!m_run->isEnabled()) return;
     LatentRunOptions o;
     o.mode = m_mode;
     for (int n = 1; n <= 5; ++n)
-        if (m_radio[n]->isChecked()) o.chosenNlv = n;
-    o.useX = m_check[1]->isChecked();
-    o.useY = m_check[2]->isChecked();
-    o.standardize = m_check[3]->isChecked();
-    o.tTest = m_check[4]->isChecked();
-    o.standardizedOutput = m_radio[6]->isChecked();
-    o.iterationsText = m_edit4->text();
-    o.dampingText = m_edit5->text();
+        if (m_nlvRadio[n]->isChecked()) o.chosenNlv = n;
+    o.useX = m_useX->isChecked();
+    o.useY = m_useY->isChecked();
+    o.standardize = m_standardize->isChecked();
+    o.tTest = m_tTest->isChecked();
+    o.standardizedOutput = m_standardizedOutput->isChecked();
+    o.iterationsText = m_iterations->text();
+    o.dampingText = m_damping->text();
     o.resultsPath = m_args.resultsPath();
     o.sourcePath = m_sourceFile;
     o.driveVectorPath = m_driveVectorFile;
@@ -471,8 +504,17 @@ void TNLatent::runClicked() {
     }
     WindowFeedback feedback(
         m_progress, [this](int b) { showBound(b); }, [this](const QString& t) { setInstruction(t); });
-    LatentRun run(*m_cores, o, m_xymat, m_xyrid, m_maxNlv, &feedback);
-    const LatentRunOutcome out = run.execute();
+    LatentRunOutcome out;
+    {
+        BusyGuard busy;
+        LatentRun run(*m_cores, o, m_xymat, m_xyrid, m_maxNlv, &feedback);
+        out = run.execute();
+    }
+    for (const LatentMessage& m : out.messages)
+        m.warning ? showWarning(m.text) : showError(m.text);
+    // Columns that cannot be standardised stay out of the analysis.
+    for (int c : out.droppedColumns)
+        m_xyrid.setCell(1, c, QString());
     if (!out.started) return;
     // The files of an earlier run are gone: its result buttons go with them.
     setResultButtonsEnabled(out.resultsReady);
@@ -482,12 +524,17 @@ void TNLatent::runClicked() {
         m_args.pointCol = out.pointCol;
     }
     if (out.finished) {
-        m_button[6]->setEnabled(out.dataResults);
+        m_dataResults->setEnabled(out.dataResults);
         m_groupEntered = false;
-        m_button[3]->setEnabled(false);
-        m_group[7]->setEnabled(true);
+        m_run->setEnabled(false);
+        m_conditionsGroup->setEnabled(true);
     }
-    if (m_maxNlv <= 0) m_group[2]->setEnabled(false);
+    if (m_maxNlv <= 0) {
+        // No number of latent variables fits: nothing to run until another
+        // drive vector or source is chosen.
+        m_nlvGroup->setEnabled(false);
+        m_run->setEnabled(false);
+    }
 }
 
 void TNLatent::listClicked() {
@@ -538,17 +585,17 @@ void TNLatent::dataResultsClicked() {
 bool TNLatent::eventFilter(QObject* watched, QEvent* event) {
     if (event->type() == QEvent::FocusIn) {
         for (int n = 1; n <= 5; ++n)
-            if (watched == m_radio[n]) groupBox2Entered();
+            if (watched == m_nlvRadio[n]) nlvGroupEntered();
     } else if (event->type() == QEvent::KeyPress) {
         const int key = static_cast<QKeyEvent*>(event)->key();
         if (key == Qt::Key_Return || key == Qt::Key_Enter) {
-            if (watched == m_edit4) {
-                m_edit5->setFocus();
+            if (watched == m_iterations) {
+                m_damping->setFocus();
                 return true;
             }
             for (int n = 1; n <= 5; ++n)
-                if (watched == m_radio[n]) {
-                    m_edit4->setFocus();
+                if (watched == m_nlvRadio[n]) {
+                    m_iterations->setFocus();
                     return true;
                 }
         }

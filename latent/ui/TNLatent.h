@@ -71,8 +71,8 @@ public:
     void sourceMatrixClicked();
     void driveVectorClicked();
     void runClicked();
-    void groupBox2Entered();
-    void radioClicked(int n);
+    void nlvGroupEntered();
+    void nlvRadioClicked(int n);
     void listClicked();
     void printListClicked();
     void plotClicked(const QString& file, bool implicitCurve, bool loadings);
@@ -106,13 +106,39 @@ private:
     LatentCores* m_cores = nullptr;
     LatentWindowServices m_services;
 
-    QLabel* m_label1 = nullptr;
-    QLineEdit *m_edit1 = nullptr, *m_edit2 = nullptr, *m_edit4 = nullptr, *m_edit5 = nullptr;
-    QPushButton* m_button[12] = {};
-    QGroupBox* m_group[9] = {};
-    QRadioButton* m_radio[8] = {};
-    QCheckBox* m_check[5] = {};
-    QPushButton* m_close = nullptr;
+    // Controls by meaning; their objectNames are the form's component names.
+    QGroupBox* m_instructionsGroup = nullptr;        // GroupBox1 " Inctructions "
+    QLabel* m_instruction = nullptr;                 // Label1
+    QPushButton* m_close = nullptr;                  // BitBtn1
+    QPushButton* m_sourceMatrix = nullptr;           // Button1 "Source matrix X, XY"
+    QLineEdit* m_sourcePath = nullptr;               // Edit1
+    QPushButton* m_driveVector = nullptr;            // Button2 "Drive vector"
+    QLineEdit* m_driveVectorPath = nullptr;          // Edit2
+    QGroupBox* m_nlvGroup = nullptr;                 // GroupBox2 " Number of Latent Variables "
+    std::array<QRadioButton*, 6> m_nlvRadio{};       // RadioButton1..5 by number (index 0 unused)
+    QGroupBox* m_iterationsGroup = nullptr;          // GroupBox3 " Number of Iterations " / " Width "
+    QLineEdit* m_iterations = nullptr;               // Edit4
+    QGroupBox* m_dampingGroup = nullptr;             // GroupBox4 " Dumping Factor " / " Exponent "
+    QLineEdit* m_damping = nullptr;                  // Edit5
+    QGroupBox* m_conditionsGroup = nullptr;          // GroupBox7 " Conditions "
+    QCheckBox* m_useX = nullptr;                     // CheckBox1 "Drive Vector X"
+    QCheckBox* m_useY = nullptr;                     // CheckBox2 "Drive Vector Y"
+    QCheckBox* m_standardize = nullptr;              // CheckBox3 "Standardization "
+    QCheckBox* m_tTest = nullptr;                    // CheckBox4 "t-Test in Regressions"
+    QGroupBox* m_outputGroup = nullptr;              // GroupBox8 " For Output Regressions to Use "
+    QRadioButton* m_standardizedOutput = nullptr;    // RadioButton6
+    QRadioButton* m_nonstandardizedOutput = nullptr; // RadioButton7
+    QGroupBox* m_calculationGroup = nullptr;         // GroupBox5 " Calculation "
+    QPushButton* m_run = nullptr;                    // Button3 "Run"
+    QGroupBox* m_resultsGroup = nullptr;             // GroupBox6 " Results "
+    QPushButton* m_list = nullptr;                   // Button8 "List"
+    QPushButton* m_printList = nullptr;              // Button9 "PrintList"
+    QPushButton* m_scorePlot = nullptr;              // Button10 "Plots Score"
+    QPushButton* m_biplot = nullptr;                 // Button7 "Plots Biplot"
+    QPushButton* m_loadingPlot = nullptr;            // Button11 "Plots Loadings"
+    QPushButton* m_implicitScores = nullptr;         // Button4 "ImplCurve Score"
+    QPushButton* m_implicitLoadings = nullptr;       // Button5 "ImplCurve Loadings"
+    QPushButton* m_dataResults = nullptr;            // Button6 "Data Results"
     ProgressDigits* m_progress = nullptr;
 };
 

@@ -1,0 +1,152 @@
+#include "latent/core/LatentRegressions.h"
+
+#include "latent/core/StoredNumbers.h"
+#include "latent/core/numerics/LatentRegression.h"
+#include "shared/numerics/Round15.h"
+
+#include <cmath>
+#include <limits>
+
+namespace tabulo::latent {
+
+namespace {
+
+constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
+
+ColumnStatistics stored(double mean, double sd) {
+    ColumnStatistics s;
+    s.mean = round15(mean);
+    s.sd = round15(sd);
+    s.known = std::isfinite(s.mean) && std::isfinite(s.sd);
+    return s;
+}
+
+} // namespace
+
+Eigen::MatrixXd LatentScores::usableScores(int k) const {
+    Eigen::MatrixXd out(static_cast<Eigen::Index>(usable.size()), k);
+    for (size_t r = 0; r < usable.size(); ++r)
+        for (int j = 1; j <= k; ++j)
+            out(static_cast<Eigen::Index>(r), j - 1) = score(usable[r], j);
+    return out;
+}
+
+RegressionPass regressOnLatent(const LatentSource& source, const LatentScores& scores,
+                               const RegressionRequest& request, std::vector<ColumnStatistics>& statistics) {
+    RegressionPass out;
+    LatentFit& fit = out.fit;
+    const int k = request.k;
+    const int n = source.objects();
+    const int cols = source.columns();
+    fit.k = k;
+    fit.columns.assign(static_cast<size_t>(cols) + 1, ColumnResult{});
+    out.reconstruction = Eigen::MatrixXd::Constant(n, cols, kNaN);
+    out.residuals = Eigen::MatrixXd::Constant(n, cols, kNaN);
+
+    const std::vector<int>& rows = scores.usable;
+    const Eigen::Index u = static_cast<Eigen::Index>(rows.size());
+    const Eigen::MatrixXd z = scores.usableScores(k);
+    // The report prints the leverages with three decimals, and the mean
+    // error of prediction reads them back from there.
+    const Eigen::VectorXd h = leverages(z);
+    Eigen::VectorXd h3(u);
+    fit.leverage = Eigen::VectorXd::Constant(n, kNaN);
+    for (Eigen::Index r = 0; r < u; ++r) {
+        h3[r] = roundToFixed3(h[r]);
+        fit.leverage[rows[r] - 1] = h3[r];
+    }
+
+    double worst = 0;
+    for (int c = 1; c <= cols; ++c) {
+        if (!request.block.contains(source.role(c))) continue;
+        ColumnResult& column = fit.columns[static_cast<size_t>(c)];
+        int count = 0, usableCount = 0;
+        for (int i = 1; i <= n; ++i)
+            if (source.filled(c, i)) ++count;
+        for (int i : rows)
+            if (source.filled(c, i)) ++usableCount;
+        column.count = count;
+        if (k + 1 >= usableCount) continue;
+
+        double colMean = 0, colSd = 1;
+        if (request.standardisedOutput) {
+            ColumnStatistics& s = statistics[static_cast<size_t>(c)];
+            if (s.known && s.sd > 0) {
+                colMean = s.mean;
+                colSd = s.sd;
+            } else {
+                // Not known yet (standardisation off): from the column itself.
+                double sum = 0, ss = 0;
+                for (int i = 1; i <= n; ++i)
+                    if (!std::isnan(source.value(c, i))) sum += source.value(c, i);
+                colMean = count > 0 ? sum / count : 0;
+                for (int i = 1; i <= n; ++i)
+                    if (!std::isnan(source.value(c, i)))
+                        ss += (source.value(c, i) - colMean) * (source.value(c, i) - colMean);
+                colSd = count > 1 ? std::sqrt(ss / (count - 1)) : 0;
+                if (!(colSd > 0)) colSd = 1;
+                s = stored(colMean, colSd);
+            }
+        }
+
+        // The responses as the regression reads them: the standardised
+        // values from their 15-digit text.
+        Eigen::VectorXd y(u);
+        for (Eigen::Index r = 0; r < u; ++r) {
+            const double v = source.value(c, rows[r]);
+            y[r] = request.standardisedOutput && !std::isnan(v) ? round15((v - colMean) / colSd) : v;
+        }
+        const ColumnFit f = fitColumn(y, z, request.tTest);
+        if (f.tTestStatistics && !request.standardisedOutput)
+            statistics[static_cast<size_t>(c)] = stored(f.tTestMean, f.tTestSd);
+        if (!f.valid) continue;
+
+        const Eigen::VectorXd fitted = fittedValues(f, z);
+        Eigen::VectorXd e = Eigen::VectorXd::Constant(u, kNaN);
+        for (Eigen::Index r = 0; r < u; ++r) {
+            if (std::isnan(y[r])) continue;
+            e[r] = y[r] - fitted[r];
+            out.reconstruction(rows[r] - 1, c - 1) = roundToReportE(fitted[r]);
+            out.residuals(rows[r] - 1, c - 1) = roundToReportE(e[r]);
+            if (std::abs(e[r]) > worst) {
+                worst = std::abs(e[r]);
+                out.worst = {true, rows[r], c};
+            }
+        }
+        if (const std::optional<double> mep = meanErrorOfPrediction(e, h3))
+            fit.mep += *mep;
+        else
+            fit.mepValid = false;
+
+        column.valid = true;
+        column.coefficients.assign(static_cast<size_t>(k) + 1, kNaN);
+        column.coefficients[0] = roundToReportE(f.b0);
+        for (int j = 1; j <= k; ++j)
+            if (!std::isnan(f.b[j - 1]))
+                column.coefficients[static_cast<size_t>(j)] = roundToReportE(f.b[j - 1]);
+        fit.sourcePoints += usableCount;
+        fit.totalDf += f.df;
+        fit.tss += f.tss;
+        fit.rss += f.rss;
+        const double r2 = (f.tss - f.rss) / f.tss;
+        double ms = 1 - std::sqrt(f.rss / f.df) / f.sdY;
+        if (!(ms >= 0)) ms = 0;
+        column.residualSd = std::sqrt(f.rss / f.df);
+        column.r = std::sqrt(r2);
+        column.r2 = r2;
+        column.ms = ms;
+    }
+
+    // The biplot arrows are the coefficients of latent variable k, scaled so
+    // that the longest reaches 1 (unless all are short already).
+    double largest = 0;
+    for (int c = 1; c <= cols; ++c) {
+        const ColumnResult& column = fit.columns[static_cast<size_t>(c)];
+        if (column.valid && !std::isnan(column.coefficients[static_cast<size_t>(k)]))
+            largest = std::max(largest, std::abs(column.coefficients[static_cast<size_t>(k)]));
+    }
+    fit.biplotScale = largest > 0.1 ? 1 / largest : largest;
+    return out;
+}
+
+} // namespace tabulo::latent

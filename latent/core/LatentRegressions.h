@@ -1,0 +1,41 @@
+#pragma once
+// The regressions of every block column on the first k latent variables, in
+// the run layer: picks the responses from the source (standardised when the
+// output asks for it), keeps the columns' means and deviations as the run
+// stores them, and turns the numerics' fits into the rows of the report.
+
+#include "latent/core/LatentResults.h"
+#include "latent/core/LatentSource.h"
+
+#include <Eigen/Dense>
+
+#include <vector>
+
+namespace tabulo::latent {
+
+// A column's mean and deviation as the run keeps them (15 significant
+// digits); the standardisation check fills them, and a regression fills
+// them where they are missing.
+struct ColumnStatistics {
+    bool known = false;
+    double mean = 0, sd = 0;
+};
+
+struct RegressionRequest {
+    int k = 1;
+    BlockLetters block;
+    bool standardisedOutput = false; // responses standardised by the column statistics
+    bool tTest = false;              // eliminate latent variables by the t test
+};
+
+struct RegressionPass {
+    LatentFit fit;
+    // Objects x data columns, in the printed E-form; NaN where nothing was fitted.
+    Eigen::MatrixXd reconstruction, residuals;
+    ResidualPoint worst; // the largest absolute residual (exact values), if any is above 0
+};
+
+RegressionPass regressOnLatent(const LatentSource& source, const LatentScores& scores,
+                               const RegressionRequest& request, std::vector<ColumnStatistics>& statistics);
+
+} // namespace tabulo::latent

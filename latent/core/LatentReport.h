@@ -1,0 +1,109 @@
+#pragma once
+// The report "TempResult.txt" and the plot files of a latent-variable run,
+// section by section. The writers only format what the run found (the
+// structs of LatentResults.h); the files are written when the run commits.
+
+#include "latent/core/LatentResults.h"
+#include "latent/core/LatentSource.h"
+
+#include <QString>
+#include <QStringList>
+
+#include <map>
+
+namespace tabulo::latent {
+
+// Names of the files of a run.
+inline const QString kReportFile = QStringLiteral("TempResult.txt");
+inline const QString kScorePlot = QStringLiteral("LatScore.plt");
+inline const QString kLoadPlot = QStringLiteral("LatLoad.plt");
+inline const QString kBiplotPlot = QStringLiteral("LatBiplot.plt");
+inline const QString kLoadTPlot = QStringLiteral("LatLoad_T_regression.plt");
+inline const QString kScoreTPlot = QStringLiteral("LatScore_T_regression.plt");
+inline const QString kLoadPPlot = QStringLiteral("LatLoad_P_regression.plt");
+inline const QString kScorePPlot = QStringLiteral("LatScore_P_regression.plt");
+
+// What the report says about the run as a whole.
+struct ReportSettings {
+    bool tp = false;          // the TP decomposition writes its own plot files
+    bool standardize = false; // the source was standardised
+    QString sourcePath;
+    QString driveVectorPath;
+};
+
+// One pass of the run: the table whose names and cells the writers print,
+// its roles and block, and the number of block columns m.
+struct ReportPass {
+    SourceTexts texts;
+    const LatentSource* source = nullptr;
+    BlockLetters block;
+    int blockColumns = 0;
+    bool first = true; // pass 1 of the TP run (its plot files), or any pass of the other modes
+    bool inBlock(int c) const { return block.contains(source->role(c)); }
+};
+
+class LatentReport {
+public:
+    explicit LatentReport(ReportSettings settings);
+
+    // The plot files a run rewrites (emptied).
+    void startFiles();
+
+    void header(const QString& title);
+    void banner(const QString& banner, bool withStars);
+    void stars();
+    void canonicalCorrelations(const Eigen::VectorXd& squaredCorrelations);
+    void tpVariability(const std::array<double, 6>& variability, int nlv);
+    // "LatLoad.plt" and "LatScore.plt" of the decomposition: loadings
+    // (columns x nlv) and scores.
+    void tpDecompositionPlots(const ReportPass& pass, const Eigen::MatrixXd& loadings,
+                              const LatentScores& scores, int nlv, int plotColumns);
+    // The loading and score plot files of the next pass get their headers anew.
+    void restartPlotHeaders();
+    void loadingsTable(const ReportPass& pass, const LatentFit& fit, int plotColumns, bool standardisedOutput,
+                       QChar tableLetter);
+    // Returns the interpreted variability in per cent.
+    double fitSummary(const ReportPass& pass, const LatentFit& fit, double rsc, int iterations);
+    void scoreTable(const ReportPass& pass, const LatentFit& fit, const LatentScores& scores, int plotColumns,
+                    QChar scoreLetter);
+    void validityTest(const ReportPass& pass, const LatentScores& scores, const ValidityTable& validity,
+                      int nlv, bool withTrailers);
+    void columnNameTrailer(const QString& plot, const ReportPass& pass);
+    void objectNameTrailer(const QString& plot, const ReportPass& pass, const LatentScores& scores,
+                           bool blankUnusable);
+    // The trailers and line sections of the three main plot files.
+    void endSections(const ReportPass& pass, const LatentScores& scores, int plotColumns);
+
+    // A result matrix (reconstruction, residuals, covariances) as a matrix
+    // file: `table` is rows x data columns (NaN blank); rows are named by the
+    // objects, or by the data columns when `namesAreColumns`. A column whose
+    // role is `namedRole` is named by its name, any other by its role.
+    QStringList resultMatrix(const ReportPass& pass, const Eigen::MatrixXd& table, bool namesAreColumns,
+                             const QString& namedRole) const;
+
+    const QStringList& reportLines() const { return m_report; }
+    // Plot files by name, with their lines.
+    std::map<QString, QStringList> plotFiles() const;
+
+private:
+    struct PlotBuffer {
+        QStringList lines;
+        bool headerWritten = false;
+    };
+    PlotBuffer& loadPlot(const ReportPass& pass);
+    PlotBuffer& scorePlot(const ReportPass& pass);
+    QString plotTitle(bool originMarker) const;
+    void columnNameTrailer(PlotBuffer& plot, const ReportPass& pass) const;
+    void objectNameTrailer(PlotBuffer& plot, const ReportPass& pass, const LatentScores& scores,
+                           bool blankUnusable) const;
+
+    ReportSettings m_settings;
+    QStringList m_report;
+    std::map<QString, PlotBuffer> m_plots;
+    bool m_loadHeaderPending = true;
+    bool m_scoreHeaderPending = true;
+    // The biplot arrows: column = loading column of "LatLoad.plt", row = data column.
+    std::vector<std::vector<QString>> m_biplot;
+};
+
+} // namespace tabulo::latent

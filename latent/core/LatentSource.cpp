@@ -1,0 +1,36 @@
+#include "latent/core/LatentSource.h"
+
+#include "shared/core/NumberParse.h"
+
+#include <limits>
+
+namespace tabulo::latent {
+
+LatentSource::LatentSource(const TextTable& matrix, const TextTable& roles) {
+    const int n = std::max(0, matrix.rowCount() - 1);
+    const int m = std::max(0, matrix.colCount() - 1);
+    m_values.resize(n, m);
+    m_filled.resize(n, m);
+    // Row by row, as the table stores its cells.
+    for (int i = 1; i <= n; ++i)
+        for (int c = 1; c <= m; ++c) {
+            const QString& cell = matrix.cell(c, i);
+            const std::optional<double> v = parseNumber(cell);
+            m_values(i - 1, c - 1) = v ? *v : std::numeric_limits<double>::quiet_NaN();
+            m_filled(i - 1, c - 1) = v || !cell.trimmed().isEmpty();
+        }
+    m_roles.resize(static_cast<size_t>(m) + 1);
+    for (int c = 1; c <= m; ++c)
+        m_roles[static_cast<size_t>(c)] = roles.cell(1, c);
+}
+
+LatentSource LatentSource::transposed() const {
+    LatentSource t;
+    t.m_values = m_values.transpose();
+    t.m_filled = m_filled.transpose();
+    t.m_roles.assign(static_cast<size_t>(t.columns()) + 1, QStringLiteral("x"));
+    t.m_roles[0].clear();
+    return t;
+}
+
+} // namespace tabulo::latent
