@@ -83,13 +83,22 @@ function(tabulo_module target output)
   endif()
   set(dir ${CMAKE_CURRENT_SOURCE_DIR})
 
+  # Headers are listed too, so moc finds a Q_OBJECT class that has no .cpp.
   file(GLOB numerics_sources CONFIGURE_DEPENDS ${dir}/core/numerics/*.cpp)
+  file(GLOB numerics_headers CONFIGURE_DEPENDS ${dir}/core/numerics/*.h)
+  if(numerics_sources)
+    list(APPEND numerics_sources ${numerics_headers})
+  endif()
   tabulo_numerics_library(${target}_numerics SOURCES ${numerics_sources} LIBS ${M_NUMERICS_LIBS})
 
   file(GLOB core_sources CONFIGURE_DEPENDS ${dir}/core/*.cpp)
+  file(GLOB core_headers CONFIGURE_DEPENDS ${dir}/core/*.h)
+  if(core_sources)
+    list(APPEND core_sources ${core_headers})
+  endif()
   tabulo_core_library(${target}_core SOURCES ${core_sources} LIBS ${target}_numerics ${M_CORE_LIBS})
 
-  file(GLOB ui_sources CONFIGURE_DEPENDS ${dir}/ui/*.cpp)
+  file(GLOB ui_sources CONFIGURE_DEPENDS ${dir}/ui/*.cpp ${dir}/ui/*.h)
   if(M_PROGRAM)
     set(window_layer ${target}_ui)
     add_library(${window_layer} STATIC ${ui_sources})
