@@ -6,6 +6,7 @@
 #include "shared/core/DriveVectorFile.h"
 #include "shared/core/MatrixFile.h"
 #include "shared/core/NumberText.h"
+#include "shared/core/TextFile.h"
 
 #include <QRandomGenerator>
 #include <QString>
@@ -64,6 +65,25 @@ inline TextTable randomNamedMatrix(int rows, int cols) {
             table.setCell(c, r, FormatNumber10((rng.generateDouble() - 0.5) * 2000.0));
     }
     return table;
+}
+
+// Writes `data` as DIR/synthetic.dat and its drive vector DIR/synthetic.riv,
+// whose role for each column is the first letter of the column's name ("y",
+// "x1" -> "x", "w"). False with a message on standard error on failure.
+inline bool writeSyntheticFiles(const QString& dir, const TextTable& data, QString& dataFile,
+                                QString& driveFile) {
+    dataFile = dir + QStringLiteral("synthetic.dat");
+    driveFile = dir + QStringLiteral("synthetic.riv");
+    QString error;
+    QStringList riv{driveFile, QString::number(data.colCount() - 1)};
+    for (int c = 1; c < data.colCount(); ++c)
+        riv << data.cell(c, 0).left(1) + QLatin1Char(' ') + data.cell(c, 0);
+    if (!WriteMatrixFile(dataFile, data, dataFile, nullptr, &error) ||
+        !writeTextLines(driveFile, riv, &error)) {
+        std::fprintf(stderr, "cannot write %s: %s\n", qPrintable(dir), qPrintable(error));
+        return false;
+    }
+    return true;
 }
 
 } // namespace tabulo::bench

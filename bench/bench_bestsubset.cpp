@@ -58,17 +58,7 @@ bool writeSynthetic(const QString& dir, int n, int k, double missingPercent, QSt
         t.setCell(1, i, FormatNumber10(y + noise(rng)));
         t.setCell(0, i, QString::number(i));
     }
-    dataFile = dir + QStringLiteral("synthetic.dat");
-    driveFile = dir + QStringLiteral("synthetic.riv");
-    QString error;
-    if (!WriteMatrixFile(dataFile, t, dataFile, nullptr, &error)) {
-        std::fprintf(stderr, "cannot write %s: %s\n", qPrintable(dataFile), qPrintable(error));
-        return false;
-    }
-    QStringList riv{driveFile, QString::number(k + 1), QStringLiteral("y y")};
-    for (int j = 1; j <= k; ++j)
-        riv << QStringLiteral("x x%1").arg(j);
-    return writeTextLines(driveFile, riv, &error);
+    return bench::writeSyntheticFiles(dir, t, dataFile, driveFile);
 }
 
 QString candidateList(SubsetMask m) {

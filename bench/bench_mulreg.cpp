@@ -59,18 +59,7 @@ bool writeSynthetic(const QString& dir, int n, int p, QString& dataFile, QString
         t.setCell(p + 2, i, FormatNumber10(1 + x1));
         t.setCell(0, i, QString::number(i));
     }
-    dataFile = dir + QStringLiteral("synthetic.dat");
-    driveFile = dir + QStringLiteral("synthetic.riv");
-    QString error;
-    if (!WriteMatrixFile(dataFile, t, dataFile, nullptr, &error)) {
-        std::fprintf(stderr, "cannot write %s: %s\n", qPrintable(dataFile), qPrintable(error));
-        return false;
-    }
-    QStringList riv{driveFile, QString::number(p + 2), QStringLiteral("y y")};
-    for (int k = 1; k <= p; ++k)
-        riv << QStringLiteral("x x%1").arg(k);
-    riv << QStringLiteral("w w");
-    return writeTextLines(driveFile, riv, &error);
+    return bench::writeSyntheticFiles(dir, t, dataFile, driveFile);
 }
 
 } // namespace

@@ -5,14 +5,11 @@
 
 #include "main/ui/LinkedEntryPoints.h"
 #include "shared/core/HandoffChannel.h"
-#include "shared/core/MatrixHandoff.h"
-#include "shared/testing/ModalCloser.h"
+#include "shared/testing/EntryWindowProbe.h"
 #include "shared/testing/ScriptedUiServices.h"
 #include "shared/testing/TempRoot.h"
-#include "shared/ui/HelpRouter.h"
 #include "shared/ui/PlaceholderModule.h"
 
-#include <QKeyEvent>
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -60,34 +57,20 @@ TEST(PlaceholderModulesTest, EveryPlaceholderBehavesAsItsModuleWindowAtItsEdges)
     };
     tabulo::testing::ScriptedUiServices scripted;
     tabulo::testing::TempRoot root;
-    const QByteArray progDir = (root.path() + QLatin1Char('/')).toUtf8();
+    const QString progDir = root.path() + QLatin1Char('/');
+    const QByteArray dir = progDir.toUtf8();
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        // Something left on the channel must not survive the call.
-        ClearHandoff(QString::fromUtf8(progDir));
-        int row = 4, col = 7, context = -1;
-        bool openAfterEsc = false;
-        auto closed = tabulo::testing::closeNextModalWindow([&](QWidget* w) {
-            context = helpContext(w);
-            QKeyEvent esc(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
-            QApplication::sendEvent(w, &esc);
-            openAfterEsc = w->isVisible();
-        });
-        c.call(progDir.constData(), &row, &col);
-        ASSERT_TRUE(closed->seen);
-        EXPECT_EQ(closed->title, QString::fromUtf8(c.caption));
-        EXPECT_EQ(context, c.helpContext);
-        EXPECT_EQ(openAfterEsc, !c.escCloses);
-        EXPECT_EQ(row, c.rowBack);
-        EXPECT_EQ(col, c.colBack);
+        const auto call = tabulo::testing::callEntryWindow(
+            progDir, [&](int* row, int* col) { c.call(dir.constData(), row, col); });
+        ASSERT_TRUE(call.seen);
+        EXPECT_EQ(call.title, QString::fromUtf8(c.caption));
+        EXPECT_EQ(call.helpContext, c.helpContext);
+        EXPECT_EQ(call.openAfterEsc, !c.escCloses);
+        EXPECT_EQ(call.pointRow, c.rowBack);
+        EXPECT_EQ(call.pointCol, c.colBack);
         if (c.handsBackEmptyMatrix) {
-            QString name = QStringLiteral("x");
-            TextTable table;
-            ASSERT_TRUE(GetMatrix(name, QString::fromUtf8(progDir), table));
-            EXPECT_EQ(name, QString());
-            EXPECT_EQ(table.colCount(), 2);
-            EXPECT_EQ(table.rowCount(), 2);
-            EXPECT_EQ((table.cell(0, 1) + table.cell(1, 0) + table.cell(1, 1)).trimmed(), QString());
+            EXPECT_TRUE(tabulo::testing::handedBackEmptyGrid(progDir));
         } else {
             EXPECT_FALSE(HandoffChannel::instance().hasText());
         }

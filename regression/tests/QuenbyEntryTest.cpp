@@ -1,62 +1,60 @@
-// The regression window through its exported entry point, as the main
-// program calls it: caption and help context by mode, Esc, what comes back
-// on close and the point indices written back.
+// The windows of Quenby through their exported entry points, as the main
+// program calls them: caption and help context (by mode), Esc, what comes
+// back on close and the point indices written back.
 #include "regression/Quenby.h"
-#include "shared/core/HandoffChannel.h"
-#include "shared/core/MatrixHandoff.h"
-#include "shared/testing/ModalCloser.h"
+#include "shared/testing/EntryWindowProbe.h"
 #include "shared/testing/ScriptedUiServices.h"
 #include "shared/testing/TempRoot.h"
 #include "shared/ui/HelpRouter.h"
 
-#include <QApplication>
-#include <QKeyEvent>
 #include <gtest/gtest.h>
+
+#include <functional>
 
 using namespace tabulo;
 
 namespace {
 
-TEST(QuenbyEntryTest, RegressionWindowByModeClosesOnEscAndHandsBackAnEmptyGrid) {
+TEST(QuenbyEntryTest, WindowsCloseOnEscAndHandBackAnEmptyGrid) {
+    using Call = std::function<void(const char* progDir, int* row, int* col)>;
+    const char* help = "/help/index.html";
     const struct {
-        int mode;
+        const char* name;
+        Call call;
         const char* caption;
+        int helpContext;
     } cases[] = {
-        {1, "Multiple Linear Regression"},
-        {2, "Multiple Weighting Linear Regression"},
-        {3, "Self-consistent Multiple Weighting Linear Regression"},
-        {0, "Multiple Linear Regression "},
+        {"MulReg", [&](auto d, auto r, auto c) { PrgMulreg(1, help, d, "Results", "MulReg", "P", r, c, 1); },
+         "Multiple Linear Regression", 7000},
+        {"omegaMulReg",
+         [&](auto d, auto r, auto c) { PrgMulreg(2, help, d, "Results", "MulReg", "P", r, c, 1); },
+         "Multiple Weighting Linear Regression", 7000},
+        {"se-co omegaMulReg",
+         [&](auto d, auto r, auto c) { PrgMulreg(3, help, d, "Results", "MulReg", "P", r, c, 1); },
+         "Self-consistent Multiple Weighting Linear Regression", 7000},
+        {"mode 0", [&](auto d, auto r, auto c) { PrgMulreg(0, help, d, "Results", "x", "P", r, c, 1); },
+         "Multiple Linear Regression ", 7000},
+        {"miMulReg",
+         [&](auto d, auto r, auto c) { PrgMulVyber(help, d, "Results", "miMulReg", "P", r, c, 0); },
+         "Mining of Best Variables for Multiplte Linear Regression", 7500},
     };
     tabulo::testing::ScriptedUiServices scripted;
     tabulo::testing::TempRoot root;
-    const QByteArray progDir = (root.path() + QLatin1Char('/')).toUtf8();
+    const QString progDir = root.path() + QLatin1Char('/');
+    const QByteArray dir = progDir.toUtf8();
     for (const auto& c : cases) {
-        SCOPED_TRACE(c.mode);
-        ClearHandoff(QString::fromUtf8(progDir));
-        int row = 4, col = 7, context = -1;
-        bool openAfterEsc = true;
-        auto closed = tabulo::testing::closeNextModalWindow([&](QWidget* w) {
-            context = helpContext(w);
-            QKeyEvent esc(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
-            QApplication::sendEvent(w, &esc);
-            openAfterEsc = w->isVisible();
-        });
-        PrgMulreg(static_cast<unsigned char>(c.mode), "/help/index.html", progDir.constData(), "Results",
-                  "MulReg", "Presentation", &row, &col, 1);
-        ASSERT_TRUE(closed->seen);
-        EXPECT_EQ(closed->title, QString::fromUtf8(c.caption));
-        EXPECT_EQ(context, 7000);
-        EXPECT_FALSE(openAfterEsc);
-        EXPECT_EQ(row, 4);
-        EXPECT_EQ(col, 7);
-        QString name = QStringLiteral("x");
-        TextTable table;
-        ASSERT_TRUE(GetMatrix(name, QString::fromUtf8(progDir), table));
-        EXPECT_EQ(name, QString());
-        EXPECT_EQ(table.colCount(), 2);
-        EXPECT_EQ(table.rowCount(), 2);
+        SCOPED_TRACE(c.name);
+        const auto call = tabulo::testing::callEntryWindow(
+            progDir, [&](int* row, int* col) { c.call(dir.constData(), row, col); });
+        ASSERT_TRUE(call.seen);
+        EXPECT_EQ(call.title, QString::fromUtf8(c.caption));
+        EXPECT_EQ(call.helpContext, c.helpContext);
+        EXPECT_FALSE(call.openAfterEsc);
+        EXPECT_EQ(call.pointRow, 4);
+        EXPECT_EQ(call.pointCol, 7);
+        EXPECT_TRUE(tabulo::testing::handedBackEmptyGrid(progDir));
         // The caller's help file comes back after the call.
-        EXPECT_NE(helpFile(), QStringLiteral("/help/index.html"));
+        EXPECT_NE(helpFile(), QString::fromUtf8(help));
     }
     EXPECT_TRUE(scripted.messages.empty());
 }

@@ -1,20 +1,13 @@
 // The best-subset window: its controls and defaults, a run through the
-// window (lowered subset size, the reset after it), repeated runs, and its
-// entry point.
+// window (lowered subset size, the reset after it) and repeated runs.
 #include "regression/ui/TNVyber.h"
-#include "regression/Quenby.h"
-#include "shared/core/HandoffChannel.h"
 #include "shared/core/MatrixFile.h"
-#include "shared/core/MatrixHandoff.h"
 #include "shared/core/TextFile.h"
-#include "shared/testing/ModalCloser.h"
 #include "shared/testing/ScriptedUiServices.h"
 #include "shared/testing/TempRoot.h"
 #include "shared/ui/HelpRouter.h"
 
-#include <QApplication>
 #include <QFile>
-#include <QKeyEvent>
 #include <QLabel>
 #include <QListWidget>
 #include <QProgressBar>
@@ -33,7 +26,6 @@ protected:
         root.mkdir(QStringLiteral("Data/Results"));
         root.mkdir(QStringLiteral("Data/miMulReg"));
         QFile::copy(TempRoot::sourceDir() + QStringLiteral("/package/Data/miMulReg/Longley.dat"), longley());
-        ClearHandoff(progDir());
     }
     QString progDir() const { return root.path() + QLatin1Char('/'); }
     QString longley() const { return root.path(QStringLiteral("Data/miMulReg/Longley.dat")); }
@@ -132,31 +124,6 @@ TEST_F(TNVyberTest, FourObjectsLowerTheSubsetSizeAndRunsRepeat) {
     EXPECT_TRUE(first.contains(QStringLiteral("Values of regression coefficients")));
     auto* gauge = child<QProgressBar>(w, "Gauge1");
     EXPECT_EQ(gauge->value(), gauge->maximum()); // the writing phase ran to its end
-}
-
-TEST_F(TNVyberTest, EntryPointClosesOnEscAndHandsTheMatrixBack) {
-    int row = 4, col = 7, context = -1;
-    bool openAfterEsc = true;
-    auto closed = tabulo::testing::closeNextModalWindow([&](QWidget* w) {
-        context = helpContext(w);
-        QKeyEvent esc(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
-        QApplication::sendEvent(w, &esc);
-        openAfterEsc = w->isVisible();
-    });
-    const QByteArray dir = progDir().toUtf8();
-    PrgMulVyber("", dir.constData(), "Results", "miMulReg", "Presentation", &row, &col, 0);
-    ASSERT_TRUE(closed->seen);
-    EXPECT_EQ(closed->title, QStringLiteral("Mining of Best Variables for Multiplte Linear Regression"));
-    EXPECT_EQ(context, 7500);
-    EXPECT_FALSE(openAfterEsc);
-    EXPECT_EQ(row, 4);
-    EXPECT_EQ(col, 7);
-    QString name = QStringLiteral("x");
-    TextTable table;
-    ASSERT_TRUE(GetMatrix(name, progDir(), table));
-    EXPECT_EQ(name, QString());
-    EXPECT_EQ(table.colCount(), 2);
-    EXPECT_TRUE(ui.messages.empty());
 }
 
 } // namespace

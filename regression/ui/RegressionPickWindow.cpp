@@ -1,9 +1,9 @@
 #include "regression/ui/RegressionPickWindow.h"
 
-#include "shared/core/MatrixFile.h"
 #include "shared/core/MatrixHandoff.h"
 #include "shared/core/UiServices.h"
 #include "shared/ui/HelpRouter.h"
+#include "shared/ui/SourceMatrixDialog.h"
 
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -122,29 +122,19 @@ void RegressionPickWindow::newDataClicked() {
     m_run->setEnabled(false);
     setResultButtonsEnabled(false);
 
-    FileDialogRequest request;
-    request.title = QStringLiteral("Source Data");
-    request.filters = {QStringLiteral("Vexa (*.dat)"), QStringLiteral("All (*)")};
-    request.folder = m_args.modulePath();
-    request.fileName = m_sourceFile;
-    request.defaultSuffix = QStringLiteral("dat");
-    const QString path = ui().openFileName(request);
-    if (!path.isEmpty()) {
-        // A read that fails keeps the matrix loaded before and its name (the
-        // reader has said why).
-        TextTable grid, lines;
-        if (ReadMatrixFile(path, grid, lines).ok) {
-            m_xymat = std::move(grid);
-            m_sourceFile = path;
-            setWindowTitle(baseCaption() + QStringLiteral(", File: ") + path);
-            QStringList names;
-            for (int j = 1; j < m_xymat.colCount(); ++j)
-                names << m_xymat.cell(j, 0);
-            m_picks.setColumns(names);
-            m_picks.reset(true);
-            refreshLists();
-            m_sourceList->setFocus();
-        }
+    // A read that fails keeps the matrix loaded before and its name.
+    if (std::optional<LoadedMatrix> loaded =
+            openSourceMatrix(QStringLiteral("Source Data"), m_args, m_sourceFile)) {
+        m_xymat = std::move(loaded->table);
+        m_sourceFile = loaded->path;
+        setWindowTitle(baseCaption() + QStringLiteral(", File: ") + m_sourceFile);
+        QStringList names;
+        for (int j = 1; j < m_xymat.colCount(); ++j)
+            names << m_xymat.cell(j, 0);
+        m_picks.setColumns(names);
+        m_picks.reset(true);
+        refreshLists();
+        m_sourceList->setFocus();
     }
     setInstruction(selectInstruction());
 }
