@@ -58,6 +58,7 @@ VarimaxResult rotateWith(Eigen::MatrixXd& b, const VarimaxPolicy& policy, Writer
         result.value = keep.value();
         return true;
     };
+    if (rows == 0 || factors == 0) return result; // nothing to rotate
     for (Eigen::Index j = 0; j < factors; ++j)
         for (Eigen::Index i = 0; i < rows; ++i)
             b(i, j) = keep(b(i, j));
