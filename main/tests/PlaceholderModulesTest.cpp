@@ -52,8 +52,6 @@ TEST(PlaceholderModulesTest, EveryPlaceholderBehavesAsItsModuleWindowAtItsEdges)
          "3D-Plot", 0, true, true, 4, 7},
         {"3D -> 2D-Shapes", [&](auto d, auto, auto) { HadrNaDratech("", d, r, "3D->2DGraphic", p, 0); },
          "3D -> 2D-Shapes", 12200, false, true, 4, 7},
-        {"2D-NumCal", [&](auto d, auto row, auto col) { multiDNumer("", d, r, "2DNumCal", p, row, col, 1); },
-         "2D-Numerical Calculations", 2000, false, false, 1, 1},
     };
     tabulo::testing::ScriptedUiServices scripted;
     tabulo::testing::TempRoot root;

@@ -36,10 +36,6 @@ const std::vector<PlaceholderWindow>& placeholderWindows() {
         {"Montaro", "Turistika", 4, "3D-Plot-Aprox", 12850, kEmptyMatrix, kEscCloses, kPointsKept},
         {"Montaro", "Turistika", kAnyMode, "3D-Plot", 0, kEmptyMatrix, kEscCloses, kPointsKept},
         {"Filigra", "HadrNaDratech", kAnyMode, "3D -> 2D-Shapes", 12200, kNothing, kEscCloses, kPointsKept},
-        // The calculator's point is the current cell of its first bank: (1, 1)
-        // in an empty bank. The calculator has no Esc key.
-        {"Bankcalc", "multiDNumer", kAnyMode, "2D-Numerical Calculations", 2000, kNothing, kNoEsc,
-         kPointsToOne},
     };
     return rows;
 }
