@@ -64,12 +64,64 @@ SubsetFit fromOrdinaryFit(const kelvra::RegressionResult& r) {
     return f;
 }
 
+// The fit of the last column of `r` on the columns `cols` of it, `r` the
+// triangular factor of [Z yc] over n objects (Z centred, divided by the
+// deviations): the least squares of the factor equal those of the objects.
+SubsetFit fitOnFactor(const Eigen::Ref<const Eigen::MatrixXd>& r, const int* cols, int s, int n,
+                      bool constantX, bool constantY) {
+    SubsetFit f;
+    if (n < s + 2) f.err = kelvra::kTooFewObjects;
+    if (n < 1) f.err = kelvra::kNoObjects;
+    if (f.err) return f;
+    if (constantX) f.err = kelvra::kZeroSdX;
+    if (constantY) f.err = kelvra::kZeroSdY;
+    f.df = n - s - 1;
+    if (f.err == 0 && f.df <= 0) f.err = kelvra::kNoDegreesOfFreedom;
+    if (f.err) return f;
+
+    const Eigen::Index m = r.rows();
+    SmallMatrix a(m, s);
+    for (int c = 0; c < s; ++c)
+        a.col(c) = r.col(cols[c]);
+    const Eigen::Matrix<double, Eigen::Dynamic, 1, 0, kMaxRows, 1> yr = r.col(r.cols() - 1);
+    Eigen::ColPivHouseholderQR<SmallMatrix> qr(a);
+    qr.setThreshold(kCollinearPivot);
+    if (qr.rank() < s) {
+        f.err = kelvra::kSingular;
+        return f;
+    }
+    const Eigen::Matrix<double, Eigen::Dynamic, 1, 0, kMaxCols, 1> beta = qr.solve(yr);
+    f.rss = (yr - a * beta).squaredNorm();
+    const double sd = std::sqrt(f.rss / f.df);
+    // sd(beta_k) = s ||row k of P R^-1||; the deviations of the columns cancel in t.
+    using Small = Eigen::Matrix<double, Eigen::Dynamic, Eigen::Dynamic, 0, kMaxCols, kMaxCols>;
+    const Small ri =
+        qr.matrixR().topLeftCorner(s, s).template triangularView<Eigen::Upper>().solve(Small::Identity(s, s));
+    const Small pri = qr.colsPermutation() * ri;
+    f.absT.resize(s);
+    for (int k = 0; k < s; ++k)
+        f.absT[k] = std::abs(beta[k] / (sd * pri.row(k).norm()));
+    return f;
+}
+
+// Centres column `j` of `w` (n objects) and, with `scale`, divides it by its
+// deviation; false (the column only centred) when the deviation is below 1e-35.
+bool standardise(Eigen::Ref<Eigen::MatrixXd> w, Eigen::Index j, int n, bool scale = true) {
+    auto col = w.col(j);
+    col.array() -= accurateMean(col);
+    const double sd = std::sqrt(col.squaredNorm() / (n - 1));
+    if (!(sd >= kZeroSd)) return false;
+    if (scale) col /= sd;
+    return true;
+}
+
 } // namespace
 
 struct SubsetFitter::Impl {
     const Eigen::MatrixXd& x;
     const Eigen::VectorXd& y;
-    bool complete = true;
+    bool complete = true; // every object has every cell
+    bool shared = true;   // the fits come from the factor of the whole design
     // The whole design, when every object is complete: the triangular factor
     // of [Z yc], Z the candidates centred and divided by their deviations.
     Eigen::MatrixXd r;
@@ -79,6 +131,7 @@ struct SubsetFitter::Impl {
     // Objects whose cell is present, 64 to a word: y's, and each candidate's.
     std::vector<std::uint64_t> yPresent;
     std::vector<std::vector<std::uint64_t>> xPresent;
+    mutable Eigen::MatrixXd buffer; // work space of the fits on own objects
 
     Impl(const Eigen::MatrixXd& xs, const Eigen::VectorXd& ys) : x(xs), y(ys) {
         complete = !x.hasNaN() && !y.hasNaN();
@@ -95,64 +148,30 @@ struct SubsetFitter::Impl {
             for (int j = 0; j < k; ++j)
                 xPresent.push_back(present(x.col(j)));
         }
-        if (!complete || k + 1 > kMaxRows || n < 2) {
-            complete = false;
-            return;
-        }
+        shared = complete && k + 1 <= kMaxRows && n >= 2;
+        if (!shared) return;
         Eigen::MatrixXd w(n, k + 1);
+        w.leftCols(k) = x;
+        w.col(k) = y;
         constant.assign(size_t(k), 0);
-        for (int j = 0; j < k; ++j) {
-            w.col(j) = x.col(j).array() - accurateMean(x.col(j));
-            const double sd = std::sqrt(w.col(j).squaredNorm() / (n - 1));
-            if (sd >= kZeroSd)
-                w.col(j) /= sd;
-            else
-                constant[size_t(j)] = 1;
-        }
-        w.col(k) = y.array() - accurateMean(y);
-        constantY = !(std::sqrt(w.col(k).squaredNorm() / (n - 1)) >= kZeroSd);
+        for (int j = 0; j < k; ++j)
+            constant[size_t(j)] = !standardise(w, j, n);
+        constantY = !standardise(w, k, n, false);
         Eigen::HouseholderQR<Eigen::MatrixXd> qr(w);
         const int m = std::min(n, k + 1);
         r = qr.matrixQR().topRows(m).triangularView<Eigen::Upper>();
     }
 
     SubsetFit fitShared(SubsetMask subset) const {
-        SubsetFit f;
-        const int s = std::popcount(subset);
-        if (n < s + 2) f.err = kelvra::kTooFewObjects;
-        if (f.err) return f;
-        for (int j = 0; j < static_cast<int>(constant.size()); ++j)
-            if ((subset >> j & 1u) && constant[size_t(j)]) f.err = kelvra::kZeroSdX;
-        if (constantY) f.err = kelvra::kZeroSdY;
-        f.df = n - s - 1;
-        if (f.err == 0 && f.df <= 0) f.err = kelvra::kNoDegreesOfFreedom;
-        if (f.err) return f;
-
-        const Eigen::Index m = r.rows();
-        SmallMatrix a(m, s);
+        int cols[kMaxCols];
         int c = 0;
+        bool constantX = false;
         for (int j = 0; j < static_cast<int>(constant.size()); ++j)
-            if (subset >> j & 1u) a.col(c++) = r.col(j);
-        const Eigen::Matrix<double, Eigen::Dynamic, 1, 0, kMaxRows, 1> yr = r.col(r.cols() - 1);
-        Eigen::ColPivHouseholderQR<SmallMatrix> qr(a);
-        qr.setThreshold(kCollinearPivot);
-        if (qr.rank() < s) {
-            f.err = kelvra::kSingular;
-            return f;
-        }
-        const Eigen::Matrix<double, Eigen::Dynamic, 1, 0, kMaxCols, 1> beta = qr.solve(yr);
-        f.rss = (yr - a * beta).squaredNorm();
-        const double sd = std::sqrt(f.rss / f.df);
-        // sd(beta_k) = s ||row k of P R^-1||; the deviations of the columns cancel in t.
-        const Eigen::Matrix<double, Eigen::Dynamic, Eigen::Dynamic, 0, kMaxCols, kMaxCols> ri =
-            qr.matrixR().topLeftCorner(s, s).template triangularView<Eigen::Upper>().solve(
-                Eigen::Matrix<double, Eigen::Dynamic, Eigen::Dynamic, 0, kMaxCols, kMaxCols>::Identity(s, s));
-        const Eigen::Matrix<double, Eigen::Dynamic, Eigen::Dynamic, 0, kMaxCols, kMaxCols> pri =
-            qr.colsPermutation() * ri;
-        f.absT.resize(s);
-        for (int k = 0; k < s; ++k)
-            f.absT[k] = std::abs(beta[k] / (sd * pri.row(k).norm()));
-        return f;
+            if (subset >> j & 1u) {
+                cols[c++] = j;
+                constantX = constantX || constant[size_t(j)];
+            }
+        return fitOnFactor(r, cols, c, n, constantX, constantY);
     }
 
     SubsetFit fitOwnObjects(SubsetMask subset) const {
@@ -175,14 +194,42 @@ struct SubsetFitter::Impl {
                 }
             }
         }
+        const int m = static_cast<int>(rows.size());
+        const int s = static_cast<int>(cols.size());
+        if (s + 1 > kMaxCols) return fitOrdinary(rows, cols);
+        if (m < s + 2) return fitOnFactor(Eigen::MatrixXd(), nullptr, s, m, false, false);
+        // [Z yc] of the subset's own objects, factored in place in a buffer
+        // that every fit reuses.
+        if (buffer.rows() < n) buffer.resize(n, kMaxCols);
+        Eigen::Map<Eigen::MatrixXd> w(buffer.data(), m, s + 1);
+        for (int c = 0; c < s; ++c) {
+            const double* column = x.col(cols[size_t(c)]).data();
+            for (int r = 0; r < m; ++r)
+                w(r, c) = column[rows[size_t(r)]];
+        }
+        for (int r = 0; r < m; ++r)
+            w(r, s) = y[rows[size_t(r)]];
+        bool constantX = false;
+        for (int c = 0; c < s; ++c)
+            constantX = !standardise(w, c, m) || constantX;
+        const bool constantYHere = !standardise(w, s, m, false);
+        Eigen::HouseholderQR<Eigen::Ref<Eigen::MatrixXd>> qr(w);
+        const Eigen::MatrixXd factor =
+            qr.matrixQR().topRows(std::min(m, s + 1)).triangularView<Eigen::Upper>();
+        int index[kMaxCols];
+        for (int c = 0; c < s; ++c)
+            index[c] = c;
+        return fitOnFactor(factor, index, s, m, constantX, constantYHere);
+    }
+
+    // The ordinary fit itself, for subsets too large for the small factors.
+    SubsetFit fitOrdinary(const std::vector<int>& rows, const std::vector<int>& cols) const {
         Eigen::MatrixXd xs(rows.size(), cols.size());
         Eigen::VectorXd ys(rows.size());
-        for (size_t r = 0; r < rows.size(); ++r)
+        for (size_t r = 0; r < rows.size(); ++r) {
             ys[Eigen::Index(r)] = y[rows[r]];
-        for (size_t c = 0; c < cols.size(); ++c) {
-            const double* column = x.col(cols[c]).data();
-            for (size_t r = 0; r < rows.size(); ++r)
-                xs(Eigen::Index(r), Eigen::Index(c)) = column[rows[r]];
+            for (size_t c = 0; c < cols.size(); ++c)
+                xs(Eigen::Index(r), Eigen::Index(c)) = x(rows[r], cols[c]);
         }
         return fromOrdinaryFit(kelvra::fitLeastSquares(xs, ys));
     }
@@ -198,7 +245,7 @@ bool SubsetFitter::everyObjectComplete() const {
 }
 
 SubsetFit SubsetFitter::fit(SubsetMask subset) const {
-    if (m_impl->complete && std::popcount(subset) + 1 <= kMaxCols) return m_impl->fitShared(subset);
+    if (m_impl->shared && std::popcount(subset) + 1 <= kMaxCols) return m_impl->fitShared(subset);
     return m_impl->fitOwnObjects(subset);
 }
 

@@ -110,22 +110,43 @@ Data stackloss() {
     return d;
 }
 
-TEST(SubsetSearch, SharedFactorisationAgreesWithTheOrdinaryFit) {
-    const Data d = stackloss();
-    const SubsetFitter fitter(d.x, d.y);
-    ASSERT_TRUE(fitter.everyObjectComplete());
-    for (SubsetMask m : EnumerateSubsets(5, 5)) {
-        Eigen::MatrixXd xs(21, std::popcount(m));
-        for (int k = 0, c = 0; k < 5; ++k)
-            if (m >> k & 1u) xs.col(c++) = d.x.col(k);
-        const tabulo::kelvra::RegressionResult ref = tabulo::kelvra::fitLeastSquares(xs, d.y);
-        const SubsetFit f = fitter.fit(m);
-        ASSERT_EQ(f.err, ref.err) << m;
-        EXPECT_EQ(f.df, ref.df);
-        EXPECT_NEAR(f.rss / f.df, ref.rss / ref.df, 1e-10 * ref.rss / ref.df) << m;
-        for (int k = 0; k < ref.numUsedX; ++k) {
-            const double t = std::abs(ref.b[k] / ref.sdB[k]);
-            EXPECT_NEAR(f.absT[k], t, 1e-10 * t) << m << " " << k;
+// Both ways of fitting (the factor of the whole design when every object is
+// complete, the subset's own objects otherwise) against the ordinary fit on
+// the subset's complete objects.
+TEST(SubsetSearch, FitsAgreeWithTheOrdinaryFit) {
+    for (int missing = 0; missing < 2; ++missing) {
+        Data d = stackloss();
+        if (missing) {
+            d.x(4, 1) = std::numeric_limits<double>::quiet_NaN();
+            d.x(9, 3) = std::numeric_limits<double>::quiet_NaN();
+            d.y[13] = std::numeric_limits<double>::quiet_NaN();
+        }
+        const SubsetFitter fitter(d.x, d.y);
+        ASSERT_EQ(fitter.everyObjectComplete(), missing == 0);
+        for (SubsetMask m : EnumerateSubsets(5, 5)) {
+            std::vector<int> rows;
+            for (int i = 0; i < 21; ++i) {
+                bool ok = !std::isnan(d.y[i]);
+                for (int k = 0; k < 5; ++k)
+                    ok = ok && !((m >> k & 1u) && std::isnan(d.x(i, k)));
+                if (ok) rows.push_back(i);
+            }
+            Eigen::MatrixXd xs(rows.size(), std::popcount(m));
+            Eigen::VectorXd ys(rows.size());
+            for (size_t r = 0; r < rows.size(); ++r) {
+                ys[Eigen::Index(r)] = d.y[rows[r]];
+                for (int k = 0, c = 0; k < 5; ++k)
+                    if (m >> k & 1u) xs(Eigen::Index(r), c++) = d.x(rows[r], k);
+            }
+            const tabulo::kelvra::RegressionResult ref = tabulo::kelvra::fitLeastSquares(xs, ys);
+            const SubsetFit f = fitter.fit(m);
+            ASSERT_EQ(f.err, ref.err) << missing << " " << m;
+            EXPECT_EQ(f.df, ref.df);
+            EXPECT_NEAR(f.rss / f.df, ref.rss / ref.df, 1e-10 * ref.rss / ref.df) << missing << " " << m;
+            for (int k = 0; k < ref.numUsedX; ++k) {
+                const double t = std::abs(ref.b[k] / ref.sdB[k]);
+                EXPECT_NEAR(f.absT[k], t, 1e-10 * t) << missing << " " << m << " " << k;
+            }
         }
     }
 }
@@ -155,7 +176,7 @@ TEST(SubsetSearch, EliminationReusesTheOutcomeOfTheSubsetItReaches) {
     EXPECT_EQ(e.outcomes[airWater].final, 0b011u);
 }
 
-TEST(SubsetSearch, ConstantCandidatesAndMissingCells) {
+TEST(SubsetSearch, ConstantCandidatesHaveNoModel) {
     Data d = stackloss();
     d.x.col(3).setConstant(4.0);
     SubsetFitter fitter(d.x, d.y);
@@ -165,24 +186,6 @@ TEST(SubsetSearch, ConstantCandidatesAndMissingCells) {
         if (subsets[i] & 0b01000u) {
             EXPECT_FALSE(e.outcomes[i].valid) << subsets[i];
         }
-
-    // With an empty cell every subset is fitted on its own complete objects.
-    d = stackloss();
-    d.x(4, 1) = std::numeric_limits<double>::quiet_NaN();
-    const SubsetFitter own(d.x, d.y);
-    EXPECT_FALSE(own.everyObjectComplete());
-    Eigen::MatrixXd xs(20, 1);
-    Eigen::VectorXd ys(20);
-    for (int i = 0, r = 0; i < 21; ++i)
-        if (i != 4) {
-            xs(r, 0) = d.x(i, 1);
-            ys[r++] = d.y[i];
-        }
-    const tabulo::kelvra::RegressionResult ref = tabulo::kelvra::fitLeastSquares(xs, ys);
-    const SubsetFit f = own.fit(0b010);
-    EXPECT_EQ(f.df, 18);
-    EXPECT_DOUBLE_EQ(f.rss, ref.rss);
-    EXPECT_EQ(own.fit(0b001).df, 19);
 }
 
 } // namespace
