@@ -13,6 +13,7 @@
 #include <memory>
 #include <optional>
 
+class QImage;
 class QPagedPaintDevice;
 
 namespace tabulo {
@@ -93,6 +94,8 @@ public:
     // The user's clipboard (plain text).
     virtual QString clipboardText() = 0;
     virtual void setClipboardText(const QString& text) = 0;
+    // Puts a picture on the user's clipboard; the headless default drops it.
+    virtual void setClipboardImage(const QImage& image) { (void)image; }
 
     // Opens a URL or a local file with the desktop's handler.
     virtual bool openUrl(const QString& url) = 0;

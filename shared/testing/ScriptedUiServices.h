@@ -6,6 +6,7 @@
 #include "shared/core/UiServices.h"
 
 #include <QDateTime>
+#include <QImage>
 #include <deque>
 #include <vector>
 
@@ -54,6 +55,7 @@ public:
     QDateTime clock = QDateTime(QDate(2024, 3, 5), QTime(14, 7, 9));
     double randomValue = 0.5;
     QString clipboard;
+    QImage clipboardImage;
 
     // Texts of the recorded messages, for compact assertions.
     QStringList messageTexts() const;
@@ -72,6 +74,7 @@ public:
     void setBusy(bool busy) override;
     QString clipboardText() override { return clipboard; }
     void setClipboardText(const QString& text) override { clipboard = text; }
+    void setClipboardImage(const QImage& image) override { clipboardImage = image; }
     bool openUrl(const QString& url) override;
     bool startProgram(const QString& program, const QStringList& arguments) override;
 

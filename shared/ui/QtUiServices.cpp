@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QClipboard>
+#include <QImage>
 #include <QColorDialog>
 #include <QDesktopServices>
 #include <QFileDialog>
@@ -224,6 +225,10 @@ QString QtUiServices::clipboardText() {
 
 void QtUiServices::setClipboardText(const QString& text) {
     QApplication::clipboard()->setText(text);
+}
+
+void QtUiServices::setClipboardImage(const QImage& image) {
+    QApplication::clipboard()->setImage(image);
 }
 
 bool QtUiServices::openUrl(const QString& url) {

@@ -31,6 +31,7 @@ public:
     void setBusy(bool busy) override;
     QString clipboardText() override;
     void setClipboardText(const QString& text) override;
+    void setClipboardImage(const QImage& image) override;
     bool openUrl(const QString& url) override;
     bool startProgram(const QString& program, const QStringList& arguments) override;
 
