@@ -34,7 +34,7 @@ void DisplayList::beginDrawing() {
 }
 
 void DisplayList::addLineVertex(const QString& name, int line, const QString& x, const QString& y,
-                                const QString& tag, int colourCode) {
+                                const QString& tag, int colourCode, int penWidth) {
     const int r = ++lineRows;
     ensureRow(lines, r);
     lines.setCell(0, r, name);
@@ -47,7 +47,7 @@ void DisplayList::addLineVertex(const QString& name, int line, const QString& x,
     lines.setCell(8, r, kOne);
     lines.setCell(9, r, QString::number(colourCode));
     lines.setCell(10, r, kOne);
-    lines.setCell(11, r, kOne);
+    lines.setCell(11, r, penWidth == 1 ? kOne : QString::number(penWidth));
 }
 
 void DisplayList::addPoint(const QString& name, const QString& x, const QString& y, const QString& size,

@@ -44,7 +44,7 @@ struct DisplayList {
 
     int newLine() { return ++lineNumber; }
     void addLineVertex(const QString& name, int line, const QString& x, const QString& y, const QString& tag,
-                       int colourCode);
+                       int colourCode, int penWidth = 1);
     void addPoint(const QString& name, const QString& x, const QString& y, const QString& size,
                   int colourCode);
     // An overlay label at (x, y) in data units (the caller skips blank labels).

@@ -1,6 +1,7 @@
 #include "plot2d/core/LineOverlays.h"
 
 #include "shared/core/NumberParse.h"
+#include "shared/core/RtfText.h"
 
 #include <algorithm>
 
@@ -129,7 +130,8 @@ QString overlayLabelRtf(const QString& label) {
                "{\\rtf1\\ansi\\ansicpg1250\\deff0\\deftab720{\\fonttbl{\\f0\\fswiss\\fcharset238{\\*"
                "\\fname Arial;}Arial CE;}}") +
            QStringLiteral("{\\colortbl ;\\red255\\green0\\blue0;}") +
-           QStringLiteral("\\deflang1029\\pard\\plain\\f0\\fs18 ") + label + QStringLiteral("\\par }");
+           QStringLiteral("\\deflang1029\\pard\\plain\\f0\\fs18 ") + escapeRtf(label) +
+           QStringLiteral("\\par }");
 }
 
 } // namespace tabulo::plot2d

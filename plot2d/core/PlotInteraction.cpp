@@ -172,7 +172,10 @@ void PlotInteraction::clearPicks() {
 }
 
 bool PlotInteraction::fitAxes(bool fitX) {
-    return fitAxisRanges(m_model, fitX);
+    int pairs = 0;
+    const bool fitted = fitAxisRanges(m_model, fitX, &pairs);
+    if (fitX) m_fitCount = pairs;
+    return fitted;
 }
 
 PlotInteraction::Inspection PlotInteraction::inspect(int x, int y, int imageHeight, bool curve) {

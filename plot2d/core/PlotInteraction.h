@@ -90,6 +90,8 @@ public:
     void clearPicks();
     // Range fitting of both axes or of y only; true when a redraw is due.
     bool fitAxes(bool fitX);
+    // The pairs with both values counted by the last fitting of both axes.
+    int fitCount() const { return m_fitCount; }
 
     // The inspected point, written back to the caller.
     int pointRow() const { return m_pointRow; }
@@ -165,6 +167,7 @@ private:
     QString m_fileName;
     bool m_readOk = false;
     bool m_pickX = true;
+    int m_fitCount = 0;
     int m_pointRow = 1;
     int m_pointCol = 1;
 

@@ -40,7 +40,7 @@ void chooseXColumn(PlotModel& model, int column) {
     model.curveData = model.file.data;
 }
 
-bool fitAxisRanges(PlotModel& model, bool fitX) {
+bool fitAxisRanges(PlotModel& model, bool fitX, int* pairs) {
     AxisState& a = model.axes;
     const TextTable& d = model.file.data;
     double xMin = 1e30, xMax = -1e30, yMin = 1e30, yMax = -1e30;
@@ -85,13 +85,14 @@ bool fitAxisRanges(PlotModel& model, bool fitX) {
         a.yMin = model.file.fixedYMin;
         a.yMax = model.file.fixedYMax;
     }
+    if (pairs) *pairs = n;
     if (n <= 2) return false;
     if (fitX) {
-        a.xScale = NiceAxisScale(a.xMin, a.xMax);
+        a.xScale = NiceAxisScale(a.xMin, a.xMax, model.axisRule);
         a.xMin = a.xScale.axisMin();
         a.xMax = a.xScale.axisMax();
     }
-    a.yScale = NiceAxisScale(a.yMin, a.yMax);
+    a.yScale = NiceAxisScale(a.yMin, a.yMax, model.axisRule);
     a.yMin = a.yScale.axisMin();
     a.yMax = a.yScale.axisMax();
     a.updateRanges();

@@ -47,6 +47,9 @@ struct PlotModel {
 
     DisplayList display;
     int colourCode = kBlackColourCode;
+    // The 2D plot window's or the implicit-curve window's axis ends and tick
+    // labels.
+    AxisRule axisRule = AxisRule::PlotWindow;
     OverlayDrawRule overlayRule; // the overlay pair drawn last for the current Y column
 };
 
@@ -61,8 +64,9 @@ void chooseXColumn(PlotModel& model, int column);
 // column over the rows where both values exist, applies the file's fixed
 // ranges and rounds each fitted axis to its nice scale. Identical values show
 // "Variables X are identical" / "Variables Y are identical". Returns true
-// when the axes were rescaled (more than two pairs) and a redraw is due.
-bool fitAxisRanges(PlotModel& model, bool fitX = true);
+// when the axes were rescaled (more than two pairs) and a redraw is due;
+// `pairs` receives the number of pairs counted (0 after identical values).
+bool fitAxisRanges(PlotModel& model, bool fitX = true, int* pairs = nullptr);
 
 // The pairs of one Y column in data-row order: rows whose X and Y cells in the
 // data table are not empty and whose values (from the curve table) are

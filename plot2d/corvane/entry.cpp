@@ -2,27 +2,14 @@
 
 #include "plot2d/corvane/Ploty.h"
 #include "plot2d/corvane/ui/TNPlot.h"
+#include "plot2d/window/PlotWindowEntry.h"
 #include "shared/ui/HelpRouter.h"
 #include "shared/ui/ModuleEntry.h"
-
-#include <QByteArray>
-#include <cstring>
 
 using namespace tabulo;
 using namespace tabulo::plot2d;
 
 namespace {
-
-// Copies `text` into the caller's buffer, cut at a UTF-8 character boundary.
-void writeBackText(char* buffer, int size, const QString& text) {
-    if (!buffer || size <= 0) return;
-    const QByteArray utf8 = text.toUtf8();
-    qsizetype n = std::min<qsizetype>(utf8.size(), size - 1);
-    while (n > 0 && n < utf8.size() && (static_cast<unsigned char>(utf8[n]) & 0xC0) == 0x80)
-        --n;
-    std::memcpy(buffer, utf8.constData(), static_cast<std::size_t>(n));
-    buffer[n] = '\0';
-}
 
 // Runs the window; the point and the shown file are written back however
 // the modal loop ends.
@@ -68,15 +55,8 @@ extern "C" void Ploty(char* shownFile, int shownFileSize, const char* helpFile, 
         int row = entryInteger(pointRow);
         int col = entryInteger(pointCol);
         QString shown;
-        const PlotyArgs args{entryText(helpFile),
-                             entryText(progDir),
-                             entryText(fileName),
-                             entryText(resultsDir),
-                             entryText(presentDir),
-                             row,
-                             col,
-                             allowInput != 0,
-                             canPrint != 0};
+        const PlotyArgs args = plotWindowArgs(helpFile, progDir, fileName, resultsDir, presentDir, row, col,
+                                              allowInput, canPrint);
         struct WriteBack {
             char* buffer;
             int size;

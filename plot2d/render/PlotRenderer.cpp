@@ -41,11 +41,6 @@ int fontHeight(const QFont& font, const QPaintDevice* device) {
     return -roundHalfEven(font.pointSizeF() * dpi / 72.0);
 }
 
-// TextOut: (x, y) is the top-left corner of the text.
-void textOut(QPainter& p, int x, int y, const QString& text) {
-    p.drawText(QPoint(x, y + QFontMetrics(p.font(), p.device()).ascent()), text);
-}
-
 // Ends of clipped segments lie within the clip box, well inside the range of
 // the checked conversion.
 int roundClipped(long double v) {
@@ -95,6 +90,17 @@ private:
 };
 
 } // namespace
+
+void textOut(QPainter& p, int x, int y, const QString& text) {
+    p.drawText(QPoint(x, y + QFontMetrics(p.font(), p.device()).ascent()), text);
+}
+
+std::optional<QPoint> LayerCanvas::pixel(double u, double v) const {
+    const auto x = MapX(rect, u);
+    const auto y = MapY(rect, v);
+    if (!x || !y) return std::nullopt;
+    return QPoint(*x, screen ? height - *y : *y);
+}
 
 struct PlotRenderer::Target {
     bool screen = true;
@@ -291,8 +297,20 @@ void PlotRenderer::drawColumn(Target& t, const Series& series) {
         break;
     }
 
+    const auto layerCanvas = [&] {
+        LayerCanvas c;
+        c.painter = t.p;
+        c.screen = t.screen;
+        c.width = t.width;
+        c.height = t.height;
+        c.rect = t.rect;
+        c.trace = t.trace;
+        return c;
+    };
+    if (m_layers) m_layers->afterMarks(layerCanvas());
     if (t.screen && m.options.multiPlots && t.s) clearAxisStrips(*t.s);
     drawTicks(t);
+    if (m_layers) m_layers->afterTicks(layerCanvas());
 
     if (t.screen) {
         if (t.s && t.s->xStrip) {
@@ -563,7 +581,7 @@ void PlotRenderer::drawTicks(Target& t) {
     if (t.screen) {
         const ScreenSurfaces& s = *t.s;
         if (m.axes.xScale.count > 2) {
-            for (const Tick& k : xTicks(m.axes, t.rect)) {
+            for (const Tick& k : xTicks(m.axes, t.rect, m.axisRule)) {
                 p.drawLine(k.pixel, H, k.pixel, H - pdiv(H * 2, 100));
                 p.drawLine(k.pixel, 0, k.pixel, pdiv(H * 2, 100));
                 if (s.xStrip) {
@@ -575,7 +593,7 @@ void PlotRenderer::drawTicks(Target& t) {
             }
         }
         if (m.axes.yScale.count > 2 && !m.options.split) {
-            for (const Tick& k : yTicksScreen(m.axes, t.rect, H)) {
+            for (const Tick& k : yTicksScreen(m.axes, t.rect, H, m.axisRule)) {
                 p.drawLine(0, k.pixel, pdiv(H * 2, 100), k.pixel);
                 p.drawLine(W, k.pixel, H - pdiv(W * 2, 100), k.pixel);
                 if (s.yStrip) {
@@ -596,7 +614,7 @@ void PlotRenderer::drawTicks(Target& t) {
     }
     const QFontMetrics fm = page ? QFontMetrics(pp.pageFont, page->device()) : QFontMetrics(pp.pageFont);
     if (m.axes.xScale.count > 2) {
-        for (const Tick& k : xTicks(m.axes, t.rect)) {
+        for (const Tick& k : xTicks(m.axes, t.rect, m.axisRule)) {
             p.drawLine(k.pixel, H, k.pixel, H - pdiv(H * 2, 100));
             p.drawLine(k.pixel, 0, k.pixel, pdiv(H * 2, 100));
             if (page)
@@ -605,7 +623,7 @@ void PlotRenderer::drawTicks(Target& t) {
         }
     }
     if (m.axes.yScale.count > 2) {
-        for (const Tick& k : yTicksBitmap(m.axes, t.rect)) {
+        for (const Tick& k : yTicksBitmap(m.axes, t.rect, m.axisRule)) {
             p.drawLine(0, k.pixel, pdiv(H * 2, 100), k.pixel);
             p.drawLine(W, k.pixel, H - pdiv(W * 2, 100), k.pixel);
             if (page)
@@ -622,7 +640,9 @@ void PlotRenderer::drawOverlayLabels(Target& t) {
     const int base = lmc + (t.screen ? 1 : 4);
     QPainter& p = *t.p;
     QFont font = t.numberFont;
-    if (!t.screen) {
+    if (!t.screen && t.paper->labelPointSize > 0) {
+        font.setPointSize(t.paper->labelPointSize);
+    } else if (!t.screen) {
         if (font.pixelSize() > 0)
             font.setPixelSize(roundHalfEven(font.pixelSize() * 1.5));
         else

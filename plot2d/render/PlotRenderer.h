@@ -14,6 +14,7 @@
 #include <QRect>
 #include <QSize>
 #include <QString>
+#include <optional>
 #include <vector>
 
 class QPainter;
@@ -41,8 +42,9 @@ struct PaperSurfaces {
     QPainter* page = nullptr;
     QPoint bitmapPos;
     QFont pageFont;
-    QFont plotFont;       // the screen plot font, scaled here by side / screen height
-    int screenHeight = 0; // height of the screen plot image
+    QFont plotFont;         // the screen plot font, scaled here by side / screen height
+    int screenHeight = 0;   // height of the screen plot image
+    int labelPointSize = 0; // overlay labels; 0: 1.5 times the scaled plot font
 };
 
 // What was drawn where, in pixels; filled when a trace is passed (tests, the
@@ -80,9 +82,40 @@ struct RenderStatus {
     bool ok() const { return problems.empty(); }
 };
 
+// What a layer beside the marks draws on: the screen image or the plot
+// bitmap, with the plot rectangle of the marks.
+struct LayerCanvas {
+    QPainter* painter = nullptr;
+    bool screen = true;
+    int width = 0;
+    int height = 0;
+    PlotRect rect;
+    RenderTrace* trace = nullptr;
+
+    // The pixel of view coordinates (u, v), 0 to 1 across the view: x at
+    // MapX(u), y at height - MapY(v) on screen and MapY(v) on paper; none far
+    // off the canvas.
+    std::optional<QPoint> pixel(double u, double v) const;
+};
+
+// Drawing that a window adds to every Y column (the implicit-curve window's
+// curve and density curves): once after the marks, once after the ticks.
+class PlotLayers {
+public:
+    virtual ~PlotLayers() = default;
+    virtual void afterMarks(const LayerCanvas&) {}
+    virtual void afterTicks(const LayerCanvas&) {}
+};
+
+// TextOut: text with its top-left corner at (x, y).
+void textOut(QPainter& p, int x, int y, const QString& text);
+
 class PlotRenderer {
 public:
     explicit PlotRenderer(PlotModel& model) : m_model(model) {}
+
+    // Layers drawn with every column (not owned; nullptr for none).
+    void setLayers(PlotLayers* layers) { m_layers = layers; }
 
     // Draws every chosen Y column (nothing until the model is plotted).
     RenderStatus redrawScreen(const ScreenSurfaces& s, RenderTrace* trace = nullptr);
@@ -106,6 +139,7 @@ private:
     void drawOverlayLabels(Target& t);
 
     PlotModel& m_model;
+    PlotLayers* m_layers = nullptr;
 };
 
 } // namespace tabulo::plot2d

@@ -1,6 +1,7 @@
 #pragma once
 // Tiny plot files for the plot window's tests.
 
+#include "shared/core/Cp1250Codec.h"
 #include "shared/core/TextTable.h"
 #include "shared/testing/TempRoot.h"
 
@@ -25,8 +26,8 @@ struct Column {
 
 // A matrix text file (CR LF): title, column count (with optional axis-range
 // fields from character 11), row count, the columns, the row names.
-inline QByteArray plotFileBytes(const QString& title, const std::vector<Column>& columns,
-                                const QStringList& rowNames, const QString& rangeFields = QString()) {
+inline QString plotFileText(const QString& title, const std::vector<Column>& columns,
+                            const QStringList& rowNames, const QString& rangeFields = QString()) {
     QString text;
     auto line = [&](const QString& l) { text += l + QStringLiteral("\r\n"); };
     line(title);
@@ -39,7 +40,22 @@ inline QByteArray plotFileBytes(const QString& title, const std::vector<Column>&
     }
     for (const QString& r : rowNames)
         line(r.leftJustified(20) + QStringLiteral("#"));
-    return text.toUtf8();
+    return text;
+}
+
+inline QByteArray plotFileBytes(const QString& title, const std::vector<Column>& columns,
+                                const QStringList& rowNames, const QString& rangeFields = QString()) {
+    return plotFileText(title, columns, rowNames, rangeFields).toUtf8();
+}
+
+// Three points under a Y column whose name holds characters that rich text
+// escapes, written in Windows-1250 as the package writes its files.
+inline const QString kAwkwardName = QStringLiteral("we{i\\ght \u010D");
+inline QByteArray threePointFile() {
+    return encodeCp1250(
+        plotFileText(QStringLiteral("three points"),
+                     {{QStringLiteral("x"), {"1", "2", "4"}}, {kAwkwardName, {"3", "5", "4"}}},
+                     {QStringLiteral("r1"), QStringLiteral("r2"), QStringLiteral("r3")}));
 }
 
 // Five rows: x = 0..4 and three Y columns.

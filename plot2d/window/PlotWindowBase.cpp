@@ -1,9 +1,14 @@
 #include "plot2d/window/PlotWindowBase.h"
 
 #include "plot2d/window/PlotImageView.h"
+#include "plot2d/window/PresentationLink.h"
+#include "presentation/core/PictureFile.h"
+#include "presentation/render/BitmapObjects.h"
+#include "shared/core/HandoffChannel.h"
 #include "shared/core/MatrixHandoff.h"
 #include "shared/core/NumberText.h"
 #include "shared/core/Paths.h"
+#include "shared/core/TextHelpers.h"
 #include "shared/core/UiServices.h"
 #include "shared/numerics/RoundHalfEven.h"
 #include "shared/ui/HelpRouter.h"
@@ -18,6 +23,8 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QLocale>
+#include <QPagedPaintDevice>
 #include <QPainter>
 #include <QPrinter>
 #include <QPrinterInfo>
@@ -36,6 +43,13 @@ namespace {
 const QString kCaption = QStringLiteral("2D-Inspector, 2D-Plots, File: ");
 const QString kSelectX = QStringLiteral(" Select X ");
 const QString kSelectY = QStringLiteral(" Select Y ");
+const QString kCopyFileName = QStringLiteral("2D-PlotsTemp.jpg");
+// The clipboard text that says the clipboard holds no picture.
+const QString kNoPictureMarker = QString::fromLatin1("\x01\x02\x03", 3);
+// The picture the editor saves for the page composer: 2244 pixels square,
+// 24 bits per pixel.
+constexpr int kPresentationPictureSide = 2244;
+constexpr int kPresentationPixelFormat = 6;
 
 int primaryScreenHeight() {
     const QScreen* screen = QGuiApplication::primaryScreen();
@@ -146,8 +160,6 @@ void PlotWindowBase::buildControls() {
     m_input = makeButton(g3, QStringLiteral("Input"), "BitBtn4", QStringLiteral("Načtení dat"));
     m_copy = makeButton(g3, QStringLiteral("Copy"), "BitBtn5", QString());
     m_print = makeButton(g3, QStringLiteral("Print"), "BitBtn3", QStringLiteral("Tisk"));
-    // Copy and Print come with the picture output; until then they stay off.
-    m_copy->setEnabled(false);
     m_print->setEnabled(false);
     m_sizeLabel = named(new QLabel(QStringLiteral("Size"), g3), "Label2");
     m_size = named(new QLineEdit(g3), "Edit1", QStringLiteral("Velikost textových znaků v pixelech"));
@@ -229,7 +241,7 @@ void PlotWindowBase::buildControls() {
     auto* g2l = new QHBoxLayout(g2);
     m_export = makeButton(g2, QStringLiteral("Export and run"), "BitBtn2",
                           QStringLiteral("Export do modulu Presentation"));
-    m_export->setEnabled(false); // comes with the picture output
+    m_export->setEnabled(false); // with Circle marks after a load
     g2l->addWidget(m_export);
     left->addWidget(g2);
     root->addWidget(panel);
@@ -284,6 +296,9 @@ void PlotWindowBase::buildControls() {
     connect(m_size, &QLineEdit::returnPressed, this, [this] { onSizeEntered(); });
     connect(m_printerDpiEdit, &QLineEdit::editingFinished, this, [this] { onPrinterDpiEntered(); });
     connect(m_input, &QPushButton::clicked, this, [this] { onInput(); });
+    connect(m_print, &QPushButton::clicked, this, [this] { print(); });
+    connect(m_copy, &QPushButton::clicked, this, [this] { copy(); });
+    connect(m_export, &QPushButton::clicked, this, [this] { exportAndRun(); });
     connect(m_columns, &QListWidget::itemClicked, this,
             [this](QListWidgetItem* item) { pickColumn(m_columns->row(item)); });
     connect(m_zoomBand, &QPushButton::clicked, this, [this] { onZoomToBand(); });
@@ -315,7 +330,9 @@ void PlotWindowBase::activate() {
     if (!read.ok) return; // the reader has told the user
 
     showColumns();
-    if (m_args.canPrint && ui().printerAvailable()) {
+    const bool canPrint = m_args.canPrint && ui().printerAvailable();
+    m_print->setEnabled(canPrint);
+    if (canPrint) {
         const QPrinterInfo info = QPrinterInfo::defaultPrinter();
         QPrinter printer(info, QPrinter::HighResolution);
         m_printerDpi = printer.resolution();
@@ -347,6 +364,7 @@ void PlotWindowBase::showColumns() {
                                                       m_columns, m_sizeLabel, m_size})
         w->show();
     m_circle->setChecked(true);
+    m_export->setEnabled(true); // as Circle leaves it
     m_size->setText(FloatToStr(m.markSize * 1000));
     m_zoomBand->setEnabled(false);
 
@@ -446,6 +464,7 @@ void PlotWindowBase::pickColumn(int item) {
 void PlotWindowBase::onMarkNumber() {
     BusyGuard busy;
     clearAxisStrips();
+    m_export->setEnabled(false);
     m_sizeLabel->show();
     m_size->show();
     m_size->setText(QString::number(m_plotFont.pointSize()));
@@ -456,6 +475,7 @@ void PlotWindowBase::onMarkNumber() {
 void PlotWindowBase::onMarkCircle() {
     BusyGuard busy;
     clearAxisStrips();
+    m_export->setEnabled(true);
     m_sizeLabel->show();
     m_size->show();
     m_size->setText(FloatToStr(m_interaction.model().markSize * 1000));
@@ -635,10 +655,136 @@ void PlotWindowBase::onShiftY(SpinArrow arrow) {
     afterViewChange(outcome);
 }
 
+QString PlotWindowBase::closingJpegPath() const {
+    return m_args.resultsPath() + plotJpegName(m_interaction.fileName());
+}
+
 void PlotWindowBase::handBack() {
-    // Only a file that was read goes back, and always with its own values.
-    if (m_interaction.readOk())
-        PutMatrix(m_args.progDir, m_interaction.fileName(), m_interaction.handBackMatrix());
+    // Only a file that was read leaves its picture and goes back, and always
+    // with its own values.
+    if (!m_interaction.readOk()) return;
+    if (const QString error = presentation::saveImageFile(closingJpegPath(), m_image->image());
+        !error.isEmpty())
+        showError(error);
+    PutMatrix(m_args.progDir, m_interaction.fileName(), m_interaction.handBackMatrix());
+}
+
+PlotPaperInput PlotWindowBase::paperInput() const {
+    const PlotModel& m = m_interaction.model();
+    const TextTable& d = m.file.data;
+    PlotPaperInput in;
+    in.plotFont = m_plotFont;
+    in.screenHeight = m_image->image().height();
+    in.yTitle = StripBlanks(d.cell(m.yColumn, 0));
+    in.xTitle = StripBlanks(d.cell(m.xColumn, 0));
+    return in;
+}
+
+std::optional<int> PlotWindowBase::printerDpiForOutput(bool required) {
+    // Copy needs no printer: without one the field is empty and off.
+    if (!required && !m_printerDpiEdit->isEnabled()) return m_printerDpi;
+    QString error;
+    const auto dpi = parsePrinterDpiEntry(m_printerDpiEdit->text(), &error);
+    if (!dpi) {
+        showError(error);
+        return std::nullopt;
+    }
+    m_printerDpi = *dpi;
+    return dpi;
+}
+
+void PlotWindowBase::print() {
+    BusyGuard busy;
+    const auto dpi = printerDpiForOutput(true);
+    if (!dpi) return;
+    syncOptions();
+    const QDateTime now = ui().now();
+    PrintHeader header;
+    header.printerDpi = *dpi;
+    header.date = QLocale::system().toString(now.date(), QLocale::ShortFormat);
+    header.time = now.time().toString(QStringLiteral("HH:mm:ss"));
+    header.dataFileName = m_fileName;
+    RenderStatus status;
+    const QImage page = printPage(m_renderer, paperInput(), header, &status);
+
+    // The plot window's job is called "Vexa"; the implicit-curve window's
+    // keeps the printer's default name.
+    const QString job = windowKind() == PlotWindowKind::Plot ? QStringLiteral("Vexa") : QString();
+    const std::shared_ptr<QPagedPaintDevice> device = ui().beginPrint(job, false);
+    bool printed = false;
+    if (device) {
+        if (auto* printer = dynamic_cast<QPrinter*>(device.get())) printer->setDuplex(QPrinter::DuplexNone);
+        if (device->setPageSize(QPageSize(QPageSize::A4))) {
+            QPainter painter;
+            if (painter.begin(device.get())) {
+                painter.drawImage(printTargetRect(*dpi), page);
+                printed = painter.end();
+            }
+        }
+    }
+    redrawPlot();
+    reportRenderProblems(status);
+    if (!printed) showError(QStringLiteral("Could Not Initialize TDeviceMode Structure"));
+}
+
+void PlotWindowBase::copy() {
+    BusyGuard busy;
+    if (!printerDpiForOutput(false)) return;
+    syncOptions();
+    RenderStatus status;
+    const QImage page = copyPage(m_renderer, paperInput(), &status);
+    ui().setClipboardImage(page);
+    reportRenderProblems(status);
+    if (const QString error = presentation::saveImageFile(m_args.resultsPath() + kCopyFileName, page);
+        !error.isEmpty())
+        showError(error);
+}
+
+QString PlotWindowBase::exportPicture(const QString& path) {
+    PlotModel& m = m_interaction.model();
+    // A fresh screen drawing rebuilds the display list, so a second export
+    // holds the window's rows once.
+    redrawPlot();
+    addExportRows();
+    if (m.yColumns.size() == 1) m_yName = StripTrailingBlanks(m.file.data.cell(m.yColumns.front(), 0));
+    PlotExportInput in;
+    in.window = windowKind();
+    in.dataFileName = m_fileName;
+    in.axes = m.axes;
+    in.plotSide = m_plotSide;
+    in.split = splitOn();
+    in.xName = m.file.data.cell(m.xColumn, 0);
+    in.yName = m_yName;
+    return writePlotExport(path, in, m.display);
+}
+
+void PlotWindowBase::exportAndRun() {
+    BusyGuard busy;
+    // The presentation takes this text as "the clipboard holds no picture";
+    // it travels on the hand-off channel, the user's clipboard stays as it is.
+    HandoffChannel::instance().put(kNoPictureMarker);
+    const QString path = m_args.presentPath() + presentation::kPictureFileName;
+    if (const QString error = exportPicture(path); !error.isEmpty()) {
+        showError(error);
+        return;
+    }
+    PictureEditorCall edit;
+    edit.helpFile = m_args.helpFile;
+    edit.progDir = m_args.progDir;
+    edit.presentDir = m_args.presentDir;
+    edit.pictSize = kPresentationPictureSide;
+    edit.pixelFormat = kPresentationPixelFormat;
+    const PictureEditorAnswer answer = presentationLink().editPicture(edit);
+    if (!answer.fromBmpSaved) return;
+    PageComposerCall compose;
+    compose.helpFile = m_args.helpFile;
+    compose.progDir = m_args.progDir;
+    compose.resultsDir = m_args.resultsDir;
+    compose.presentDir = m_args.presentDir;
+    compose.fresh = false;
+    compose.pictReady = true;
+    compose.canPrint = m_args.canPrint;
+    presentationLink().composePage(compose);
 }
 
 } // namespace tabulo::plot2d

@@ -4,19 +4,23 @@
 // image with its label strips, the column list and the picking of X and Y,
 // the mark kinds Number and Circle with the "Size" entry, the cross-hair, the
 // inspector, the rubber band and the stepwise zoom and shift, the Input
-// button and the matrix handed back on close. A window adds its own option
+// button, the picture output (Print, Copy, "Export and run", the JPEG on
+// closing) and the matrix handed back on close. A window adds its own option
 // boxes and says how it draws.
 //
 // Windows are constructible without exec(): tests call activate() (the first
 // showing does it) and drive the controls and the mouse handlers.
 
+#include "plot2d/core/PlotExport.h"
 #include "plot2d/core/PlotInteraction.h"
+#include "plot2d/render/PlotPages.h"
 #include "plot2d/render/PlotRenderer.h"
 #include "shared/ui/HandBackDialog.h"
 
 #include <QFont>
 #include <QImage>
 #include <QString>
+#include <optional>
 #include <vector>
 
 class QCheckBox;
@@ -84,6 +88,23 @@ public:
     void plotMouseMove(Qt::MouseButtons buttons, QPoint at);
     void plotMouseUp(Qt::MouseButton button, QPoint at);
 
+    // "Print": the page at the resolution in "PrnBpi", through the printer of
+    // the UiServices seam.
+    void print();
+    // "Copy": the picture on the user's clipboard and in "2D-PlotsTemp.jpg"
+    // of the results folder.
+    void copy();
+    // "Export and run": the plot as "IntPresent.prs" of the presentation
+    // folder, then the picture editor and, when the user saved the picture
+    // there, the page composer.
+    void exportAndRun();
+    // The export's file alone, written to `path`; "" or the error.
+    QString exportPicture(const QString& path);
+    // The Y title of the export, kept from one export to the next.
+    const QString& yName() const { return m_yName; }
+    // The JPEG the window leaves in the results folder when it closes.
+    QString closingJpegPath() const;
+
 protected:
     // `screenHeight` sizes the plot (its side is 80.3 % of it); 0 takes the
     // primary screen's height. A window calls buildControls() from its own
@@ -125,6 +146,13 @@ protected:
     virtual void beforeInput() {}
     // The drawing on screen (the image has been cleared with its frame).
     virtual RenderStatus renderScreen(const ScreenSurfaces& s) { return m_renderer.redrawScreen(s); }
+    virtual PlotWindowKind windowKind() const { return PlotWindowKind::Plot; }
+    // Rows the export adds to the display list of a fresh screen drawing.
+    virtual void addExportRows() {}
+    // What print and copy take from the window.
+    virtual PlotPaperInput paperInput() const;
+    // "Split" ticked (header line 31 of the export).
+    virtual bool splitOn() const { return false; }
 
     void redrawPlot();
     // Shows each drawing problem once per load and choice of columns.
@@ -165,6 +193,9 @@ private:
     void onMarkCircle();
     void onSizeEntered();
     void onPrinterDpiEntered();
+    // The "PrnBpi" entry for Print and Copy; none (after the message) when it
+    // is no resolution.
+    std::optional<int> printerDpiForOutput(bool required);
     void onInput();
     void onZoomToBand();
     void onZoom(SpinArrow arrow);
@@ -175,6 +206,7 @@ private:
     void reportZoomRefusal(ZoomOutcome outcome);
 
     bool m_activated = false;
+    QString m_yName;
     std::vector<RenderProblem> m_reportedProblems;
 
     PlotImageView* m_image = nullptr;  // Image1

@@ -147,9 +147,9 @@ TEST_F(WindowTest, InputAndPrintSwitches) {
         EXPECT_FALSE(child<QPushButton>(w, "BitBtn3")->isEnabled());
         EXPECT_FALSE(child<QLineEdit>(w, "Edit2")->isEnabled());
         EXPECT_TRUE(child<QLineEdit>(w, "Edit2")->text().isEmpty());
-        // Picture output comes later: Copy and Export stay off.
-        EXPECT_FALSE(child<QPushButton>(w, "BitBtn5")->isEnabled());
-        EXPECT_FALSE(child<QPushButton>(w, "BitBtn2")->isEnabled());
+        // Copy and the export need no printer.
+        EXPECT_TRUE(child<QPushButton>(w, "BitBtn5")->isEnabled());
+        EXPECT_TRUE(child<QPushButton>(w, "BitBtn2")->isEnabled());
     }
     TNPlot w(args(true, false), kScreenHeight);
     w.activate();

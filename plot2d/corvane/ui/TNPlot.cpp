@@ -134,6 +134,10 @@ bool TNPlot::multiPlots() const {
     return m_multiPlots->isChecked();
 }
 
+bool TNPlot::splitOn() const {
+    return m_split->isChecked();
+}
+
 bool TNPlot::curveDragOn() const {
     return m_curve->isChecked();
 }

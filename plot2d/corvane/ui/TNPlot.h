@@ -26,6 +26,7 @@ protected:
     void syncOptions() override;
     bool curveDragOn() const override;
     QString yShiftHint() const override;
+    bool splitOn() const override;
 
 private:
     void setPlotCursor();

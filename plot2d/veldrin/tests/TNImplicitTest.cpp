@@ -1,0 +1,313 @@
+// The implicit-curve window driven through its controls: the grid density
+// kept by the library from one call to the next, the Volume bar, zooming,
+// a cancelled Input, the density curves with their display-list rows, and
+// the export with the curve's segments.
+
+#include "plot2d/veldrin/ui/TNImplicit.h"
+#include "plot2d/tests/PlotFixtures.h"
+#include "plot2d/tests/PresentationRecorder.h"
+#include "plot2d/veldrin/core/VeldrinState.h"
+
+#include "presentation/core/PictureFile.h"
+#include "shared/core/MatrixHandoff.h"
+#include "shared/core/NumberParse.h"
+#include "shared/core/RtfText.h"
+#include "shared/testing/GoldenFile.h"
+#include "shared/testing/ScriptedUiServices.h"
+#include "shared/testing/TempRoot.h"
+
+#include <QCheckBox>
+#include <QImageReader>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QScrollBar>
+#include <QSpinBox>
+#include <QToolButton>
+#include <cmath>
+#include <gtest/gtest.h>
+#include <map>
+
+using namespace tabulo;
+using namespace tabulo::plot2d;
+using namespace tabulo::plot2d::testfix;
+using tabulo::testing::ScriptedUiServices;
+using tabulo::testing::TempRoot;
+
+namespace {
+
+constexpr int kScreenHeight = 600; // plot side 481
+
+struct ImplicitTest : ::testing::Test {
+    ScriptedUiServices ui;
+    TempRoot root;
+    PresentationRecorder presentation;
+    ScopedPresentationLink link{&presentation};
+    QString file;
+
+    void SetUp() override {
+        veldrinState().reset();
+        root.mkdir(QStringLiteral("Data/Results"));
+        root.mkdir(QStringLiteral("Data/Presentation"));
+        file = root.writeBytes(QStringLiteral("Data/Results/five.plt"), fiveRowFile());
+        ClearHandoff(root.path());
+    }
+    void TearDown() override {
+        ClearHandoff(root.path());
+        veldrinState().reset();
+    }
+
+    PlotWindowArgs args(bool canPrint = false) const {
+        PlotWindowArgs a;
+        a.progDir = root.path() + QStringLiteral("/");
+        a.fileName = file;
+        a.resultsDir = QStringLiteral("Results");
+        a.presentDir = QStringLiteral("Presentation");
+        a.allowInput = true;
+        a.canPrint = canPrint;
+        return a;
+    }
+
+    template <typename T> static T* child(TNImplicit& w, const char* name) {
+        T* c = w.findChild<T*>(QString::fromLatin1(name));
+        EXPECT_NE(c, nullptr) << name;
+        return c;
+    }
+
+    static bool anyGridButtonChecked(TNImplicit& w) {
+        for (const char* name : {"RadioButton4", "RadioButton5", "RadioButton6", "RadioButton7"})
+            if (child<QRadioButton>(w, name)->isChecked()) return true;
+        return false;
+    }
+
+    // X "x", Y "first" (five points).
+    static void plotFirst(TNImplicit& w) {
+        w.pickColumn(0);
+        w.pickColumn(1);
+    }
+
+    QString exported() const { return root.path(QStringLiteral("Data/Presentation/IntPresent.prs")); }
+};
+
+TEST_F(ImplicitTest, TheGridDensityIsKeptFromOneCallToTheNext) {
+    {
+        TNImplicit w(args(), kScreenHeight);
+        w.activate();
+        // A density click before the first Y pick changes nothing but the button.
+        child<QRadioButton>(w, "RadioButton6")->setChecked(true);
+        EXPECT_EQ(veldrinState().gridSize, 0);
+
+        plotFirst(w);
+        EXPECT_EQ(w.instruction(), QStringLiteral(" Select X "));
+        EXPECT_EQ(w.fitCount(), 5);
+        // The first call of the process: the points appear without a curve.
+        ASSERT_TRUE(w.curve().ready());
+        EXPECT_EQ(w.curve().grid().size(), 0);
+        EXPECT_TRUE(w.curve().segments().empty());
+
+        child<QRadioButton>(w, "RadioButton5")->setChecked(true); // 64
+        EXPECT_EQ(veldrinState().gridSize, 64);
+        EXPECT_EQ(w.curve().grid().size(), 64);
+        EXPECT_FALSE(w.curve().segments().empty());
+    }
+    TNImplicit w(args(), kScreenHeight);
+    w.activate();
+    EXPECT_FALSE(anyGridButtonChecked(w));
+    plotFirst(w);
+    EXPECT_EQ(w.curve().grid().size(), 64);
+    EXPECT_FALSE(w.curve().segments().empty());
+    EXPECT_FALSE(anyGridButtonChecked(w));
+    EXPECT_TRUE(ui.messages.empty());
+}
+
+TEST_F(ImplicitTest, TheVolumeBarSetsTheRadius) {
+    veldrinState().gridSize = 64;
+    TNImplicit w(args(), kScreenHeight);
+    w.activate();
+    auto* volume = child<QScrollBar>(w, "ScrollBar1");
+    EXPECT_EQ(volume->value(), 10);
+    plotFirst(w);
+    // 0.01 (1 + 17 * position / (sqrt(5) * 100)).
+    EXPECT_DOUBLE_EQ(w.curve().radius(), 0.01 * (1 + 17 * 10 / (std::sqrt(5.0) * 100)));
+    const std::size_t small = w.curve().segments().size();
+    volume->setValue(100);
+    EXPECT_DOUBLE_EQ(w.curve().radius(), 0.01 * (1 + 17 * 100 / (std::sqrt(5.0) * 100)));
+    EXPECT_GT(w.curve().segments().size(), small);
+}
+
+TEST_F(ImplicitTest, ZoomingRecomputesTheCurveForTheNewView) {
+    veldrinState().gridSize = 32;
+    TNImplicit w(args(), kScreenHeight);
+    w.activate();
+    plotFirst(w);
+    const auto before = w.curve().points();
+    child<QToolButton>(w, "SpinButton1Up")->click(); // zoom in
+    const AxisState& a = w.interaction().model().axes;
+    ASSERT_EQ(w.curve().points().size(), 5u);
+    // The first point (0, 1) in the zoomed view's coordinates.
+    EXPECT_DOUBLE_EQ(w.curve().points()[0].x, (0 - a.xMin) / (a.xMax - a.xMin));
+    EXPECT_DOUBLE_EQ(w.curve().points()[0].y, (1 - a.yMin) / (a.yMax - a.yMin));
+    EXPECT_NE(w.curve().points()[0].x, before[0].x);
+}
+
+TEST_F(ImplicitTest, ACancelledInputRemovesTheCurveUntilTheNextPicks) {
+    veldrinState().gridSize = 32;
+    TNImplicit w(args(), kScreenHeight);
+    w.activate();
+    plotFirst(w);
+    ASSERT_TRUE(w.curve().ready());
+    ui.openAnswers.push_back(QString());
+    child<QPushButton>(w, "BitBtn4")->click();
+    EXPECT_FALSE(w.curve().ready());
+    EXPECT_TRUE(w.curve().points().empty());
+    EXPECT_EQ(w.fileName(), file);
+    // Redraws show the marks without a curve.
+    child<QCheckBox>(w, "CheckBox3")->setChecked(true);
+    EXPECT_TRUE(w.interaction().model().display.pointRows > 0);
+
+    plotFirst(w);
+    EXPECT_TRUE(w.curve().ready());
+    EXPECT_EQ(w.curve().points().size(), 5u);
+    EXPECT_FALSE(w.curve().segments().empty());
+}
+
+TEST_F(ImplicitTest, DensityCurvesAddTheirRowsToTheDisplayList) {
+    TNImplicit w(args(), kScreenHeight);
+    w.activate();
+    plotFirst(w);
+    const PlotModel& m = w.interaction().model();
+    const auto densityRows = [&] {
+        std::map<QString, std::vector<double>> byLine; // line number -> y (x curve) or x (y curve)
+        const TextTable& lines = m.display.lines;
+        for (int r = 1; r <= m.display.lineCount; ++r) {
+            if (lines.cell(9, r) != QStringLiteral("3")) continue;
+            EXPECT_EQ(lines.cell(4, r), QStringLiteral("12"));
+            EXPECT_EQ(lines.cell(11, r), QStringLiteral("1"));
+            byLine[lines.cell(1, r)].push_back(parseNumber(lines.cell(3, r)).value_or(NAN));
+        }
+        return byLine;
+    };
+    const auto rows = densityRows();
+    ASSERT_EQ(rows.size(), 2u);
+    const std::vector<double>& xCurve = rows.begin()->second;
+    EXPECT_EQ(xCurve.size(), 1001u);
+    EXPECT_EQ(std::next(rows.begin())->second.size(), 1002u);
+    // The first row repeats the first sample without the offset of 0.003 of
+    // the range; both lie inside the top tenth of the frame the export draws
+    // (K = ((423 - 58 - 30) / (423 - 58) + 1) / 2 for the plot side 481).
+    const double yRange = m.axes.yMax - m.axes.yMin;
+    EXPECT_NEAR(xCurve[0] - xCurve[1], 0.003 * yRange, 1e-12);
+    const double k = ((423.0 - 58 - 30) / (423 - 58) + 1) / 2;
+    EXPECT_LE(xCurve[0], m.axes.yMin + k * yRange + 1e-12);
+    EXPECT_GE(xCurve[0], m.axes.yMin + k * 0.9 * yRange - 1e-12);
+
+    // Unticked: no rows and the bar is off.
+    child<QCheckBox>(w, "CheckBox1")->setChecked(false);
+    EXPECT_FALSE(child<QScrollBar>(w, "ScrollBar2")->isEnabled());
+    EXPECT_TRUE(densityRows().empty());
+}
+
+TEST_F(ImplicitTest, ExportWritesThePictureOfTheImplicitWindow) {
+    file = root.writeBytes(QStringLiteral("Data/Results/three.plt"), threePointFile());
+    TNImplicit w(args(), kScreenHeight);
+    w.activate();
+    child<QCheckBox>(w, "CheckBox1")->setChecked(false); // no density rows in the golden file
+    w.pickColumn(0);
+    w.pickColumn(1);
+    w.exportAndRun();
+    ASSERT_TRUE(ui.messages.empty()) << ui.messageTexts().join(QLatin1Char('\n')).toStdString();
+    tabulo::testing::expectMatchesGolden(
+        exported(), TempRoot::sourceDir() + QStringLiteral("/plot2d/veldrin/tests/golden/IntPresent.prs"),
+        [&](const QString& line) {
+            QString l = line;
+            return l.replace(file, QStringLiteral("{FILE}"));
+        });
+    ASSERT_EQ(presentation.edits.size(), 1u);
+    EXPECT_EQ(presentation.pages.size(), 1u);
+    const presentation::PictureReadResult read =
+        presentation::readPictureDescription(exported(), presentation::PictureHeader());
+    ASSERT_TRUE(read.ok()) << read.error.toStdString();
+    EXPECT_EQ(readRtf(read.document.table(presentation::PictureTable::Texts).cell(4, 2)).text.plainText(),
+              kAwkwardName);
+}
+
+TEST_F(ImplicitTest, EachExportHoldsTheCurveOnce) {
+    veldrinState().gridSize = 32;
+    TNImplicit w(args(), kScreenHeight);
+    w.activate();
+    child<QCheckBox>(w, "CheckBox1")->setChecked(false);
+    child<QSpinBox>(w, "SpinEdit1")->setValue(3);
+    plotFirst(w);
+    const std::size_t segments = w.curve().segments().size();
+    ASSERT_GT(segments, 0u);
+    for (int pass = 0; pass < 2; ++pass) {
+        ASSERT_TRUE(w.exportPicture(exported()).isEmpty());
+        const presentation::PictureReadResult read =
+            presentation::readPictureDescription(exported(), presentation::PictureHeader());
+        ASSERT_TRUE(read.ok());
+        const TextTable& lines = read.document.table(presentation::PictureTable::Lines);
+        // One line of two vertices per segment, the last row empty.
+        ASSERT_EQ(lines.rowCount(), static_cast<int>(2 * segments) + 2) << pass;
+        EXPECT_EQ(read.document.header.lineCount, static_cast<int>(segments)) << pass;
+        EXPECT_EQ(lines.cell(11, 1), QStringLiteral("3"));
+        EXPECT_EQ(lines.cell(9, 1), QStringLiteral("8"));
+        EXPECT_EQ(lines.cell(4, 1), QStringLiteral("12"));
+        EXPECT_EQ(lines.cell(1, 1), lines.cell(1, 2));
+        EXPECT_NE(lines.cell(1, 2), lines.cell(1, 3));
+    }
+}
+
+TEST_F(ImplicitTest, ExportedCurveCoordinatesKeepTheirPlaceInANarrowRange) {
+    // x from 1234.2 to 1235.1: four digits would put every vertex on a
+    // whole unit, more than 1/2000 of the range away.
+    EXPECT_EQ(isoCoordinateText(1234.5678, 0.9), QStringLiteral("1234.568"));
+    EXPECT_EQ(isoCoordinateText(0.123456, 1.0), QStringLiteral("0.1235"));
+    EXPECT_EQ(isoCoordinateText(12345.678, 100000.0), QStringLiteral("1.235E4"));
+
+    file = root.writeBytes(
+        QStringLiteral("Data/Results/narrow.plt"),
+        plotFileBytes(QStringLiteral("narrow"),
+                      {{QStringLiteral("x"), {"1234.2", "1234.5", "1234.8", "1235.1"}},
+                       {QStringLiteral("y"), {"1", "3", "2", "4"}}},
+                      {QStringLiteral("a"), QStringLiteral("b"), QStringLiteral("c"), QStringLiteral("d")}));
+    veldrinState().gridSize = 64;
+    TNImplicit w(args(), kScreenHeight);
+    w.activate();
+    child<QCheckBox>(w, "CheckBox1")->setChecked(false);
+    w.pickColumn(0);
+    w.pickColumn(1);
+    ASSERT_TRUE(w.exportPicture(exported()).isEmpty());
+    const PlotModel& m = w.interaction().model();
+    const double xRange = m.axes.xMax - m.axes.xMin;
+    const std::vector<IsoSegment>& segments = w.curve().segments();
+    ASSERT_FALSE(segments.empty());
+    const TextTable& lines = m.display.lines;
+    // Rows after the marks' drawing: the segments in order, two rows each.
+    const int first = m.display.lineRows - static_cast<int>(2 * segments.size()) + 1;
+    for (std::size_t s = 0; s < segments.size(); ++s) {
+        const double exact = xRange * segments[s].from.x + m.axes.xMin;
+        const double written = parseNumber(lines.cell(2, first + static_cast<int>(2 * s))).value_or(NAN);
+        EXPECT_LE(std::fabs(written - exact), xRange / 2000) << s;
+    }
+}
+
+TEST_F(ImplicitTest, PrintAndCopyOfTheImplicitWindow) {
+    ui.hasPrinter = true;
+    ui.printFolder = root.mkdir(QStringLiteral("printed"));
+    veldrinState().gridSize = 32;
+    TNImplicit w(args(true), kScreenHeight);
+    w.activate();
+    plotFirst(w);
+    child<QLineEdit>(w, "Edit2")->setText(QStringLiteral("300"));
+    w.print();
+    ASSERT_TRUE(ui.messages.empty()) << ui.messageTexts().join(QLatin1Char('\n')).toStdString();
+    // No job title of its own.
+    EXPECT_EQ(ui.printJobs, std::vector<QString>{QString()});
+    EXPECT_TRUE(QFile::exists(ui.printFolder + QStringLiteral("/print-1.pdf")));
+    w.copy();
+    EXPECT_EQ(ui.clipboardImage.size(), QSize(1530, 1530));
+    EXPECT_EQ(QImageReader(root.path(QStringLiteral("Data/Results/2D-PlotsTemp.jpg"))).size(),
+              QSize(1530, 1530));
+}
+
+} // namespace
