@@ -1,10 +1,10 @@
 #include "regression/core/numerics/MatrixInversions.h"
 
+#include "shared/numerics/GaussJordan.h"
+
 #include <Eigen/Dense>
 
 #include <cmath>
-#include <utility>
-#include <vector>
 
 namespace tabulo::regression {
 
@@ -57,44 +57,8 @@ int CholeskyInverse(Eigen::MatrixXd& a) {
 }
 
 int GaussJordanInverse(Eigen::MatrixXd& a) {
-    const int n = static_cast<int>(a.rows());
-    if (n == 1) {
-        a(0, 0) = 1 / a(0, 0);
-        return 0;
-    }
     Eigen::MatrixXd w = a;
-    std::vector<int> served(n, 0);
-    std::vector<std::pair<int, int>> swaps; // (pivot row, pivot column) of each step
-    swaps.reserve(n);
-    for (int step = 0; step < n; ++step) {
-        double big = 0;
-        int row = -1, col = -1;
-        for (int m = 0; m < n; ++m) {
-            if (served[m] == 1) continue;
-            for (int i = 0; i < n; ++i)
-                if (served[i] == 0 && std::abs(w(m, i)) > big) {
-                    big = std::abs(w(m, i));
-                    row = m;
-                    col = i;
-                }
-        }
-        // Every later step would find the same element: the matrix is singular.
-        if (!(big > 1e-8)) return 1;
-        ++served[col];
-        if (row != col) w.row(row).swap(w.row(col));
-        swaps.emplace_back(row, col);
-        const double pivot = w(col, col);
-        w(col, col) = 1;
-        w.row(col) /= pivot;
-        for (int l = 0; l < n; ++l) {
-            if (l == col) continue;
-            const double t = w(l, col);
-            w(l, col) = 0;
-            w.row(l) -= t * w.row(col);
-        }
-    }
-    for (auto it = swaps.rbegin(); it != swaps.rend(); ++it)
-        if (it->first != it->second) w.col(it->first).swap(w.col(it->second));
+    if (invertGaussJordan(w).singular) return 1;
     a = w;
     return 0;
 }

@@ -12,8 +12,9 @@ namespace tabulo::regression {
 // matrix is not positive definite); `a` is then unchanged.
 int CholeskyInverse(Eigen::MatrixXd& a);
 
-// Inverts the square matrix `a` in place by Gauss-Jordan elimination with full
-// pivoting. A step whose largest remaining element is not above 1e-8 in
+// Inverts the square matrix `a` in place by the package's Gauss-Jordan
+// elimination with full pivoting (shared/numerics/GaussJordan.h, its default
+// policy). A step whose largest remaining element is not above 1e-8 in
 // magnitude (an absolute threshold) makes the matrix singular: returns 1 and
 // leaves `a` unchanged; 0 on success. A 1 x 1 matrix is inverted without test.
 int GaussJordanInverse(Eigen::MatrixXd& a);
