@@ -1,5 +1,7 @@
 #include "nonlinear/quillon/core/numerics/BasicMatrix.h"
 
+#include "nonlinear/optimiser/core/numerics/MatrixInversion.h"
+
 #include <Eigen/Dense>
 #include <cmath>
 
@@ -64,47 +66,6 @@ PairSums pairSums(const Eigen::MatrixXd& data, bool shifted) {
 
 } // namespace
 
-bool invertCholeskyInPlace(Eigen::MatrixXd& a, const RoundTrip& roundTrip) {
-    const Eigen::Index n = a.rows();
-    // Upper factor U (a = U'U), row by row; the diagonal holds 1/U(i,i).
-    for (Eigen::Index i = 0; i < n; ++i) {
-        for (Eigen::Index j = i; j < n; ++j) {
-            double s = a(i, j);
-            for (Eigen::Index k = 0; k < i; ++k)
-                s -= a(k, i) * a(k, j);
-            if (j == i) {
-                if (!(s > 0)) return false;
-                a(i, i) = roundTrip(1.0 / std::sqrt(s));
-            } else {
-                a(i, j) = roundTrip(s * a(i, i));
-            }
-        }
-    }
-    // Its inverse V, upper triangular, from the last row up; V(i,i) = 1/U(i,i)
-    // is in place already.
-    for (Eigen::Index i = n - 1; i >= 0; --i) {
-        for (Eigen::Index j = n - 1; j > i; --j) {
-            double s = 0;
-            for (Eigen::Index k = i + 1; k <= j; ++k)
-                s += a(i, k) * a(k, j);
-            a(i, j) = roundTrip(-s * a(i, i));
-        }
-    }
-    // The inverse V V', upper triangle, then mirrored.
-    for (Eigen::Index i = 0; i < n; ++i) {
-        for (Eigen::Index j = i; j < n; ++j) {
-            double s = 0;
-            for (Eigen::Index k = j; k < n; ++k)
-                s += a(i, k) * a(j, k);
-            a(i, j) = roundTrip(s);
-        }
-    }
-    for (Eigen::Index i = 0; i < n; ++i)
-        for (Eigen::Index j = i + 1; j < n; ++j)
-            a(j, i) = a(i, j);
-    return true;
-}
-
 BasicMatrixResult computeBasicMatrix(const Eigen::MatrixXd& data, BasicMatrixType type,
                                      const RoundTrip& roundTrip) {
     const int m = static_cast<int>(data.cols());
@@ -131,7 +92,7 @@ BasicMatrixResult computeBasicMatrix(const Eigen::MatrixXd& data, BasicMatrixTyp
                 }
                 r(p, q) = roundTrip(s.deviationProduct(p, q) / (rows - 1) / (sdP * sdQ));
             }
-        if (!invertCholeskyInPlace(r, roundTrip)) {
+        if (!InvertCholesky(r, roundTrip)) {
             result.problem = BasicMatrixProblem::NotPositiveDefinite;
             return result;
         }

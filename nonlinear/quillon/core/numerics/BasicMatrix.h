@@ -51,10 +51,4 @@ using RoundTrip = std::function<double(double)>;
 BasicMatrixResult computeBasicMatrix(const Eigen::MatrixXd& data, BasicMatrixType type,
                                      const RoundTrip& roundTrip);
 
-// In-place inverse of the symmetric matrix `a` (upper Cholesky factor, its
-// triangular inverse, the product with its transpose, mirrored), every stored
-// intermediate value passed through `roundTrip`. False when a pivot is not
-// positive; `a` is then partly overwritten.
-bool invertCholeskyInPlace(Eigen::MatrixXd& a, const RoundTrip& roundTrip);
-
 } // namespace tabulo::nonlinear

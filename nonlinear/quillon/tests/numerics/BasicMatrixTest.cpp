@@ -99,19 +99,6 @@ TEST(BasicMatrixTest, PartialCorrelationsAndTheirProblems) {
         EXPECT_EQ(computeBasicMatrix(c.data, BasicMatrixType::PartialCorrelation, same).problem, c.problem);
 }
 
-TEST(BasicMatrixTest, CholeskyInverse) {
-    Eigen::MatrixXd a(3, 3);
-    a << 4, 2, 0.6, 2, 5, 1, 0.6, 1, 3;
-    Eigen::MatrixXd inverse = a;
-    ASSERT_TRUE(invertCholeskyInPlace(inverse, same));
-    // np.linalg.inv
-    Eigen::MatrixXd expected(3, 3);
-    expected << 0.31390134529147984, -0.1210762331838565, -0.022421524663677132, -0.1210762331838565,
-        0.2609865470852018, -0.06278026905829595, -0.02242152466367713, -0.06278026905829596,
-        0.35874439461883406;
-    EXPECT_LT((inverse - expected).cwiseAbs().maxCoeff(), 1e-15);
-}
-
 TEST(PrincipalAxesTest, TwoByTwoCorrelationGivesOnePlusAndMinusR) {
     for (double r : {0.5, -0.3}) {
         Eigen::MatrixXd a(2, 2);

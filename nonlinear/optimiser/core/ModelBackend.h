@@ -1,0 +1,54 @@
+#pragma once
+// The model procedure SFunkce behind the optimiser, and its view as the model
+// callback of the fitting methods. The real backend is the compiled model
+// library "Funkce.so" run by the helper program; tests put C++ models in its
+// place. A backend is used from one thread only (the optimiser's worker).
+
+#include "nonlinear/optimiser/core/CaseData.h"
+#include "nonlinear/optimiser/core/numerics/OptimisationModel.h"
+#include "shared/userfn/UserFunctionHost.h"
+
+#include <QString>
+#include <memory>
+#include <vector>
+
+namespace tabulo::nonlinear {
+
+class ModelBackend {
+public:
+    virtual ~ModelBackend() = default;
+    // Loads the model; false with the reason when it cannot be loaded or
+    // lacks SFunkce.
+    virtual bool load(QString* reason) = 0;
+    // The cases of the fit, sent once.
+    virtual bool setData(const userfn::ModelData& data, QString* reason) = 0;
+    // SFunkce at p (p[0] unused, p[1..n]) with NK true on entry; false with the
+    // reason when the model could not be run (a crash, the time limit).
+    virtual bool evaluate(const std::vector<double>& p, userfn::ModelValue& value, bool wantF,
+                          QString* reason) = 0;
+};
+
+// "Funkce.so" of the compile folder of `progDir`, run by the helper program.
+std::unique_ptr<ModelBackend> hostedModelBackend(const QString& progDir);
+std::unique_ptr<ModelBackend> hostedModelBackend(const QString& progDir,
+                                                 const userfn::UserFunctionSettings& settings);
+
+// The backend at the methods' parameter vectors (0-based, n entries).
+class CaseModel : public OptimisationModel {
+public:
+    CaseModel(ModelBackend& backend, const CaseData& cases, int parameters);
+    const Eigen::VectorXd& observed() const override { return m_y; }
+    bool evaluate(const Eigen::VectorXd& p, Evaluation& out, bool wantF) override;
+    // Why the last evaluation that failed failed.
+    const QString& failure() const { return m_failure; }
+
+private:
+    ModelBackend& m_backend;
+    Eigen::VectorXd m_y;
+    int m_rad = 0;
+    std::vector<double> m_p; // n + 2 entries, as the model's parameter array is allocated
+    userfn::ModelValue m_value;
+    QString m_failure;
+};
+
+} // namespace tabulo::nonlinear

@@ -1,0 +1,368 @@
+#include "nonlinear/optimiser/core/numerics/OptimisationMethods.h"
+
+#include "nonlinear/optimiser/core/numerics/MatrixInversion.h"
+
+#include <Eigen/Core>
+#include <cmath>
+#include <limits>
+
+namespace tabulo::nonlinear {
+
+namespace {
+
+// Below this scale the simplex is not rebuilt any smaller.
+constexpr double kSmallestSimplexScale = 1e-20;
+constexpr int kDampingTries = 10;
+constexpr int kMaxLineSearchPoints = 1001;
+constexpr double kSmallestStep = 1e-8;
+constexpr double kLargestLambda = 1e6;
+constexpr double kSmallestLambda = 1e-6;
+
+// Evaluations of one method run, counted; a failed one ends the run.
+class Evaluator {
+public:
+    Evaluator(OptimisationModel& model, MethodResult& result) : m_model(model), m_result(result) {}
+    bool operator()(const Eigen::VectorXd& p, Evaluation& e, bool wantF = false) {
+        ++m_result.evaluations;
+        return m_model.evaluate(p, e, wantF);
+    }
+
+private:
+    OptimisationModel& m_model;
+    MethodResult& m_result;
+};
+
+MethodResult& ended(MethodResult& r, MethodEnd end) {
+    r.end = end;
+    return r;
+}
+
+void showProgress(const MethodControl& control, int iteration) {
+    if (control.progress) control.progress(iteration);
+}
+
+class Simplex {
+public:
+    Simplex(OptimisationModel& model, MethodResult& result, double c)
+        : m_evaluate(model, result), m_result(result), m_c(c) {}
+
+    // Builds and evaluates the first simplex around `start`; smaller and
+    // smaller while a vertex is not admissible.
+    bool start(const Eigen::VectorXd& start) {
+        const Eigen::Index n = start.size();
+        m_values.assign(static_cast<std::size_t>(n + 1), std::numeric_limits<double>::infinity());
+        m_own.assign(static_cast<std::size_t>(n + 1), false);
+        m_vertices = BuildRegularSimplex(start, m_c);
+        bool allAdmissible = false;
+        if (!evaluateVertices(allAdmissible)) return false;
+        while (!allAdmissible) {
+            m_c *= 0.1;
+            m_vertices = BuildRegularSimplex(start, m_c);
+            if (!evaluateVertices(allAdmissible)) return false;
+            if (m_c < kSmallestSimplexScale) break;
+        }
+        return true;
+    }
+
+    bool run(int iterations, const MethodControl& control) {
+        // The worst values of the last two iterations; the starting values make
+        // the first two iterations restart.
+        double last = -1.0, beforeLast = -2.0;
+        for (int t = 1; t <= iterations; ++t) {
+            showProgress(control, t);
+            if (!step(t)) return false;
+            const double worst = m_values[static_cast<std::size_t>(worstVertex())];
+            const double old = beforeLast;
+            beforeLast = last;
+            last = worst;
+            if (worst >= old && !restart(t, SimplexRestart::Stalled)) return false;
+        }
+        return true;
+    }
+
+    void finish() {
+        const Eigen::Index b = bestVertex();
+        m_result.p = m_vertices.row(b).transpose();
+        m_result.s = m_values[static_cast<std::size_t>(b)];
+        m_result.nk = m_own[static_cast<std::size_t>(b)];
+        m_result.finalScale = m_c;
+    }
+
+private:
+    // The first of the smallest (largest) values, searched from 1e35 (-1e35).
+    Eigen::Index bestVertex(double* value = nullptr) const {
+        Eigen::Index index = 0;
+        double smallest = 1e35;
+        for (std::size_t v = 0; v < m_values.size(); ++v)
+            if (m_values[v] < smallest) {
+                smallest = m_values[v];
+                index = static_cast<Eigen::Index>(v);
+            }
+        if (value) *value = smallest;
+        return index;
+    }
+    Eigen::Index worstVertex(double* value = nullptr) const {
+        Eigen::Index index = 0;
+        double largest = -1e35;
+        for (std::size_t v = 0; v < m_values.size(); ++v)
+            if (m_values[v] > largest) {
+                largest = m_values[v];
+                index = static_cast<Eigen::Index>(v);
+            }
+        if (value) *value = largest;
+        return index;
+    }
+
+    // A vertex that is not admissible keeps the value it had.
+    bool evaluateVertices(bool& allAdmissible) {
+        allAdmissible = true;
+        Evaluation e;
+        for (Eigen::Index v = 0; v < m_vertices.rows(); ++v) {
+            if (!m_evaluate(m_vertices.row(v).transpose(), e)) return false;
+            const auto i = static_cast<std::size_t>(v);
+            m_own[i] = e.nk;
+            if (e.nk)
+                m_values[i] = e.s;
+            else
+                allAdmissible = false;
+        }
+        return true;
+    }
+
+    // Rebuilds the simplex, halving c, until every vertex is admissible.
+    bool restart(int iteration, SimplexRestart why) {
+        m_result.restarts.emplace_back(iteration, why);
+        const Eigen::Index bestAtStart = bestVertex();
+        bool allAdmissible = false;
+        do {
+            const Eigen::Index centre = why == SimplexRestart::FailedContraction ? bestAtStart : bestVertex();
+            const Eigen::VectorXd around = m_vertices.row(centre).transpose();
+            m_c *= 0.5;
+            m_vertices = BuildRegularSimplex(around, m_c);
+            if (!evaluateVertices(allAdmissible)) return false;
+        } while (!allAdmissible && m_c >= kSmallestSimplexScale);
+        return true;
+    }
+
+    bool step(int iteration) {
+        double fb = 0.0, fw = 0.0;
+        bestVertex(&fb);
+        const Eigen::Index w = worstVertex(&fw);
+        const auto n = static_cast<double>(m_vertices.cols());
+        const Eigen::VectorXd centroid = (m_vertices.colwise().sum() - m_vertices.row(w)).transpose() / n;
+        const Eigen::VectorXd away = centroid - m_vertices.row(w).transpose();
+
+        bool allAdmissible = true;
+        Evaluation e;
+        Eigen::VectorXd r = centroid + away;
+        if (!m_evaluate(r, e)) return false;
+        const bool reflectedAdmissible = e.nk;
+        double sr = e.s;
+        if (!e.nk) allAdmissible = false;
+        if (reflectedAdmissible && sr < fb) {
+            const Eigen::VectorXd expanded = centroid + 2.0 * away;
+            if (!m_evaluate(expanded, e)) return false;
+            if (!e.nk) allAdmissible = false;
+            if (e.nk && e.s < sr) {
+                r = expanded;
+                sr = e.s;
+            }
+        }
+        if (reflectedAdmissible && sr > fw) {
+            const Eigen::VectorXd contracted = centroid + 0.5 * away;
+            if (!m_evaluate(contracted, e)) return false;
+            if (!e.nk) allAdmissible = false;
+            if (e.nk && e.s > fw) return restart(iteration, SimplexRestart::FailedContraction);
+            if (e.nk && e.s < sr) {
+                r = contracted;
+                sr = e.s;
+            }
+        }
+        // After a restart the rebuilt simplex stands.
+        if (!allAdmissible) return restart(iteration, SimplexRestart::NotAdmissible);
+        m_vertices.row(w) = r.transpose();
+        m_values[static_cast<std::size_t>(w)] = sr;
+        m_own[static_cast<std::size_t>(w)] = true;
+        return true;
+    }
+
+    Evaluator m_evaluate;
+    MethodResult& m_result;
+    double m_c;
+    Eigen::MatrixXd m_vertices;   // vertex v in row v
+    std::vector<double> m_values; // F: the value of each vertex
+    std::vector<bool> m_own;      // the value is the vertex's own and it is admissible
+};
+
+} // namespace
+
+Eigen::MatrixXd BuildRegularSimplex(const Eigen::VectorXd& centre, double c) {
+    const Eigen::Index n = centre.size();
+    Eigen::VectorXd s(n);
+    for (Eigen::Index j = 0; j < n; ++j) {
+        const double j1 = static_cast<double>(j + 1);
+        s(j) = std::sqrt(1.0 / (2.0 * j1 * (j1 + 1.0)));
+    }
+    Eigen::MatrixXd v(n + 1, n);
+    v.row(0) = s.transpose();
+    for (Eigen::Index i = 1; i <= n; ++i)
+        for (Eigen::Index j = 0; j < n; ++j)
+            v(i, j) = j < i - 1 ? 0.0 : j == i - 1 ? -static_cast<double>(i) * s(j) : s(j);
+    for (Eigen::Index i = 0; i <= n; ++i)
+        for (Eigen::Index j = 0; j < n; ++j)
+            v(i, j) = centre(j) * (c * v(i, j) + 1.0);
+    return v;
+}
+
+MethodResult MonteCarloSearch(OptimisationModel& model, const Eigen::VectorXd& start, double c,
+                              int iterations, double inadmissibleFactor, const MethodControl& control) {
+    MethodResult r;
+    Evaluator evaluate(model, r);
+    Evaluation e;
+    if (!evaluate(start, e)) return ended(r, MethodEnd::EvaluationFailed);
+    Eigen::VectorXd best = start;
+    double sBest = e.s;
+    bool nkBest = e.nk;
+    Eigen::VectorXd p(start.size());
+    for (int t = 1; t <= iterations; ++t) {
+        showProgress(control, t);
+        for (Eigen::Index i = 0; i < p.size(); ++i)
+            p(i) = best(i) * ((control.random() - 0.5) * c + 1.0);
+        if (!evaluate(p, e)) return ended(r, MethodEnd::EvaluationFailed);
+        if (e.nk && e.s < sBest) {
+            best = p;
+            sBest = e.s;
+            nkBest = true;
+            c *= 0.98;
+        } else if (!e.nk) {
+            c *= inadmissibleFactor;
+        }
+    }
+    r.p = best;
+    r.s = sBest;
+    r.nk = nkBest;
+    r.finalScale = c;
+    return r;
+}
+
+MethodResult SimplexSearch(OptimisationModel& model, const Eigen::VectorXd& start, double c, int iterations,
+                           const MethodControl& control) {
+    MethodResult r;
+    Simplex simplex(model, r, c);
+    if (!simplex.start(start) || !simplex.run(iterations, control))
+        return ended(r, MethodEnd::EvaluationFailed);
+    simplex.finish();
+    return r;
+}
+
+NormalMatrix ComputeNormalMatrix(OptimisationModel& model, const Eigen::VectorXd& p) {
+    NormalMatrix m;
+    const Eigen::Index n = p.size();
+    Evaluation at, plus, minus;
+    ++m.evaluations;
+    if (!model.evaluate(p, at, true)) {
+        m.evaluated = false;
+        return m;
+    }
+    m.admissible = at.nk;
+    if (!at.nk) return m;
+    const Eigen::VectorXd& y = model.observed();
+    // Each difference column once: J is rad x n.
+    Eigen::MatrixXd j(y.size(), n);
+    Eigen::VectorXd shifted = p;
+    for (Eigen::Index s = 0; s < n; ++s) {
+        const double h = p(s) == 0.0 ? 0.01 : 0.01 * std::abs(p(s));
+        shifted(s) = p(s) + h;
+        m.evaluations += 2;
+        if (!model.evaluate(shifted, plus, true)) {
+            m.evaluated = false;
+            return m;
+        }
+        shifted(s) = p(s) - h;
+        if (!model.evaluate(shifted, minus, true)) {
+            m.evaluated = false;
+            return m;
+        }
+        shifted(s) = p(s);
+        j.col(s) = (plus.f - minus.f) / (2.0 * h);
+    }
+    m.g = 2.0 * (j.transpose() * (at.f - y));
+    m.h = Eigen::MatrixXd::Zero(n, n);
+    m.h.selfadjointView<Eigen::Lower>().rankUpdate(j.transpose());
+    m.h.triangularView<Eigen::StrictlyUpper>() = m.h.transpose();
+    return m;
+}
+
+MethodResult LevenbergMarquardt(OptimisationModel& model, const Eigen::VectorXd& start, double lambda,
+                                int iterations, const MethodControl& control) {
+    MethodResult r;
+    Evaluator evaluate(model, r);
+    Evaluation e;
+    if (!evaluate(start, e)) return ended(r, MethodEnd::EvaluationFailed);
+    Eigen::VectorXd best = start;
+    double s0 = e.s;
+    bool nkBest = e.nk;
+    double sRef = s0;
+    Eigen::VectorXd p(start.size());
+    for (int t = 1; t <= iterations; ++t) {
+        showProgress(control, t);
+        const NormalMatrix normal = ComputeNormalMatrix(model, best);
+        r.evaluations += normal.evaluations;
+        r.normalMatrixEvaluations.push_back(normal.evaluations);
+        if (!normal.evaluated) return ended(r, MethodEnd::EvaluationFailed);
+        if (!normal.admissible) return ended(r, MethodEnd::HessNotAdmissible);
+
+        // Every try, and the fallback, starts from the undamped matrix.
+        Eigen::MatrixXd inverse;
+        bool inverted = false;
+        for (int attempt = 0; attempt < kDampingTries && !inverted; ++attempt) {
+            Eigen::MatrixXd damped = normal.h;
+            damped.diagonal() *= 1.0 + lambda;
+            inverse = damped;
+            inverted = InvertCholesky(inverse);
+            if (!inverted) {
+                inverse = damped;
+                inverted = InvertGaussJordan(inverse);
+            }
+            if (!inverted) lambda *= 10.0;
+        }
+        if (!inverted) {
+            r.finalScale = lambda;
+            return ended(r, MethodEnd::HessSingular);
+        }
+
+        // Ties are accepted, so an exact fit walks on until the point limit.
+        const Eigen::VectorXd d = inverse * normal.g;
+        double step = 2.0;
+        int points = 0;
+        do {
+            p = best - step * d;
+            ++points;
+            if (!evaluate(p, e)) return ended(r, MethodEnd::EvaluationFailed);
+            if (!e.nk) {
+                step *= 0.1;
+            } else if (e.s > s0) {
+                step *= -0.1;
+            } else {
+                best = p;
+                s0 = e.s;
+                nkBest = true;
+            }
+        } while (std::abs(step) >= kSmallestStep && points < kMaxLineSearchPoints);
+        r.lineSearchPoints.push_back(points);
+
+        if (s0 >= sRef) {
+            if (lambda < kLargestLambda) lambda *= 10.0;
+        } else {
+            sRef = s0;
+            if (lambda > kSmallestLambda) lambda *= 0.1;
+        }
+    }
+    r.p = best;
+    r.s = s0;
+    r.nk = nkBest;
+    r.finalScale = lambda;
+    return r;
+}
+
+} // namespace tabulo::nonlinear
