@@ -14,6 +14,7 @@ enum class ModFacStep {
     FactorsChosen,   // "Ledgerly" or "Create  function" next
     FunctionCreated, // "Compile function" next
     Compiled,        // the model library exists: "Run" next
+    Analysed,        // the optimiser ran: results, or "Run" again
 };
 
 struct ModFacControls {
@@ -26,7 +27,6 @@ struct ModFacControls {
     bool run = false;
 };
 
-// `optimiserBuilt`: "Run" needs the optimiser dialog.
-ModFacControls modFacControls(ModFacStep step, bool optimiserBuilt);
+ModFacControls modFacControls(ModFacStep step);
 
 } // namespace tabulo::nonlinear

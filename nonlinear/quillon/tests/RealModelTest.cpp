@@ -2,7 +2,9 @@
 // through the helper program: their S, NK and f against a C++ evaluation of
 // the same model, faults in a model, repeated builds, and the largest model.
 
+#include "nonlinear/optimiser/core/CaseData.h"
 #include "nonlinear/quillon/core/FactorModelling.h"
+#include "nonlinear/quillon/tests/FactorModelReference.h"
 #include "shared/core/DriveVectorFile.h"
 #include "shared/core/MatrixFile.h"
 #include "shared/core/NumberParse.h"
@@ -21,36 +23,22 @@ using namespace tabulo::nonlinear;
 
 namespace {
 
-// The factor model written out in C++: element (i, j) is the sum over the
-// factors of the products of free loadings, plus on the diagonal the square
-// of the specific parameter; loadings "-" are fixed at zero.
 struct ModelReference {
     double s = 0;
     bool nk = true;
     std::vector<double> f; // 1-based
 };
 
+// The C++ model (FactorModelReference.h) against the basic matrix.
 ModelReference evaluateReference(const FactorModelState& st, const std::vector<double>& p) {
-    const int m = st.basic.colCount() - 1, k = st.factors;
-    std::vector<std::vector<int>> index(m + 1, std::vector<int>(k + 1, 0)); // 0: fixed
-    int b = 0;
-    for (int i = 1; i <= m; ++i)
-        for (int f = 1; f <= k; ++f)
-            if (RemoveBlanks(st.loadings.cell(f, i)) != QLatin1String("-")) index[i][f] = ++b;
+    const fixtures::FactorModelStructure model(st);
     ModelReference r;
-    if (st.type == BasicMatrixType::Correlation)
-        for (int n = 1; n <= b; ++n)
-            if (std::abs(p[n]) > 1) r.nk = false;
-    r.f.assign(m * m + 1, 0.0);
+    r.nk = model.values(p, r.f);
+    const int m = model.variables();
     for (int i = 1; i <= m; ++i)
         for (int j = 1; j <= m; ++j) {
-            double v = 0;
-            for (int f = 1; f <= k; ++f)
-                if (index[i][f] && index[j][f]) v += p[index[i][f]] * p[index[j][f]];
-            if (i == j) v += p[b + i] * p[b + i];
-            const int q = (i - 1) * m + j;
-            r.f[q] = v;
             const double y = parseNumber(st.basic.cell(i, j)).value_or(0);
+            const double v = r.f[static_cast<std::size_t>((i - 1) * m + j)];
             r.s += (v - y) * (v - y);
         }
     return r;
@@ -59,17 +47,8 @@ ModelReference evaluateReference(const FactorModelState& st, const std::vector<d
 // The optimiser's data for the model: the observed elements in case order.
 userfn::ModelData modelData(const FactorModelState& st) {
     const int m = st.basic.colCount() - 1;
-    userfn::ModelData d;
-    d.rad = m * m;
-    d.y.assign(static_cast<std::size_t>((m + 1) * (m + 1) + 1), 0.0);
-    d.xIndex.assign(d.y.size(), 0);
-    for (int q = 1; q <= d.rad; ++q) {
-        d.y[q] = parseNumber(st.modelData.cell(1, q)).value_or(0);
-        d.xIndex[q] = q;
-    }
-    d.x = {{}};
-    d.fLength = static_cast<std::int32_t>(d.y.size());
-    return d;
+    return toModelData(
+        readCaseData(st.modelData, st.modelRoles, st.explanatoryColumns, (m + 1) * (m + 1) + 1));
 }
 
 class RealModelTest : public ::testing::Test {

@@ -5,6 +5,8 @@
 
 #include "nonlinear/quillon/ui/TNModFac.h"
 #include "nonlinear/quillon/Quillon.h"
+#include "nonlinear/quillon/tests/FactorModelReference.h"
+#include "nonlinear/quillon/ui/TNFacDial.h"
 #include "shared/core/MatrixHandoff.h"
 #include "shared/testing/ModalCloser.h"
 #include "shared/testing/ScriptedUiServices.h"
@@ -138,7 +140,7 @@ TEST_F(TNModFacTest, StepsFromSourceMatrixToCompiledModel) {
 
     w->compileFunctionClicked();
     EXPECT_EQ(w->instruction(), QStringLiteral(" Press button Run "));
-    EXPECT_EQ(controls(*w), "1011110"); // Run comes with the optimiser
+    EXPECT_EQ(controls(*w), "1011111");
     EXPECT_EQ(w->state().explanatoryColumns.size(), 17u);
     EXPECT_TRUE(QFile::exists(progDir + "Data/Compile/Funkce.so"));
     EXPECT_EQ(root.readBytes(QStringLiteral("Data/Compile/RegFce.txt")),
@@ -159,6 +161,71 @@ TEST_F(TNModFacTest, StepsFromSourceMatrixToCompiledModel) {
     w->matrixTypeChosen(3);
     EXPECT_EQ(controls(*w), "0100000");
     EXPECT_FALSE(w->findChild<QRadioButton*>("RadioButton1")->isChecked());
+}
+
+TEST_F(TNModFacTest, RunOpensTheOptimiserAndOffersItsResults) {
+    auto w = window();
+    loadSource(*w, QStringLiteral("Iris.dat"));
+    loadDriveVector(*w, QStringLiteral("Iris.riv"));
+    w->matrixTypeChosen(2);
+    w->calculationClicked();
+    w->findChild<QRadioButton*>("RadioButton1")->click();
+    w->createFunctionClicked();
+    w->compileFunctionClicked();
+    ASSERT_EQ(w->step(), ModFacStep::Compiled);
+
+    // The compiled model is the C++ one; the dialog is driven as a user would:
+    // the stored start values, Levenberg-Marquardt, Close.
+    QStringList calls;
+    ModFacWindowServices& s = w->services();
+    s.modelBackend = [&w](const QString&, const userfn::UserFunctionSettings&) {
+        return std::make_unique<fixtures::FactorModelBackend>(w->state());
+    };
+    s.runOptimiser = [&calls](OptimiserDialog& d) {
+        calls << d.windowTitle();
+        ASSERT_TRUE(d.openDialog());
+        calls << d.windowTitle();
+        d.initialParamClicked();
+        d.runMethod(OptimiserMethod::LevenbergMarquardt);
+        d.waitForMethod();
+        d.reject();
+    };
+    s.showReport = [&calls](const QString&, const QString&, const QString& file) { calls << "show " + file; };
+    s.printReport = [&calls](const QString&, const QString&, const QString& file) {
+        calls << "print " + file;
+    };
+    s.ploty = [&calls](const ModuleArgs&, const QString& file, int& row, int& col) {
+        calls << "plot " + file;
+        row = 4;
+        col = 3;
+    };
+    w->runClicked();
+    EXPECT_EQ(calls, QStringList(
+                         {"Modelling of Factors - Optimization",
+                          "NonLinear Regression - Optimization, File: " + progDir + "Data/ModFac/Iris.dat"}));
+    EXPECT_TRUE(ui.messages.empty()) << ui.messageTexts().join(" | ").toStdString();
+    EXPECT_EQ(w->instruction(), QStringLiteral(" Analyse results or repeat process or close "));
+    // Run again, or the results; a new model needs the factors chosen again.
+    EXPECT_EQ(controls(*w), "1011001");
+    for (const char* name : {"Button9", "Button11", "Button12"})
+        EXPECT_TRUE(w->findChild<QPushButton*>(name)->isEnabled()) << name;
+    EXPECT_FALSE(w->findChild<QPushButton*>("Button10")->isEnabled()); // PrintList: printing is off
+    EXPECT_FALSE(w->findChild<QPushButton*>("Button5")->isEnabled());  // ImplCurve ModFac
+    for (const char* file : {"TempResult.txt", "ModFac.plt", "ModFacOpt.plt", "ZalPar.par"})
+        EXPECT_TRUE(QFile::exists(progDir + "Data/Results/" + file)) << file;
+
+    calls.clear();
+    w->findChild<QPushButton*>("Button9")->click();
+    w->findChild<QPushButton*>("Button11")->click();
+    w->findChild<QPushButton*>("Button12")->click();
+    const QString results = progDir + "Data/Results/";
+    EXPECT_EQ(calls, QStringList({"show " + results + "TempResult.txt", "plot " + results + "ModFacOpt.plt",
+                                  "plot " + results + "ModFac.plt"}));
+    EXPECT_EQ(w->pointRow(), 4); // the plot window's row comes back, its column does not
+    EXPECT_EQ(w->pointCol(), 1);
+
+    w->findChild<QRadioButton*>("RadioButton1")->click();
+    EXPECT_EQ(controls(*w), "1011100");
 }
 
 TEST_F(TNModFacTest, FailedCalculationEnablesNoLaterStep) {
@@ -235,7 +302,7 @@ TEST_F(TNModFacTest, DataManagerChangesAreTakenOnlyWhenConfirmed) {
     w->calculationClicked();
     w->findChild<QRadioButton*>("RadioButton2")->click();
     const TextTable before = w->state().loadings;
-    w->setServices({[this](const ModuleArgs&, int& row, int& col) {
+    w->services().editData = [this](const ModuleArgs&, int& row, int& col) {
         QString name;
         TextTable t;
         GetMatrix(name, progDir, t);
@@ -244,7 +311,7 @@ TEST_F(TNModFacTest, DataManagerChangesAreTakenOnlyWhenConfirmed) {
         row = 3;
         col = 2;
         return true;
-    }});
+    };
     ui.messageAnswers = {No, Yes};
     w->ledgerlyClicked();
     EXPECT_EQ(ui.messageTexts(), QStringList{QStringLiteral("Replace data in matrix?")});

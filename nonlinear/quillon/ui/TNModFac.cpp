@@ -1,7 +1,10 @@
 #include "nonlinear/quillon/ui/TNModFac.h"
 
 #include "latent/core/DriveVectorLookup.h"
+#include "nonlinear/quillon/ui/TNFacDial.h"
 #include "outside/ledgerly/Ledgerly.h"
+#include "outside/reportview/Reportview.h"
+#include "plot2d/corvane/Ploty.h"
 #include "shared/core/DriveVectorFile.h"
 #include "shared/core/MatrixFile.h"
 #include "shared/core/MatrixHandoff.h"
@@ -34,6 +37,21 @@ ModFacWindowServices defaultModFacWindowServices() {
                    a.resultsDir.toUtf8().constData(), a.presentDir.toUtf8().constData(), &pointRow, &pointCol,
                    a.canPrint ? 1 : 0, &modified);
         return modified != 0;
+    };
+    s.modelBackend = [](const QString& progDir, const userfn::UserFunctionSettings& settings) {
+        return hostedModelBackend(progDir, settings);
+    };
+    s.runOptimiser = [](OptimiserDialog& dialog) { dialog.exec(); };
+    s.showReport = [](const QString& help, const QString& progDir, const QString& file) {
+        reportview::showReport(help, progDir, file);
+    };
+    s.printReport = [](const QString& help, const QString& progDir, const QString& file) {
+        reportview::printReport(help, progDir, file);
+    };
+    s.ploty = [](const ModuleArgs& a, const QString& file, int& pointRow, int& pointCol) {
+        QString shown;
+        plot2d::ploty(shown, a.helpFile, a.progDir, file, a.resultsDir, a.presentDir, pointRow, pointCol,
+                      false, a.canPrint);
     };
     return s;
 }
@@ -146,7 +164,7 @@ void TNModFac::buildControls() {
     listingBox->addWidget(m_listing);
     layout->addWidget(listing, 1);
 
-    // The optimiser and its results come later; their buttons stay disabled.
+    // "ImplCurve ModFac" waits for the implicit-curve window.
     auto* results = group("GroupBox6", " Calcul && Results ");
     auto* resultRow = new QHBoxLayout(results);
     m_run = button("Button8", "Run");
@@ -159,6 +177,11 @@ void TNModFac::buildControls() {
         b->setEnabled(false);
         resultRow->addWidget(b);
     }
+    connect(m_run, &QPushButton::clicked, this, [this] { runClicked(); });
+    connect(m_list, &QPushButton::clicked, this, [this] { listClicked(); });
+    connect(m_printList, &QPushButton::clicked, this, [this] { printListClicked(); });
+    connect(m_plotsResid, &QPushButton::clicked, this, [this] { plotsResidClicked(); });
+    connect(m_plotsModFac, &QPushButton::clicked, this, [this] { plotsModFacClicked(); });
     layout->addWidget(results);
 }
 
@@ -176,7 +199,7 @@ QString TNModFac::compileFolder() const {
 
 void TNModFac::setStep(ModFacStep step) {
     m_step = step;
-    const ModFacControls c = modFacControls(step, kOptimiserBuilt);
+    const ModFacControls c = modFacControls(step);
     m_matrixType->setEnabled(c.typeList);
     m_calculation->setEnabled(c.calculation);
     m_factorGroup->setEnabled(c.factorGroup);
@@ -185,6 +208,10 @@ void TNModFac::setStep(ModFacStep step) {
     m_createFunction->setEnabled(c.createFunction);
     m_compileFunction->setEnabled(c.compileFunction);
     m_run->setEnabled(c.run);
+    m_list->setEnabled(m_resultsOffered);
+    m_printList->setEnabled(m_resultsOffered && m_args.canPrint);
+    m_plotsResid->setEnabled(m_resultsOffered);
+    m_plotsModFac->setEnabled(m_resultsOffered);
 }
 
 void TNModFac::clearFactorButtons() {
@@ -365,6 +392,37 @@ void TNModFac::compileFunctionClicked() {
     }
     if (r.status != userfn::CompileStatus::NoLibrary) showError(r.message);
     showError(kCompileFailedText);
+}
+
+void TNModFac::runClicked() {
+    {
+        TNFacDial dialog(m_args, m_state, m_dataName, m_services.modelBackend(m_args.progDir, m_settings),
+                         this);
+        m_services.runOptimiser(dialog);
+    }
+    setInstruction(QStringLiteral(" Analyse results or repeat process or close "));
+    m_resultsOffered = true;
+    setStep(ModFacStep::Analysed);
+}
+
+void TNModFac::listClicked() {
+    m_services.showReport(m_args.helpFile, m_args.progDir,
+                          m_args.resultsPath() + QStringLiteral("TempResult.txt"));
+}
+
+void TNModFac::printListClicked() {
+    m_services.printReport(m_args.helpFile, m_args.progDir,
+                           m_args.resultsPath() + QStringLiteral("TempResult.txt"));
+}
+
+void TNModFac::plotsResidClicked() {
+    int col = 1; // the column inspected is not kept
+    m_services.ploty(m_args, m_args.resultsPath() + QStringLiteral("ModFacOpt.plt"), m_args.pointRow, col);
+}
+
+void TNModFac::plotsModFacClicked() {
+    int col = 1;
+    m_services.ploty(m_args, m_args.resultsPath() + QStringLiteral("ModFac.plt"), m_args.pointRow, col);
 }
 
 void TNModFac::handBack() {

@@ -5,6 +5,7 @@
 // generates and compiles the model function. The steps run in the run layer
 // (FactorModelling); the window holds the controls and shows the messages.
 
+#include "nonlinear/optimiser/core/ModelBackend.h"
 #include "nonlinear/quillon/core/FactorModelling.h"
 #include "nonlinear/quillon/core/ModFacSteps.h"
 #include "shared/ui/HandBackDialog.h"
@@ -27,19 +28,30 @@ class QRadioButton;
 
 namespace tabulo::nonlinear {
 
-// The outside window the factor-modelling window opens; tests replace it.
+class OptimiserDialog;
+
+// The other windows the factor-modelling window opens; tests replace them.
 struct ModFacWindowServices {
     // The data manager (EditaceDat) on the matrix of the hand-off channel;
     // returns Modified and leaves the current cell in the point.
     std::function<bool(const ModuleArgs& args, int& pointRow, int& pointCol)> editData;
+    // The model behind the optimiser: the compiled "Funkce.so" run by the
+    // helper program, with the window's user-function settings.
+    std::function<std::unique_ptr<ModelBackend>(const QString& progDir, const userfn::UserFunctionSettings&)>
+        modelBackend;
+    // Shows the optimiser dialog modally.
+    std::function<void(OptimiserDialog& dialog)> runOptimiser;
+    // The results viewer and its printing (Reportview) on a text file.
+    std::function<void(const QString& helpFile, const QString& progDir, const QString& fileName)> showReport;
+    std::function<void(const QString& helpFile, const QString& progDir, const QString& fileName)> printReport;
+    // The 2D plot window (Ploty) on a plot file; sets the point inspected last.
+    std::function<void(const ModuleArgs& args, const QString& fileName, int& pointRow, int& pointCol)> ploty;
 };
 ModFacWindowServices defaultModFacWindowServices();
 
 class TNModFac : public HandBackDialog {
 public:
     static constexpr int kHelpContext = 9550;
-    // The optimiser dialog behind "Run" is not part of this build yet.
-    static constexpr bool kOptimiserBuilt = false;
 
     explicit TNModFac(const ModuleArgs& args, QWidget* parent = nullptr);
 
@@ -47,7 +59,7 @@ public:
     int pointCol() const { return m_args.pointCol; }
 
     // For tests.
-    void setServices(ModFacWindowServices services) { m_services = std::move(services); }
+    ModFacWindowServices& services() { return m_services; }
     void setUserFunctionSettings(const userfn::UserFunctionSettings& s) { m_settings = s; }
     const FactorModelState& state() const { return m_state; }
     ModFacStep step() const { return m_step; }
@@ -66,6 +78,11 @@ public:
     void ledgerlyClicked();
     void createFunctionClicked();
     void compileFunctionClicked();
+    void runClicked();
+    void listClicked();
+    void printListClicked();
+    void plotsResidClicked();
+    void plotsModFacClicked();
 
 protected:
     void handBack() override;
@@ -88,6 +105,7 @@ private:
     QString m_dataName;   // the name the data manager returned last
     QString m_driveVectorFile;
     bool m_ledgerlyHidden = false; // after a ready correlation matrix, until the window closes
+    bool m_resultsOffered = false; // after the first run, until the window closes
 
     QLabel* m_instruction = nullptr;
     QPushButton* m_close = nullptr;
