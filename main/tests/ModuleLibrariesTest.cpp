@@ -37,6 +37,8 @@ const std::vector<LibraryExports> kLibraries = {
     {"Filigra", {"HadrNaDratech"}},
     {"Bankcalc", {"multiDNumer"}},
     {"Pictrace", {"FromPlot"}},
+    {"Corvane", {"Ploty"}},
+    {"Veldrin", {"ImplicKriv"}},
     {"Graybel", {"Interpol"}},
     {"Dallow", {"MFiSne"}},
     {"Penfrey", {"monoDStatAnal", "multiDStatAnal"}},

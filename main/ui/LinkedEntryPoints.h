@@ -7,6 +7,7 @@
 #include "latent/Factorium.h"
 #include "latent/patternix/Patternix.h"
 #include "main/core/ModuleLaunchers.h"
+#include "main/core/PlotLaunchers.h"
 #include "matrixcalc/Bankcalc.h"
 #include "nonlinear/dunmere/Dunmere.h"
 #include "nonlinear/quillon/Quillon.h"
@@ -17,6 +18,8 @@
 #include "outside/methods/morwick/Morwick.h"
 #include "outside/methods/penfrey/Penfrey.h"
 #include "outside/stellan/Stellan.h"
+#include "plot2d/corvane/Ploty.h"
+#include "plot2d/veldrin/Veldrin.h"
 #include "plot3d/filigra/Filigra.h"
 #include "plot3d/montaro/Montaro.h"
 #include "regression/Quenby.h"
@@ -35,6 +38,8 @@ static_assert(std::is_same_v<decltype(&::Turistika), HelpKindModeEntry>);
 static_assert(std::is_same_v<decltype(&::FromPlot), DigitizerEntry>);
 static_assert(std::is_same_v<decltype(&::MFiSne), HelpOnlyEntry>);
 static_assert(std::is_same_v<decltype(&::multiDNumer), Std8Entry>);
+static_assert(std::is_same_v<decltype(&::Ploty), PlotWindowEntry>);
+static_assert(std::is_same_v<decltype(&::ImplicKriv), PlotWindowEntry>);
 
 inline EntryPoints linkedEntryPoints() {
     EntryPoints p;
@@ -57,6 +62,14 @@ inline EntryPoints linkedEntryPoints() {
     p.Planety = &::Planety;
     p.Turistika = &::Turistika;
     p.FromPlot = &::FromPlot;
+    return p;
+}
+
+// The page composer (Present) is not linked yet: its item stays disabled.
+inline PlotEntryPoints linkedPlotEntryPoints() {
+    PlotEntryPoints p;
+    p.Ploty = &::Ploty;
+    p.ImplicKriv = &::ImplicKriv;
     return p;
 }
 

@@ -29,6 +29,11 @@ void installModuleLaunchers(TNVexa& window) {
             w->menus().setHandler(id, std::move(handler));
         },
         config, &w->state().pointRow, &w->state().pointCol, host, linkedEntryPoints());
+    registerPlotLaunchers(
+        [w](const QString& id, std::function<void()> handler) {
+            w->menus().setHandler(id, std::move(handler));
+        },
+        config, &w->state().pointRow, &w->state().pointCol, host, linkedPlotEntryPoints());
 }
 
 } // namespace tabulo

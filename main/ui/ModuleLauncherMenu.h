@@ -1,6 +1,7 @@
 #pragma once
-// Hooks the launcher table into the main window: the "Methods  " items, the
-// 3D items of "Plots && Surfaces  " and the Data item "FromPlot".
+// Hooks the launcher tables into the main window: the "Methods  " items, the
+// items of "Plots && Surfaces  ", the Data item "FromPlot" and the top item
+// "Presentation".
 
 namespace tabulo {
 
