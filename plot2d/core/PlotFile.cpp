@@ -83,9 +83,10 @@ void reportNegativeLineCounts(const MatrixReadResult& read) {
 
 void ShowPlotReadError(int code, const QString& name, int row, const QString& text) {
     const QString message =
-        code == 1 ? QStringLiteral("Column ") + name + QStringLiteral("    Row ") + QString::number(row) +
-                        QStringLiteral("   ") + text
-                  : QStringLiteral("Row ") + QString::number(row) + QStringLiteral("   ") + text;
+        code == 1
+            ? QStringLiteral("Column ") + printableText(name) + QStringLiteral("    Row ") +
+                  QString::number(row) + QStringLiteral("   ") + printableText(text)
+            : QStringLiteral("Row ") + QString::number(row) + QStringLiteral("   ") + printableText(text);
     ui().message(message, QStringLiteral("Error"), Ok, MsgIcon::Error);
 }
 
@@ -94,23 +95,14 @@ bool isMissingOrNumber(const QString& cell) {
     return parseNumber(cell).has_value();
 }
 
-PlotReadResult ReadPlotFile(const QString& fileName, PlotFile& file, PlotReader reader) {
-    file = PlotFile{};
+namespace {
+
+PlotReadResult readPlot(const QString& fileName, PlotFile& file, PlotReader reader) {
     MatrixFileExtras extras;
-    MatrixReadResult read;
     PlotReadResult result;
-    try {
-        MatrixReadOptions options;
-        options.reportProblem = ShowPlotReadError;
-        read = ReadMatrixFile(fileName, file.data, file.lineTable, &extras, options);
-    } catch (const std::bad_alloc&) {
-        // A damaged count can ask for more cells than memory holds; the
-        // window must survive it.
-        file = PlotFile{};
-        showError(QStringLiteral("Not enough memory to read the file\n") + fileName);
-        result.fatal = true;
-        return result;
-    }
+    MatrixReadOptions options;
+    options.reportProblem = ShowPlotReadError;
+    const MatrixReadResult read = ReadMatrixFile(fileName, file.data, file.lineTable, &extras, options);
     if (read.fatal) {
         result.fatal = true;
         return result;
@@ -128,6 +120,7 @@ PlotReadResult ReadPlotFile(const QString& fileName, PlotFile& file, PlotReader 
         const auto hi = parseNumber(f.max);
         if (!lo || !hi) {
             showError(notAFloat(lo ? f.max : f.min, fileName));
+            file = PlotFile{}; // nothing usable was read
             result.fatal = true;
             return result;
         }
@@ -153,6 +146,22 @@ PlotReadResult ReadPlotFile(const QString& fileName, PlotFile& file, PlotReader 
     reportNegativeLineCounts(read);
     if (result.ok) reportNonNumericCells(file);
     return result;
+}
+
+} // namespace
+
+PlotReadResult ReadPlotFile(const QString& fileName, PlotFile& file, PlotReader reader) {
+    file = PlotFile{};
+    try {
+        return readPlot(fileName, file, reader);
+    } catch (const std::bad_alloc&) {
+        // The window must survive a file larger than memory holds.
+        file = PlotFile{};
+        showError(QStringLiteral("Not enough memory to read ") + fileName);
+        PlotReadResult result;
+        result.fatal = true;
+        return result;
+    }
 }
 
 } // namespace tabulo::plot2d

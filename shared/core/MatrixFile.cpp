@@ -8,6 +8,8 @@
 
 #include <QLocale>
 
+#include <new>
+
 namespace tabulo {
 
 namespace {
@@ -20,6 +22,29 @@ constexpr int kMaxReportedProblems = 2;
 
 QString notAnInteger(const QString& text) {
     return integerConversionErrorText(text);
+}
+
+// A table may have empty cells (a ragged ".csv", LINE blocks of different
+// lengths), but not many times more cells than its file has lines or bytes
+// to fill: a few damaged lines must not ask for gigabytes.
+constexpr qint64 kCellsAnyFileMayHold = 8'000'000;
+constexpr qint64 kCellsPerFileUnit = 16;
+
+bool tableFitsFile(qint64 cols, qint64 rows, qint64 fileUnits) {
+    // Both counts are below 2^31, so the product cannot overflow.
+    return cols * rows <= std::max(kCellsAnyFileMayHold, kCellsPerFileUnit * fileUnits);
+}
+
+QString notEnoughMemory(const QString& fileName) {
+    return QStringLiteral("Not enough memory to read ") + fileName;
+}
+
+QString emptyFile(const QString& fileName) {
+    return QStringLiteral("The file ") + fileName + QStringLiteral(" is empty.");
+}
+
+bool hasNul(const QString& text) {
+    return text.contains(QChar(0));
 }
 
 struct ProblemCounter {
@@ -46,33 +71,22 @@ std::optional<int> leadingInteger(const QString& line) {
 void ShowReadError(int code, const QString& name, int row, const QString& text) {
     QString message;
     if (code == 1)
-        message = QStringLiteral("Column ") + name + QStringLiteral("    Row ") + QString::number(row) +
-                  QStringLiteral(" ") + text;
+        message = QStringLiteral("Column ") + printableText(name) + QStringLiteral("    Row ") +
+                  QString::number(row) + QStringLiteral(" ") + printableText(text);
     else
-        message = QStringLiteral("Row ") + QString::number(row) + QStringLiteral("   ") + text;
+        message = QStringLiteral("Row ") + QString::number(row) + QStringLiteral("   ") + printableText(text);
     ui().message(message, QStringLiteral("Error"), Ok, MsgIcon::Error);
 }
 
-MatrixReadResult ReadMatrixFile(const QString& fileName, TextTable& table, TextTable& lineTable,
-                                MatrixFileExtras* extras, const MatrixReadOptions& options) {
+namespace {
+
+MatrixReadResult readMatrix(const QString& fileName, TextTable& table, TextTable& lineTable,
+                            MatrixFileExtras* extras, const MatrixReadOptions& options,
+                            const std::function<MatrixReadResult(const QString&)>& fail) {
     MatrixReadResult result;
-    table.clear();
-    lineTable.clear();
-    if (extras) *extras = MatrixFileExtras{};
-
-    auto fail = [&](const QString& message) {
-        result = MatrixReadResult{};
-        result.fatal = true;
-        result.error = message;
-        table.clear();
-        lineTable.clear();
-        if (extras) *extras = MatrixFileExtras{};
-        if (!options.quiet) showError(message);
-        return result;
-    };
-
     TextReadResult file = readTextLines(fileName);
     if (!file.ok) return fail(file.error);
+    if (file.bytes == 0) return fail(emptyFile(fileName));
     const QStringList& lines = file.lines;
     const qsizetype lineCount = lines.size();
     qsizetype next = 0;
@@ -116,13 +130,19 @@ MatrixReadResult ReadMatrixFile(const QString& fileName, TextTable& table, TextT
 
     for (int j = 1; j <= n; ++j) {
         if (!hasLine()) break;
-        table.setCell(j, 0, padRightTo(lines[next++], 20));
+        const QString name = padRightTo(lines[next++], 20);
+        // A NUL is no character of a name or value: such a cell is bad.
+        if (hasNul(name)) {
+            if (problems.shouldReport()) report(1, QString::number(j), 0, name);
+        } else {
+            table.setCell(j, 0, name);
+        }
         for (int i = 1; i <= m; ++i) {
             if (!hasLine()) break;
             const QString& line = lines[next++];
             const QString value = line.left(10);
             const bool marked = line.size() > 10 && line[10] == QLatin1Char('#');
-            if (!marked) {
+            if (!marked || hasNul(value)) {
                 if (problems.shouldReport()) report(1, table.cell(j, 0), i, value);
                 continue;
             }
@@ -138,7 +158,7 @@ MatrixReadResult ReadMatrixFile(const QString& fileName, TextTable& table, TextT
             if (!hasLine()) break;
             const QString& line = lines[next++];
             const QString name = line.left(20);
-            if (line.size() > 20 && line[20] == QLatin1Char('#')) {
+            if (line.size() > 20 && line[20] == QLatin1Char('#') && !hasNul(name)) {
                 table.setCell(0, i, name);
             } else if (problems.shouldReport()) {
                 report(2, QString(), i, name);
@@ -148,6 +168,7 @@ MatrixReadResult ReadMatrixFile(const QString& fileName, TextTable& table, TextT
 
     if (hasLine() && lines[next].startsWith(QLatin1String("LINE"))) {
         if (extras) extras->lineSection = lines.mid(next);
+        const qsizetype firstSectionLine = next;
         ++next;
         // Blocks are gathered first and the table is sized once: a section of
         // many blocks would otherwise copy the table for every new column.
@@ -201,12 +222,27 @@ MatrixReadResult ReadMatrixFile(const QString& fileName, TextTable& table, TextT
                 b.values << firstCommaToPoint(RemoveBlanks(value));
             }
         }
-        lineTable.resize(static_cast<int>(blocks.size()) + 1, largest + 1);
-        lineTable.setCell(0, 0, QStringLiteral("LINE"));
-        for (int b = 0; b < static_cast<int>(blocks.size()); ++b) {
-            lineTable.setCell(b + 1, 0, blocks[b].countText);
-            for (int row = 0; row < blocks[b].values.size(); ++row)
-                lineTable.setCell(b + 1, row + 1, blocks[b].values[row]);
+        // Every header line is a column, and the table is as long as the
+        // longest block (the plot windows add rows for labels): many short
+        // or bad headers next to one long block would ask for a table that
+        // the section's lines cannot fill.
+        const qint64 sectionLines = lineCount - firstSectionLine;
+        if (!tableFitsFile(qint64(blocks.size()) + 1, qint64(largest) + 7, sectionLines)) {
+            ++problems.count;
+            const QString message = QStringLiteral("The LINE section of ") + fileName +
+                                    QStringLiteral(" has ") + QString::number(blocks.size()) +
+                                    QStringLiteral(" blocks of up to ") + QString::number(largest) +
+                                    QStringLiteral(" lines in its ") + QString::number(sectionLines) +
+                                    QStringLiteral(" lines: too many to draw, so it was not read.");
+            if (!options.quiet) showError(message);
+        } else {
+            lineTable.resize(static_cast<int>(blocks.size()) + 1, largest + 1);
+            lineTable.setCell(0, 0, QStringLiteral("LINE"));
+            for (int b = 0; b < static_cast<int>(blocks.size()); ++b) {
+                lineTable.setCell(b + 1, 0, blocks[b].countText);
+                for (int row = 0; row < blocks[b].values.size(); ++row)
+                    lineTable.setCell(b + 1, row + 1, blocks[b].values[row]);
+            }
         }
     } else if (hasLine() && extras) {
         extras->trailer = lines.mid(next);
@@ -215,6 +251,30 @@ MatrixReadResult ReadMatrixFile(const QString& fileName, TextTable& table, TextT
     result.problemCount = problems.count;
     result.ok = problems.count == 0;
     return result;
+}
+
+} // namespace
+
+MatrixReadResult ReadMatrixFile(const QString& fileName, TextTable& table, TextTable& lineTable,
+                                MatrixFileExtras* extras, const MatrixReadOptions& options) {
+    table.clear();
+    lineTable.clear();
+    if (extras) *extras = MatrixFileExtras{};
+    const auto fail = [&](const QString& message) {
+        MatrixReadResult result;
+        result.fatal = true;
+        result.error = message;
+        table.clear();
+        lineTable.clear();
+        if (extras) *extras = MatrixFileExtras{};
+        if (!options.quiet) showError(message);
+        return result;
+    };
+    try {
+        return readMatrix(fileName, table, lineTable, extras, options, fail);
+    } catch (const std::bad_alloc&) {
+        return fail(notEnoughMemory(fileName));
+    }
 }
 
 bool looksNumeric(const QString& cell) {
@@ -241,19 +301,14 @@ const QString kTextInDataArea = QStringLiteral("Text in data area,\ris not Vexa 
 
 } // namespace
 
-MatrixReadResult ReadCsvFile(const QString& fileName, TextTable& table, const MatrixReadOptions& options) {
+namespace {
+
+MatrixReadResult readCsv(const QString& fileName, TextTable& table, const MatrixReadOptions& options,
+                         const std::function<MatrixReadResult(const QString&)>& fail) {
     MatrixReadResult result;
-    table.clear();
     TextReadResult file = readTextLines(fileName);
-    auto fail = [&](const QString& message) {
-        result = MatrixReadResult{};
-        result.fatal = true;
-        result.error = message;
-        table.clear();
-        if (!options.quiet) showError(message);
-        return result;
-    };
     if (!file.ok) return fail(file.error);
+    if (file.bytes == 0) return fail(emptyFile(fileName));
 
     int cols = 0;
     std::vector<QStringList> rows;
@@ -265,6 +320,13 @@ MatrixReadResult ReadCsvFile(const QString& fileName, TextTable& table, const Ma
         cols = std::max(cols, static_cast<int>(fields.size()));
         rows.push_back(std::move(fields));
     }
+    // One long line among many short ones would make a table of mostly
+    // empty cells that the file's bytes cannot fill.
+    if (!tableFitsFile(cols, qint64(rows.size()), file.bytes))
+        return fail(QStringLiteral("The table in ") + fileName + QStringLiteral(" would have ") +
+                    QString::number(rows.size()) + QStringLiteral(" rows of ") + QString::number(cols) +
+                    QStringLiteral(" cells, far more than its ") + QString::number(file.bytes) +
+                    QStringLiteral(" bytes can fill; it was not read."));
     table.resize(cols, static_cast<int>(rows.size()));
     for (int r = 0; r < static_cast<int>(rows.size()); ++r)
         for (int c = 0; c < rows[r].size(); ++c)
@@ -291,6 +353,25 @@ MatrixReadResult ReadCsvFile(const QString& fileName, TextTable& table, const Ma
         ui().message(kTextInDataArea, QStringLiteral("Warning"), Ok, MsgIcon::Warning);
     result.ok = true;
     return result;
+}
+
+} // namespace
+
+MatrixReadResult ReadCsvFile(const QString& fileName, TextTable& table, const MatrixReadOptions& options) {
+    table.clear();
+    const auto fail = [&](const QString& message) {
+        MatrixReadResult result;
+        result.fatal = true;
+        result.error = message;
+        table.clear();
+        if (!options.quiet) showError(message);
+        return result;
+    };
+    try {
+        return readCsv(fileName, table, options, fail);
+    } catch (const std::bad_alloc&) {
+        return fail(notEnoughMemory(fileName));
+    }
 }
 
 bool NormalizeNumericCells(TextTable& table, bool* ok) {

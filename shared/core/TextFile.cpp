@@ -50,6 +50,7 @@ TextReadResult readTextLines(const QString& path, qint64 maxBytes) {
                        QStringLiteral(")");
         return result;
     }
+    result.bytes = bytes.size();
     result.lines = splitLines(decodeFileText(bytes));
     result.ok = true;
     return result;

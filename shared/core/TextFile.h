@@ -15,6 +15,7 @@ QStringList splitLines(const QString& text);
 
 struct TextReadResult {
     bool ok = false;
+    qint64 bytes = 0; // the file's size
     QStringList lines;
     QString error; // a user-facing message when !ok
 };

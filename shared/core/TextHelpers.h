@@ -19,5 +19,8 @@ QString padRightTo(const QString& s, int width);
 QString padLeftTo(const QString& s, int width);
 // The first "," replaced by ".".
 QString firstCommaToPoint(QString s);
+// The text as a message may show it: control characters (a NUL read from a
+// binary file, say) written as "\x00".
+QString printableText(const QString& s);
 
 } // namespace tabulo

@@ -3,7 +3,12 @@
 #include "shared/testing/ScriptedUiServices.h"
 #include "shared/testing/TempRoot.h"
 
+#include <QFile>
+#include <cstdio>
+#include <cstdlib>
 #include <gtest/gtest.h>
+#include <sys/resource.h>
+#include <unistd.h>
 
 namespace tabulo {
 namespace {
@@ -28,6 +33,25 @@ QStringList oneColumnFile(const QString& v1, const QString& v2) {
             v2,
             "A                   #",
             "B                   #"};
+}
+
+// Runs in a child process: reads `path` with an address space that ends
+// 24 MB above what the process uses, and exits with 0 when the read failed
+// with the out-of-memory message and left nothing.
+[[noreturn]] void readWithLittleMemory(const QString& path) {
+    QFile statm("/proc/self/statm");
+    statm.open(QIODevice::ReadOnly);
+    const rlim_t used = rlim_t(statm.readAll().split(' ').value(0).toULongLong()) * sysconf(_SC_PAGESIZE);
+    const rlimit limit{used + (24u << 20), used + (24u << 20)};
+    setrlimit(RLIMIT_AS, &limit);
+    TextTable t, l;
+    MatrixReadOptions quiet;
+    quiet.quiet = true;
+    const MatrixReadResult r =
+        path.endsWith(".csv") ? ReadCsvFile(path, t, quiet) : ReadMatrixFile(path, t, l, nullptr, quiet);
+    const bool said = r.fatal && r.error == "Not enough memory to read " + path && t.isEmpty();
+    std::fprintf(stderr, "%s\n", qPrintable(r.error));
+    std::_Exit(said ? 0 : 1);
 }
 
 class MatrixFileTest : public ::testing::Test {
@@ -191,6 +215,107 @@ TEST_F(MatrixFileTest, MalformedFilesFailCleanlyWithOneMessage) {
     const auto missing = ReadMatrixFile(root.path("none.dat"), table, lines);
     EXPECT_TRUE(missing.fatal);
     EXPECT_EQ(ui.messages.size(), 1u);
+}
+
+TEST_F(MatrixFileTest, NoTableLargerThanItsFileCanFill) {
+    // Every LINE header line is a block and the LINE table is as long as the
+    // longest block; a ".csv" table is as wide as its widest line. A few
+    // kilobytes of such lines must not ask for gigabytes.
+    QByteArray lineBomb = "t\n0\n0\nLINE\n6800      #\n";
+    lineBomb += QByteArray("#\n").repeated(6800) + QByteArray("\n").repeated(13600);
+    QByteArray manyShortBlocks = "t\n0\n0\nLINE\n      5000#\n" + QByteArray("1#\n").repeated(5000);
+    for (int b = 0; b < 300; ++b)
+        manyShortBlocks += "         2#\n1#\n2#\n";
+    const QByteArray csvBomb = QByteArray(9500, ';') + QByteArray(9500, '\n');
+    const QByteArray raggedCsv =
+        "x" + QByteArray(";c").repeated(49) + "\n" + QByteArray("r;1\n").repeated(1000);
+    const struct {
+        const char* what;
+        QString file;
+        QByteArray bytes;
+        bool fatal, ok;
+        int lineColumns; // for the matrix form
+        QString message; // the start of the last message
+    } cases[] = {
+        {"LINE headers next to one long block", "bomb.plt", lineBomb, false, false, 0, "The LINE section of"},
+        {"300 short blocks and one long", "blocks.plt", manyShortBlocks, false, true, 302, ""},
+        {"one wide line among empty ones", "bomb.csv", csvBomb, true, false, 0, "The table in"},
+        {"a wide head and short rows", "ragged.csv", raggedCsv, false, true, 0, ""},
+    };
+    for (const auto& c : cases) {
+        ui.messages.clear();
+        const QString path = root.writeBytes(c.file, c.bytes);
+        const bool csv = c.file.endsWith(".csv");
+        const MatrixReadResult r = csv ? ReadCsvFile(path, table) : ReadMatrixFile(path, table, lines);
+        EXPECT_EQ(r.fatal, c.fatal) << c.what;
+        EXPECT_EQ(r.ok, c.ok) << c.what;
+        if (!csv) EXPECT_EQ(lines.colCount(), c.lineColumns) << c.what;
+        if (c.message.isEmpty()) {
+            EXPECT_TRUE(ui.messages.empty()) << c.what;
+        } else {
+            ASSERT_FALSE(ui.messages.empty()) << c.what;
+            EXPECT_TRUE(ui.messages.back().text.startsWith(c.message))
+                << ui.messages.back().text.toStdString();
+            EXPECT_LE(ui.messages.size(), 3u) << c.what;
+        }
+    }
+}
+
+TEST_F(MatrixFileTest, EmptyFilesAndNulBytesAreReadErrors) {
+    const struct {
+        const char* what;
+        QString file;
+        QByteArray bytes;
+        bool fatal;
+        QString message;
+    } cases[] = {
+        {"empty matrix file", "e.dat", "", true, "The file %1 is empty."},
+        {"empty csv", "e.csv", "", true, "The file %1 is empty."},
+        {"NUL in a value", "v.dat", QByteArray("t\n1\n1\nx\n  \0\x01     7#\nA                   #\n", 42),
+         false, "Column x                       Row 1   \\x00\\x01     7"},
+        {"NUL in a row name", "r.dat", QByteArray("t\n1\n1\nx\n         7#\nA\0                  #\n", 42),
+         false, "Row 1   A\\x00                  "},
+        {"NUL in a column name", "c.dat",
+         QByteArray("t\n1\n1\nx\0\n         7#\nA                   #\n", 43), false,
+         "Column 1    Row 0 x\\x00                  "},
+    };
+    for (const auto& c : cases) {
+        ui.messages.clear();
+        const QString path = root.writeBytes(c.file, c.bytes);
+        const MatrixReadResult r =
+            c.file.endsWith(".csv") ? ReadCsvFile(path, table) : ReadMatrixFile(path, table, lines);
+        EXPECT_EQ(r.fatal, c.fatal) << c.what;
+        EXPECT_FALSE(r.ok) << c.what;
+        const QString message = c.message.contains("%1") ? c.message.arg(path) : c.message;
+        EXPECT_EQ(ui.messageTexts(), QStringList{message}) << c.what;
+        for (int row = 0; row < table.rowCount(); ++row)
+            for (int col = 0; col < table.colCount(); ++col)
+                EXPECT_FALSE(table.cell(col, row).contains(QChar(0))) << c.what;
+    }
+}
+
+TEST_F(MatrixFileTest, OutOfMemoryIsAReadErrorWithItsMessage) {
+#if defined(__SANITIZE_ADDRESS__)
+    GTEST_SKIP() << "address space limits and AddressSanitizer do not mix";
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+    GTEST_SKIP() << "address space limits and AddressSanitizer do not mix";
+#endif
+#endif
+    // 2000 rows of 400 columns (10 MB), read in a child process whose
+    // address space ends 24 MB above what it uses: the read runs out of
+    // memory, says so and leaves nothing.
+    QByteArray dat = "t\r\n400\r\n2000\r\n";
+    const QByteArray column = QByteArray("name\r\n") + QByteArray("    1.2345#\r\n").repeated(2000);
+    dat += column.repeated(400) + QByteArray("row                 #\r\n").repeated(2000);
+    const QString datPath = root.writeBytes("big.dat", dat);
+    const QString csvPath =
+        root.writeBytes("big.csv", ("r" + QByteArray(";1.2345").repeated(400) + "\r\n").repeated(2000));
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    for (const QString& path : {datPath, csvPath}) {
+        EXPECT_EXIT(readWithLittleMemory(path), ::testing::ExitedWithCode(0), "Not enough memory to read")
+            << path.toStdString();
+    }
 }
 
 TEST_F(MatrixFileTest, TruncatedFileKeepsNoCellOfTheEarlierMatrix) {
