@@ -75,6 +75,52 @@ QByteArray encodeCp1250(const QString& text) {
     return out;
 }
 
+namespace {
+
+struct MarkerEvidence {
+    int keptOnlyByUtf8 = 0;
+    int keptOnlyByCp1250 = 0;
+};
+
+// Compares, line by line, whether the fixed-width markers of the matrix
+// files ("#" as character 11 or 21) stand in place when the line is read as
+// UTF-8 and as Windows-1250. Only lines with bytes of 0x80 and above can
+// differ.
+MarkerEvidence markerEvidence(const QByteArray& bytes) {
+    MarkerEvidence e;
+    const char* p = bytes.constData();
+    const qsizetype n = bytes.size();
+    qsizetype start = 0;
+    while (start < n) {
+        qsizetype end = start;
+        bool high = false;
+        while (end < n && p[end] != '\r' && p[end] != '\n') {
+            high = high || static_cast<unsigned char>(p[end]) >= 0x80;
+            ++end;
+        }
+        if (high) {
+            const qsizetype length = end - start;
+            // Windows-1250: one character per byte.
+            const bool cp1250Keeps =
+                (length > 10 && p[start + 10] == '#') || (length > 20 && p[start + 20] == '#');
+            // UTF-8: a character starts at every byte that is no continuation byte.
+            bool utf8Keeps = false;
+            qsizetype character = -1;
+            for (qsizetype i = start; i < end && character <= 20; ++i) {
+                if ((static_cast<unsigned char>(p[i]) & 0xC0) == 0x80) continue;
+                ++character;
+                if ((character == 10 || character == 20) && p[i] == '#') utf8Keeps = true;
+            }
+            if (utf8Keeps && !cp1250Keeps) ++e.keptOnlyByUtf8;
+            if (cp1250Keeps && !utf8Keeps) ++e.keptOnlyByCp1250;
+        }
+        start = end + 1;
+    }
+    return e;
+}
+
+} // namespace
+
 QString decodeFileText(const QByteArray& bytes) {
     bool ascii = true;
     for (char c : bytes)
@@ -83,11 +129,16 @@ QString decodeFileText(const QByteArray& bytes) {
             break;
         }
     if (ascii) return QString::fromLatin1(bytes);
-    QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
-    QString text = utf8.decode(bytes);
-    if (!utf8.hasError()) {
-        if (text.startsWith(QChar(0xFEFF))) text.remove(0, 1);
-        return text;
+    if (bytes.startsWith("\xEF\xBB\xBF")) return QString::fromUtf8(bytes.mid(3));
+    // Bytes that happen to be valid UTF-8 are not enough (the package writes
+    // Windows-1250, and "SÍŤ" is valid UTF-8 there): only a file whose
+    // fixed-width markers stand in place when read as UTF-8, and not when
+    // read as Windows-1250, is taken as UTF-8.
+    const MarkerEvidence e = markerEvidence(bytes);
+    if (e.keptOnlyByUtf8 > e.keptOnlyByCp1250) {
+        QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
+        QString text = utf8.decode(bytes);
+        if (!utf8.hasError()) return text;
     }
     return decodeCp1250(bytes);
 }

@@ -1,8 +1,9 @@
 #pragma once
 // Text encoding of the package's files. Files are written in Windows-1250, so
 // they stay byte-compatible with the original Windows package; characters that
-// Windows-1250 lacks are written as "?". A file is read as UTF-8 when the whole
-// file is valid UTF-8, else as Windows-1250.
+// Windows-1250 lacks are written as "?". A file is read as Windows-1250 unless
+// it starts with a UTF-8 byte-order mark, or its fixed-width "#" markers stand
+// in place only when it is read as UTF-8.
 
 #include <QByteArray>
 #include <QString>
@@ -11,7 +12,7 @@ namespace tabulo {
 
 QString decodeCp1250(const QByteArray& bytes);
 QByteArray encodeCp1250(const QString& text);
-// UTF-8 when every byte sequence is valid UTF-8, else Windows-1250.
+// The reading of a file's bytes by the rule above.
 QString decodeFileText(const QByteArray& bytes);
 
 } // namespace tabulo

@@ -73,8 +73,11 @@ INSTANTIATE_TEST_SUITE_P(
                       EncodingCase{"Cp1250CrLfNoFinal", cp1250(kReportLines.join(QStringLiteral("\r\n")))},
                       EncodingCase{"Cp1250Lf", cp1250(kReportLines.join(QStringLiteral("\n")) + "\n")},
                       EncodingCase{"Cp1250Cr", cp1250(kReportLines.join(QStringLiteral("\r")) + "\r")},
-                      EncodingCase{"Utf8CrLf",
-                                   (kReportLines.join(QStringLiteral("\r\n")) + "\r\n").toUtf8()}),
+                      // UTF-8 is told by its byte-order mark (valid UTF-8 alone is not
+                      // enough: the Windows-1250 bytes of many Czech names are).
+                      EncodingCase{"Utf8BomCrLf",
+                                   "\xEF\xBB\xBF" +
+                                       (kReportLines.join(QStringLiteral("\r\n")) + "\r\n").toUtf8()}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(ReportViewer, FixtureBytesAreWindows1250) {

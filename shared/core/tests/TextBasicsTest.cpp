@@ -56,7 +56,46 @@ TEST(Codec, Windows1250RoundTripOfCzechText) {
     EXPECT_EQ(static_cast<unsigned char>(bytes[7]), 0x9E);
     EXPECT_EQ(decodeCp1250(bytes), czech);
     EXPECT_EQ(decodeFileText(bytes), czech) << "invalid UTF-8 falls back to Windows-1250";
-    EXPECT_EQ(decodeFileText(czech.toUtf8()), czech) << "valid UTF-8 is read as UTF-8";
+}
+
+// A matrix file with one column and one row, both named `name` (20
+// characters), as text.
+QString oneCellFile(const QString& name) {
+    return "t\r\n1\r\n1\r\n" + name + "\r\n         1#\r\n" + name + "#\r\n";
+}
+
+TEST(Codec, FilesAreWindows1250UnlessTheirMarkersSayUtf8) {
+    // Every pair of Windows-1250 characters whose bytes also form one UTF-8
+    // character: a file that the package wrote with it in a row name reads
+    // back as written (read as UTF-8, the name would lose a character and
+    // its "#" would move off character 21).
+    int pairs = 0;
+    for (int lead = 0xC2; lead <= 0xDF; ++lead)
+        for (int next = 0x80; next <= 0xBF; ++next) {
+            const QString name = decodeCp1250(QByteArray("S") + char(lead) + char(next)).leftJustified(20);
+            const QByteArray written = encodeCp1250(oneCellFile(name));
+            ASSERT_EQ(decodeFileText(written), oneCellFile(name)) << std::hex << lead << " " << next;
+            ++pairs;
+        }
+    EXPECT_EQ(pairs, 30 * 64);
+    const QString sit = QStringLiteral("S\u00cd\u0164").leftJustified(20); // "SÍŤ", written 53 CD 8D
+    EXPECT_EQ(encodeCp1250(sit).left(3), QByteArray("\x53\xCD\x8D"));
+    EXPECT_EQ(decodeFileText(encodeCp1250(oneCellFile(sit))), oneCellFile(sit));
+
+    const struct {
+        const char* what;
+        QByteArray bytes;
+        QString text;
+    } cases[] = {
+        {"UTF-8 from another program, names padded to 20 characters", oneCellFile(sit).toUtf8(),
+         oneCellFile(sit)},
+        {"UTF-8 with a byte-order mark", "\xEF\xBB\xBF" + oneCellFile(sit).toUtf8(), oneCellFile(sit)},
+        {"UTF-8 with a mark and no markers", "\xEF\xBB\xBFP\xC5\x99\r\n", QString::fromUtf8("P\xC5\x99\r\n")},
+        {"UTF-8 without markers is read as Windows-1250", "P\xC5\x99\r\n", decodeCp1250("P\xC5\x99\r\n")},
+        {"not UTF-8 at all", "P\xF8\r\n", QStringLiteral("P\u0159\r\n")},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(decodeFileText(c.bytes), c.text) << c.what;
 }
 
 TEST(Codec, CharactersOutsideWindows1250BecomeQuestionMarks) {
