@@ -10,6 +10,8 @@
 
 #include <QFile>
 
+#include <new>
+
 namespace tabulo {
 
 namespace {
@@ -28,6 +30,24 @@ qint64 expectedTextLength(qint64 cols, qint64 rows) {
     const qint64 bodyRows = std::max<qint64>(rows - 1, 0);
     const qint64 bodyCols = std::max<qint64>(cols - 1, 0);
     return kHeaderLength + 10 * bodyRows * bodyCols + 20 * bodyRows + 20 * bodyCols;
+}
+
+// Whether a text of `length` characters holds exactly the fields of a table
+// of these counts. Checked by division: the product of two counts read from
+// the text can pass any integer type.
+bool lengthFitsCounts(qint64 length, qint64 cols, qint64 rows) {
+    const qint64 bodyRows = std::max<qint64>(rows - 1, 0);
+    const qint64 bodyCols = std::max<qint64>(cols - 1, 0);
+    qint64 body = length - kHeaderLength - 20 * (bodyRows + bodyCols);
+    if (body < 0 || body % 10 != 0) return false;
+    body /= 10;
+    if (bodyRows == 0 || bodyCols == 0) return body == 0;
+    return body % bodyCols == 0 && body / bodyCols == bodyRows;
+}
+
+// A table either has no cells at all (0 x 0) or both counts are at least 1.
+bool countsMakeATable(int cols, int rows) {
+    return (cols == 0) == (rows == 0) && cols >= 0 && rows >= 0;
 }
 
 // A body cell of the hand-off text: 10 characters, blank-padded. A number
@@ -56,12 +76,12 @@ bool parseHandoffText(const QString& text, QString& name, TextTable& table, QStr
     rawName.truncate(end);
     const auto cols = parseInteger(RemoveBlanks(text.mid(261, 10)));
     const auto rows = parseInteger(RemoveBlanks(text.mid(271, 10)));
-    // An empty grid (no rows or columns) is a valid hand-off of nothing.
-    if (!cols || !rows || *cols < 0 || *rows < 0) {
+    // An empty grid (no rows and no columns) is a valid hand-off of nothing.
+    if (!cols || !rows || !countsMakeATable(*cols, *rows)) {
         problem = QStringLiteral("bad counts");
         return false;
     }
-    if (text.size() != expectedTextLength(*cols, *rows)) {
+    if (!lengthFitsCounts(text.size(), *cols, *rows)) {
         problem = QStringLiteral("length does not match the counts");
         return false;
     }
@@ -87,7 +107,7 @@ bool parseWorkingFile(const QStringList& lines, QString& name, TextTable& table,
     }
     const auto cols = parseInteger(lines[1]);
     const auto rows = parseInteger(lines[2]);
-    if (!cols || !rows || *cols < 0 || *rows < 0) {
+    if (!cols || !rows || !countsMakeATable(*cols, *rows)) {
         problem = QStringLiteral("bad counts in the working file");
         return false;
     }
@@ -140,9 +160,13 @@ void ClearHandoff(const QString& progDir) {
     QFile::remove(workingFilePath(progDir));
 }
 
-bool PutMatrix(const QString& progDir, const QString& fileName, const TextTable& table) {
+bool PutMatrix(const QString& progDir, const QString& fileName, const TextTable& matrix) {
     BusyGuard busy;
     ClearHandoff(progDir);
+    // A table without rows or without columns holds no cells: it goes as the
+    // empty table, whose counts (0 and 0) every receiver accepts.
+    const TextTable none;
+    const TextTable& table = matrix.isEmpty() ? none : matrix;
     if (!handoffNeedsWorkingFile(fileName, table)) {
         HandoffChannel::instance().put(buildHandoffText(fileName, table));
         return true;
@@ -167,21 +191,29 @@ bool GetMatrix(QString& name, const QString& progDir, TextTable& table) {
     bool taken = false;
     if (auto text = HandoffChannel::instance().take(); text && text->startsWith(kHandoffMarker)) {
         QString problem;
-        if (parseHandoffText(*text, name, table, problem))
-            taken = true;
-        else
-            reportDamagedHandoff(problem);
+        try {
+            if (parseHandoffText(*text, name, table, problem))
+                taken = true;
+            else
+                reportDamagedHandoff(problem);
+        } catch (const std::bad_alloc&) {
+            showError(QStringLiteral("Not enough memory to read the matrix handed over"));
+        }
     }
     const QString path = workingFilePath(progDir);
     if (QFile::exists(path)) {
-        const TextReadResult file = readTextLines(path);
-        QString problem = file.error;
-        QString fileName;
-        if (file.ok && parseWorkingFile(file.lines, fileName, table, problem)) {
-            name = fileName;
-            taken = true;
-        } else {
-            reportDamagedHandoff(problem);
+        try {
+            const TextReadResult file = readTextLines(path);
+            QString problem = file.error;
+            QString fileName;
+            if (file.ok && parseWorkingFile(file.lines, fileName, table, problem)) {
+                name = fileName;
+                taken = true;
+            } else {
+                reportDamagedHandoff(problem);
+            }
+        } catch (const std::bad_alloc&) {
+            showError(QStringLiteral("Not enough memory to read ") + path);
         }
         QFile::remove(path);
     }

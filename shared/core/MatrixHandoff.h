@@ -11,13 +11,15 @@
 namespace tabulo {
 
 // Puts `table` under `fileName` on the channel; empties the channel and
-// deletes the working file first. Returns false (with a message shown) when
-// the working file cannot be written.
+// deletes the working file first. A table without rows or columns goes as
+// the empty table. Returns false (with a message shown) when the working
+// file cannot be written.
 bool PutMatrix(const QString& progDir, const QString& fileName, const TextTable& table);
 
 // Takes a handed-off matrix into `table` and returns its file name in `name`
 // ("" when nothing was there; `table` is then unchanged). A malformed hand-off
-// or working file is reported once, removed, and leaves `table` unchanged.
+// or working file (counts that do not fit what it holds, one count 0 and the
+// other not) is reported once, removed, and leaves `table` unchanged.
 // Returns true when a matrix was taken.
 bool GetMatrix(QString& name, const QString& progDir, TextTable& table);
 

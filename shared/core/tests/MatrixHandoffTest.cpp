@@ -176,6 +176,13 @@ TEST_F(HandoffTest, DamagedHandoffsAreReportedOnceAndLeaveTheTable) {
         {"short text", "#Vexa#abc", {}},
         {"bad counts", "#Vexa#" + QString(255, '=') + "x         2         ", {}},
         {"huge counts", "#Vexa#" + QString(255, '=') + "999999999 999999999 ", {}},
+        // 10 * 1559333926 * 1182988694 wraps to exactly 1275 - 281 in 64 bits.
+        {"counts whose product wraps",
+         ("#Vexa#" + QString(255, '=') + "15593339261182988694").leftJustified(1275, 'x'),
+         {}},
+        {"no columns but rows", "#Vexa#" + QString(255, '=') + "0         5         " + QString(80, ' '), {}},
+        {"file of rows but no columns", {}, "/n\r\n2147483647\r\n0\r\n"},
+        {"file of no rows", {}, "/n\r\n0\r\n3\r\n"},
         {"length mismatch", buildHandoffText("/a", sample(3, 3)).chopped(5), {}},
         {"file counts not numbers", {}, "/n\r\nx\r\n2\r\n"},
         {"file shorter than counts", {}, "/n\r\n100000\r\n100000\r\na\r\n"},
@@ -192,6 +199,23 @@ TEST_F(HandoffTest, DamagedHandoffsAreReportedOnceAndLeaveTheTable) {
         EXPECT_EQ(ui.messages.size(), 1u) << c.name;
         EXPECT_FALSE(QFile::exists(workingFilePath(progDir))) << c.name << ": a bad working file is removed";
     }
+}
+
+TEST_F(HandoffTest, ATableWithAnEmptyDimensionComesBackEmpty) {
+    // It holds no cells either way; it goes as the empty table, which the
+    // receiver takes, and which goes out again.
+    for (const auto& [cols, rows] : {std::pair{0, 5}, {3, 0}, {0, 0}, {0, 20000}, {2147483647, 0}}) {
+        ASSERT_TRUE(PutMatrix(progDir, "/d/e.dat", TextTable(cols, rows))) << cols << " x " << rows;
+        QString name;
+        TextTable back = sample(2, 2);
+        ASSERT_TRUE(GetMatrix(name, progDir, back)) << cols << " x " << rows;
+        EXPECT_EQ(back.colCount(), 0) << cols << " x " << rows;
+        EXPECT_EQ(back.rowCount(), 0) << cols << " x " << rows;
+        EXPECT_EQ(name, "/d/e.dat");
+        EXPECT_TRUE(PutMatrix(progDir, name, back));
+        ClearHandoff(progDir);
+    }
+    EXPECT_TRUE(ui.messages.empty());
 }
 
 TEST_F(HandoffTest, PutEmptiesTheChannelFirstAndClearHandoffEmptiesBoth) {
