@@ -46,11 +46,43 @@ void toDigits(double x, Digits& r) {
     r.dotPos = e + 1;
 }
 
+// The digits of the largest double, 1.7976931348623157E308.
+constexpr char kLargestDigits[] = {1, 7, 9, 7, 6, 9, 3, 1, 3, 4, 8, 6, 2, 3, 1, 5, 7};
+constexpr int kLargestDotPos = 309;
+
+// Whether 0.d... * 10^dotPos lies above the largest double.
+bool aboveLargestDouble(const Digits& r, int dotPos) {
+    if (dotPos != kLargestDotPos) return dotPos > kLargestDotPos;
+    const int n = std::max(r.n, int(sizeof kLargestDigits));
+    for (int i = 0; i < n; ++i) {
+        const int a = i < r.n ? r.d[i] : 0;
+        const int b = i < int(sizeof kLargestDigits) ? kLargestDigits[i] : 0;
+        if (a != b) return a > b;
+    }
+    return false;
+}
+
+int roundDigitsHalfUp(Digits& r, int nmax);
+
 // Cuts the digits to nmax, rounding half away from zero; a 4 followed by a
 // run of nines up to the second last digit (8 or 9) counts as a half, since
 // the nines are binary noise of a decimal half. Returns the shift of the
-// point (1 when 9.99 became 10.0).
+// point (1 when 9.99 became 10.0). Near the largest double the digits are
+// cut towards zero instead where rounding up would give a text that no
+// longer reads as a number ("1.798E+308" for the largest double).
 int roundDigits(Digits& r, int nmax) {
+    if (nmax >= r.n || nmax < 0 || r.dotPos < kLargestDotPos) return roundDigitsHalfUp(r, nmax);
+    Digits cut = r;
+    cut.n = nmax;
+    const int shift = roundDigitsHalfUp(r, nmax);
+    if (aboveLargestDouble(r, r.dotPos + shift)) {
+        r = cut;
+        return 0;
+    }
+    return shift;
+}
+
+int roundDigitsHalfUp(Digits& r, int nmax) {
     if (nmax >= r.n) return 0;
     if (nmax < 0) {
         r.n = 0;

@@ -68,6 +68,12 @@ TEST(NumberText, MatchesFreePascalGoldenTable) {
     for (const GoldenLine& g : golden) {
         if (g.bits == "P") continue; // parser lines: NumberParseTest
         const double x = fromBits(g.bits.toULongLong(nullptr, 16));
+        // Near the largest double FPC rounds up past it ("1.798E+308", which
+        // no longer reads as a number); we cut towards zero there
+        // (LargestDoublesReadBack).
+        if (std::isfinite(x) && std::fabs(x) >= 1e308 &&
+            !parseNumber(QString(g.expected).remove(',').remove(' ')).has_value())
+            continue;
         const QString op = g.op.value(0);
         const int a = g.op.value(1).toInt(), b = g.op.value(2).toInt();
         QString actual;
@@ -120,6 +126,29 @@ TEST(NumberText, DelphiDifferences) {
     EXPECT_EQ(FloatToStrF(9999.5, FloatFormat::Fixed, 4, 0), "1E4");
     EXPECT_EQ(FloatToStrF(-1e300, FloatFormat::Number, 15, 2), "-1E300");
     EXPECT_EQ(FloatToStrF(1234567.891, FloatFormat::Number, 15, 2), "1,234,567.89");
+}
+
+TEST(NumberText, LargestDoublesReadBack) {
+    // Rounding up the digits of the largest doubles would pass the largest
+    // double: those texts are cut towards zero, so they read back.
+    const double largest = std::numeric_limits<double>::max();
+    const struct {
+        double x;
+        QString ten, general;
+    } cases[] = {
+        {largest, "1.797E+308", "1.79769313486231E308"},
+        {-largest, "-1.79E+308", "-1.79769313486231E308"},
+        {std::nextafter(largest, 0.0), "1.797E+308", "1.79769313486231E308"},
+        {1.79651e308, "1.797E+308", "1.79651E308"}, // rounding up stays below the largest
+        {9.9999e307, "1.000E+308", "9.9999E307"},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(FormatNumber10(c.x), c.ten) << c.x;
+        EXPECT_EQ(FloatToStr(c.x), c.general) << c.x;
+        for (const QString& text : {FormatNumber10(c.x), FloatToStr(c.x), ReportE(c.x), StrW(c.x, 12),
+                                    FloatToStrF(c.x, FloatFormat::General, 2, 0)})
+            EXPECT_TRUE(parseNumber(QString(text).remove(' ')).has_value()) << text.toStdString();
+    }
 }
 
 TEST(NumberText, DocumentedExamples) {
@@ -194,7 +223,7 @@ TEST(NumberText, FormatNumber10) {
         {-1.234e-100, "-1.23E-100"},
         {-1.236e100, "-1.24E+100"},
         {-4.9406564584124654e-324, "-4.94E-324"},
-        {1.7976931348623157e308, "1.798E+308"},
+        {1.7976931348623157e308, "1.797E+308"}, // 1.798E+308 would pass the largest double
     };
     for (const Case& c : cases) {
         EXPECT_EQ(FormatNumber10(c.x), c.text) << c.x;
