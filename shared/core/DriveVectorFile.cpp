@@ -2,7 +2,11 @@
 
 #include "shared/core/NumberParse.h"
 #include "shared/core/TextFile.h"
+#include "shared/core/TextHelpers.h"
 #include "shared/core/UiServices.h"
+
+#include <functional>
+#include <new>
 
 namespace tabulo {
 
@@ -11,28 +15,30 @@ bool isDriveVectorRole(QChar c) {
     return !c.isNull() && roles.contains(c);
 }
 
-DriveVectorReadResult ReadDriveVectorFile(const QString& fileName, TextTable& grid) {
+namespace {
+
+// The first two bad symbols of a read get their own box; the rest one box
+// with their count, so a binary file picked by mistake opens three boxes,
+// not thousands.
+constexpr int kBadSymbolsShown = 2;
+
+void showBadSymbol(int column, QChar c) {
+    ui().message(QStringLiteral("In column ") + QString::number(column) +
+                     QStringLiteral(" of Drive vector is bad symbol '") +
+                     (c.isNull() ? QString() : printableText(QString(c))) + QStringLiteral("'"),
+                 QStringLiteral("Error"), Yes, MsgIcon::Error);
+}
+
+DriveVectorReadResult readDriveVector(const QString& fileName, TextTable& grid, int cols,
+                                      const std::function<DriveVectorReadResult(const QString&)>& fail) {
     DriveVectorReadResult result;
-    const int cols = std::max(grid.colCount(), 2);
-    grid.resize(cols, 1);
-    grid.clearCells();
-
-    auto fail = [&](const QString& message) {
-        result.fatal = true;
-        result.error = message;
-        grid.resize(cols, 1);
-        grid.clearCells();
-        showError(message);
-        return result;
-    };
-
     const TextReadResult file = readTextLines(fileName);
     if (!file.ok) return fail(file.error);
     const QStringList& lines = file.lines;
     if (lines.size() < 2) return fail(QStringLiteral("Drive vector file has no entry count: ") + fileName);
     const auto count = parseInteger(lines[1]);
     if (!count || *count < 0)
-        return fail(QStringLiteral("'") + lines[1].trimmed() +
+        return fail(QStringLiteral("'") + printableText(lines[1].trimmed()) +
                     QStringLiteral("' is not a valid entry count in ") + fileName);
 
     const int n = *count;
@@ -41,6 +47,7 @@ DriveVectorReadResult ReadDriveVectorFile(const QString& fileName, TextTable& gr
     result.ok = true;
     grid.resize(cols, readable + 1);
     grid.setCell(0, 0, kValidDataMarker);
+    int badSymbols = 0;
     for (int r = 1; r <= readable; ++r) {
         const QString& line = lines[r + 1];
         grid.setCell(0, r, line.mid(2, 40));
@@ -48,13 +55,14 @@ DriveVectorReadResult ReadDriveVectorFile(const QString& fileName, TextTable& gr
         if (isDriveVectorRole(c)) {
             grid.setCell(1, r, QString(c));
         } else {
-            ui().message(QStringLiteral("In column ") + QString::number(r) +
-                             QStringLiteral(" of Drive vector is bad symbol '") +
-                             (c.isNull() ? QString() : QString(c)) + QStringLiteral("'"),
-                         QStringLiteral("Error"), Yes, MsgIcon::Error);
+            if (++badSymbols <= kBadSymbolsShown) showBadSymbol(r, c);
             result.ok = false;
         }
     }
+    if (badSymbols > kBadSymbolsShown)
+        ui().message(QStringLiteral("Drive vector has bad symbols in ") +
+                         QString::number(badSymbols - kBadSymbolsShown) + QStringLiteral(" more columns"),
+                     QStringLiteral("Error"), Yes, MsgIcon::Error);
     if (n > present) {
         // One error for the whole shortfall; the entries present are kept.
         result.ok = false;
@@ -64,6 +72,28 @@ DriveVectorReadResult ReadDriveVectorFile(const QString& fileName, TextTable& gr
         showError(result.error);
     }
     return result;
+}
+
+} // namespace
+
+DriveVectorReadResult ReadDriveVectorFile(const QString& fileName, TextTable& grid) {
+    const int cols = std::max(grid.colCount(), 2);
+    grid.resize(cols, 1);
+    grid.clearCells();
+    const auto fail = [&](const QString& message) {
+        DriveVectorReadResult result;
+        result.fatal = true;
+        result.error = message;
+        grid.resize(cols, 1);
+        grid.clearCells();
+        showError(message);
+        return result;
+    };
+    try {
+        return readDriveVector(fileName, grid, cols, fail);
+    } catch (const std::bad_alloc&) {
+        return fail(QStringLiteral("Not enough memory to read ") + fileName);
+    }
 }
 
 } // namespace tabulo

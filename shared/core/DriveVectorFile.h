@@ -21,8 +21,9 @@ struct DriveVectorReadResult {
 
 // Fills `grid`: RowCount n + 1, ColCount 2, cell (0,0) "Vexa"; row i holds the
 // label (characters 3..42) in column 0 and the role in column 1. A bad role
-// gives the error box "In column i of Drive vector is bad symbol 'c'", leaves
-// the role cell empty and makes ok false; reading goes on. A count larger than
+// gives the error box "In column i of Drive vector is bad symbol 'c'" (the
+// first two of a read; one box counts the rest), leaves the role cell empty
+// and makes ok false; reading goes on. A count larger than
 // the lines present is one read error; reading stops at the end of the file.
 DriveVectorReadResult ReadDriveVectorFile(const QString& fileName, TextTable& grid);
 

@@ -28,6 +28,37 @@ TEST(DriveVectorFile, ReadsRolesAndLabels) {
     EXPECT_EQ(ui.messages[0].buttons, MsgButtons(Yes));
 }
 
+TEST(DriveVectorFile, ManyBadRowsOpenThreeBoxes) {
+    // A file with thousands of bad rows (or a binary file picked by
+    // mistake): the first two as worded, then one box with the count.
+    testing::ScriptedUiServices ui;
+    testing::TempRoot root;
+    QByteArray binary("p\r\n5000\r\n");
+    for (int i = 0; i < 5000; ++i)
+        binary += (i == 0 ? QByteArray("\x01\x02", 2) : QByteArray(1, char('A' + i % 20))) + "\r\n";
+    const struct {
+        const char* what;
+        QByteArray bytes;
+        QStringList messages;
+    } cases[] = {
+        {"binary",
+         binary,
+         {"In column 1 of Drive vector is bad symbol '\\x01'",
+          "In column 2 of Drive vector is bad symbol 'B'",
+          "Drive vector has bad symbols in 4998 more columns"}},
+        {"three bad rows",
+         "p\r\n4\r\nq a\r\nx b\r\nQ c\r\nZ d\r\n",
+         {"In column 1 of Drive vector is bad symbol 'q'", "In column 3 of Drive vector is bad symbol 'Q'",
+          "Drive vector has bad symbols in 1 more columns"}},
+    };
+    for (const auto& c : cases) {
+        ui.messages.clear();
+        TextTable grid(2, 1);
+        EXPECT_FALSE(ReadDriveVectorFile(root.writeBytes("b.riv", c.bytes), grid).ok) << c.what;
+        EXPECT_EQ(ui.messageTexts(), c.messages) << c.what;
+    }
+}
+
 TEST(DriveVectorFile, CountBeyondTheFileIsOneErrorAndBadCountsAreRejected) {
     testing::ScriptedUiServices ui;
     testing::TempRoot root;
