@@ -173,12 +173,14 @@ PlotRect bitmapPlotRect(int side, double markSize) {
             roundHalfEven(m * side)};
 }
 
+// The edges may be any ints (a zoom far out saturates them): the
+// difference is taken in long double, where it cannot overflow.
 long double mapXReal(const PlotRect& r, double t) {
-    return static_cast<long double>(r.right - r.left) * t + r.left;
+    return (static_cast<long double>(r.right) - r.left) * t + r.left;
 }
 
 long double mapYReal(const PlotRect& r, double t) {
-    return static_cast<long double>(r.bottom - r.top) * t + r.top;
+    return (static_cast<long double>(r.bottom) - r.top) * t + r.top;
 }
 
 std::optional<int> MapX(const PlotRect& r, double t) {
@@ -196,8 +198,8 @@ long double PixelMapper::yReal(double y) const {
 std::optional<int> PixelMapper::py(double y) const {
     // Round before flipping, as the row is height minus the rounded MapY.
     const auto m = checkedPixel(mapYReal(rect, axes->ty(y)));
-    if (!m) return std::nullopt;
-    return flip ? flipHeight - *m : *m;
+    if (!m || !flip) return m;
+    return checkedPixel(static_cast<long double>(flipHeight) - *m);
 }
 
 namespace {
@@ -254,7 +256,7 @@ std::vector<Tick> yTicksScreen(const AxisState& axes, const PlotRect& rect, int 
         [&](double v) -> std::optional<int> {
             const auto m = MapY(rect, axes.ty(v));
             if (!m) return std::nullopt;
-            return height - *m;
+            return checkedPixel(static_cast<long double>(height) - *m);
         },
         [&](int p) { return rect.top < p && p < rect.bottom; });
 }

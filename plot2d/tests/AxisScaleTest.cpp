@@ -237,6 +237,26 @@ TEST(Mapping, RectanglesAndHalfEvenRounding) {
     EXPECT_EQ(MapX(r, 1e300), std::nullopt);
 }
 
+TEST(Mapping, EdgesAtTheEndsOfTheIntRangeDoNotOverflow) {
+    // A zoom far out saturates the rectangle's edges; their difference does
+    // not fit an int.
+    constexpr int lo = std::numeric_limits<int>::min(), hi = std::numeric_limits<int>::max();
+    const struct {
+        PlotRect r;
+        double t;
+        long double x, y;
+    } cases[] = {
+        {{lo, lo, hi, hi}, 1.0, hi, hi},
+        {{lo, lo, hi, hi}, 0.0, lo, lo},
+        {{lo, hi, hi, lo}, 0.5, -0.5L, -0.5L},
+        {{hi, 0, lo, 10}, 1.0, lo, 10},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(mapXReal(c.r, c.t), c.x) << c.t;
+        EXPECT_EQ(mapYReal(c.r, c.t), c.y) << c.t;
+    }
+}
+
 TEST(Ticks, InteriorTicksInsideThePlotRectangle) {
     AxisState a;
     a.xScale = NiceAxisScale(0, 10); // axis -2..12, ticks 0..10
