@@ -52,7 +52,10 @@ Eigen::VectorXd regressRows(const Eigen::MatrixXd& a, const Eigen::MatrixXd& mas
 PlsResult computePls2(const Eigen::MatrixXd& x, const Eigen::MatrixXd& y, const PlsOptions& options) {
     PlsResult out;
     const int a = options.components;
-    if (x.rows() != y.rows() || a < 1 || options.maxIterations < 1 || !(options.tolerance > 0)) return out;
+    // A block without columns has no rows to look at (and no data to point into).
+    if (x.rows() != y.rows() || x.cols() == 0 || y.cols() == 0 || a < 1 || options.maxIterations < 1 ||
+        !(options.tolerance > 0))
+        return out;
     // Objects with cells in both blocks take part; the blocks are centred
     // (and scaled) over these objects only.
     std::vector<int> rows;

@@ -362,6 +362,21 @@ TEST(Pls, MissingCellsAndFailures) {
               Failure::BadInput);
 }
 
+TEST(Pls, BlockWithoutColumnsIsBadInput) {
+    PlsOptions options;
+    options.components = 1;
+    const struct {
+        Eigen::MatrixXd x, y;
+    } cases[] = {
+        {iris(0, 2), Eigen::MatrixXd(150, 0)},
+        {Eigen::MatrixXd(150, 0), iris(2, 2)},
+        {Eigen::MatrixXd(150, 0), Eigen::MatrixXd(150, 0)},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(computePls2(c.x, c.y, options).failure, Failure::BadInput)
+            << c.x.cols() << " " << c.y.cols();
+}
+
 // --- The grid adapter -------------------------------------------------------
 
 // Iris as the module holds it: names in row 0 and column 0, roles "x" for
