@@ -11,6 +11,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QRegularExpression>
 #include <optional>
 
 namespace tabulo {
@@ -126,8 +127,8 @@ TEST_P(DataMenuStateTable, DataItemsFollowTheMatrix) {
     const QString bad =
         root.writeBytes(QStringLiteral("pkg/Data/bad.dat"), "t\r\n1\r\n1\r\nx\r\n    1.5\r\nr#\r\n");
     open(bad);
-    EXPECT_EQ(enabledDataItems(), QStringList()) << "failed read";
-    EXPECT_EQ(state().dataFileName, bad);
+    EXPECT_EQ(enabledDataItems(), enabledWhenData) << "a failed read changes nothing";
+    EXPECT_EQ(state().dataFileName, good);
 
     built = sample(2, 4);
     builtName = data(QStringLiteral("built.dat"));
@@ -185,35 +186,54 @@ TEST_F(DataMenuTest, OpenProposesTheDataFolderAndHandsTheMatrixOver) {
     EXPECT_EQ(state().dataFileName, plt) << "a cancelled open changes nothing";
 }
 
-TEST_F(DataMenuTest, FailedReadKeepsNoHalfLoadedMatrix) {
+TEST_F(DataMenuTest, FailedReadLeavesTheLoadedMatrixItsFileAndTheMenu) {
     startMain();
-    open(writeMatrix(QStringLiteral("good.dat"), sample()));
+    const QString good = open(writeMatrix(QStringLiteral("good.dat"), sample()));
+    // The LINE section whose header lines each count as a block, next to one
+    // long block: a table of 13601 x 6801 cells (2.2 GB of text cells).
+    QByteArray lineBomb = "t\n0\n0\nLINE\n6800      #\n";
+    lineBomb += QByteArray("#\n").repeated(6800) + QByteArray("\n").repeated(13600);
     struct Case {
         const char* name;
+        QString file;
         QByteArray bytes;
-        int messages;
+        QString message; // the start of one of the messages
     };
     const Case cases[] = {
-        // Five value lines without their marker: two messages, the rest read.
-        {"bad markers", "t\r\n1\r\n5\r\nx\r\n1\r\n2\r\n3\r\n4\r\n5\r\na#\r\nb#\r\nc#\r\nd#\r\ne#\r\n", 2},
-        {"count is no number", "t\r\nabc\r\n2\r\n", 1},
+        // Five value lines without their marker: two messages, Ok false.
+        {"bad markers", "bad.dat",
+         "t\r\n1\r\n5\r\nx\r\n1\r\n2\r\n3\r\n4\r\n5\r\na#\r\nb#\r\nc#\r\nd#\r\ne#\r\n",
+         "Column x                       Row 1 1"},
+        {"count is no number", "bad.dat", "t\r\nabc\r\n2\r\n", "'abc' is not a valid integer value"},
+        {"empty file", "empty.dat", "", "The file "},
+        {"LINE section too large", "bomb.plt", lineBomb, "The LINE section of "},
+        {"NUL in a value", "nul.dat",
+         QByteArray("t\r\n1\r\n1\r\nx\r\n    1\0\0\0\0\0#\r\na                   #\r\n", 48),
+         "Column x                       Row 1     1\\x00\\x00\\x00\\x00\\x00"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         ui.messages.clear();
-        const QString path = root.writeBytes(QStringLiteral("pkg/Data/bad.dat"), c.bytes);
+        const QString path = root.writeBytes(QStringLiteral("pkg/Data/") + c.file, c.bytes);
         open(path);
-        EXPECT_EQ(int(ui.messages.size()), c.messages);
-        EXPECT_EQ(state().dataFileName, path);
-        EXPECT_FALSE(state().matrix.hasValidData());
-        for (int r = 0; r < state().matrix.rowCount(); ++r)
-            for (int col = 0; col < state().matrix.colCount(); ++col)
-                EXPECT_TRUE(state().matrix.cell(col, r).isEmpty());
-        EXPECT_EQ(enabledDataItems(), QStringList());
-        EXPECT_EQ(main->windowTitle(), QStringLiteral("Tabulo"));
-        QString name;
-        TextTable handed;
-        EXPECT_FALSE(GetMatrix(name, pkg(), handed)) << "no earlier matrix waits on the channel";
+        const QStringList said = ui.messageTexts();
+        EXPECT_EQ(said.filter(QRegularExpression("^" + QRegularExpression::escape(c.message))).size(), 1)
+            << said.join(" | ").toStdString();
+        EXPECT_LE(said.size(), 3) << "two problems at most, and what stopped the read";
+        EXPECT_EQ(state().dataFileName, good);
+        EXPECT_EQ(state().matrix, sample());
+        EXPECT_EQ(enabledDataItems(),
+                  (QStringList{"Save1Click", "Saveas1Click", "CopytoClipboard1Click", "EditaceClick"}));
+        EXPECT_EQ(main->windowTitle(), QStringLiteral("Tabulo, File: ") + good);
+
+        // "Save to File" writes the loaded matrix to its own file, never
+        // over the file that failed.
+        const QByteArray failed = root.readBytes(QStringLiteral("pkg/Data/") + c.file);
+        trigger("Save1Click");
+        EXPECT_EQ(root.readBytes(QStringLiteral("pkg/Data/") + c.file), failed);
+        TextTable saved, lines;
+        EXPECT_TRUE(ReadMatrixFile(good, saved, lines).ok);
+        EXPECT_EQ(saved, sample());
     }
 }
 

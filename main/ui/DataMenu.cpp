@@ -130,7 +130,10 @@ void DataMenu::forgetFileExtras() {
 
 bool DataMenu::readChosenFile(const QString& path) {
     MainState& s = m_window.state();
-    s.dataFileName = path;
+    // The file is read into tables of its own: until it has been read
+    // whole, the matrix, its file name, the caption and the menu stay as
+    // they were, so a failed read loses nothing and "Save to File" never
+    // writes the old matrix over the file that failed.
     TextTable table;
     TextTable lineTable; // the LINE section: the main program does not use it
     MatrixFileExtras extras;
@@ -142,19 +145,12 @@ bool DataMenu::readChosenFile(const QString& path) {
         else
             read = ReadMatrixFile(path, table, lineTable, &extras);
     }
+    if (!read.ok) return false; // the reader has said why
     forgetFileExtras();
-    if (!read.ok) {
-        // No half-read matrix stays under the file's name, and no earlier
-        // matrix waits on the channel to come back under it.
-        s.matrix = TextTable(2, 2);
-        ClearHandoff(progDir());
-        setCaption(QStringLiteral("Tabulo"));
-        enableDataItems(false);
-        return false;
-    }
-    s.matrix = table;
+    s.dataFileName = path;
+    s.matrix = std::move(table);
     if (keepsExtras(path)) {
-        m_extras = extras;
+        m_extras = std::move(extras);
         m_extrasSource = path;
     }
     setCaption(fileCaption(path));
