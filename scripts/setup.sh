@@ -20,6 +20,9 @@ packages=(
   fonts-liberation
   xvfb xauth
   locales
+  # The fuzz harnesses and the sanitizer build (scripts/fuzz.sh): clang with
+  # its runtimes (libFuzzer, AddressSanitizer, UBSan) and the symbolizer.
+  clang-14 libclang-rt-14-dev llvm-14
 )
 
 # Locales a German or Czech user runs under (decimal comma); the number

@@ -1,0 +1,92 @@
+// The matrix text file (".dat", ".plt", ".sim") with its LINE section, and
+// the ";"-separated ".csv" form: each input is read both ways.
+// Properties: a fatal read leaves the tables empty; a read never shows more
+// than its two problem boxes and a warning; a table read from a file is
+// written in the fixed widths, and what was written reads back the same
+// (after the writer's documented normalisation: the second round trip
+// changes nothing).
+
+#include "fuzz/FuzzSupport.h"
+#include "shared/core/MatrixFile.h"
+#include "shared/core/TextFile.h"
+
+namespace {
+
+using namespace tabulo;
+using namespace tabulo::fuzz;
+
+// Every line of a written matrix file after line 3 is a 20-character name,
+// or a 10-character value and "#", or a 20-character row name and "#".
+void checkWidths(const QByteArray& bytes, const TextTable& t) {
+    const QStringList lines = splitLines(QString::fromLatin1(bytes));
+    const int n = t.colCount() - 1, m = t.rowCount() - 1;
+    FUZZ_CHECK(lines.size() == 3 + qsizetype(n) * (m + 1) + m);
+    qsizetype at = 3;
+    for (int j = 1; j <= n; ++j) {
+        FUZZ_CHECK(lines[at++].size() == 20);
+        for (int i = 1; i <= m; ++i, ++at)
+            FUZZ_CHECK(lines[at].size() == 11 && lines[at][10] == QLatin1Char('#'));
+    }
+    for (int i = 1; i <= m; ++i, ++at)
+        FUZZ_CHECK(lines[at].size() == 21 && lines[at][20] == QLatin1Char('#'));
+}
+
+void matrixForm(const uint8_t* data, size_t size) {
+    const QString path = writeScratch(QStringLiteral("in.dat"), data, size);
+    MatrixReadOptions quiet;
+    quiet.quiet = true;
+    TextTable table = earlierTable(), lines = earlierTable();
+    const MatrixReadResult r = ReadMatrixFile(path, table, lines, nullptr, quiet);
+    if (r.fatal) {
+        FUZZ_CHECK(table.isEmpty() && lines.isEmpty());
+        return;
+    }
+    FUZZ_CHECK(table.hasValidData());
+    if (!r.ok) return;
+
+    const QString out = scratchFolder() + QStringLiteral("out.dat");
+    FUZZ_CHECK(WriteMatrixFile(out, table, QStringLiteral("t")));
+    checkWidths(readScratch(QStringLiteral("out.dat")), table);
+    TextTable once, onceLines;
+    FUZZ_CHECK(ReadMatrixFile(out, once, onceLines, nullptr, quiet).ok);
+    FUZZ_CHECK(once.colCount() == table.colCount() && once.rowCount() == table.rowCount());
+    FUZZ_CHECK(WriteMatrixFile(out, once, QStringLiteral("t")));
+    TextTable twice, twiceLines;
+    FUZZ_CHECK(ReadMatrixFile(out, twice, twiceLines, nullptr, quiet).ok);
+    FUZZ_CHECK(twice == once);
+}
+
+void csvForm(const uint8_t* data, size_t size) {
+    const QString path = writeScratch(QStringLiteral("in.csv"), data, size);
+    MatrixReadOptions quiet;
+    quiet.quiet = true;
+    TextTable table = earlierTable();
+    const MatrixReadResult r = ReadCsvFile(path, table, quiet);
+    if (r.fatal) {
+        FUZZ_CHECK(table.isEmpty());
+        return;
+    }
+    FUZZ_CHECK(table.hasValidData());
+    const QString out = scratchFolder() + QStringLiteral("out.csv");
+    FUZZ_CHECK(WriteCsvFile(out, table));
+    TextTable once;
+    FUZZ_CHECK(!ReadCsvFile(out, once, quiet).fatal);
+    FUZZ_CHECK(WriteCsvFile(out, once));
+    TextTable twice;
+    FUZZ_CHECK(!ReadCsvFile(out, twice, quiet).fatal);
+    FUZZ_CHECK(twice == once);
+}
+
+} // namespace
+
+extern "C" int LLVMFuzzerInitialize(int*, char***) {
+    countingUi();
+    return 0;
+}
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    countingUi().messages = 0;
+    matrixForm(data, size);
+    csvForm(data, size);
+    return 0;
+}
