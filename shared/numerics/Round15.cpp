@@ -105,15 +105,22 @@ double throughText(double x) {
     const char* exp = buf + 19;
     std::from_chars(exp + (*exp == '+'), printed.ptr, e);
 
-    char text[48];
-    const auto mantissa = std::to_chars(text, text + 20, cutTo15(d17));
-    const int digits = static_cast<int>(mantissa.ptr - text);
-    text[digits] = 'e';
-    const auto written = std::to_chars(text + digits + 1, text + sizeof text, e - 14);
+    const auto readBack = [e](u64 d15, double& v) {
+        char text[48];
+        const auto mantissa = std::to_chars(text, text + 20, d15);
+        const int digits = static_cast<int>(mantissa.ptr - text);
+        text[digits] = 'e';
+        const auto written = std::to_chars(text + digits + 1, text + sizeof text, e - 14);
+        v = 0.0;
+        const auto read = std::from_chars(text, written.ptr, v);
+        if (read.ec != std::errc::result_out_of_range) return true;
+        v = 0.0;
+        return digits + e - 14 <= 0; // below the smallest double: 0
+    };
     double v = 0.0;
-    const auto read = std::from_chars(text, written.ptr, v);
-    if (read.ec == std::errc::result_out_of_range)
-        v = digits + e - 14 > 0 ? std::numeric_limits<double>::infinity() : 0.0;
+    // Where rounding the digits up passes the largest double, FloatToStr cuts
+    // them towards zero instead, so that its text reads back.
+    if (!readBack(cutTo15(d17), v) && !readBack(d17 / 100, v)) v = std::numeric_limits<double>::infinity();
     return std::signbit(x) ? -v : v;
 }
 

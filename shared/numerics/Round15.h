@@ -7,9 +7,10 @@
 // For every double, round15(x) equals parsing FloatToStr(x) back: the exact
 // binary value rounded to 17 significant digits (nearest, ties to even), those
 // cut to 15 (a 16th digit of 5 or more rounds away from zero), and the decimal
-// read back to the nearest double. -0 gives +0. A value whose text would not
-// read back (NaN, infinities, a value that rounds past the largest double)
-// comes back non-finite, so callers can stop as a failed conversion would.
+// read back to the nearest double. -0 gives +0. Where the cut would round
+// past the largest double, the digits are cut towards zero instead, as
+// FloatToStr does. NaN and infinities come back non-finite, so callers can
+// stop as a failed conversion would.
 //
 // No text is made: the usual magnitudes take the inline integer path below
 // (methods call this hundreds of millions of times), the rest an exact

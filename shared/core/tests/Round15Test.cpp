@@ -91,7 +91,8 @@ TEST(Round15, EdgesOfTheRange) {
     for (double x : cases)
         EXPECT_TRUE(sameAsText(x));
     EXPECT_EQ(std::bit_cast<std::uint64_t>(round15(-0.0)), std::bit_cast<std::uint64_t>(0.0));
-    EXPECT_FALSE(std::isfinite(round15(std::numeric_limits<double>::max())));
+    EXPECT_EQ(round15(std::numeric_limits<double>::max()), 1.79769313486231e308);
+    EXPECT_EQ(round15(-std::numeric_limits<double>::max()), -1.79769313486231e308);
     EXPECT_EQ(round15(0.1 + 0.2), 0.3);
 }
 
