@@ -75,8 +75,12 @@ void DataMenu::attach(MainMenus& menus) {
         {"CopytoClipboard1Click", &DataMenu::CopytoClipboard1Click},
         {"CopyformClipboard1Click", &DataMenu::CopyformClipboard1Click},
     };
-    for (const auto& [id, handler] : items)
-        menus.setHandler(QString::fromLatin1(id), [this, handler] { (this->*handler)(); });
+    // The handler is copied into the lambda by name: clang before 16
+    // captures no structured binding.
+    for (const auto& item : items) {
+        const auto handler = item.second;
+        menus.setHandler(QString::fromLatin1(item.first), [this, handler] { (this->*handler)(); });
+    }
 }
 
 QString DataMenu::progDir() const {

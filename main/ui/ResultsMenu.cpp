@@ -36,8 +36,12 @@ void ResultsMenu::attach(MainMenus& menus) {
         {"ResCopyClick", &ResultsMenu::ResCopyClick},       {"NotePad1Click", &ResultsMenu::NotePad1Click},
         {"WordPad1Click", &ResultsMenu::WordPad1Click},
     };
-    for (const auto& [id, handler] : items)
-        menus.setHandler(QString::fromLatin1(id), [this, handler] { (this->*handler)(); });
+    // The handler is copied into the lambda by name: clang before 16
+    // captures no structured binding.
+    for (const auto& item : items) {
+        const auto handler = item.second;
+        menus.setHandler(QString::fromLatin1(item.first), [this, handler] { (this->*handler)(); });
+    }
 }
 
 QString ResultsMenu::resultsFolder() const {
