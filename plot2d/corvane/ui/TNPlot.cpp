@@ -168,6 +168,7 @@ void TNPlot::pickY(int item) {
 void TNPlot::onMarkPoint() {
     BusyGuard busy;
     clearAxisStrips();
+    exportButton()->setEnabled(false);
     sizeLabel()->hide();
     sizeEdit()->hide();
     m_connect->setChecked(true);

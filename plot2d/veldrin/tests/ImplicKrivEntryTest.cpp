@@ -12,8 +12,11 @@
 #include "shared/testing/ScriptedUiServices.h"
 #include "shared/testing/TempRoot.h"
 
+#include <QApplication>
+#include <QTimer>
 #include <cstring>
 #include <gtest/gtest.h>
+#include <stdexcept>
 
 using namespace tabulo;
 using namespace tabulo::plot2d;
@@ -92,6 +95,46 @@ TEST_F(ImplicKrivTest, AClickOnAPointIsReturnedAndTheMatrixHandedBack) {
     QString name;
     ASSERT_TRUE(GetMatrix(name, root.path(), back));
     EXPECT_EQ(name, file);
+}
+
+// A dialog service whose first message box fails.
+struct FailingMessageBox : ScriptedUiServices {
+    bool failed = false;
+    MsgButton message(const QString& text, const QString& caption, MsgButtons buttons, MsgIcon icon) override {
+        ScriptedUiServices::message(text, caption, buttons, icon);
+        if (!failed) {
+            failed = true;
+            throw std::runtime_error("the message box failed");
+        }
+        return Ok;
+    }
+};
+
+TEST(ImplicKrivErrors, AnErrorInTheWindowIsShownAndNothingIsWrittenBack) {
+    FailingMessageBox ui;
+    TempRoot root;
+    root.mkdir(QStringLiteral("Data/Results"));
+    const QByteArray progDir = (root.path() + QStringLiteral("/")).toUtf8();
+    const QByteArray missing = root.path(QStringLiteral("Data/Results/missing.plt")).toUtf8();
+    // Should the window stay open after all, it is closed.
+    QTimer closer;
+    QObject::connect(&closer, &QTimer::timeout, [] {
+        if (QWidget* w = QApplication::activeModalWidget()) w->close();
+    });
+    closer.start(20);
+    char shown[64];
+    std::memset(shown, 'x', sizeof shown);
+    int row = 7, col = 9;
+    // The read error's box fails while the window is being shown.
+    ImplicKriv(shown, sizeof shown, "", progDir.constData(), missing.constData(), "Results", "Presentation", &row,
+               &col, 1, 0);
+    EXPECT_TRUE(ui.failed);
+    EXPECT_EQ(shown[0], '\0'); // emptied at entry, not written back
+    EXPECT_EQ(row, 7);
+    EXPECT_EQ(col, 9);
+    ASSERT_EQ(ui.messages.size(), 2u);
+    EXPECT_EQ(ui.messages[1].text, QStringLiteral("the message box failed"));
+    EXPECT_EQ(ui.messages[1].caption, QStringLiteral("ImplicKriv"));
 }
 
 TEST_F(ImplicKrivTest, InProcessCallWritesBackTheSameWay) {
