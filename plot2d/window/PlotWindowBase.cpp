@@ -56,20 +56,14 @@ int primaryScreenHeight() {
     return screen ? screen->geometry().height() : 600;
 }
 
-template <typename W> W* named(W* widget, const char* name, const QString& hint = QString()) {
-    widget->setObjectName(QString::fromLatin1(name));
-    if (!hint.isEmpty()) widget->setToolTip(hint);
-    return widget;
-}
-
 QPushButton* makeButton(QWidget* parent, const QString& caption, const char* name, const QString& hint) {
-    auto* b = named(new QPushButton(caption, parent), name, hint);
+    auto* b = PlotWindowBase::named(new QPushButton(caption, parent), name, hint);
     b->setAutoDefault(false); // Enter in a field must not press a button
     return b;
 }
 
 QToolButton* makeArrow(QWidget* parent, Qt::ArrowType arrow, const char* name, const QString& hint) {
-    auto* b = named(new QToolButton(parent), name, hint);
+    auto* b = PlotWindowBase::named(new QToolButton(parent), name, hint);
     b->setArrowType(arrow);
     b->setAutoRepeat(true);
     return b;

@@ -64,6 +64,14 @@ public:
 
     ~PlotWindowBase() override;
 
+    // A control with its documented component name (tests and help find it
+    // by that) and its hint.
+    template <typename W> static W* named(W* widget, const char* name, const QString& hint = QString()) {
+        widget->setObjectName(QString::fromLatin1(name));
+        if (!hint.isEmpty()) widget->setToolTip(hint);
+        return widget;
+    }
+
     // The set-up of the first showing: reads the file and offers its columns.
     // Later activations (after a message box or another window) keep the
     // window as it is.

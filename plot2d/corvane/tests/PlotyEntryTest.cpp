@@ -5,7 +5,7 @@
 #include "plot2d/corvane/Ploty.h"
 #include "plot2d/corvane/core/PlotySession.h"
 #include "plot2d/corvane/ui/TNPlot.h"
-#include "plot2d/tests/PlotFixtures.h"
+#include "plot2d/tests/PlotWindowFixture.h"
 
 #include "shared/core/MatrixHandoff.h"
 #include "shared/testing/ModalCloser.h"
@@ -25,24 +25,11 @@ using tabulo::testing::TempRoot;
 
 namespace {
 
-struct EntryTest : ::testing::Test {
-    ScriptedUiServices ui;
-    TempRoot root;
-    QString file;
-    QByteArray progDir;
-    char shown[256];
-    int row = 7;
-    int col = 9;
-
+struct EntryTest : PlotEntryFixture {
     void SetUp() override {
         plotySession() = PlotySession();
-        root.mkdir(QStringLiteral("Data/Results"));
-        file = root.writeBytes(QStringLiteral("Data/Results/five.plt"), fiveRowFile());
-        progDir = (root.path() + QStringLiteral("/")).toUtf8();
-        std::memset(shown, 'x', sizeof shown);
-        ClearHandoff(root.path());
+        PlotEntryFixture::SetUp();
     }
-    void TearDown() override { ClearHandoff(root.path()); }
 
     void call(const QString& fileName, int bufferSize = sizeof(shown)) {
         const QByteArray name = fileName.toUtf8();

@@ -12,7 +12,7 @@
 
 #include "plot2d/corvane/core/PlotySession.h"
 #include "plot2d/corvane/ui/TNPlot.h"
-#include "plot2d/tests/PlotFixtures.h"
+#include "plot2d/tests/PlotWindowFixture.h"
 #include "plot2d/tests/PresentationRecorder.h"
 
 #include "presentation/core/PictureFile.h"
@@ -39,43 +39,23 @@ using tabulo::testing::TempRoot;
 
 namespace {
 
-constexpr int kScreenHeight = 600;
+constexpr int kScreenHeight = kTestScreenHeight;
 
-struct OutputTest : ::testing::Test {
-    ScriptedUiServices ui;
-    TempRoot root;
+struct OutputTest : PlotWindowFixture {
     PresentationRecorder presentation;
     ScopedPresentationLink link{&presentation};
-    QString file;
 
     void SetUp() override {
         plotySession() = PlotySession();
-        root.mkdir(QStringLiteral("Data/Results"));
-        root.mkdir(QStringLiteral("Data/Presentation"));
+        PlotWindowFixture::SetUp();
         file = root.writeBytes(QStringLiteral("Data/Results/three.plt"), threePointFile());
-        ClearHandoff(root.path());
         ui.clipboard = QStringLiteral("the user's text");
     }
-    void TearDown() override { ClearHandoff(root.path()); }
 
     PlotyArgs args(bool canPrint = false) const {
-        PlotyArgs a;
+        PlotyArgs a = PlotWindowFixture::args(true, canPrint);
         a.helpFile = QStringLiteral("help.html");
-        a.progDir = root.path() + QStringLiteral("/");
-        a.fileName = file;
-        a.resultsDir = QStringLiteral("Results");
-        a.presentDir = QStringLiteral("Presentation");
-        a.allowInput = true;
-        a.canPrint = canPrint;
         return a;
-    }
-
-    QString exported() const { return root.path(QStringLiteral("Data/Presentation/IntPresent.prs")); }
-
-    template <typename T> static T* child(TNPlot& w, const char* name) {
-        T* c = w.findChild<T*>(QString::fromLatin1(name));
-        EXPECT_NE(c, nullptr) << name;
-        return c;
     }
 };
 

@@ -4,7 +4,7 @@
 
 #include "plot2d/corvane/ui/TNPlot.h"
 #include "plot2d/corvane/core/PlotySession.h"
-#include "plot2d/tests/PlotFixtures.h"
+#include "plot2d/tests/PlotWindowFixture.h"
 
 #include "shared/core/MatrixHandoff.h"
 #include "shared/core/TextHelpers.h"
@@ -29,38 +29,12 @@ using tabulo::testing::TempRoot;
 
 namespace {
 
-constexpr int kScreenHeight = 600; // plot side 481
+constexpr int kScreenHeight = kTestScreenHeight;
 
-struct WindowTest : ::testing::Test {
-    ScriptedUiServices ui;
-    TempRoot root;
-    QString file;
-
+struct WindowTest : PlotWindowFixture {
     void SetUp() override {
         plotySession() = PlotySession();
-        root.mkdir(QStringLiteral("Data/Results"));
-        file = root.writeBytes(QStringLiteral("Data/Results/five.plt"), fiveRowFile());
-        ClearHandoff(root.path());
-    }
-    void TearDown() override { ClearHandoff(root.path()); }
-
-    PlotyArgs args(bool allowInput = true, bool canPrint = false) const {
-        PlotyArgs a;
-        a.progDir = root.path() + QStringLiteral("/");
-        a.fileName = file;
-        a.resultsDir = QStringLiteral("Results");
-        a.presentDir = QStringLiteral("Presentation");
-        a.pointRow = 7;
-        a.pointCol = 9;
-        a.allowInput = allowInput;
-        a.canPrint = canPrint;
-        return a;
-    }
-
-    template <typename T> static T* child(TNPlot& w, const char* name) {
-        T* c = w.findChild<T*>(QString::fromLatin1(name));
-        EXPECT_NE(c, nullptr) << name;
-        return c;
+        PlotWindowFixture::SetUp();
     }
 
     // The pixel of a data point as the last drawing placed it.

@@ -21,12 +21,6 @@ namespace {
 
 const QString kSelectX = QStringLiteral(" Select X ");
 
-template <typename W> W* named(W* widget, const char* name, const QString& hint) {
-    widget->setObjectName(QString::fromLatin1(name));
-    widget->setToolTip(hint);
-    return widget;
-}
-
 } // namespace
 
 TNPlot::TNPlot(const PlotyArgs& args, int screenHeight, QWidget* parent)

@@ -2,7 +2,7 @@
 // unreadable file, a load without a click and a click on a point, and the
 // in-process form of the call.
 
-#include "plot2d/tests/PlotFixtures.h"
+#include "plot2d/tests/PlotWindowFixture.h"
 #include "plot2d/veldrin/Veldrin.h"
 #include "plot2d/veldrin/core/VeldrinState.h"
 #include "plot2d/veldrin/ui/TNImplicit.h"
@@ -27,24 +27,11 @@ using tabulo::testing::TempRoot;
 
 namespace {
 
-struct ImplicKrivTest : ::testing::Test {
-    ScriptedUiServices ui;
-    TempRoot root;
-    QString file;
-    QByteArray progDir;
-    char shown[256];
-    int row = 7;
-    int col = 9;
-
+struct ImplicKrivTest : PlotEntryFixture {
     void SetUp() override {
         veldrinState().reset();
-        root.mkdir(QStringLiteral("Data/Results"));
-        file = root.writeBytes(QStringLiteral("Data/Results/five.plt"), fiveRowFile());
-        progDir = (root.path() + QStringLiteral("/")).toUtf8();
-        std::memset(shown, 'x', sizeof shown);
-        ClearHandoff(root.path());
+        PlotEntryFixture::SetUp();
     }
-    void TearDown() override { ClearHandoff(root.path()); }
 
     void call(const QString& fileName) {
         const QByteArray name = fileName.toUtf8();
@@ -100,7 +87,8 @@ TEST_F(ImplicKrivTest, AClickOnAPointIsReturnedAndTheMatrixHandedBack) {
 // A dialog service whose first message box fails.
 struct FailingMessageBox : ScriptedUiServices {
     bool failed = false;
-    MsgButton message(const QString& text, const QString& caption, MsgButtons buttons, MsgIcon icon) override {
+    MsgButton message(const QString& text, const QString& caption, MsgButtons buttons,
+                      MsgIcon icon) override {
         ScriptedUiServices::message(text, caption, buttons, icon);
         if (!failed) {
             failed = true;
@@ -126,8 +114,8 @@ TEST(ImplicKrivErrors, AnErrorInTheWindowIsShownAndNothingIsWrittenBack) {
     std::memset(shown, 'x', sizeof shown);
     int row = 7, col = 9;
     // The read error's box fails while the window is being shown.
-    ImplicKriv(shown, sizeof shown, "", progDir.constData(), missing.constData(), "Results", "Presentation", &row,
-               &col, 1, 0);
+    ImplicKriv(shown, sizeof shown, "", progDir.constData(), missing.constData(), "Results", "Presentation",
+               &row, &col, 1, 0);
     EXPECT_TRUE(ui.failed);
     EXPECT_EQ(shown[0], '\0'); // emptied at entry, not written back
     EXPECT_EQ(row, 7);

@@ -4,7 +4,7 @@
 // the export with the curve's segments.
 
 #include "plot2d/veldrin/ui/TNImplicit.h"
-#include "plot2d/tests/PlotFixtures.h"
+#include "plot2d/tests/PlotWindowFixture.h"
 #include "plot2d/tests/PresentationRecorder.h"
 #include "plot2d/veldrin/core/VeldrinState.h"
 
@@ -36,42 +36,19 @@ using tabulo::testing::TempRoot;
 
 namespace {
 
-constexpr int kScreenHeight = 600; // plot side 481
+constexpr int kScreenHeight = kTestScreenHeight;
 
-struct ImplicitTest : ::testing::Test {
-    ScriptedUiServices ui;
-    TempRoot root;
+struct ImplicitTest : PlotWindowFixture {
     PresentationRecorder presentation;
     ScopedPresentationLink link{&presentation};
-    QString file;
 
     void SetUp() override {
         veldrinState().reset();
-        root.mkdir(QStringLiteral("Data/Results"));
-        root.mkdir(QStringLiteral("Data/Presentation"));
-        file = root.writeBytes(QStringLiteral("Data/Results/five.plt"), fiveRowFile());
-        ClearHandoff(root.path());
+        PlotWindowFixture::SetUp();
     }
     void TearDown() override {
-        ClearHandoff(root.path());
+        PlotWindowFixture::TearDown();
         veldrinState().reset();
-    }
-
-    PlotWindowArgs args(bool canPrint = false) const {
-        PlotWindowArgs a;
-        a.progDir = root.path() + QStringLiteral("/");
-        a.fileName = file;
-        a.resultsDir = QStringLiteral("Results");
-        a.presentDir = QStringLiteral("Presentation");
-        a.allowInput = true;
-        a.canPrint = canPrint;
-        return a;
-    }
-
-    template <typename T> static T* child(TNImplicit& w, const char* name) {
-        T* c = w.findChild<T*>(QString::fromLatin1(name));
-        EXPECT_NE(c, nullptr) << name;
-        return c;
     }
 
     static bool anyGridButtonChecked(TNImplicit& w) {
@@ -85,8 +62,6 @@ struct ImplicitTest : ::testing::Test {
         w.pickColumn(0);
         w.pickColumn(1);
     }
-
-    QString exported() const { return root.path(QStringLiteral("Data/Presentation/IntPresent.prs")); }
 };
 
 TEST_F(ImplicitTest, TheGridDensityIsKeptFromOneCallToTheNext) {
@@ -295,7 +270,7 @@ TEST_F(ImplicitTest, PrintAndCopyOfTheImplicitWindow) {
     ui.hasPrinter = true;
     ui.printFolder = root.mkdir(QStringLiteral("printed"));
     veldrinState().gridSize = 32;
-    TNImplicit w(args(true), kScreenHeight);
+    TNImplicit w(args(true, true), kScreenHeight);
     w.activate();
     plotFirst(w);
     child<QLineEdit>(w, "Edit2")->setText(QStringLiteral("300"));

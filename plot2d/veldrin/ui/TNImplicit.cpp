@@ -21,12 +21,6 @@ namespace {
 const QString kSelectX = QStringLiteral(" Select X ");
 constexpr int kGridSizes[4] = {32, 64, 128, 256};
 
-template <typename W> W* named(W* widget, const char* name, const QString& hint = QString()) {
-    widget->setObjectName(QString::fromLatin1(name));
-    if (!hint.isEmpty()) widget->setToolTip(hint);
-    return widget;
-}
-
 } // namespace
 
 TNImplicit::TNImplicit(const PlotWindowArgs& args, int screenHeight, QWidget* parent)
