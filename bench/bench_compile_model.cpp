@@ -3,6 +3,7 @@
 // then evaluated REPS times in this process and REPS times through the
 // helper program. Prints the case lines, the build seconds, the mean call in
 // both ways and the cost of running the model apart.
+#include "nonlinear/optimiser/core/CaseData.h"
 #include "nonlinear/quillon/core/FactorModelling.h"
 #include "shared/core/NumberParse.h"
 #include "shared/core/NumberText.h"
@@ -97,16 +98,8 @@ int main(int argc, char** argv) {
 
     // The optimiser's arrays: the elements in case order, (M+1)^2 + 1 entries.
     const int rad = m * m;
-    userfn::ModelData data;
-    data.rad = rad;
-    data.y.assign(static_cast<std::size_t>((m + 1) * (m + 1) + 1), 0.0);
-    data.xIndex.assign(data.y.size(), 0);
-    for (int q = 1; q <= rad; ++q) {
-        data.y[q] = parseNumber(state.modelData.cell(1, q)).value_or(0);
-        data.xIndex[q] = q;
-    }
-    data.x = {{}};
-    data.fLength = static_cast<std::int32_t>(data.y.size());
+    const userfn::ModelData data = nonlinear::toModelData(nonlinear::readCaseData(
+        state.modelData, state.modelRoles, state.explanatoryColumns, (m + 1) * (m + 1) + 1));
     std::vector<double> p(state.startValues.begin(), state.startValues.end());
 
     void* library = ::dlopen(QFile::encodeName(built.libraryPath).constData(), RTLD_NOW | RTLD_LOCAL);

@@ -198,6 +198,15 @@ void OptimiserSession::writeParameters(const Eigen::VectorXd& p, SessionOutcome&
     if (!writeStoredParameters(m_input.storedParametersPath(), p, &error)) out.error(error);
 }
 
+void OptimiserSession::offerMethods(const QString& instruction) {
+    if (m_nk) {
+        m_newStDev = stDevText(m_s);
+        m_bestStDev = m_newStDev;
+    }
+    m_methodsEnabled = true;
+    m_instruction = instruction;
+}
+
 SessionOutcome OptimiserSession::enterValue(const QString& text) {
     SessionOutcome out;
     if (m_selected < 0 || m_selected >= m_n) return out;
@@ -218,13 +227,7 @@ SessionOutcome OptimiserSession::enterValue(const QString& text) {
     m_p = p;
     m_best = m_new;
     m_number.clear();
-    if (!evaluate(m_p, out)) return out;
-    if (m_nk) {
-        m_newStDev = stDevText(m_s);
-        m_bestStDev = m_newStDev;
-    }
-    m_methodsEnabled = true;
-    m_instruction = QStringLiteral(" Select method and set its parameters ");
+    if (evaluate(m_p, out)) offerMethods(QStringLiteral(" Select method and set its parameters "));
     return out;
 }
 
@@ -233,11 +236,7 @@ SessionOutcome OptimiserSession::setEveryParameter() {
     m_p = Eigen::VectorXd::Constant(m_n, 0.1);
     m_new = m_best = QStringList(m_n, QStringLiteral("0.1"));
     m_number = QString::number(m_n);
-    if (!evaluate(m_p, out) || !m_nk) return out;
-    m_newStDev = stDevText(m_s);
-    m_bestStDev = m_newStDev;
-    m_methodsEnabled = true;
-    m_instruction = QStringLiteral(" Select method and set its parameters ");
+    if (evaluate(m_p, out) && m_nk) offerMethods(QStringLiteral(" Select method and set its parameters "));
     return out;
 }
 
@@ -263,10 +262,7 @@ SessionOutcome OptimiserSession::initialParameters() {
         }
         return out;
     }
-    m_newStDev = stDevText(m_s);
-    m_bestStDev = m_newStDev;
-    m_methodsEnabled = true;
-    m_instruction = QStringLiteral(" Select method and set parameters ");
+    offerMethods(QStringLiteral(" Select method and set parameters "));
     return out;
 }
 

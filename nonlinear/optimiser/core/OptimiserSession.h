@@ -213,6 +213,9 @@ private:
     // One evaluation at `p` into S and NK; false (with the message) when the model failed.
     bool evaluate(const Eigen::VectorXd& p, SessionOutcome& out, Evaluation* e = nullptr, bool wantF = false);
     QString stDevText(double s) const;
+    // A complete start vector was evaluated: its StDev (when admissible) in
+    // both fields, and the methods can run.
+    void offerMethods(const QString& instruction);
     void writeParameters(const Eigen::VectorXd& p, SessionOutcome& out) const;
     void showIterationResult(const MethodResult& result);
 

@@ -199,6 +199,11 @@ TEST_F(TNModFacTest, RunOpensTheOptimiserAndOffersItsResults) {
         row = 4;
         col = 3;
     };
+    s.implicitCurve = [&calls](const ModuleArgs&, const QString& file, int& row, int& col) {
+        calls << "curve " + file + QStringLiteral(" %1 %2").arg(row).arg(col);
+        row = 5;
+        col = 2;
+    };
     w->runClicked();
     EXPECT_EQ(calls, QStringList(
                          {"Modelling of Factors - Optimization",
@@ -210,7 +215,7 @@ TEST_F(TNModFacTest, RunOpensTheOptimiserAndOffersItsResults) {
     for (const char* name : {"Button9", "Button11", "Button12"})
         EXPECT_TRUE(w->findChild<QPushButton*>(name)->isEnabled()) << name;
     EXPECT_FALSE(w->findChild<QPushButton*>("Button10")->isEnabled()); // PrintList: printing is off
-    EXPECT_FALSE(w->findChild<QPushButton*>("Button5")->isEnabled());  // ImplCurve ModFac
+    EXPECT_TRUE(w->findChild<QPushButton*>("Button5")->isEnabled());   // ImplCurve ModFac
     for (const char* file : {"TempResult.txt", "ModFac.plt", "ModFacOpt.plt", "ZalPar.par"})
         EXPECT_TRUE(QFile::exists(progDir + "Data/Results/" + file)) << file;
 
@@ -223,6 +228,13 @@ TEST_F(TNModFacTest, RunOpensTheOptimiserAndOffersItsResults) {
                                   "plot " + results + "ModFac.plt"}));
     EXPECT_EQ(w->pointRow(), 4); // the plot window's row comes back, its column does not
     EXPECT_EQ(w->pointCol(), 1);
+    // The implicit curve starts at (1, 1); the row it leaves (a data column of
+    // "ModFac.plt") becomes the window's column, and its row 1.
+    calls.clear();
+    w->findChild<QPushButton*>("Button5")->click();
+    EXPECT_EQ(calls, QStringList({"curve " + results + "ModFac.plt 1 1"}));
+    EXPECT_EQ(w->pointRow(), 1);
+    EXPECT_EQ(w->pointCol(), 5);
 
     w->findChild<QRadioButton*>("RadioButton1")->click();
     EXPECT_EQ(controls(*w), "1011100");

@@ -5,6 +5,7 @@
 #include "outside/ledgerly/Ledgerly.h"
 #include "outside/reportview/Reportview.h"
 #include "plot2d/corvane/Ploty.h"
+#include "plot2d/veldrin/Veldrin.h"
 #include "shared/core/DriveVectorFile.h"
 #include "shared/core/MatrixFile.h"
 #include "shared/core/MatrixHandoff.h"
@@ -164,7 +165,6 @@ void TNModFac::buildControls() {
     listingBox->addWidget(m_listing);
     layout->addWidget(listing, 1);
 
-    // "ImplCurve ModFac" waits for the implicit-curve window.
     auto* results = group("GroupBox6", " Calcul && Results ");
     auto* resultRow = new QHBoxLayout(results);
     m_run = button("Button8", "Run");
@@ -182,6 +182,7 @@ void TNModFac::buildControls() {
     connect(m_printList, &QPushButton::clicked, this, [this] { printListClicked(); });
     connect(m_plotsResid, &QPushButton::clicked, this, [this] { plotsResidClicked(); });
     connect(m_plotsModFac, &QPushButton::clicked, this, [this] { plotsModFacClicked(); });
+    connect(m_implCurve, &QPushButton::clicked, this, [this] { implCurveClicked(); });
     layout->addWidget(results);
 }
 
@@ -212,6 +213,7 @@ void TNModFac::setStep(ModFacStep step) {
     m_printList->setEnabled(m_resultsOffered && m_args.canPrint);
     m_plotsResid->setEnabled(m_resultsOffered);
     m_plotsModFac->setEnabled(m_resultsOffered);
+    m_implCurve->setEnabled(m_resultsOffered);
 }
 
 void TNModFac::clearFactorButtons() {
@@ -423,6 +425,15 @@ void TNModFac::plotsResidClicked() {
 void TNModFac::plotsModFacClicked() {
     int col = 1;
     m_services.ploty(m_args, m_args.resultsPath() + QStringLiteral("ModFac.plt"), m_args.pointRow, col);
+}
+
+void TNModFac::implCurveClicked() {
+    // The rows of "ModFac.plt" are the data columns: the row inspected last
+    // becomes the window's column.
+    int row = 1, col = 1;
+    m_services.implicitCurve(m_args, m_args.resultsPath() + QStringLiteral("ModFac.plt"), row, col);
+    m_args.pointRow = 1;
+    m_args.pointCol = row;
 }
 
 void TNModFac::handBack() {

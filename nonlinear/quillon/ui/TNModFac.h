@@ -46,6 +46,9 @@ struct ModFacWindowServices {
     std::function<void(const QString& helpFile, const QString& progDir, const QString& fileName)> printReport;
     // The 2D plot window (Ploty) on a plot file; sets the point inspected last.
     std::function<void(const ModuleArgs& args, const QString& fileName, int& pointRow, int& pointCol)> ploty;
+    // The implicit-curve window (ImplicKriv) on a plot file, the same way.
+    std::function<void(const ModuleArgs& args, const QString& fileName, int& pointRow, int& pointCol)>
+        implicitCurve;
 };
 ModFacWindowServices defaultModFacWindowServices();
 
@@ -83,6 +86,7 @@ public:
     void printListClicked();
     void plotsResidClicked();
     void plotsModFacClicked();
+    void implCurveClicked();
 
 protected:
     void handBack() override;

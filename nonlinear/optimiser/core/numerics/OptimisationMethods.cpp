@@ -26,6 +26,15 @@ public:
         ++m_result.evaluations;
         return m_model.evaluate(p, e, wantF);
     }
+    // The start is the best point so far: the result's p, S and NK.
+    bool start(const Eigen::VectorXd& p) {
+        Evaluation e;
+        if (!(*this)(p, e)) return false;
+        m_result.p = p;
+        m_result.s = e.s;
+        m_result.nk = e.nk;
+        return true;
+    }
 
 private:
     OptimisationModel& m_model;
@@ -218,29 +227,23 @@ MethodResult MonteCarloSearch(OptimisationModel& model, const Eigen::VectorXd& s
                               int iterations, double inadmissibleFactor, const MethodControl& control) {
     MethodResult r;
     Evaluator evaluate(model, r);
+    if (!evaluate.start(start)) return ended(r, MethodEnd::EvaluationFailed);
     Evaluation e;
-    if (!evaluate(start, e)) return ended(r, MethodEnd::EvaluationFailed);
-    Eigen::VectorXd best = start;
-    double sBest = e.s;
-    bool nkBest = e.nk;
     Eigen::VectorXd p(start.size());
     for (int t = 1; t <= iterations; ++t) {
         showProgress(control, t);
         for (Eigen::Index i = 0; i < p.size(); ++i)
-            p(i) = best(i) * ((control.random() - 0.5) * c + 1.0);
+            p(i) = r.p(i) * ((control.random() - 0.5) * c + 1.0);
         if (!evaluate(p, e)) return ended(r, MethodEnd::EvaluationFailed);
-        if (e.nk && e.s < sBest) {
-            best = p;
-            sBest = e.s;
-            nkBest = true;
+        if (e.nk && e.s < r.s) {
+            r.p = p;
+            r.s = e.s;
+            r.nk = true;
             c *= 0.98;
         } else if (!e.nk) {
             c *= inadmissibleFactor;
         }
     }
-    r.p = best;
-    r.s = sBest;
-    r.nk = nkBest;
     r.finalScale = c;
     return r;
 }
@@ -297,16 +300,13 @@ MethodResult LevenbergMarquardt(OptimisationModel& model, const Eigen::VectorXd&
                                 int iterations, const MethodControl& control) {
     MethodResult r;
     Evaluator evaluate(model, r);
+    if (!evaluate.start(start)) return ended(r, MethodEnd::EvaluationFailed);
+    double sRef = r.s;
     Evaluation e;
-    if (!evaluate(start, e)) return ended(r, MethodEnd::EvaluationFailed);
-    Eigen::VectorXd best = start;
-    double s0 = e.s;
-    bool nkBest = e.nk;
-    double sRef = s0;
     Eigen::VectorXd p(start.size());
     for (int t = 1; t <= iterations; ++t) {
         showProgress(control, t);
-        const NormalMatrix normal = ComputeNormalMatrix(model, best);
+        const NormalMatrix normal = ComputeNormalMatrix(model, r.p);
         r.evaluations += normal.evaluations;
         r.normalMatrixEvaluations.push_back(normal.evaluations);
         if (!normal.evaluated) return ended(r, MethodEnd::EvaluationFailed);
@@ -336,31 +336,28 @@ MethodResult LevenbergMarquardt(OptimisationModel& model, const Eigen::VectorXd&
         double step = 2.0;
         int points = 0;
         do {
-            p = best - step * d;
+            p = r.p - step * d;
             ++points;
             if (!evaluate(p, e)) return ended(r, MethodEnd::EvaluationFailed);
             if (!e.nk) {
                 step *= 0.1;
-            } else if (e.s > s0) {
+            } else if (e.s > r.s) {
                 step *= -0.1;
             } else {
-                best = p;
-                s0 = e.s;
-                nkBest = true;
+                r.p = p;
+                r.s = e.s;
+                r.nk = true;
             }
         } while (std::abs(step) >= kSmallestStep && points < kMaxLineSearchPoints);
         r.lineSearchPoints.push_back(points);
 
-        if (s0 >= sRef) {
+        if (r.s >= sRef) {
             if (lambda < kLargestLambda) lambda *= 10.0;
         } else {
-            sRef = s0;
+            sRef = r.s;
             if (lambda > kSmallestLambda) lambda *= 0.1;
         }
     }
-    r.p = best;
-    r.s = s0;
-    r.nk = nkBest;
     r.finalScale = lambda;
     return r;
 }
