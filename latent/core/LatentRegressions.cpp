@@ -31,17 +31,26 @@ Eigen::MatrixXd LatentScores::usableScores(int k) const {
     return out;
 }
 
-RegressionPass regressOnLatent(const LatentSource& source, const LatentScores& scores,
-                               const RegressionRequest& request, std::vector<ColumnStatistics>& statistics) {
-    RegressionPass out;
+void regressOnLatent(const LatentSource& source, const LatentScores& scores, const RegressionRequest& request,
+                     std::vector<ColumnStatistics>& statistics, RegressionPass& out) {
+    out.fit = LatentFit{};
+    out.columns.clear();
+    out.worst = ResidualPoint{};
     LatentFit& fit = out.fit;
     const int k = request.k;
     const int n = source.objects();
     const int cols = source.columns();
     fit.k = k;
     fit.columns.assign(static_cast<size_t>(cols) + 1, ColumnResult{});
-    out.reconstruction = Eigen::MatrixXd::Constant(n, cols, kNaN);
-    out.residuals = Eigen::MatrixXd::Constant(n, cols, kNaN);
+    for (int c = 1; c <= cols; ++c)
+        if (request.block.contains(source.role(c))) out.columns.push_back(c);
+    if (request.withMatrices) {
+        const Eigen::Index b = static_cast<Eigen::Index>(out.columns.size());
+        out.reconstruction.resize(n, b);
+        out.reconstruction.setConstant(kNaN);
+        out.residuals.resize(n, b);
+        out.residuals.setConstant(kNaN);
+    }
 
     const std::vector<int>& rows = scores.usable;
     const Eigen::Index u = static_cast<Eigen::Index>(rows.size());
@@ -56,13 +65,13 @@ RegressionPass regressOnLatent(const LatentSource& source, const LatentScores& s
         fit.leverage[rows[r] - 1] = h3[r];
     }
 
+    const ScoreRegression regression(z);
     double worst = 0;
-    for (int c = 1; c <= cols; ++c) {
-        if (!request.block.contains(source.role(c))) continue;
+    for (size_t b = 0; b < out.columns.size(); ++b) {
+        const int c = out.columns[b];
         ColumnResult& column = fit.columns[static_cast<size_t>(c)];
-        int count = 0, usableCount = 0;
-        for (int i = 1; i <= n; ++i)
-            if (source.filled(c, i)) ++count;
+        const int count = source.filledCount(c);
+        int usableCount = 0;
         for (int i : rows)
             if (source.filled(c, i)) ++usableCount;
         column.count = count;
@@ -96,7 +105,7 @@ RegressionPass regressOnLatent(const LatentSource& source, const LatentScores& s
             const double v = source.value(c, rows[r]);
             y[r] = request.standardisedOutput && !std::isnan(v) ? round15((v - colMean) / colSd) : v;
         }
-        const ColumnFit f = fitColumn(y, z, request.tTest);
+        const ColumnFit f = regression.fit(y, request.tTest);
         if (f.tTestStatistics && !request.standardisedOutput)
             statistics[static_cast<size_t>(c)] = stored(f.tTestMean, f.tTestSd);
         if (!f.valid) continue;
@@ -106,8 +115,10 @@ RegressionPass regressOnLatent(const LatentSource& source, const LatentScores& s
         for (Eigen::Index r = 0; r < u; ++r) {
             if (std::isnan(y[r])) continue;
             e[r] = y[r] - fitted[r];
-            out.reconstruction(rows[r] - 1, c - 1) = roundToReportE(fitted[r]);
-            out.residuals(rows[r] - 1, c - 1) = roundToReportE(e[r]);
+            if (request.withMatrices) {
+                out.reconstruction(rows[r] - 1, static_cast<Eigen::Index>(b)) = fitted[r];
+                out.residuals(rows[r] - 1, static_cast<Eigen::Index>(b)) = roundToReportE(e[r]);
+            }
             if (std::abs(e[r]) > worst) {
                 worst = std::abs(e[r]);
                 out.worst = {true, rows[r], c};
@@ -146,7 +157,6 @@ RegressionPass regressOnLatent(const LatentSource& source, const LatentScores& s
             largest = std::max(largest, std::abs(column.coefficients[static_cast<size_t>(k)]));
     }
     fit.biplotScale = largest > 0.1 ? 1 / largest : largest;
-    return out;
 }
 
 } // namespace tabulo::latent

@@ -26,16 +26,22 @@ struct RegressionRequest {
     BlockLetters block;
     bool standardisedOutput = false; // responses standardised by the column statistics
     bool tTest = false;              // eliminate latent variables by the t test
+    bool withMatrices = true;        // the reconstruction and residual matrices
 };
 
 struct RegressionPass {
     LatentFit fit;
-    // Objects x data columns, in the printed E-form; NaN where nothing was fitted.
+    // When asked for: objects x block columns (the data columns in
+    // `columns`), NaN where nothing was fitted: the fitted values, and the
+    // residuals as their E-form reads back (the covariances are computed
+    // from the printed residuals).
+    std::vector<int> columns;
     Eigen::MatrixXd reconstruction, residuals;
     ResidualPoint worst; // the largest absolute residual (exact values), if any is above 0
 };
 
-RegressionPass regressOnLatent(const LatentSource& source, const LatentScores& scores,
-                               const RegressionRequest& request, std::vector<ColumnStatistics>& statistics);
+// Fills `out` anew (its matrices' memory serves the next call).
+void regressOnLatent(const LatentSource& source, const LatentScores& scores, const RegressionRequest& request,
+                     std::vector<ColumnStatistics>& statistics, RegressionPass& out);
 
 } // namespace tabulo::latent

@@ -1,6 +1,7 @@
 #include "latent/core/LatentReport.h"
 
 #include "outside/quantix/Quantix.h"
+#include "shared/core/Cp1250Codec.h"
 #include "shared/core/MatrixFile.h"
 #include "shared/core/NumberParse.h"
 #include "shared/core/NumberText.h"
@@ -26,9 +27,12 @@ QString num(int v) {
     return QString::number(v);
 }
 
-// A value line of a plot file.
-QString valueLine(const QString& text) {
-    return PadLeft10(text) + QLatin1Char('#');
+// A plot value line of a number; NaN (nothing stored) leaves it blank.
+void valueOf(LineBuffer& out, double v) {
+    if (std::isnan(v))
+        out.blankValue();
+    else
+        out.valueE(v);
 }
 
 // A number as the report prints it; NaN (nothing stored) prints nothing.
@@ -40,6 +44,13 @@ QString f50(int count) {
     return FloatToStrF(count, FloatFormat::Fixed, 5, 0);
 }
 
+// A plot value line (without its line end) as text.
+std::string valueLineText(const QString& text) {
+    LineBuffer line;
+    line.value(text);
+    return std::string(line.bytes().substr(0, line.bytes().size() - 2));
+}
+
 double coefficient(const ColumnResult& column, int j) {
     return column.valid ? column.coefficients[static_cast<size_t>(j)] : std::nan("");
 }
@@ -49,7 +60,7 @@ double coefficient(const ColumnResult& column, int j) {
 LatentReport::LatentReport(ReportSettings settings) : m_settings(std::move(settings)) {}
 
 void LatentReport::startFiles() {
-    m_report.clear();
+    m_report = LineBuffer();
     m_plots.clear();
     QStringList names{kLoadPlot, kScorePlot, kBiplotPlot};
     if (m_settings.tp) names << kLoadTPlot << kScoreTPlot << kLoadPPlot << kScorePPlot;
@@ -57,11 +68,13 @@ void LatentReport::startFiles() {
         m_plots[n];
 }
 
-std::map<QString, QStringList> LatentReport::plotFiles() const {
-    std::map<QString, QStringList> out;
+QStringList LatentReport::writeFiles(const QString& folder) const {
+    QStringList failed;
+    QString error;
+    if (!m_report.writeTo(folder + kReportFile, &error)) failed << error;
     for (const auto& [name, plot] : m_plots)
-        out[name] = plot.lines;
-    return out;
+        if (!plot.lines.writeTo(folder + name, &error)) failed << error;
+    return failed;
 }
 
 QString LatentReport::plotTitle(bool originMarker) const {
@@ -139,10 +152,10 @@ void LatentReport::tpDecompositionPlots(const ReportPass& pass, const Eigen::Mat
         for (int j = 1; j <= k; ++j) {
             load.lines << QStringLiteral("p") + num(k) + num(j);
             for (int c = 1; c <= cols; ++c)
-                load.lines << valueLine(pass.inBlock(c) ? eForm(loadings(c - 1, j - 1)) : QString());
+                valueOf(load.lines, pass.inBlock(c) ? loadings(c - 1, j - 1) : std::nan(""));
             scorePlot.lines << QStringLiteral("t") + num(k) + num(j);
             for (int i = 1; i <= n; ++i)
-                scorePlot.lines << valueLine(scores.isUsable(i) ? eForm(scores.score(i, j)) : QString());
+                valueOf(scorePlot.lines, scores.isUsable(i) ? scores.score(i, j) : std::nan(""));
         }
     columnNameTrailer(load, pass);
     objectNameTrailer(scorePlot, pass, scores, true);
@@ -211,13 +224,13 @@ void LatentReport::loadingsTable(const ReportPass& pass, const LatentFit& fit, i
     }
     for (int j = 1; j <= k; ++j) {
         plot.lines << QString(tableLetter) + num(k) + num(j);
-        std::vector<QString> arrows(static_cast<size_t>(cols) + 1);
+        std::vector<std::string> arrows(static_cast<size_t>(cols) + 1);
         for (int c = 1; c <= cols; ++c) {
             const bool block = pass.inBlock(c);
             const double v = block ? coefficient(fit.columns[static_cast<size_t>(c)], j) : std::nan("");
-            plot.lines << valueLine(eForm(v));
+            valueOf(plot.lines, v);
             arrows[static_cast<size_t>(c)] =
-                std::isnan(v) ? blanks(10) : PadLeft10(ReportE(fit.biplotScale * v));
+                valueLineText(std::isnan(v) ? QString() : ReportE(fit.biplotScale * v));
         }
         m_biplot.push_back(std::move(arrows));
     }
@@ -311,7 +324,7 @@ void LatentReport::scoreTable(const ReportPass& pass, const LatentFit& fit, cons
             if (!pass.inBlock(c)) continue;
             plot.lines << pass.texts.columnName(c);
             for (int i = 1; i <= n; ++i)
-                plot.lines << valueLine(pass.texts.cell(c, i).trimmed());
+                plot.lines.value(pass.texts.cell(c, i).trimmed());
         }
         if (biplot) {
             biplot->lines << plotTitle(false) << padLeftTo(num(plotColumns), 10) << padLeftTo(num(n), 10);
@@ -319,11 +332,12 @@ void LatentReport::scoreTable(const ReportPass& pass, const LatentFit& fit, cons
         }
     }
     for (int j = 1; j <= k; ++j) {
-        QStringList column{l + num(k) + num(j)};
+        LineBuffer column;
+        column << l + num(k) + num(j);
         for (int i = 1; i <= n; ++i)
-            column << valueLine(scores.isUsable(i) ? ReportE(scores.score(i, j)) : QString());
-        plot.lines << column;
-        if (biplot) biplot->lines << column;
+            valueOf(column, scores.isUsable(i) ? scores.score(i, j) : std::nan(""));
+        plot.lines.append(column);
+        if (biplot) biplot->lines.append(column);
     }
 }
 
@@ -401,7 +415,7 @@ void LatentReport::endSections(const ReportPass& pass, const LatentScores& score
 
     PlotBuffer& load = m_plots[kLoadPlot];
     if (load.headerWritten) {
-        QStringList& out = load.lines;
+        LineBuffer& out = load.lines;
         out << QStringLiteral("LINE");
         const QString newLine = QStringLiteral("NewLine   #");
         for (int i = 1; i <= a; ++i)
@@ -414,75 +428,93 @@ void LatentReport::endSections(const ReportPass& pass, const LatentScores& score
                     {"Y", sj, si, "4", "-1000", "1000", "", "0", "0"},
                 };
                 for (const auto& block : blocks) {
-                    out << valueLine(QStringLiteral("9"));
+                    out.value(QStringLiteral("9"));
                     for (int e = 0; e < 9; ++e)
-                        out << (e == 6 ? newLine : valueLine(block[e]));
+                        if (e == 6)
+                            out << newLine;
+                        else
+                            out.value(block[e]);
                 }
             }
         if (m_settings.standardize) {
-            out << valueLine(QStringLiteral("727")) << valueLine(QStringLiteral("X"))
-                << valueLine(QStringLiteral("all")) << valueLine(QStringLiteral("all"))
-                << valueLine(QStringLiteral("1")) << valueLine(QStringLiteral("1"))
-                << valueLine(QStringLiteral("1"));
+            for (const char* v : {"727", "X", "all", "all", "1", "1", "1"})
+                out.value(QString::fromLatin1(v));
             for (int i = 0; i <= 720; ++i)
-                out << valueLine(ReportE(std::cos(i * std::numbers::pi / 360)));
-            out << valueLine(QStringLiteral("727")) << valueLine(QStringLiteral("Y"))
-                << valueLine(QStringLiteral("all")) << valueLine(QStringLiteral("all"))
-                << valueLine(QStringLiteral("1")) << valueLine(QStringLiteral("0"))
-                << valueLine(QStringLiteral("0"));
+                out.valueE(std::cos(i * std::numbers::pi / 360));
+            for (const char* v : {"727", "Y", "all", "all", "1", "0", "0"})
+                out.value(QString::fromLatin1(v));
             for (int i = 0; i <= 720; ++i)
-                out << valueLine(ReportE(std::sin(i * std::numbers::pi / 360)));
+                out.valueE(std::sin(i * std::numbers::pi / 360));
         }
     }
 
     PlotBuffer& biplot = m_plots[kBiplotPlot];
     if (biplot.headerWritten) {
         objectNameTrailer(biplot, pass, scores, false);
-        QStringList& out = biplot.lines;
+        LineBuffer& out = biplot.lines;
         out << QStringLiteral("LINE");
-        auto arrowOf = [this](int column, int c) -> QString {
-            if (column < 1 || column > static_cast<int>(m_biplot.size())) return QString();
+        auto arrowOf = [this](int column, int c) -> std::string_view {
+            static const std::string none = valueLineText(QString());
+            if (column < 1 || column > static_cast<int>(m_biplot.size())) return none;
             return m_biplot[static_cast<size_t>(column - 1)][static_cast<size_t>(c)];
         };
-        auto arrow = [&](const QString& axis, int from, int to, const QString& value, const QString& label) {
-            out << valueLine(QStringLiteral("7")) << valueLine(axis) << valueLine(num(from))
-                << valueLine(num(to)) << valueLine(QStringLiteral("4")) << valueLine(QStringLiteral("0"))
-                << valueLine(value) << label;
+        // The lines every arrow block shares, made once.
+        const std::string seven = valueLineText(QStringLiteral("7")),
+                          four = valueLineText(QStringLiteral("4")),
+                          zero = valueLineText(QStringLiteral("0")),
+                          axisX = valueLineText(QStringLiteral("X")),
+                          axisY = valueLineText(QStringLiteral("Y"));
+        std::vector<std::string> numbers(static_cast<size_t>(a) + 1);
+        for (int i = 1; i <= a; ++i)
+            numbers[static_cast<size_t>(i)] = valueLineText(num(i));
+        std::vector<std::string> labels(static_cast<size_t>(cols) + 1);
+        for (int c = 1; c <= cols; ++c)
+            if (pass.inBlock(c))
+                labels[static_cast<size_t>(c)] =
+                    encodeCp1250((QStringLiteral("TEXT#") + pass.texts.columnName(c)).left(25)).toStdString();
+        auto arrow = [&](const std::string& axis, int from, int to, std::string_view value,
+                         const std::string& label) {
+            for (std::string_view l :
+                 {std::string_view(seven), std::string_view(axis),
+                  std::string_view(numbers[static_cast<size_t>(from)]),
+                  std::string_view(numbers[static_cast<size_t>(to)]), std::string_view(four),
+                  std::string_view(zero), value, std::string_view(label)})
+                out.line(l);
         };
         for (int i = 1; i <= a; ++i)
             for (int j = i; j <= a; ++j) {
                 for (int c = 1; c <= cols; ++c) {
                     if (!pass.inBlock(c)) continue;
-                    const QString label = (QStringLiteral("TEXT#") + pass.texts.columnName(c)).left(25);
-                    arrow(QStringLiteral("X"), i, j, arrowOf(i, c), label);
-                    arrow(QStringLiteral("Y"), i, j, arrowOf(j, c), label);
+                    const std::string& label = labels[static_cast<size_t>(c)];
+                    arrow(axisX, i, j, arrowOf(i, c), label);
+                    arrow(axisY, i, j, arrowOf(j, c), label);
                 }
                 for (int c = 1; c <= cols; ++c) {
                     if (!pass.inBlock(c)) continue;
-                    const QString label = (QStringLiteral("TEXT#") + pass.texts.columnName(c)).left(25);
-                    arrow(QStringLiteral("X"), j, i, arrowOf(j, c), label);
-                    arrow(QStringLiteral("Y"), j, i, arrowOf(i, c), label);
+                    const std::string& label = labels[static_cast<size_t>(c)];
+                    arrow(axisX, j, i, arrowOf(j, c), label);
+                    arrow(axisY, j, i, arrowOf(i, c), label);
                 }
             }
     }
 }
 
-QStringList LatentReport::resultMatrix(const ReportPass& pass, const Eigen::MatrixXd& table,
-                                       bool namesAreColumns, const QString& namedRole) const {
+void LatentReport::resultMatrix(LineBuffer& out, const ReportPass& pass, int rows, bool namesAreColumns,
+                                const QString& namedRole,
+                                const std::function<double(int c, int i)>& cell) const {
     const int cols = pass.texts.columns();
-    const int rows = static_cast<int>(table.rows());
-    QStringList out;
+    out.clear();
+    out.reserve((size_t(cols) * (rows + 1) + rows + 3) * 13); // 11 characters and CR LF a value
     out << plotTitle(false) << padLeftTo(num(cols), 10) << padLeftTo(num(rows), 10);
     for (int c = 1; c <= cols; ++c) {
         const QString& role = pass.source->role(c);
         out << (role == namedRole ? pass.texts.columnName(c) : role);
         for (int i = 1; i <= rows; ++i)
-            out << valueLine(eForm(table(i - 1, c - 1)));
+            valueOf(out, cell(c, i));
     }
     for (int i = 1; i <= rows; ++i)
         out << padRightTo(namesAreColumns ? pass.texts.columnName(i) : pass.texts.objectName(i), 20) +
                    QLatin1Char('#');
-    return out;
 }
 
 } // namespace tabulo::latent

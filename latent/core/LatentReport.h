@@ -5,11 +5,14 @@
 
 #include "latent/core/LatentResults.h"
 #include "latent/core/LatentSource.h"
+#include "latent/core/LineBuffer.h"
 
 #include <QString>
 #include <QStringList>
 
+#include <functional>
 #include <map>
+#include <string>
 
 namespace tabulo::latent {
 
@@ -75,19 +78,21 @@ public:
     void endSections(const ReportPass& pass, const LatentScores& scores, int plotColumns);
 
     // A result matrix (reconstruction, residuals, covariances) as a matrix
-    // file: `table` is rows x data columns (NaN blank); rows are named by the
-    // objects, or by the data columns when `namesAreColumns`. A column whose
-    // role is `namedRole` is named by its name, any other by its role.
-    QStringList resultMatrix(const ReportPass& pass, const Eigen::MatrixXd& table, bool namesAreColumns,
-                             const QString& namedRole) const;
+    // file of every data column: `cell(c, i)` is the value of data column c
+    // in row i (NaN blank); rows are named by the objects, or by the data
+    // columns when `namesAreColumns`. A column whose role is `namedRole` is
+    // named by its name, any other by its role.
+    // The buffer is emptied first (its memory serves the next file).
+    void resultMatrix(LineBuffer& out, const ReportPass& pass, int rows, bool namesAreColumns,
+                      const QString& namedRole, const std::function<double(int c, int i)>& cell) const;
 
-    const QStringList& reportLines() const { return m_report; }
-    // Plot files by name, with their lines.
-    std::map<QString, QStringList> plotFiles() const;
+    // Writes the report and the plot files into `folder`; the messages of
+    // the files that could not be written.
+    QStringList writeFiles(const QString& folder) const;
 
 private:
     struct PlotBuffer {
-        QStringList lines;
+        LineBuffer lines;
         bool headerWritten = false;
     };
     PlotBuffer& loadPlot(const ReportPass& pass);
@@ -98,12 +103,12 @@ private:
                            bool blankUnusable) const;
 
     ReportSettings m_settings;
-    QStringList m_report;
+    LineBuffer m_report;
     std::map<QString, PlotBuffer> m_plots;
     bool m_loadHeaderPending = true;
     bool m_scoreHeaderPending = true;
     // The biplot arrows: column = loading column of "LatLoad.plt", row = data column.
-    std::vector<std::vector<QString>> m_biplot;
+    std::vector<std::vector<std::string>> m_biplot; // value lines (ten characters and "#")
 };
 
 } // namespace tabulo::latent

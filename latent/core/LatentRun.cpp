@@ -12,6 +12,7 @@
 
 #include <QFile>
 
+#include <chrono>
 #include <cmath>
 #include <limits>
 
@@ -48,6 +49,21 @@ LatentScores scoresOf(const CoreScores& core) {
         if (s.values.row(i).allFinite()) s.usable.push_back(static_cast<int>(i) + 1);
     return s;
 }
+
+// Adds the seconds of its lifetime to a phase of the run.
+class PhaseTimer {
+public:
+    explicit PhaseTimer(double& seconds) : m_seconds(seconds), m_start(std::chrono::steady_clock::now()) {}
+    ~PhaseTimer() {
+        m_seconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - m_start).count();
+    }
+    PhaseTimer(const PhaseTimer&) = delete;
+    PhaseTimer& operator=(const PhaseTimer&) = delete;
+
+private:
+    double& m_seconds;
+    std::chrono::steady_clock::time_point m_start;
+};
 
 void dropObject(LatentScores& s, int i) {
     s.values.row(i - 1).setConstant(kNaN);
@@ -124,7 +140,8 @@ ReportPass LatentRun::passOf(const LatentSource& source, BlockLetters block, boo
     return pass;
 }
 
-Eigen::MatrixXd LatentRun::block(const BlockLetters& letters, std::vector<int>* columns) const {
+Eigen::MatrixXd LatentRun::block(const BlockLetters& letters, std::vector<int>* columns) {
+    PhaseTimer timer(m_out.times.cores);
     std::vector<int> picked;
     for (int c = 1; c <= m_source.columns(); ++c)
         if (letters.contains(m_source.role(c))) picked.push_back(c);
@@ -144,7 +161,11 @@ LatentRunOutcome LatentRun::execute() {
         return m_out;
     }
     if (m_o.mode < 1 || m_o.mode > 7) return m_out;
-    if (!checkEntries()) return m_out;
+    const auto start = std::chrono::steady_clock::now();
+    {
+        PhaseTimer timer(m_out.times.checks);
+        if (!checkEntries()) return m_out;
+    }
 
     m_out.started = true;
     progress(10);
@@ -153,9 +174,12 @@ LatentRunOutcome LatentRun::execute() {
     m_nlv = std::clamp(m_o.chosenNlv, 1, 5);
     if (m_o.useX) m_letters.first = QStringLiteral("x");
     if (m_o.useY) m_letters.second = QStringLiteral("y");
-    deleteOldResultMatrices();
-    m_statistics.assign(static_cast<size_t>(m_source.columns()) + 1, ColumnStatistics{});
-    if (m_o.standardize) standardisationCheck();
+    {
+        PhaseTimer timer(m_out.times.checks);
+        deleteOldResultMatrices();
+        m_statistics.assign(static_cast<size_t>(m_source.columns()) + 1, ColumnStatistics{});
+        if (m_o.standardize) standardisationCheck();
+    }
 
     bool toEnd = true;
     switch (m_o.mode) {
@@ -177,6 +201,10 @@ LatentRunOutcome LatentRun::execute() {
     }
     if (toEnd) endOfRun();
     commitFiles();
+    // What the other phases leave is the writing of the files.
+    const LatentRunTimes& t = m_out.times;
+    m_out.times.files = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count() -
+                        t.checks - t.cores - t.regressions;
     m_out.nlv = m_nlv;
     m_out.maxNlv = m_maxNlv;
     return m_out;
@@ -262,15 +290,35 @@ void LatentRun::standardisationCheck() {
     }
 }
 
+CoreResult LatentRun::compute(const CoreRequest& request) {
+    PhaseTimer timer(m_out.times.cores);
+    return m_cores.compute(request);
+}
+
+LatentFit LatentRun::regressAt(const ReportPass& pass, const LatentScores& scores, int k, QChar tableLetter) {
+    if (!m_o.standardizedOutput) return regress(pass, scores, k, false, tableLetter, true);
+    // The unstandardised fits leave their trace only where the standardised
+    // ones do not overwrite it: the column statistics of the t test and the
+    // worst-fitted cell of the last number of latent variables.
+    const bool tTest = m_o.tTest && m_o.mode != ModeOmegaPca;
+    if (tTest || (k == m_nlv && !m_out.pointSet)) regress(pass, scores, k, false, tableLetter, false);
+    return regress(pass, scores, k, true, tableLetter, true);
+}
+
 LatentFit LatentRun::regress(const ReportPass& pass, const LatentScores& scores, int k,
-                             bool standardisedOutput, QChar tableLetter) {
+                             bool standardisedOutput, QChar tableLetter, bool final) {
     RegressionRequest request;
     request.k = k;
     request.block = pass.block;
     request.standardisedOutput = standardisedOutput;
     request.tTest = m_o.tTest && m_o.mode != ModeOmegaPca;
-    const RegressionPass r = regressOnLatent(*pass.source, scores, request, m_statistics);
-    if (m_o.mode != ModeTp) writeResultMatrices(pass, k, tableLetter, r);
+    request.withMatrices = final && m_o.mode != ModeTp;
+    RegressionPass& r = m_regression;
+    {
+        PhaseTimer timer(m_out.times.regressions);
+        regressOnLatent(*pass.source, scores, request, m_statistics, r);
+    }
+    if (request.withMatrices) writeResultMatrices(pass, k, tableLetter, r);
     if (k == m_nlv && !m_out.pointSet) {
         m_out.pointSet = true;
         m_out.pointRow = r.worst.row;
@@ -288,18 +336,43 @@ void LatentRun::writeResultMatrices(const ReportPass& pass, int k, QChar tableLe
     const QString tail = QString::number(k) + QStringLiteral(".dat");
     const QString& named = xFile ? pass.block.first : pass.block.second;
     // The covariances are kept with 15 digits before the file prints them.
-    Eigen::MatrixXd covariances = residualCovariances(r.residuals);
-    for (double& v : covariances.reshaped())
-        if (!std::isnan(v)) v = round15(v);
-    const std::pair<QString, QStringList> files[] = {
-        {QStringLiteral("RecoSource") + side + tail,
-         m_report.resultMatrix(pass, r.reconstruction, false, named)},
-        {QStringLiteral("ResidSource") + side + tail, m_report.resultMatrix(pass, r.residuals, false, named)},
-        {QStringLiteral("CovarResid") + side + tail, m_report.resultMatrix(pass, covariances, true, named)},
+    Eigen::MatrixXd covariances;
+    {
+        PhaseTimer timer(m_out.times.regressions);
+        covariances = residualCovariances(r.residuals);
+        for (double& v : covariances.reshaped())
+            if (!std::isnan(v)) v = round15(v);
+    }
+    // Data column -> column of the regression's matrices.
+    std::vector<int> at(static_cast<size_t>(pass.source->columns()) + 1, -1);
+    for (size_t b = 0; b < r.columns.size(); ++b)
+        at[static_cast<size_t>(r.columns[b])] = static_cast<int>(b);
+    const int n = pass.source->objects();
+    const int cols = pass.source->columns();
+    auto objectCell = [&at](const Eigen::MatrixXd& m) {
+        return [&at, &m](int c, int i) {
+            const int b = at[static_cast<size_t>(c)];
+            return b < 0 ? std::nan("") : m(i - 1, b);
+        };
     };
-    for (const auto& [name, lines] : files) {
+    const auto covarianceCell = [&at, &covariances](int c, int i) {
+        const int a = at[static_cast<size_t>(i)], b = at[static_cast<size_t>(c)];
+        return a < 0 || b < 0 ? std::nan("") : covariances(a, b);
+    };
+    const struct {
+        QString stem;
+        int rows;
+        bool rowsAreColumns;
+        std::function<double(int, int)> cell;
+    } files[] = {
+        {QStringLiteral("RecoSource"), n, false, objectCell(r.reconstruction)},
+        {QStringLiteral("ResidSource"), n, false, objectCell(r.residuals)},
+        {QStringLiteral("CovarResid"), cols, true, covarianceCell},
+    };
+    for (const auto& f : files) {
         QString error;
-        if (!writeTextLines(m_o.resultsPath + name, lines, &error)) m_fileErrors << error;
+        m_report.resultMatrix(m_resultFile, pass, f.rows, f.rowsAreColumns, named, f.cell);
+        if (!m_resultFile.writeTo(m_o.resultsPath + f.stem + side + tail, &error)) m_fileErrors << error;
     }
 }
 
@@ -349,7 +422,7 @@ void LatentRun::nipalsBranch() {
         m_nlv, bound,
         [&](int nlv) {
             request.nlv = nlv;
-            result = m_cores.compute(request);
+            result = compute(request);
             return result.ok;
         },
         [this](int maxNlv, int nlv) {
@@ -372,8 +445,7 @@ void LatentRun::nipalsBranch() {
     m_plotColumns = m_nlv * (m_nlv + 1) / 2;
     m_report.restartPlotHeaders();
     for (int k = 1; k <= m_nlv; ++k) {
-        LatentFit fit = regress(pass, m_scores, k, false, QLatin1Char('p'));
-        if (m_o.standardizedOutput) fit = regress(pass, m_scores, k, true, QLatin1Char('p'));
+        LatentFit fit = regressAt(pass, m_scores, k, QLatin1Char('p'));
         reportLatentVariable(pass, fit, m_scores, m_o.standardizedOutput, QLatin1Char('p'), QLatin1Char('t'),
                              fit.tssOk());
     }
@@ -430,7 +502,7 @@ void LatentRun::twoBlockBranch() {
     request.x = &x;
     request.y = &y;
     request.standardize = m_o.standardize;
-    const CoreResult result = m_cores.compute(request);
+    const CoreResult result = compute(request);
     m_out.finished = true; // from here on the end-of-run steps follow
     if (!result.ok) {
         error(cca ? 9 : 5);
@@ -461,8 +533,7 @@ void LatentRun::twoBlockBranch() {
     xPass.blockColumns = mx;
     m_scores = xScores;
     for (int k = 1; k <= m_nlv; ++k) {
-        LatentFit fit = regress(xPass, xScores, k, false, QLatin1Char('p'));
-        if (m_o.standardizedOutput) fit = regress(xPass, xScores, k, true, QLatin1Char('p'));
+        LatentFit fit = regressAt(xPass, xScores, k, QLatin1Char('p'));
         reportLatentVariable(xPass, fit, xScores, m_o.standardizedOutput, QLatin1Char('p'), QLatin1Char('t'),
                              true);
     }
@@ -474,8 +545,7 @@ void LatentRun::twoBlockBranch() {
     yPass.blockColumns = my;
     m_scores = yScores;
     for (int k = 1; k <= m_nlv; ++k) {
-        LatentFit fit = regress(yPass, yScores, k, false, QLatin1Char('q'));
-        if (m_o.standardizedOutput) fit = regress(yPass, yScores, k, true, QLatin1Char('q'));
+        LatentFit fit = regressAt(yPass, yScores, k, QLatin1Char('q'));
         reportLatentVariable(yPass, fit, yScores, m_o.standardizedOutput, QLatin1Char('q'), QLatin1Char('u'),
                              true);
     }
@@ -504,7 +574,7 @@ void LatentRun::tpBranch() {
     request.nlv = m_nlv;
     request.x = &x;
     request.standardize = m_o.standardize;
-    const CoreResult result = m_cores.compute(request);
+    const CoreResult result = compute(request);
     m_out.finished = true;
     m_variability = result.variability;
     if (!result.ok) {
@@ -528,8 +598,7 @@ void LatentRun::tpBranch() {
     m_report.restartPlotHeaders();
     m_report.banner(QStringLiteral("                      M A T R I X   X   -   M A T R I X   T"), true);
     for (int k = 1; k <= m_nlv; ++k) {
-        LatentFit fit = regress(pass, m_scores, k, false, QLatin1Char('p'));
-        if (m_o.standardizedOutput) fit = regress(pass, m_scores, k, true, QLatin1Char('p'));
+        LatentFit fit = regressAt(pass, m_scores, k, QLatin1Char('p'));
         if (m_o.standardize) {
             // Each row of coefficients scaled to unit length over the block
             // (kept with 15 digits).
@@ -583,8 +652,7 @@ void LatentRun::tpTransposedPass(const Eigen::MatrixXd& loadings) {
     m_report.banner(QStringLiteral("                      M A T R I X   X   -   M A T R I X   P"), false);
     const ReportPass pass = passOf(transposed, m_letters, true, false);
     for (int k = 1; k <= m_nlv; ++k) {
-        LatentFit fit = regress(pass, scores, k, false, QLatin1Char('p'));
-        if (m_o.standardizedOutput) fit = regress(pass, scores, k, true, QLatin1Char('p'));
+        LatentFit fit = regressAt(pass, scores, k, QLatin1Char('p'));
         reportLatentVariable(pass, fit, scores, m_o.standardizedOutput, QLatin1Char('p'), QLatin1Char('t'),
                              true);
     }
@@ -605,11 +673,7 @@ void LatentRun::endOfRun() {
 }
 
 void LatentRun::commitFiles() {
-    QStringList failed = m_fileErrors;
-    QString error;
-    if (!writeTextLines(m_o.resultsPath + kReportFile, m_report.reportLines(), &error)) failed << error;
-    for (const auto& [name, lines] : m_report.plotFiles())
-        if (!writeTextLines(m_o.resultsPath + name, lines, &error)) failed << error;
+    const QStringList failed = m_fileErrors + m_report.writeFiles(m_o.resultsPath);
     if (!failed.isEmpty()) {
         m_out.resultsReady = false;
         message(failed.join(QLatin1Char('\n')));

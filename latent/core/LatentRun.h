@@ -72,6 +72,14 @@ public:
     virtual void setInstruction(const QString& /*text*/) {}
 };
 
+// Seconds a run spent in each phase (for the benchmarks).
+struct LatentRunTimes {
+    double checks = 0;      // the source read into numbers, the entry and standardisation checks
+    double cores = 0;       // the outside cores
+    double regressions = 0; // the regressions on the latent variables and the residual covariances
+    double files = 0;       // formatting and writing the report, plot files and result matrices
+};
+
 struct LatentRunOutcome {
     bool started = false;      // entries accepted and the result files rewritten
     bool finished = false;     // the end-of-run steps ran
@@ -87,6 +95,7 @@ struct LatentRunOutcome {
     // their roles are cleared, for this run and the next.
     std::vector<int> droppedColumns;
     std::vector<LatentMessage> messages; // in the order they arose
+    LatentRunTimes times;
 };
 
 class LatentRun {
@@ -112,7 +121,10 @@ private:
     // The regression of every column of `pass` on the first k latent
     // variables, with its result matrices and the worst-fitted cell.
     LatentFit regress(const ReportPass& pass, const LatentScores& scores, int k, bool standardisedOutput,
-                      QChar tableLetter);
+                      QChar tableLetter, bool final);
+    // The regressions of k as the report shows them: unstandardised, then
+    // standardised when the output asks for it (the last one counts).
+    LatentFit regressAt(const ReportPass& pass, const LatentScores& scores, int k, QChar tableLetter);
     void writeResultMatrices(const ReportPass& pass, int k, QChar tableLetter, const RegressionPass& r);
     // The loadings table of k with the validity book-keeping, the fit summary
     // (when `withSummary`) and the score table.
@@ -122,7 +134,9 @@ private:
     void validityTest(const ReportPass& pass, const LatentScores& scores, bool withTrailers);
 
     ReportPass passOf(const LatentSource& source, BlockLetters block, bool transposed, bool first) const;
-    Eigen::MatrixXd block(const BlockLetters& letters, std::vector<int>* columns = nullptr) const;
+    // The block columns' values (objects x columns), and which data columns they are.
+    Eigen::MatrixXd block(const BlockLetters& letters, std::vector<int>* columns = nullptr);
+    CoreResult compute(const CoreRequest& request);
     void error(int code);
     void message(const QString& text);
     void progress(int value);
@@ -148,7 +162,9 @@ private:
     LatentScores m_scores;                      // the scores the end of the run names the objects by
     ValidityTable m_validity;
     std::array<double, 6> m_variability{};
-    QStringList m_fileErrors; // files that could not be written
+    QStringList m_fileErrors;    // files that could not be written
+    LineBuffer m_resultFile;     // the text of the result matrix being written
+    RegressionPass m_regression; // the last regression (its memory serves the next)
 };
 
 } // namespace tabulo::latent

@@ -6,6 +6,17 @@
 
 namespace tabulo::latent {
 
+namespace {
+
+// Anything but white space (as trimmed() sees it).
+bool hasText(const QString& cell) {
+    for (const QChar ch : cell)
+        if (!ch.isSpace()) return true;
+    return false;
+}
+
+} // namespace
+
 LatentSource::LatentSource(const TextTable& matrix, const TextTable& roles) {
     const int n = std::max(0, matrix.rowCount() - 1);
     const int m = std::max(0, matrix.colCount() - 1);
@@ -17,7 +28,7 @@ LatentSource::LatentSource(const TextTable& matrix, const TextTable& roles) {
             const QString& cell = matrix.cell(c, i);
             const std::optional<double> v = parseNumber(cell);
             m_values(i - 1, c - 1) = v ? *v : std::numeric_limits<double>::quiet_NaN();
-            m_filled(i - 1, c - 1) = v || !cell.trimmed().isEmpty();
+            m_filled(i - 1, c - 1) = v || hasText(cell);
         }
     m_roles.resize(static_cast<size_t>(m) + 1);
     for (int c = 1; c <= m; ++c)

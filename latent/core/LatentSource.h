@@ -27,6 +27,7 @@ public:
     // empty cell (blanks only) from one that holds text.
     double value(int c, int i) const { return m_values(i - 1, c - 1); }
     bool filled(int c, int i) const { return m_filled(i - 1, c - 1); }
+    int filledCount(int c) const { return static_cast<int>(m_filled.col(c - 1).count()); }
     const QString& role(int c) const { return m_roles[static_cast<size_t>(c)]; }
     void setRole(int c, const QString& role) { m_roles[static_cast<size_t>(c)] = role; }
 

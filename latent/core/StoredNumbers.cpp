@@ -16,7 +16,7 @@ double readBack(const QString& text) {
 } // namespace
 
 double roundToReportE(double x) {
-    return readBack(ReportE(x));
+    return ReportEValue(x);
 }
 
 double roundToFixed3(double x) {

@@ -53,6 +53,9 @@ QString ReportE(double x);
 // The same into a caller's buffer of at least 16 chars (no terminating NUL);
 // returns the length. For loops over large tables.
 int ReportE(double x, char* out);
+// The value that ReportE's text reads back as (NaN for "NAN", "INF"), for
+// methods that compute on their printed numbers.
+double ReportEValue(double x);
 
 // Matrix cell text of at most 10 characters: the E-form of ReportE when
 // |x| <= 0.001 (zero included) or |x| >= 1000, otherwise the general form with

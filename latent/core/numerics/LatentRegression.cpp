@@ -63,28 +63,20 @@ Eigen::VectorXd leverages(const Eigen::MatrixXd& scores) {
     return h;
 }
 
-ColumnFit fitColumn(const Eigen::VectorXd& y, const Eigen::MatrixXd& scores, bool tTest) {
+namespace {
+
+// The fits of one column, the first one given: the t-test elimination and the
+// result.
+ColumnFit eliminateAndFinish(const Eigen::VectorXd& y, const Eigen::MatrixXd& scores, bool tTest,
+                             kelvra::RegressionResult fit) {
     ColumnFit out;
     const Eigen::Index k = scores.cols();
-    std::vector<Eigen::Index> rows;
-    for (Eigen::Index i = 0; i < y.size(); ++i)
-        if (!std::isnan(y[i])) rows.push_back(i);
-    const Eigen::Index n = static_cast<Eigen::Index>(rows.size());
-    Eigen::VectorXd yv(n);
-    for (Eigen::Index r = 0; r < n; ++r)
-        yv[r] = y[rows[r]];
-
+    std::vector<Eigen::Index> rows; // the objects with a value, once the t test needs them
     std::vector<Eigen::Index> active;
     for (Eigen::Index j = 0; j < k; ++j)
         active.push_back(j);
-    kelvra::RegressionResult fit;
     int err = 0;
     for (;;) {
-        Eigen::MatrixXd x(n, static_cast<Eigen::Index>(active.size()));
-        for (size_t a = 0; a < active.size(); ++a)
-            for (Eigen::Index r = 0; r < n; ++r)
-                x(r, static_cast<Eigen::Index>(a)) = scores(rows[r], active[a]);
-        fit = kelvra::fitLeastSquares(x, yv);
         err = fit.err;
         if (tTest && err == 0) {
             if (fit.numUsedX < 1)
@@ -110,6 +102,18 @@ ColumnFit fitColumn(const Eigen::VectorXd& y, const Eigen::MatrixXd& scores, boo
         }
         if (weakest < 0 || smallest > t) break;
         active.erase(active.begin() + weakest);
+        if (rows.empty())
+            for (Eigen::Index i = 0; i < y.size(); ++i)
+                if (!std::isnan(y[i])) rows.push_back(i);
+        const Eigen::Index n = static_cast<Eigen::Index>(rows.size());
+        Eigen::MatrixXd x(n, static_cast<Eigen::Index>(active.size()));
+        Eigen::VectorXd yv(n);
+        for (Eigen::Index r = 0; r < n; ++r) {
+            yv[r] = y[rows[r]];
+            for (size_t a = 0; a < active.size(); ++a)
+                x(r, static_cast<Eigen::Index>(a)) = scores(rows[r], active[a]);
+        }
+        fit = kelvra::fitLeastSquares(x, yv);
     }
     if (err != 0 || fit.numUsedX < 1) return out;
 
@@ -124,6 +128,29 @@ ColumnFit fitColumn(const Eigen::VectorXd& y, const Eigen::MatrixXd& scores, boo
     out.rss = fit.rss;
     out.df = fit.df;
     return out;
+}
+
+} // namespace
+
+ColumnFit fitColumn(const Eigen::VectorXd& y, const Eigen::MatrixXd& scores, bool tTest) {
+    std::vector<Eigen::Index> rows;
+    for (Eigen::Index i = 0; i < y.size(); ++i)
+        if (!std::isnan(y[i])) rows.push_back(i);
+    const Eigen::Index n = static_cast<Eigen::Index>(rows.size());
+    Eigen::MatrixXd x(n, scores.cols());
+    Eigen::VectorXd yv(n);
+    for (Eigen::Index r = 0; r < n; ++r) {
+        yv[r] = y[rows[r]];
+        x.row(r) = scores.row(rows[r]);
+    }
+    return eliminateAndFinish(y, scores, tTest, kelvra::fitLeastSquares(x, yv));
+}
+
+ScoreRegression::ScoreRegression(const Eigen::MatrixXd& scores) : m_scores(scores), m_all(scores) {}
+
+ColumnFit ScoreRegression::fit(const Eigen::VectorXd& y, bool tTest) const {
+    if (y.hasNaN()) return fitColumn(y, m_scores, tTest);
+    return eliminateAndFinish(y, m_scores, tTest, m_all.fit(y));
 }
 
 Eigen::VectorXd fittedValues(const ColumnFit& fit, const Eigen::MatrixXd& scores) {
@@ -164,6 +191,38 @@ Eigen::MatrixXd residualCovariances(const Eigen::MatrixXd& residuals) {
     std::vector<Eigen::Index> present; // columns with at least one residual
     for (Eigen::Index c = 0; c < m; ++c)
         if (!residuals.col(c).array().isNaN().all()) present.push_back(c);
+    if (present.empty()) return out;
+    auto keep = [&](Eigen::Index a, Eigen::Index b, double s) {
+        const double v = s / static_cast<double>(n - 1);
+        if (std::abs(v) > 0.1) out(a, b) = out(b, a) = v;
+    };
+
+    // Large blocks whose columns all have residuals for the same objects:
+    // one matrix product (a sum in another order: the same to rounding).
+    std::vector<Eigen::Index> rows;
+    for (Eigen::Index i = 0; i < n; ++i)
+        if (!std::isnan(residuals(i, present[0]))) rows.push_back(i);
+    const double work = static_cast<double>(rows.size()) * static_cast<double>(present.size()) *
+                        static_cast<double>(present.size());
+    bool sameObjects = work > 1e7;
+    for (size_t c = 0; c < present.size() && sameObjects; ++c)
+        sameObjects =
+            (residuals.col(present[c]).array().isNaN() == residuals.col(present[0]).array().isNaN()).all();
+    if (sameObjects) {
+        Eigen::MatrixXd e(static_cast<Eigen::Index>(rows.size()), static_cast<Eigen::Index>(present.size()));
+        for (size_t c = 0; c < present.size(); ++c)
+            for (size_t r = 0; r < rows.size(); ++r)
+                e(static_cast<Eigen::Index>(r), static_cast<Eigen::Index>(c)) =
+                    residuals(rows[r], present[c]);
+        Eigen::MatrixXd products = Eigen::MatrixXd::Zero(e.cols(), e.cols());
+        products.selfadjointView<Eigen::Lower>().rankUpdate(e.transpose());
+        for (size_t ia = 0; ia < present.size(); ++ia)
+            for (size_t ib = ia + 1; ib < present.size(); ++ib)
+                keep(present[ia], present[ib],
+                     products(static_cast<Eigen::Index>(ib), static_cast<Eigen::Index>(ia)));
+        return out;
+    }
+
     for (size_t ia = 0; ia < present.size(); ++ia)
         for (size_t ib = ia + 1; ib < present.size(); ++ib) {
             const Eigen::Index a = present[ia], b = present[ib];
@@ -176,9 +235,7 @@ Eigen::MatrixXd residualCovariances(const Eigen::MatrixXd& residuals) {
                     any = true;
                 }
             }
-            if (!any) continue;
-            const double v = s / static_cast<double>(n - 1);
-            if (std::abs(v) > 0.1) out(a, b) = out(b, a) = v;
+            if (any) keep(a, b, s);
         }
     return out;
 }

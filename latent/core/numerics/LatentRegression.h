@@ -8,6 +8,8 @@
 // latent variables; a response vector has one entry per usable object, NaN
 // where the column has no value.
 
+#include "outside/kelvra/core/LeastSquares.h"
+
 #include <Eigen/Dense>
 
 #include <optional>
@@ -39,6 +41,20 @@ struct ColumnFit {
 // quantile for the fit's degrees of freedom, it is dropped and the fit
 // repeated; a fit left without latent variables is not valid.
 ColumnFit fitColumn(const Eigen::VectorXd& y, const Eigen::MatrixXd& scores, bool tTest);
+
+// The same for many columns on one set of scores (kept by reference): the
+// scores of all objects are factorised once, and a column with a value for
+// every object is fitted on that factorisation (with the same result as
+// fitColumn).
+class ScoreRegression {
+public:
+    explicit ScoreRegression(const Eigen::MatrixXd& scores);
+    ColumnFit fit(const Eigen::VectorXd& y, bool tTest) const;
+
+private:
+    const Eigen::MatrixXd& m_scores;
+    kelvra::LeastSquaresDesign m_all;
+};
 
 // b0 + the coefficients of the remaining latent variables times the scores,
 // per usable object.

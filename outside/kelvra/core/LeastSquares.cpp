@@ -22,14 +22,53 @@ double accurateMean(const Eigen::Ref<const Eigen::VectorXd>& v) {
 
 } // namespace
 
-RegressionResult fitLeastSquares(const Eigen::MatrixXd& x, const Eigen::VectorXd& y) {
+LeastSquaresDesign::LeastSquaresDesign(const Eigen::MatrixXd& x)
+    : m_n(static_cast<int>(x.rows())), m_p(static_cast<int>(x.cols())) {
+    const int n = m_n, p = m_p;
+    m_meanX = Eigen::VectorXd::Zero(p);
+    m_sdX = Eigen::VectorXd::Zero(p);
+    if (n < p + 2 || n < 1) return;
+    // Centre and scale.
+    m_z.resize(n, p);
+    for (int k = 0; k < p; ++k) {
+        m_meanX[k] = accurateMean(x.col(k));
+        m_z.col(k) = x.col(k).array() - m_meanX[k];
+        m_sdX[k] = std::sqrt(m_z.col(k).squaredNorm() / (n - 1));
+        if (!(m_sdX[k] >= kZeroSd)) m_zeroSdX = true;
+    }
+    if (m_zeroSdX || n - p - 1 <= 0) return;
+    for (int k = 0; k < p; ++k)
+        m_z.col(k) /= m_sdX[k];
+    m_v.resize(p);
+    for (int k = 0; k < p; ++k)
+        m_v[k] = m_meanX[k] / m_sdX[k];
+    if (p > 0) {
+        m_qr.setThreshold(kCollinearPivot);
+        m_qr.compute(m_z);
+        if (m_qr.rank() < p) {
+            m_singular = true;
+            return;
+        }
+        const Eigen::MatrixXd upper = m_qr.matrixR().topLeftCorner(p, p).triangularView<Eigen::Upper>();
+        const Eigen::MatrixXd ri =
+            upper.triangularView<Eigen::Upper>().solve(Eigen::MatrixXd::Identity(p, p));
+        // (Z'Z)^-1 = P R^-1 R^-T P'; rows of P R^-1 give it as sums of squares.
+        m_pri = m_qr.colsPermutation() * ri;
+        m_rinv = m_pri * m_pri.transpose();
+        m_r = m_z.transpose() * m_z;
+        // Var(b0) = s^2 (1/n + v' (Z'Z)^-1 v), the quadratic form as a sum of squares.
+        m_quad = (m_pri.transpose() * m_v).squaredNorm();
+    }
+}
+
+RegressionResult LeastSquaresDesign::fit(const Eigen::VectorXd& y) const {
     RegressionResult res;
-    const int n = static_cast<int>(y.size());
-    const int p = static_cast<int>(x.cols());
+    const int n = m_n;
+    const int p = m_p;
     res.numObj = n;
     res.numUsedX = p;
-    res.meanX = Eigen::VectorXd::Zero(p);
-    res.sdX = Eigen::VectorXd::Zero(p);
+    res.meanX = m_meanX;
+    res.sdX = m_sdX;
     res.b = Eigen::VectorXd::Zero(p);
     res.sdB = Eigen::VectorXd::Zero(p);
 
@@ -37,14 +76,7 @@ RegressionResult fitLeastSquares(const Eigen::MatrixXd& x, const Eigen::VectorXd
     if (n < 1) res.err = kNoObjects;
     if (res.err != kRegressionOk) return res;
 
-    // Centre and scale.
-    Eigen::MatrixXd z(n, p);
-    for (int k = 0; k < p; ++k) {
-        res.meanX[k] = accurateMean(x.col(k));
-        z.col(k) = x.col(k).array() - res.meanX[k];
-        res.sdX[k] = std::sqrt(z.col(k).squaredNorm() / (n - 1));
-        if (!(res.sdX[k] >= kZeroSd)) res.err = kZeroSdX;
-    }
+    if (m_zeroSdX) res.err = kZeroSdX;
     res.meanY = accurateMean(y);
     const Eigen::VectorXd yc = y.array() - res.meanY;
     res.tss = yc.squaredNorm();
@@ -53,46 +85,35 @@ RegressionResult fitLeastSquares(const Eigen::MatrixXd& x, const Eigen::VectorXd
     res.df = n - p - 1;
     if (res.err == kRegressionOk && res.df <= 0) res.err = kNoDegreesOfFreedom;
     if (res.err != kRegressionOk) return res;
-    for (int k = 0; k < p; ++k)
-        z.col(k) /= res.sdX[k];
 
     Eigen::VectorXd beta = Eigen::VectorXd::Zero(p); // coefficients of the scaled regressors
-    Eigen::MatrixXd pri;                             // P R^-1 of Z P = Q R: rows in the regressor order
     if (p > 0) {
-        Eigen::ColPivHouseholderQR<Eigen::MatrixXd> qr(z);
-        qr.setThreshold(kCollinearPivot);
-        if (qr.rank() < p) {
+        if (m_singular) {
             res.err = kSingular;
             return res;
         }
-        beta = qr.solve(yc);
-        const Eigen::MatrixXd upper = qr.matrixR().topLeftCorner(p, p).triangularView<Eigen::Upper>();
-        const Eigen::MatrixXd ri =
-            upper.triangularView<Eigen::Upper>().solve(Eigen::MatrixXd::Identity(p, p));
-        // (Z'Z)^-1 = P R^-1 R^-T P'; rows of P R^-1 give it as sums of squares.
-        pri = qr.colsPermutation() * ri;
-        res.rinv = pri * pri.transpose();
-        res.r = z.transpose() * z;
+        beta = m_qr.solve(yc);
+        res.rinv = m_rinv;
+        res.r = m_r;
     } else {
         res.rinv.resize(0, 0);
         res.r.resize(0, 0);
     }
 
-    const Eigen::VectorXd resid = yc - z * beta;
+    const Eigen::VectorXd resid = yc - m_z * beta;
     res.rss = resid.squaredNorm();
     const double s = std::sqrt(res.rss / res.df);
-
-    Eigen::VectorXd v(p); // means in units of the scaled regressors
     for (int k = 0; k < p; ++k) {
-        res.b[k] = beta[k] / res.sdX[k];
-        res.sdB[k] = s * pri.row(k).norm() / res.sdX[k];
-        v[k] = res.meanX[k] / res.sdX[k];
+        res.b[k] = beta[k] / m_sdX[k];
+        res.sdB[k] = s * m_pri.row(k).norm() / m_sdX[k];
     }
     res.b0 = res.meanY - res.b.dot(res.meanX);
-    // Var(b0) = s^2 (1/n + v' (Z'Z)^-1 v), the quadratic form as a sum of squares.
-    const double quad = p > 0 ? (pri.transpose() * v).squaredNorm() : 0.0;
-    res.sdB0 = s * std::sqrt(1.0 / n + quad);
+    res.sdB0 = s * std::sqrt(1.0 / n + (p > 0 ? m_quad : 0.0));
     return res;
+}
+
+RegressionResult fitLeastSquares(const Eigen::MatrixXd& x, const Eigen::VectorXd& y) {
+    return LeastSquaresDesign(x).fit(y);
 }
 
 bool invertInPlace(Eigen::MatrixXd& a) {

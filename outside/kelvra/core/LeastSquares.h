@@ -34,6 +34,27 @@ struct RegressionResult {
     Eigen::MatrixXd r, rinv;
 };
 
+// The part of a least-squares fit that depends on the regressors alone: for
+// many responses on the same objects and regressors, factorised once.
+// fit(y) gives exactly what fitLeastSquares(x, y) gives.
+class LeastSquaresDesign {
+public:
+    explicit LeastSquaresDesign(const Eigen::MatrixXd& x);
+    RegressionResult fit(const Eigen::VectorXd& y) const;
+    int objects() const { return m_n; }
+
+private:
+    int m_n = 0, m_p = 0;
+    bool m_zeroSdX = false;
+    Eigen::VectorXd m_meanX, m_sdX;
+    Eigen::MatrixXd m_z; // centred and scaled regressors
+    Eigen::ColPivHouseholderQR<Eigen::MatrixXd> m_qr;
+    bool m_singular = false;
+    Eigen::MatrixXd m_pri, m_rinv, m_r;
+    Eigen::VectorXd m_v; // means in units of the scaled regressors
+    double m_quad = 0;
+};
+
 // Fits y = b0 + x b by least squares. Rows of x are the objects (complete,
 // finite values), columns the regressors in their order; x may have no
 // column, which fits the mean alone. Works on the centred and scaled

@@ -199,6 +199,33 @@ TEST(NumberText, ReportE) {
         EXPECT_EQ(ReportE(c.x), c.text) << c.x;
 }
 
+// ReportE takes a short path for the usual magnitudes; it must print what
+// the general exponent form (checked against Free Pascal above) prints, also
+// at the halves that the 17-digit rounding decides and across decades, and
+// ReportEValue must be what that text reads back as.
+TEST(NumberText, ReportEAgreesWithTheGeneralExponentForm) {
+    std::mt19937_64 rng(17);
+    std::uniform_real_distribution<double> mantissa(1.0, 10.0);
+    std::uniform_int_distribution<int> exponent(-25, 25);
+    std::vector<double> values;
+    for (int i = 0; i < 200000; ++i)
+        values.push_back((i % 2 ? -1 : 1) * mantissa(rng) * std::pow(10.0, exponent(rng)));
+    for (int d = 1000; d < 10000; ++d)
+        for (int e : {-20, -3, 0, 2, 21}) {
+            const double half = (d + 0.5) * std::pow(10.0, e - 3);
+            values.insert(values.end(),
+                          {half, std::nextafter(half, 0.0), std::nextafter(half, 1e300),
+                           (d + 0.4999999999999) * std::pow(10.0, e - 3), d * std::pow(10.0, e - 3)});
+        }
+    values.insert(values.end(), {2.675, 1.0005, 9999.5, 0.00099995, 1e-19, 9.99999e21, 1e22, 5e-324});
+    for (double v : values) {
+        const QString text = FloatToStrF(v, FloatFormat::Exponent, 4, 2);
+        ASSERT_EQ(ReportE(v), text) << v;
+        const double readBack = ReportEValue(v);
+        ASSERT_EQ(readBack, parseNumber(text).value_or(readBack)) << v; // NaN where the text is no number
+    }
+}
+
 TEST(NumberText, FormatNumber10) {
     struct Case {
         double x;
