@@ -84,15 +84,14 @@ QString resolvedCompiler(const UserFunctionSettings& settings) {
     return info.isFile() && info.isExecutable() ? info.absoluteFilePath() : QString();
 }
 
-namespace {
-
-// Removes a file; false when it is still there afterwards.
-bool removeFile(const QString& path) {
+bool removeBuildFile(const QString& path) {
     if (!QFileInfo::exists(path) && !QFileInfo(path).isSymLink()) return true;
     // A read-only file is made writable first, as the package does.
     QFile::setPermissions(path, QFile::permissions(path) | QFile::WriteOwner);
     return QFile::remove(path);
 }
+
+namespace {
 
 CompileResult failed(CompileResult r, CompileStatus status, const QString& message) {
     r.status = status;
@@ -103,10 +102,10 @@ CompileResult failed(CompileResult r, CompileStatus status, const QString& messa
 } // namespace
 
 bool writeGeneratedSource(const QString& path, const QStringList& lines, QString* error) {
-    removeFile(path);
+    removeBuildFile(path);
     QDir().mkpath(QFileInfo(path).absolutePath());
     if (writeTextLines(path, lines, error)) return true;
-    removeFile(path);
+    removeBuildFile(path);
     return false;
 }
 
@@ -119,14 +118,14 @@ CompileResult compileUserLibrary(const CompileRequest& request, const UserFuncti
 
     // A failed write leaves no source behind; the check below reports it.
     if (request.writeSource) writeGeneratedSource(r.sourcePath, request.sourceLines);
-    if (!removeFile(r.libraryPath))
+    if (!removeBuildFile(r.libraryPath))
         return failed(r, CompileStatus::StaleLibrary,
                       QStringLiteral("The library ") + r.libraryPath + QStringLiteral(" cannot be removed"));
     const QString outputPath = request.outputFileName.isEmpty() ? QString() : folder + request.outputFileName;
-    if (!outputPath.isEmpty()) removeFile(outputPath);
+    if (!outputPath.isEmpty()) removeBuildFile(outputPath);
     if (!request.emptyFileName.isEmpty()) {
         const QString emptyPath = folder + request.emptyFileName;
-        removeFile(emptyPath);
+        removeBuildFile(emptyPath);
         QFile empty(emptyPath);
         if (empty.open(QIODevice::WriteOnly)) empty.close();
     }
@@ -159,7 +158,7 @@ CompileResult compileUserLibrary(const CompileRequest& request, const UserFuncti
                       QStringLiteral("The compiler ") + compiler + QStringLiteral(" could not be started"));
     if (run.timedOut) {
         // A library half written by a killed linker is no library.
-        removeFile(r.libraryPath);
+        removeBuildFile(r.libraryPath);
         return failed(r, CompileStatus::TimedOut,
                       QStringLiteral("The compiler did not finish within %1 s").arg(settings.compileSeconds));
     }

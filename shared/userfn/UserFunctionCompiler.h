@@ -69,6 +69,10 @@ ProcessRun RunAndWait(const QString& program, const QStringList& arguments, cons
 // not executable (a bare name is looked up on PATH).
 QString resolvedCompiler(const UserFunctionSettings& settings);
 
+// Removes a file of the compile folder (a source, a library, an output
+// file), made writable first; false when it is still there afterwards.
+bool removeBuildFile(const QString& path);
+
 // Writes a generated source (Windows-1250, CR LF) in place of an older one. A
 // failed write leaves no file behind, so no later compile takes the older
 // source for the new one; `error` then says why.
