@@ -5,7 +5,6 @@
 #include "nonlinear/fnsmith/core/RegressionFunction.h"
 #include "nonlinear/fnsmith/core/CompilerMessages.h"
 #include "shared/core/TextFile.h"
-#include "shared/testing/GoldenFile.h"
 #include "shared/testing/QtPrinters.h"
 #include "shared/testing/TempRoot.h"
 
@@ -78,13 +77,11 @@ TEST(RegressionFunctionTest, TemplateSourceMatchesGoldenInWindows1250WithCrLf) {
     QStringList text = regressionFunctionTemplate();
     text.insert(3, QStringLiteral("   "));
     ASSERT_TRUE(writeTextLines(dpr, regressionLibrarySource(text)));
-    tabulo::testing::expectMatchesGolden(
-        dpr, TempRoot::sourceDir() + QStringLiteral("/nonlinear/fnsmith/tests/golden/Funkce.dpr"));
+    // The golden file is the expected file byte for byte: Windows-1250, CR LF.
+    QFile golden(TempRoot::sourceDir() + QStringLiteral("/nonlinear/fnsmith/tests/golden/Funkce.dpr"));
+    ASSERT_TRUE(golden.open(QIODevice::ReadOnly));
     const QByteArray bytes = root.readBytes(QStringLiteral("Funkce.dpr"));
-    EXPECT_TRUE(bytes.contains("{ Za \xe8"
-                               "arou napi\x9at"
-                               "e program"))
-        << "Windows-1250";
+    EXPECT_EQ(bytes, golden.readAll());
     EXPECT_TRUE(bytes.contains("\r\nexports \r\nSFunkce;\r\nbegin\r\nend.\r\n"));
     // The template passes its own parameter check (p[1]..p[3] in the body).
     EXPECT_TRUE(CheckParameters(regressionFunctionTemplate()).ok);

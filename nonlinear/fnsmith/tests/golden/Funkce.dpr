@@ -10,15 +10,15 @@ library Funkce;
 procedure SFunkce(Rad:Integer; Y:TYmat; X:TXmat; XIndex:TXIndex;
 P:TParamsFunction; var S:Double; var NK:Boolean; var f:TFce);stdcall;
 
-{ Za Äarou napiÅ¡te program v Pascalu pro regresnÃ­ funkci f[k]
-  f[k] ...... hodnota regresnÃ­ funkce v k-tÃ©m Å™Ã¡dku dat, zÃ¡visÃ­ na parametrech
-              p[1], p[2], ... a na nezÃ¡visle promÄ›nnÃ½ch x[1,k], x[2,k], ...
-  S ......... souÄet ÄtvercÅ¯ odchylek f[k] od namÄ›Å™enÃ½ch hodnot y[k]
-  Xindex[k] . Å™Ã¡dek zdrojovÃ© matice, ze kterÃ©ho je k-tÃ½ Å™Ã¡dek dat
-              (Å™Ã¡dky s chybÄ›jÃ­cÃ­mi hodnotami se do ÄÃ­slovÃ¡nÃ­ nepoÄÃ­tajÃ­)
-  NK ........ nastavte na False, kdyÅ¾ funkci nelze vyhodnotit (pÅ™edem je True)
-  Rad ....... poÄet Å™Ã¡dkÅ¯ dat, k = 1..Rad
-        NÃPOVÄšDU PÅ˜ED ULOÅ½ENÃM VYMAÅ½TE !!!!
+{ Za èarou napište program v Pascalu pro regresní funkci f[k]
+  f[k] ...... hodnota regresní funkce v k-tém øádku dat, závisí na parametrech
+              p[1], p[2], ... a na nezávisle promìnnıch x[1,k], x[2,k], ...
+  S ......... souèet ètvercù odchylek f[k] od namìøenıch hodnot y[k]
+  Xindex[k] . øádek zdrojové matice, ze kterého je k-tı øádek dat
+              (øádky s chybìjícími hodnotami se do èíslování nepoèítají)
+  NK ........ nastavte na False, kdy funkci nelze vyhodnotit (pøedem je True)
+  Rad ....... poèet øádkù dat, k = 1..Rad
+        NÁPOVÌDU PØED ULOENÍM VYMATE !!!!
 ####################################################################}
   var
     k:Integer;
