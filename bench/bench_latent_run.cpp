@@ -70,6 +70,7 @@ int main(int argc, char** argv) {
     o.resultsPath = asFolder(QDir(outDir).absolutePath());
     o.sourcePath = QString::fromLocal8Bit(argv[1]);
     o.driveVectorPath = QString::fromLocal8Bit(argv[2]);
+    o.clock = ui.now();
     const std::unique_ptr<LatentCores> cores = makeOutsideCores();
     LatentRun run(*cores, o, data, roles, 6);
     const LatentRunOutcome out = run.execute();

@@ -6,7 +6,6 @@
 #include "shared/core/NumberParse.h"
 #include "shared/core/NumberText.h"
 #include "shared/core/TextHelpers.h"
-#include "shared/core/UiServices.h"
 
 #include <QLocale>
 
@@ -78,7 +77,7 @@ QStringList LatentReport::writeFiles(const QString& folder) const {
 }
 
 QString LatentReport::plotTitle(bool originMarker) const {
-    const QDateTime now = ui().now();
+    const QDateTime& now = m_settings.clock;
     return (originMarker ? QStringLiteral("&$#") : QString()) + QLatin1Char(' ') +
            QLocale::system().toString(now.date(), QLocale::ShortFormat) + QLatin1Char(' ') +
            now.time().toString(QStringLiteral("HH:mm:ss"));
@@ -104,7 +103,7 @@ void LatentReport::banner(const QString& banner, bool withStars) {
 }
 
 void LatentReport::header(const QString& title) {
-    m_report << reportHead(blanks(25) + title);
+    m_report << reportHead(blanks(25) + title, m_settings.clock);
     m_report << QStringLiteral("Source matrix:") + m_settings.sourcePath
              << QStringLiteral("Drive vector :") + m_settings.driveVectorPath << QString();
     if (m_settings.standardize)

@@ -7,6 +7,7 @@
 #include "latent/core/LatentSource.h"
 #include "latent/core/LineBuffer.h"
 
+#include <QDateTime>
 #include <QString>
 #include <QStringList>
 
@@ -32,6 +33,7 @@ struct ReportSettings {
     bool standardize = false; // the source was standardised
     QString sourcePath;
     QString driveVectorPath;
+    QDateTime clock; // the date and time the report and the plot titles show
 };
 
 // One pass of the run: the table whose names and cells the writers print,

@@ -108,7 +108,7 @@ LatentRun::LatentRun(LatentCores& cores, const LatentRunOptions& options, const 
                      const TextTable& xyrid, int maxNlv, LatentRunFeedback* feedback)
     : m_cores(cores), m_o(options), m_xymat(xymat), m_xyrid(xyrid), m_feedback(feedback),
       m_report(ReportSettings{options.mode == ModeTp, options.standardize, options.sourcePath,
-                              options.driveVectorPath}),
+                              options.driveVectorPath, options.clock}),
       m_maxNlv(maxNlv) {}
 
 void LatentRun::error(int code) {

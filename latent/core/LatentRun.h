@@ -15,6 +15,7 @@
 #include "latent/core/LatentSource.h"
 #include "shared/core/TextTable.h"
 
+#include <QDateTime>
 #include <QString>
 #include <QStringList>
 
@@ -58,9 +59,11 @@ struct LatentRunOptions {
     QString resultsPath;            // results folder, ends with "/"
     QString sourcePath;
     QString driveVectorPath;
+    QDateTime clock; // the date and time that the files show (the window's clock when Run was pressed)
 };
 
-// What the run shows on the window while it works.
+// What the run shows on the window while it works. A run may work on a
+// thread of its own: the window's implementation hands the calls over.
 class LatentRunFeedback {
 public:
     virtual ~LatentRunFeedback() = default;

@@ -134,6 +134,7 @@ protected:
     // Runs as the window does: the roles the run drops stay dropped.
     LatentRunOutcome run(int maxNlv = 6) {
         options.resultsPath = results();
+        options.clock = ui.now();
         LatentRun r(cores, options, xymat, xyrid, maxNlv, &feedback);
         const LatentRunOutcome out = r.execute();
         messages.clear();

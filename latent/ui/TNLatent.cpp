@@ -9,6 +9,7 @@
 #include "shared/core/MatrixHandoff.h"
 #include "shared/core/NumberText.h"
 #include "shared/core/UiServices.h"
+#include "shared/ui/BackgroundRun.h"
 #include "shared/ui/HelpRouter.h"
 
 #include <QCheckBox>
@@ -42,18 +43,32 @@ LatentModeSettings settingsRow(int context, const char* caption, bool groups, bo
     return s;
 }
 
-// The window shows what the run does while it works.
+// The window shows what the run does while it works. The run works on a
+// thread of its own: each call is handed to the window's thread.
 class WindowFeedback final : public LatentRunFeedback {
 public:
-    WindowFeedback(ProgressDigits* progress, std::function<void(int)> bound,
+    WindowFeedback(QObject* window, ProgressDigits* progress, std::function<void(int)> bound,
                    std::function<void(QString)> text)
-        : m_progress(progress), m_bound(std::move(bound)), m_text(std::move(text)) {}
-    void setProgress(int v) override { m_progress->setProgress(v, true); }
-    void setVariance(int v) override { m_progress->setVariance(v, true); }
-    void showBound(int maxNlv) override { m_bound(maxNlv); }
-    void setInstruction(const QString& t) override { m_text(t); }
+        : m_window(window), m_progress(progress), m_bound(std::move(bound)), m_text(std::move(text)) {}
+    void setProgress(int v) override {
+        post([this, v] { m_progress->setProgress(v, true); });
+    }
+    void setVariance(int v) override {
+        post([this, v] { m_progress->setVariance(v, true); });
+    }
+    void showBound(int maxNlv) override {
+        post([this, maxNlv] { m_bound(maxNlv); });
+    }
+    void setInstruction(const QString& t) override {
+        post([this, t] { m_text(t); });
+    }
 
 private:
+    template <typename F> void post(F f) {
+        QMetaObject::invokeMethod(m_window, std::move(f), Qt::AutoConnection);
+    }
+
+    QObject* m_window;
     ProgressDigits* m_progress;
     std::function<void(int)> m_bound;
     std::function<void(QString)> m_text;
@@ -502,13 +517,15 @@ void TNLatent::runClicked() {
         if (!m_ownCores) m_ownCores = makeOutsideCores();
         m_cores = m_ownCores.get();
     }
+    o.clock = ui().now();
     WindowFeedback feedback(
-        m_progress, [this](int b) { showBound(b); }, [this](const QString& t) { setInstruction(t); });
+        this, m_progress, [this](int b) { showBound(b); }, [this](const QString& t) { setInstruction(t); });
     LatentRunOutcome out;
     {
+        // The window keeps painting, and the gauges move, while the run works.
         BusyGuard busy;
         LatentRun run(*m_cores, o, m_xymat, m_xyrid, m_maxNlv, &feedback);
-        out = run.execute();
+        out = runInBackground([&run] { return run.execute(); });
     }
     for (const LatentMessage& m : out.messages)
         m.warning ? showWarning(m.text) : showError(m.text);
