@@ -29,6 +29,7 @@ extern "C" void InfoProgr(int value) {
 
 extern "C" void Info(int) {
     runModuleEntry("Info", [&] {
-        if (auto* w = latent::TNLatent::openWindow()) w->progress()->toggleDigit(ui().random());
+        if (auto* w = latent::TNLatent::openWindow())
+            w->progress()->blinkDigits(1, [] { return ui().random(); });
     });
 }

@@ -39,12 +39,25 @@ void ProgressDigits::setVariance(int value, bool repaintNow) {
     if (repaintNow) m_gauge2->repaint();
 }
 
-void ProgressDigits::toggleDigit(double uniform) {
+QLabel* ProgressDigits::flipDigit(double uniform) const {
     if (!std::isfinite(uniform)) uniform = 0.0;
     const int index = std::clamp(int(std::floor(uniform * kDigitCount)), 0, kDigitCount - 1);
     QLabel* label = m_digits[index];
     label->setText(label->text() == QLatin1String("1") ? QStringLiteral("0") : QStringLiteral("1"));
-    label->repaint();
+    return label;
+}
+
+void ProgressDigits::toggleDigit(double uniform) {
+    flipDigit(uniform)->repaint();
+}
+
+void ProgressDigits::blinkDigits(int count, const std::function<double()>& uniform) {
+    for (int i = 0; i < count; ++i)
+        flipDigit(uniform());
+    if (m_sinceRepaint.isValid() && m_sinceRepaint.elapsed() < 40) return;
+    m_sinceRepaint.start();
+    for (QLabel* label : m_digits)
+        label->repaint();
 }
 
 } // namespace tabulo::latent

@@ -44,7 +44,7 @@ void regressOnLatent(const LatentSource& source, const LatentScores& scores, con
     fit.columns.assign(static_cast<size_t>(cols) + 1, ColumnResult{});
     for (int c = 1; c <= cols; ++c)
         if (request.block.contains(source.role(c))) out.columns.push_back(c);
-    if (request.withMatrices) {
+    if (request.withMatrices && !request.criterionOnly) {
         const Eigen::Index b = static_cast<Eigen::Index>(out.columns.size());
         out.reconstruction.resize(n, b);
         out.reconstruction.setConstant(kNaN);
@@ -57,12 +57,14 @@ void regressOnLatent(const LatentSource& source, const LatentScores& scores, con
     const Eigen::MatrixXd z = scores.usableScores(k);
     // The report prints the leverages with three decimals, and the mean
     // error of prediction reads them back from there.
-    const Eigen::VectorXd h = leverages(z);
     Eigen::VectorXd h3(u);
     fit.leverage = Eigen::VectorXd::Constant(n, kNaN);
-    for (Eigen::Index r = 0; r < u; ++r) {
-        h3[r] = roundToFixed3(h[r]);
-        fit.leverage[rows[r] - 1] = h3[r];
+    if (!request.criterionOnly) {
+        const Eigen::VectorXd h = leverages(z);
+        for (Eigen::Index r = 0; r < u; ++r) {
+            h3[r] = roundToFixed3(h[r]);
+            fit.leverage[rows[r] - 1] = h3[r];
+        }
     }
 
     const ScoreRegression regression(z);
@@ -110,24 +112,26 @@ void regressOnLatent(const LatentSource& source, const LatentScores& scores, con
             statistics[static_cast<size_t>(c)] = stored(f.tTestMean, f.tTestSd);
         if (!f.valid) continue;
 
-        const Eigen::VectorXd fitted = fittedValues(f, z);
-        Eigen::VectorXd e = Eigen::VectorXd::Constant(u, kNaN);
-        for (Eigen::Index r = 0; r < u; ++r) {
-            if (std::isnan(y[r])) continue;
-            e[r] = y[r] - fitted[r];
-            if (request.withMatrices) {
-                out.reconstruction(rows[r] - 1, static_cast<Eigen::Index>(b)) = fitted[r];
-                out.residuals(rows[r] - 1, static_cast<Eigen::Index>(b)) = roundToReportE(e[r]);
+        if (!request.criterionOnly) {
+            const Eigen::VectorXd fitted = fittedValues(f, z);
+            Eigen::VectorXd e = Eigen::VectorXd::Constant(u, kNaN);
+            for (Eigen::Index r = 0; r < u; ++r) {
+                if (std::isnan(y[r])) continue;
+                e[r] = y[r] - fitted[r];
+                if (request.withMatrices) {
+                    out.reconstruction(rows[r] - 1, static_cast<Eigen::Index>(b)) = fitted[r];
+                    out.residuals(rows[r] - 1, static_cast<Eigen::Index>(b)) = roundToReportE(e[r]);
+                }
+                if (std::abs(e[r]) > worst) {
+                    worst = std::abs(e[r]);
+                    out.worst = {true, rows[r], c};
+                }
             }
-            if (std::abs(e[r]) > worst) {
-                worst = std::abs(e[r]);
-                out.worst = {true, rows[r], c};
-            }
+            if (const std::optional<double> mep = meanErrorOfPrediction(e, h3))
+                fit.mep += *mep;
+            else
+                fit.mepValid = false;
         }
-        if (const std::optional<double> mep = meanErrorOfPrediction(e, h3))
-            fit.mep += *mep;
-        else
-            fit.mepValid = false;
 
         column.valid = true;
         column.coefficients.assign(static_cast<size_t>(k) + 1, kNaN);

@@ -27,6 +27,10 @@ struct RegressionRequest {
     bool standardisedOutput = false; // responses standardised by the column statistics
     bool tTest = false;              // eliminate latent variables by the t test
     bool withMatrices = true;        // the reconstruction and residual matrices
+    // Only what the CDA refinement reads: the coefficients, the column
+    // statistics and the sums of the criterion (no leverages, mean error of
+    // prediction, worst-fitted cell or matrices).
+    bool criterionOnly = false;
 };
 
 struct RegressionPass {

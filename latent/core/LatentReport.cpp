@@ -108,6 +108,7 @@ void LatentReport::header(const QString& title) {
              << QStringLiteral("Drive vector :") + m_settings.driveVectorPath << QString();
     if (m_settings.standardize)
         m_report << QString() << QStringLiteral("Information: Data in source matrix has been standardized");
+    if (m_settings.cda) m_report << QStringLiteral("Information: Dumping factor  ") + m_settings.damping;
     m_report << QString();
 }
 
@@ -166,7 +167,7 @@ void LatentReport::restartPlotHeaders() {
 }
 
 void LatentReport::loadingsTable(const ReportPass& pass, const LatentFit& fit, int plotColumns,
-                                 bool standardisedOutput, QChar tableLetter) {
+                                 bool standardisedOutput, QChar tableLetter, const QString& suffix) {
     const int k = fit.k;
     const int cols = pass.texts.columns();
     m_report << kStars
@@ -194,7 +195,12 @@ void LatentReport::loadingsTable(const ReportPass& pass, const LatentFit& fit, i
         const QString n8 = f50(column.count);
         QString line = padLeftTo(num(c), 4) + QLatin1Char(' ') + pass.texts.columnName(c) +
                        QStringLiteral("  ") + padLeftTo(n8, 5) + QStringLiteral("   ");
-        if (column.valid) {
+        if (column.valid && tableLetter == QLatin1Char('f')) {
+            // No residual deviation and no MS in factor analysis.
+            line += blanks(9) + QStringLiteral("   ") + FloatToStrF(column.r, FloatFormat::Fixed, 10, 4) +
+                    QStringLiteral("   ") + FloatToStrF(column.r2, FloatFormat::Fixed, 10, 4) +
+                    QStringLiteral("   ") + blanks(1);
+        } else if (column.valid) {
             line += ReportE(column.residualSd) + QStringLiteral("   ") +
                     FloatToStrF(column.r, FloatFormat::Fixed, 10, 4) + QStringLiteral("   ") +
                     FloatToStrF(column.r2, FloatFormat::Fixed, 10, 4) + QStringLiteral("   ") +
@@ -222,7 +228,7 @@ void LatentReport::loadingsTable(const ReportPass& pass, const LatentFit& fit, i
         plot.headerWritten = true;
     }
     for (int j = 1; j <= k; ++j) {
-        plot.lines << QString(tableLetter) + num(k) + num(j);
+        plot.lines << QString(tableLetter) + suffix + num(k) + num(j);
         std::vector<std::string> arrows(static_cast<size_t>(cols) + 1);
         for (int c = 1; c <= cols; ++c) {
             const bool block = pass.inBlock(c);
@@ -270,7 +276,7 @@ double LatentReport::fitSummary(const ReportPass& pass, const LatentFit& fit, do
 }
 
 void LatentReport::scoreTable(const ReportPass& pass, const LatentFit& fit, const LatentScores& scores,
-                              int plotColumns, QChar scoreLetter) {
+                              int plotColumns, QChar scoreLetter, const Eigen::MatrixXd* deviations) {
     const int k = fit.k;
     const int n = pass.texts.objects();
     const int cols = pass.texts.columns();
@@ -296,11 +302,13 @@ void LatentReport::scoreTable(const ReportPass& pass, const LatentFit& fit, cons
             const int count = scores.counts[r - 1];
             // An object set of one value has no range: every object sits at 0.
             const double unit = range > 0 ? std::abs(t - lo) / range : 0;
+            const double deviation = deviations ? (*deviations)(r - 1, j - 1) : std::nan("");
+            const double s = std::isnan(deviation) ? 0 : std::sqrt(deviation);
             m_report << padLeftTo(num(r), 5) + QLatin1Char(' ') + pass.texts.objectName(r) +
                             padLeftTo(num(count), 5) + QLatin1Char(' ') +
                             StrWD(pass.blockColumns > 0 ? double(count) * 100 / pass.blockColumns : 0, 6, 1) +
                             QLatin1Char(' ') + (t >= 0 ? QStringLiteral(" ") : QString()) + ReportE(t) +
-                            QLatin1Char(' ') + StrWD(unit, 7, 3) + QLatin1Char(' ') + StrWD(0, 7, 3) +
+                            QLatin1Char(' ') + StrWD(unit, 7, 3) + QLatin1Char(' ') + StrWD(s, 7, 3) +
                             QStringLiteral("   ") +
                             FloatToStrF(fit.leverage[r - 1], FloatFormat::Fixed, 10, 3);
         }

@@ -33,7 +33,9 @@ struct ReportSettings {
     bool standardize = false; // the source was standardised
     QString sourcePath;
     QString driveVectorPath;
-    QDateTime clock; // the date and time the report and the plot titles show
+    QDateTime clock;  // the date and time the report and the plot titles show
+    bool cda = false; // the header names the damping entry
+    QString damping;  // the "Dumping Factor" entry as typed
 };
 
 // One pass of the run: the table whose names and cells the writers print,
@@ -65,12 +67,15 @@ public:
                               const LatentScores& scores, int nlv, int plotColumns);
     // The loading and score plot files of the next pass get their headers anew.
     void restartPlotHeaders();
+    // Table letter "f" (factor analysis) prints R(r) and h2 only; `suffix`
+    // goes into the plot column names (fRot32).
     void loadingsTable(const ReportPass& pass, const LatentFit& fit, int plotColumns, bool standardisedOutput,
-                       QChar tableLetter);
+                       QChar tableLetter, const QString& suffix = QString());
     // Returns the interpreted variability in per cent.
     double fitSummary(const ReportPass& pass, const LatentFit& fit, double rsc, int iterations);
+    // `deviations` (CDA: objects x k, NaN for none) gives the column s(t).
     void scoreTable(const ReportPass& pass, const LatentFit& fit, const LatentScores& scores, int plotColumns,
-                    QChar scoreLetter);
+                    QChar scoreLetter, const Eigen::MatrixXd* deviations = nullptr);
     void validityTest(const ReportPass& pass, const LatentScores& scores, const ValidityTable& validity,
                       int nlv, bool withTrailers);
     void columnNameTrailer(const QString& plot, const ReportPass& pass);

@@ -2,6 +2,8 @@
 
 #include "latent/core/LatentRun.h"
 
+#include "latent/core/CdaRefinement.h"
+#include "latent/core/PhaseTimer.h"
 #include "latent/core/StoredNumbers.h"
 #include "latent/core/numerics/LatentBounds.h"
 #include "latent/core/numerics/LatentRegression.h"
@@ -22,15 +24,6 @@ namespace {
 
 constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
 
-QString notAvailableText(int mode) {
-    if (mode == ModeFa)
-        return QStringLiteral("Factor Analysis (FA) is not available in this version of the module. "
-                              "No results were written.");
-    return QStringLiteral(
-        "Conjugated Deviation Analysis (CDA) is not available in this version of the module. "
-        "No results were written.");
-}
-
 bool isXRole(const QString& r) {
     return r == QLatin1String("x") || r == QLatin1String("X");
 }
@@ -49,21 +42,6 @@ LatentScores scoresOf(const CoreScores& core) {
         if (s.values.row(i).allFinite()) s.usable.push_back(static_cast<int>(i) + 1);
     return s;
 }
-
-// Adds the seconds of its lifetime to a phase of the run.
-class PhaseTimer {
-public:
-    explicit PhaseTimer(double& seconds) : m_seconds(seconds), m_start(std::chrono::steady_clock::now()) {}
-    ~PhaseTimer() {
-        m_seconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - m_start).count();
-    }
-    PhaseTimer(const PhaseTimer&) = delete;
-    PhaseTimer& operator=(const PhaseTimer&) = delete;
-
-private:
-    double& m_seconds;
-    std::chrono::steady_clock::time_point m_start;
-};
 
 void dropObject(LatentScores& s, int i) {
     s.values.row(i - 1).setConstant(kNaN);
@@ -108,7 +86,8 @@ LatentRun::LatentRun(LatentCores& cores, const LatentRunOptions& options, const 
                      const TextTable& xyrid, int maxNlv, LatentRunFeedback* feedback)
     : m_cores(cores), m_o(options), m_xymat(xymat), m_xyrid(xyrid), m_feedback(feedback),
       m_report(ReportSettings{options.mode == ModeTp, options.standardize, options.sourcePath,
-                              options.driveVectorPath, options.clock}),
+                              options.driveVectorPath, options.clock, options.mode == ModeCda,
+                              options.dampingText}),
       m_maxNlv(maxNlv) {}
 
 void LatentRun::error(int code) {
@@ -156,10 +135,6 @@ Eigen::MatrixXd LatentRun::block(const BlockLetters& letters, std::vector<int>* 
 LatentRunOutcome LatentRun::execute() {
     m_out = LatentRunOutcome{};
     m_out.maxNlv = m_maxNlv;
-    if (m_o.mode == ModeFa || m_o.mode == ModeCda) {
-        message(notAvailableText(m_o.mode));
-        return m_out;
-    }
     if (m_o.mode < 1 || m_o.mode > 7) return m_out;
     const auto start = std::chrono::steady_clock::now();
     {
@@ -184,8 +159,12 @@ LatentRunOutcome LatentRun::execute() {
     bool toEnd = true;
     switch (m_o.mode) {
     case ModePca:
+    case ModeCda:
     case ModeOmegaPca:
         nipalsBranch();
+        break;
+    case ModeFa:
+        factorBranch();
         break;
     case ModeCca:
     case ModePls:
@@ -228,6 +207,19 @@ bool LatentRun::checkEntries() {
         }
         m_width = *width;
         m_exponent = *exponent;
+    } else if (m_o.mode == ModeCda) {
+        const std::optional<int> iterations = parseInteger(m_o.iterationsText);
+        const std::optional<double> damping = parseNumberCommaOrPoint(m_o.dampingText);
+        if (!iterations || *iterations < 1) {
+            message(QStringLiteral("Number of Iterations must be a whole number of at least 1."));
+            return false;
+        }
+        if (!damping || !std::isfinite(*damping)) {
+            message(QStringLiteral("Dumping Factor must be a number."));
+            return false;
+        }
+        m_maxIterations = *iterations;
+        m_damping = *damping;
     }
     m_source = LatentSource(m_xymat, m_xyrid);
     // Every used cell must be a number before any result file is touched.
@@ -378,7 +370,7 @@ void LatentRun::writeResultMatrices(const ReportPass& pass, int k, QChar tableLe
 
 void LatentRun::reportLatentVariable(const ReportPass& pass, const LatentFit& fit, const LatentScores& scores,
                                      bool standardisedOutput, QChar tableLetter, QChar scoreLetter,
-                                     bool withSummary) {
+                                     bool withSummary, int iterations, const Eigen::MatrixXd* deviations) {
     const int k = fit.k;
     m_report.loadingsTable(pass, fit, m_plotColumns, standardisedOutput, tableLetter);
     bool anyColumn = false;
@@ -389,8 +381,9 @@ void LatentRun::reportLatentVariable(const ReportPass& pass, const LatentFit& fi
         m_validity.rsc[static_cast<size_t>(k)] = fit.rss;
     }
     if (withSummary)
-        variance(roundHalfEven(m_report.fitSummary(pass, fit, m_validity.rsc[static_cast<size_t>(k)], 0)));
-    m_report.scoreTable(pass, fit, scores, m_plotColumns, scoreLetter);
+        variance(roundHalfEven(
+            m_report.fitSummary(pass, fit, m_validity.rsc[static_cast<size_t>(k)], iterations)));
+    m_report.scoreTable(pass, fit, scores, m_plotColumns, scoreLetter, deviations);
 }
 
 void LatentRun::validityTest(const ReportPass& pass, const LatentScores& scores, bool withTrailers) {
@@ -436,18 +429,46 @@ void LatentRun::nipalsBranch() {
         return;
     }
     m_nlv = lowered.nlv;
-    m_scores = scoresOf(result.x);
+    const LatentScores coreScores = scoresOf(result.x);
+    m_scores = coreScores;
 
+    const bool cda = m_o.mode == ModeCda;
     if (m_feedback) m_feedback->setInstruction(QStringLiteral(" Please wait! "));
     m_report.header(m_o.mode == ModeOmegaPca ? QStringLiteral("       Program omegaPCA")
+                    : cda                    ? QStringLiteral("       Program CDA")
                                              : QStringLiteral("       Program PCA"));
-    progress(80);
+    progress(cda ? 20 : 80);
     m_plotColumns = m_nlv * (m_nlv + 1) / 2;
     m_report.restartPlotHeaders();
     for (int k = 1; k <= m_nlv; ++k) {
+        int iterations = 0;
+        CdaOutcome refined;
+        if (cda) {
+            // The criterion to beat is that of the scores as they stand (the
+            // refined ones of k - 1); every k then starts from the core's.
+            const LatentFit before = regress(pass, m_scores, k, false, QLatin1Char('p'), false);
+            m_scores = coreScores;
+            CdaRequest request;
+            request.k = k;
+            request.nlv = m_nlv;
+            request.block = m_letters;
+            request.standardize = m_o.standardize;
+            request.tTest = m_o.tTest;
+            request.maxIterations = m_maxIterations;
+            request.damping = m_damping;
+            request.previous = cdaCriterion(before);
+            {
+                PhaseTimer timer(m_out.times.regressions);
+                PhaseTimer own(m_out.times.refinement);
+                refined = refineCdaScores(m_source, m_scores, request, m_statistics, m_regression,
+                                          [this](int value) { progress(value); });
+            }
+            iterations = refined.iterations;
+            m_out.refinementPasses += iterations;
+        }
         LatentFit fit = regressAt(pass, m_scores, k, QLatin1Char('p'));
         reportLatentVariable(pass, fit, m_scores, m_o.standardizedOutput, QLatin1Char('p'), QLatin1Char('t'),
-                             fit.tssOk());
+                             fit.tssOk(), iterations, cda ? &refined.deviations : nullptr);
     }
     progress(95);
     validityTest(pass, m_scores, true);
@@ -663,9 +684,13 @@ void LatentRun::tpTransposedPass(const Eigen::MatrixXd& loadings) {
     m_report.stars();
 }
 
+int LatentRun::loadingColumns() const {
+    return m_o.mode == ModeFa && m_nlv > 1 ? 2 * m_plotColumns - 1 : m_plotColumns;
+}
+
 void LatentRun::endOfRun() {
     if (m_o.mode != ModeTp)
-        m_report.endSections(passOf(m_source, m_letters, false, true), m_scores, m_plotColumns);
+        m_report.endSections(passOf(m_source, m_letters, false, true), m_scores, loadingColumns());
     else
         variance(roundHalfEven(m_variability[static_cast<size_t>(std::clamp(m_nlv, 0, 5))] * 100));
     m_out.finished = true;

@@ -73,6 +73,9 @@ public:
     // on the largest button not above it (none when it is below 1).
     virtual void showBound(int /*maxNlv*/) {}
     virtual void setInstruction(const QString& /*text*/) {}
+    // A sign of life of a long computation; factor analysis gives one very
+    // often (up to millions in a run).
+    virtual void signOfLife() {}
 };
 
 // Seconds a run spent in each phase (for the benchmarks).
@@ -81,6 +84,7 @@ struct LatentRunTimes {
     double cores = 0;       // the outside cores
     double regressions = 0; // the regressions on the latent variables and the residual covariances
     double files = 0;       // formatting and writing the report, plot files and result matrices
+    double refinement = 0;  // CDA: the refinement passes (counted in the regressions too)
 };
 
 struct LatentRunOutcome {
@@ -99,6 +103,8 @@ struct LatentRunOutcome {
     std::vector<int> droppedColumns;
     std::vector<LatentMessage> messages; // in the order they arose
     LatentRunTimes times;
+    int factorPasses = 0;     // FA: passes of the communality iteration, all k
+    int refinementPasses = 0; // CDA: refinement passes, all k
 };
 
 class LatentRun {
@@ -115,6 +121,7 @@ private:
     void deleteOldResultMatrices();
     void standardisationCheck();
     void nipalsBranch();
+    void factorBranch();
     void twoBlockBranch();
     void tpBranch();
     void tpTransposedPass(const Eigen::MatrixXd& loadings);
@@ -131,9 +138,13 @@ private:
     void writeResultMatrices(const ReportPass& pass, int k, QChar tableLetter, const RegressionPass& r);
     // The loadings table of k with the validity book-keeping, the fit summary
     // (when `withSummary`) and the score table.
+    // `iterations` and `deviations` (objects x k): of the CDA refinement.
     void reportLatentVariable(const ReportPass& pass, const LatentFit& fit, const LatentScores& scores,
-                              bool standardisedOutput, QChar tableLetter, QChar scoreLetter,
-                              bool withSummary);
+                              bool standardisedOutput, QChar tableLetter, QChar scoreLetter, bool withSummary,
+                              int iterations = 0, const Eigen::MatrixXd* deviations = nullptr);
+    // The loading columns of "LatLoad.plt" (the rotated tables of factor
+    // analysis add their own).
+    int loadingColumns() const;
     void validityTest(const ReportPass& pass, const LatentScores& scores, bool withTrailers);
 
     ReportPass passOf(const LatentSource& source, BlockLetters block, bool transposed, bool first) const;
@@ -160,6 +171,8 @@ private:
     BlockLetters m_letters; // the run's block, from "Drive Vector X" and "Drive Vector Y"
     int m_plotColumns = 0;
     double m_width = 0, m_exponent = 0;
+    int m_maxIterations = 1; // CDA
+    double m_damping = 0;    // CDA
 
     std::vector<ColumnStatistics> m_statistics; // by data column
     LatentScores m_scores;                      // the scores the end of the run names the objects by

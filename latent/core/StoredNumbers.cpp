@@ -23,4 +23,8 @@ double roundToFixed3(double x) {
     return readBack(FloatToStrF(x, FloatFormat::Fixed, 10, 3));
 }
 
+double roundToFixed4(double x) {
+    return readBack(FloatToStrF(x, FloatFormat::Fixed, 10, 4));
+}
+
 } // namespace tabulo::latent

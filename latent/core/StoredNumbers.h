@@ -11,5 +11,6 @@ namespace tabulo::latent {
 
 double roundToReportE(double x); // ReportE and back
 double roundToFixed3(double x);  // FloatToStrF(x, Fixed, 10, 3) and back
+double roundToFixed4(double x);  // FloatToStrF(x, Fixed, 10, 4) and back
 
 } // namespace tabulo::latent

@@ -8,6 +8,7 @@
 // and PlsNumbersMatchReference. Set TABULO_UPDATE_GOLDEN=1 to rewrite them.
 
 #include "latent/core/LatentRun.h"
+#include "latent/core/CdaRefinement.h"
 #include "latent/core/DriveVectorLookup.h"
 #include "latent/core/LatentCores.h"
 #include "shared/core/DriveVectorFile.h"
@@ -99,6 +100,8 @@ struct Feedback : LatentRunFeedback {
     void setProgress(int v) override { lastProgress = v; }
     void setVariance(int v) override { lastVariance = v; }
     void showBound(int b) override { bounds.push_back(b); }
+    int signsOfLife = 0;
+    void signOfLife() override { ++signsOfLife; }
 };
 
 class LatentRunTest : public ::testing::Test {
@@ -227,18 +230,28 @@ TEST_F(LatentRunTest, BadEntriesAreRefusedBeforeAnyFileIsTouched) {
     EXPECT_TRUE(messages[0].contains(QStringLiteral("3.x")));
 }
 
-TEST_F(LatentRunTest, FactorAnalysisAndCdaStopWithAMessage) {
+TEST_F(LatentRunTest, CdaEntriesAreCheckedBeforeAnyFileIsTouched) {
     load(QStringLiteral("IrisSubset.dat"), QStringLiteral("IrisSubset.riv"));
-    root.writeBytes(QStringLiteral("Data/Results/TempResult.txt"), "old\r\n");
-    for (int mode : {ModeFa, ModeCda}) {
-        options.mode = mode;
-        EXPECT_FALSE(run().started);
-        ASSERT_EQ(messages.size(), 1);
-        EXPECT_TRUE(messages[0].contains(QStringLiteral("not available")));
+    options.mode = ModeCda;
+    const struct {
+        const char* iterations;
+        const char* damping;
+        bool ok;
+    } cases[] = {{"100", "0.010", true}, {" 3 ", "0,5", true}, {"1", "-2", true},   {"0", "0.01", false},
+                 {"-1", "0.01", false},  {"2.5", "0.01", false}, {"", "0.01", false}, {"10", "", false},
+                 {"10", "INF", false},   {"10", "1e999", false}, {"10", "x", false}};
+    for (const auto& c : cases) {
+        root.writeBytes(QStringLiteral("Data/Results/TempResult.txt"), "old\r\n");
+        options.iterationsText = QString::fromLatin1(c.iterations);
+        options.dampingText = QString::fromLatin1(c.damping);
+        const LatentRunOutcome out = run();
+        EXPECT_EQ(out.started, c.ok) << c.iterations << " " << c.damping;
+        if (!c.ok) {
+            EXPECT_EQ(root.readBytes(QStringLiteral("Data/Results/TempResult.txt")), QByteArray("old\r\n"));
+            EXPECT_EQ(messages.size(), 1);
+        }
     }
-    EXPECT_EQ(root.readBytes(QStringLiteral("Data/Results/TempResult.txt")), QByteArray("old\r\n"));
 }
-
 TEST_F(LatentRunTest, ColumnWithTwoValuesLeavesTheAnalysisForGood) {
     load(QStringLiteral("IrisSubset.dat"), QStringLiteral("IrisSubset.riv"));
     for (int i = 3; i <= 12; ++i)
@@ -676,3 +689,242 @@ TEST_F(LatentRunTest, PlsNumbersMatchReference) {
 }
 
 } // namespace
+
+// ---------------------------------------------------------------- factor analysis
+
+// The rows of a loading table of factor analysis: name -> {R(r), h2} as printed,
+// from the table whose header follows line `from` of the report.
+std::map<QString, std::pair<QString, QString>> factorRows(const QStringList& report, int from) {
+    std::map<QString, std::pair<QString, QString>> rows;
+    const int head = report.indexOf(
+        QStringLiteral("   j     Names of Columns      N                R(r)      h2"), from);
+    for (int i = head + 2; i < report.size() && !report.at(i).isEmpty(); ++i) {
+        const QStringList f = report.at(i).split(QLatin1Char(' '), Qt::SkipEmptyParts);
+        rows[f.at(1)] = {f.at(3), f.at(4)};
+    }
+    return rows;
+}
+
+TEST_F(LatentRunTest, GoldenFactorAnalysisOfAttitude) {
+    // R's attitude: 7 columns and 30 objects allow 3 factors.
+    load(QStringLiteral("Attitude.dat"), QStringLiteral("Attitude.riv"));
+    options.mode = ModeFa;
+    options.chosenNlv = 5;
+    const LatentRunOutcome out = run();
+    EXPECT_EQ(out.nlv, 3);
+    EXPECT_EQ(feedback.bounds, std::vector<int>{3});
+    EXPECT_TRUE(out.resultsReady);
+    EXPECT_FALSE(out.dataResults);
+    EXPECT_TRUE(messages.isEmpty()) << messages.join(QLatin1Char('|')).toStdString();
+    EXPECT_EQ(feedback.lastProgress, 100);
+    EXPECT_GT(feedback.signsOfLife, 100); // the window blinks its digits meanwhile
+    for (const QString& f : {kReportFile, kLoadPlot})
+        compareWithGolden(results() + f, QStringLiteral("fa-attitude"), f);
+    // No scores in factor analysis: the score files stay empty.
+    EXPECT_TRUE(lines(kScorePlot).isEmpty());
+    EXPECT_TRUE(lines(kBiplotPlot).isEmpty());
+
+    // The communalities of three factors, as psych::fa(attitude, 3, fm = "pa",
+    // rotate = "none", SMC = FALSE, max.iter = 5001) of R 4.2.2 gives them
+    // (min.err = 1e-14), before and after the rotation.
+    const QStringList r = lines(kReportFile);
+    const char* names[] = {"rating", "complaints", "privileges", "learning", "raises", "critical", "advance"};
+    const char* h2[] = {"0.7733", "0.8982", "0.3500", "0.7634", "0.7667", "0.3270", "0.7838"};
+    const int three = r.indexOf(QStringLiteral("                       Number of Latent Variables  3"));
+    ASSERT_GT(three, 0);
+    const int rotation = r.indexOf(QStringLiteral("                              R O T A T I O N"), three);
+    ASSERT_GT(rotation, three);
+    for (int from : {three, rotation}) {
+        const auto rows = factorRows(r, from);
+        for (int b = 0; b < 7; ++b)
+            EXPECT_EQ(rows.at(QString::fromLatin1(names[b])).second, QString::fromLatin1(h2[b])) << names[b];
+    }
+
+    // "LatLoad.plt": eleven loading columns, their names in order.
+    TextTable load, overlay;
+    ASSERT_TRUE(ReadMatrixFile(results() + kLoadPlot, load, overlay).ok);
+    QStringList columnNames;
+    for (int c = 1; c < load.colCount(); ++c)
+        columnNames << load.cell(c, 0).trimmed();
+    EXPECT_EQ(columnNames, (QStringList{"f11", "f21", "f22", "fRot21", "fRot22", "f31", "f32", "f33", "fRot31",
+                                        "fRot32", "fRot33"}));
+}
+
+TEST_F(LatentRunTest, FactorAnalysisHeywoodCaseIsPulledBackToOne) {
+    // R's swiss with two factors: Fertility's communality estimate passes 1.
+    load(QStringLiteral("Swiss.dat"), QStringLiteral("Swiss.riv"));
+    options.mode = ModeFa;
+    options.chosenNlv = 2;
+    ASSERT_TRUE(run().resultsReady);
+    const QStringList r = lines(kReportFile);
+    const int two = r.indexOf(QStringLiteral("                       Number of Latent Variables  2"));
+    ASSERT_GT(two, 0);
+    const auto rows = factorRows(r, two);
+    EXPECT_EQ(rows.at(QStringLiteral("Fertility")).second, QStringLiteral("1.0000"));
+    EXPECT_EQ(rows.size(), 6u);
+    for (const auto& [name, values] : rows) {
+        EXPECT_LE(parseNumber(values.second).value(), 1.0) << name.toStdString();
+        EXPECT_LE(parseNumber(values.first).value(), 1.0) << name.toStdString();
+    }
+}
+
+TEST_F(LatentRunTest, FactorAnalysisOfAnOrthogonalDesignEnds) {
+    // A 2^3 factorial's A, B, C, AB, AC, BC: uncorrelated, so four columns
+    // have no communality; the rotation once hung on them.
+    std::vector<std::vector<double>> columns(6);
+    for (int i = 0; i < 8; ++i) {
+        const double a = i & 1 ? 1 : -1, b = i & 2 ? 1 : -1, c = i & 4 ? 1 : -1;
+        const double row[] = {a, b, c, a * b, a * c, b * c};
+        for (int j = 0; j < 6; ++j)
+            columns[size_t(j)].push_back(row[j]);
+    }
+    grid(columns);
+    options.mode = ModeFa;
+    options.chosenNlv = 5;
+    const LatentRunOutcome out = run();
+    ASSERT_TRUE(out.resultsReady);
+    EXPECT_EQ(out.nlv, 2); // six columns allow two factors
+    TextTable load, overlay;
+    ASSERT_TRUE(ReadMatrixFile(results() + kLoadPlot, load, overlay).ok);
+    ASSERT_EQ(load.cell(4, 0).trimmed(), QStringLiteral("fRot21"));
+    for (int c : {2, 3, 4, 5}) // f21, f22 and the rotated pair
+        for (int i = 1; i <= 6; ++i) {
+            const bool one = i == (c % 2 == 0 ? 1 : 2);
+            EXPECT_EQ(parseNumber(load.cell(c, i)).value(), one ? 1.0 : 0.0)
+                << load.cell(c, 0).toStdString() << " row " << i;
+        }
+}
+
+TEST_F(LatentRunTest, FactorAnalysisBoundAndIncompleteData) {
+    // One column: no factor, nothing computed (error 5).
+    grid({{1, 2, 4, 3, 7, 5, 6, 9}});
+    options.mode = ModeFa;
+    LatentRunOutcome out = run();
+    EXPECT_EQ(messages, QStringList{latentErrorText(5)});
+    EXPECT_EQ(out.maxNlv, 0);
+    EXPECT_FALSE(out.resultsReady);
+    EXPECT_TRUE(lines(kReportFile).isEmpty());
+
+    // Missing cells: pairwise correlations, no refusal.
+    load(QStringLiteral("Attitude.dat"), QStringLiteral("Attitude.riv"));
+    xymat.setCell(2, 5, QString());
+    xymat.setCell(6, 17, QString());
+    out = run();
+    EXPECT_TRUE(out.resultsReady);
+    EXPECT_TRUE(messages.isEmpty()) << messages.join(QLatin1Char('|')).toStdString();
+    EXPECT_FALSE(report().contains(QStringLiteral("NAN")));
+}
+
+// ---------------------------------------------------------------- CDA
+
+TEST_F(LatentRunTest, CdaWithoutDampingGivesThePcaRun) {
+    load(QStringLiteral("IrisSubset.dat"), QStringLiteral("IrisSubset.riv"));
+    options.chosenNlv = 2;
+    options.tTest = true; // as the CDA window starts
+    ASSERT_TRUE(run().resultsReady);
+    std::map<QString, QByteArray> pca;
+    for (const QString& f : {kLoadPlot, kScorePlot, kBiplotPlot, QStringLiteral("RecoSourceX2.dat")})
+        pca[f] = root.readBytes(QStringLiteral("Data/Results/") + f);
+
+    options.mode = ModeCda;
+    options.iterationsText = QStringLiteral("100");
+    options.dampingText = QStringLiteral("0");
+    const LatentRunOutcome out = run();
+    ASSERT_TRUE(out.resultsReady);
+    EXPECT_EQ(out.refinementPasses, 2); // one pass for each k
+    for (const auto& [f, bytes] : pca)
+        EXPECT_EQ(root.readBytes(QStringLiteral("Data/Results/") + f), bytes) << f.toStdString();
+    const QString r = report();
+    EXPECT_TRUE(r.contains(QStringLiteral("       Program CDA")));
+    EXPECT_TRUE(r.contains(QStringLiteral("Information: Dumping factor  0\n")));
+    EXPECT_TRUE(r.contains(QStringLiteral("Iteration =                   1")));
+}
+
+// The refinement itself, on all of iris from the outside PCA core.
+class CdaRefinementTest : public LatentRunTest {
+protected:
+    void SetUp() override {
+        LatentRunTest::SetUp();
+        load(QStringLiteral("Iris.dat"), QStringLiteral("Iris.riv"));
+        source = LatentSource(xymat, xyrid);
+        Eigen::MatrixXd x(source.objects(), source.columns());
+        for (int c = 1; c <= source.columns(); ++c)
+            for (int i = 1; i <= source.objects(); ++i)
+                x(i - 1, c - 1) = source.value(c, i);
+        CoreRequest r;
+        r.nlv = 2;
+        r.x = &x;
+        const CoreResult core = cores.compute(r);
+        ASSERT_TRUE(core.ok);
+        start.values = core.x.values;
+        start.counts = core.x.cells;
+        for (int i = 1; i <= source.objects(); ++i)
+            start.usable.push_back(i);
+        block.first = QStringLiteral("x");
+    }
+    // The criterion of `scores` (k latent variables), as the refinement computes it.
+    double criterion(const LatentScores& scores, int k) {
+        RegressionRequest r;
+        r.k = k;
+        r.block = block;
+        r.tTest = true;
+        r.withMatrices = false;
+        regressOnLatent(source, scores, r, statistics, work);
+        return cdaCriterion(work.fit);
+    }
+    CdaOutcome refine(LatentScores& scores, int k, double damping, int maxIterations) {
+        CdaRequest r;
+        r.k = k;
+        r.nlv = 2;
+        r.block = block;
+        r.tTest = true;
+        r.maxIterations = maxIterations;
+        r.damping = damping;
+        r.previous = criterion(scores, k);
+        return refineCdaScores(source, scores, r, statistics, work);
+    }
+
+    LatentSource source;
+    LatentScores start;
+    BlockLetters block;
+    std::vector<ColumnStatistics> statistics = std::vector<ColumnStatistics>(5);
+    RegressionPass work;
+};
+
+TEST_F(CdaRefinementTest, CriterionNeverRisesAndARisingPassIsUndone) {
+    for (int k = 1; k <= 2; ++k) {
+        const double before = criterion(start, k);
+        for (double damping : {0.0, 0.001, 0.01, 1.0, 1000.0, -0.0001, -0.001, -0.01}) {
+            LatentScores scores = start;
+            const CdaOutcome o = refine(scores, k, damping, 50);
+            EXPECT_LE(o.criterion, before) << "k " << k << " damping " << damping;
+            // The scores returned are those the criterion belongs to.
+            EXPECT_EQ(criterion(scores, k), o.criterion) << "k " << k << " damping " << damping;
+            EXPECT_GE(o.iterations, 1);
+            EXPECT_LE(o.iterations, 50);
+            if (damping == 0.0 || damping == 1000.0) {
+                // No move, or a first move that raises the criterion: one pass,
+                // and the core's scores stay.
+                EXPECT_EQ(o.iterations, 1) << damping;
+                EXPECT_EQ(scores.values, start.values) << damping;
+            }
+            ASSERT_EQ(o.deviations.rows(), 150);
+            EXPECT_TRUE(o.deviations.allFinite()); // every object has values in every column
+        }
+    }
+    // On these scores the deviations gain against their own sign: a small
+    // negative damping keeps gaining for a while.
+    LatentScores scores = start;
+    const CdaOutcome o = refine(scores, 2, -0.0001, 50);
+    EXPECT_GT(o.iterations, 1);
+    EXPECT_LT(o.criterion, criterion(start, 2));
+}
+
+TEST_F(CdaRefinementTest, OnePassWhenOneIsAllowed) {
+    LatentScores scores = start;
+    const double before = criterion(start, 2);
+    const CdaOutcome o = refine(scores, 2, -0.001, 1);
+    EXPECT_EQ(o.iterations, 1);
+    EXPECT_LT(o.criterion, before);
+    EXPECT_NE(scores.values, start.values);
+}

@@ -2,6 +2,7 @@
 // results, the enabled states that guard Run, and the result buttons.
 
 #include "latent/ui/TNLatent.h"
+#include "latent/common/ProgressDigits.h"
 #include "latent/core/LatentCores.h"
 #include "latent/core/LatentRun.h"
 #include "shared/core/HandoffChannel.h"
@@ -15,6 +16,7 @@
 #include <QFile>
 #include <QGroupBox>
 #include <QLineEdit>
+#include <QProgressBar>
 #include <QPushButton>
 #include <QRadioButton>
 #include <gtest/gtest.h>
@@ -303,11 +305,38 @@ TEST_F(TNLatentTest, DriveVectorFillsTheEntriesOfOmegaPcaAndCda) {
     loadIris(cda);
     EXPECT_EQ(child<QLineEdit>(cda, QStringLiteral("Edit4"))->text(), QStringLiteral("100"));
     EXPECT_EQ(child<QLineEdit>(cda, QStringLiteral("Edit5"))->text(), QStringLiteral("0.010"));
-    // CDA and FA are not offered yet: Run says so and writes nothing.
+}
+
+TEST_F(TNLatentTest, FactorAnalysisAndCdaRunToTheirResultButtons) {
+    // Factor analysis: no scores, so neither score plot nor biplot, and no
+    // result matrices.
+    TNLatent fa(args(), ModeFa);
+    attach(fa);
+    loadIris(fa);
+    fa.runClicked();
+    EXPECT_TRUE(ui.messages.empty()) << ui.messageTexts().join(QLatin1Char('|')).toStdString();
+    EXPECT_EQ(fa.maxNlv(), 1); // four columns allow one factor
+    EXPECT_EQ(resultButtons(fa), (std::vector<bool>{true, false, false, false, true, false, true}));
+    EXPECT_FALSE(button(fa, 6)->isEnabled());
+    EXPECT_EQ(fa.progress()->progressGauge()->value(), 100);
+
+    TNLatent cda(args(), ModeCda);
+    attach(cda);
+    loadIris(cda);
+    cda.nlvRadioClicked(2);
     cda.runClicked();
-    EXPECT_TRUE(ui.messageTexts().last().contains(QStringLiteral("not available")));
-    EXPECT_FALSE(QFile::exists(root.path(QStringLiteral("Data/Results/TempResult.txt"))));
-    EXPECT_EQ(resultButtons(cda), std::vector<bool>(7, false));
+    EXPECT_TRUE(ui.messages.empty()) << ui.messageTexts().join(QLatin1Char('|')).toStdString();
+    EXPECT_EQ(resultButtons(cda), (std::vector<bool>{true, false, true, true, true, true, true}));
+    EXPECT_TRUE(button(cda, 6)->isEnabled());
+    const QStringList report = readTextLines(root.path(QStringLiteral("Data/Results/TempResult.txt"))).lines;
+    EXPECT_TRUE(report.contains(QStringLiteral("       Program CDA").prepend(QString(25, QLatin1Char(' ')))));
+    EXPECT_TRUE(report.contains(QStringLiteral("Information: Dumping factor  0.010")));
+
+    // A damping that is no number stops the run before it starts.
+    child<QLineEdit>(cda, QStringLiteral("Edit5"))->setText(QStringLiteral("0.0x"));
+    cda.nlvGroupEntered();
+    cda.runClicked();
+    EXPECT_EQ(ui.messageTexts(), QStringList{QStringLiteral("Dumping Factor must be a number.")});
 }
 
 class FailingCores : public LatentCores {

@@ -24,6 +24,9 @@
 #include <QRadioButton>
 #include <QVBoxLayout>
 
+#include <chrono>
+#include <utility>
+
 namespace tabulo::latent {
 
 namespace {
@@ -62,6 +65,17 @@ public:
     void setInstruction(const QString& t) override {
         post([this, t] { m_text(t); });
     }
+    // Factor analysis gives millions of signs of life: they are handed over
+    // in batches, at most every 40 ms, each batch toggling its count of digits.
+    void signOfLife() override {
+        ++m_pendingSigns;
+        const auto now = std::chrono::steady_clock::now();
+        if (now - m_lastBlink < std::chrono::milliseconds(40)) return;
+        m_lastBlink = now;
+        post([this, count = std::exchange(m_pendingSigns, 0)] {
+            m_progress->blinkDigits(count, [] { return ui().random(); });
+        });
+    }
 
 private:
     template <typename F> void post(F f) {
@@ -72,6 +86,9 @@ private:
     ProgressDigits* m_progress;
     std::function<void(int)> m_bound;
     std::function<void(QString)> m_text;
+    // Touched by the run's thread only.
+    int m_pendingSigns = 0;
+    std::chrono::steady_clock::time_point m_lastBlink;
 };
 
 } // namespace

@@ -112,8 +112,15 @@ JacobiResult JacobiEigen(Index n, Eigen::VectorXd& packed, Eigen::MatrixXd& vect
         if (!finished) return result;
     }
 
+    sortEigenDescending(n, packed, vectors, policy);
+    return result;
+}
+
+void sortEigenDescending(Index n, Eigen::VectorXd& packed, Eigen::MatrixXd& vectors,
+                         const JacobiPolicy& policy) {
+    double* a = packed.data();
     for (Index i = 0; i < n; ++i) {
-        notify(JacobiStage::SortPosition, i);
+        if (policy.progress) policy.progress(JacobiStage::SortPosition, i);
         for (Index j = i; j < n; ++j) {
             double& ai = a[packedIndex(i, i)];
             double& aj = a[packedIndex(j, j)];
@@ -123,7 +130,6 @@ JacobiResult JacobiEigen(Index n, Eigen::VectorXd& packed, Eigen::MatrixXd& vect
             }
         }
     }
-    return result;
 }
 
 } // namespace tabulo

@@ -72,4 +72,10 @@ struct JacobiResult {
 JacobiResult JacobiEigen(Eigen::Index n, Eigen::VectorXd& packed, Eigen::MatrixXd& vectors,
                          const JacobiPolicy& policy = {});
 
+// The final sort of JacobiEigen on its own, for a caller that accepts what the
+// rotations left (after SweepLimit): the diagonal in descending order, the
+// columns of `vectors` exchanged with it; the progress is told each position.
+void sortEigenDescending(Eigen::Index n, Eigen::VectorXd& packed, Eigen::MatrixXd& vectors,
+                         const JacobiPolicy& policy = {});
+
 } // namespace tabulo
