@@ -237,7 +237,7 @@ TEST_F(LatentRunTest, CdaEntriesAreCheckedBeforeAnyFileIsTouched) {
         const char* iterations;
         const char* damping;
         bool ok;
-    } cases[] = {{"100", "0.010", true}, {" 3 ", "0,5", true}, {"1", "-2", true},   {"0", "0.01", false},
+    } cases[] = {{"100", "0.010", true}, {" 3 ", "0,5", true},   {"1", "-2", true},   {"0", "0.01", false},
                  {"-1", "0.01", false},  {"2.5", "0.01", false}, {"", "0.01", false}, {"10", "", false},
                  {"10", "INF", false},   {"10", "1e999", false}, {"10", "x", false}};
     for (const auto& c : cases) {
@@ -696,8 +696,8 @@ TEST_F(LatentRunTest, PlsNumbersMatchReference) {
 // from the table whose header follows line `from` of the report.
 std::map<QString, std::pair<QString, QString>> factorRows(const QStringList& report, int from) {
     std::map<QString, std::pair<QString, QString>> rows;
-    const int head = report.indexOf(
-        QStringLiteral("   j     Names of Columns      N                R(r)      h2"), from);
+    const int head =
+        report.indexOf(QStringLiteral("   j     Names of Columns      N                R(r)      h2"), from);
     for (int i = head + 2; i < report.size() && !report.at(i).isEmpty(); ++i) {
         const QStringList f = report.at(i).split(QLatin1Char(' '), Qt::SkipEmptyParts);
         rows[f.at(1)] = {f.at(3), f.at(4)};
@@ -746,8 +746,8 @@ TEST_F(LatentRunTest, GoldenFactorAnalysisOfAttitude) {
     QStringList columnNames;
     for (int c = 1; c < load.colCount(); ++c)
         columnNames << load.cell(c, 0).trimmed();
-    EXPECT_EQ(columnNames, (QStringList{"f11", "f21", "f22", "fRot21", "fRot22", "f31", "f32", "f33", "fRot31",
-                                        "fRot32", "fRot33"}));
+    EXPECT_EQ(columnNames, (QStringList{"f11", "f21", "f22", "fRot21", "fRot22", "f31", "f32", "f33",
+                                        "fRot31", "fRot32", "fRot33"}));
 }
 
 TEST_F(LatentRunTest, FactorAnalysisHeywoodCaseIsPulledBackToOne) {
@@ -927,4 +927,35 @@ TEST_F(CdaRefinementTest, OnePassWhenOneIsAllowed) {
     EXPECT_EQ(o.iterations, 1);
     EXPECT_LT(o.criterion, before);
     EXPECT_NE(scores.values, start.values);
+}
+
+TEST_F(LatentRunTest, CdaCoefficientPrintedAsZeroMovesNothing) {
+    // Column 1 is orthogonal to the score: its coefficient comes out exactly
+    // 0 (these small integers keep the least squares exact), and its
+    // deviation would be a division by zero. Without damping the scores
+    // stay, so the printed table keeps the zero, and no score turns NaN.
+    const std::vector<double> t{-1, -1, 0, 1, 1};
+    grid({{1, -1, 0, -1, 1}, t, {1, 2, 4, 3, 7}});
+    cores.pca = [&](const CoreRequest& r) {
+        return fixedScores(r, [&](int i, int) { return QString::number(t[size_t(i - 1)]); });
+    };
+    options.mode = ModeCda;
+    options.chosenNlv = 1; // three columns of five objects allow one
+    options.iterationsText = QStringLiteral("5");
+    options.dampingText = QStringLiteral("0");
+    const LatentRunOutcome out = run();
+    EXPECT_TRUE(out.resultsReady) << messages.join(QLatin1Char('|')).toStdString();
+    const QStringList r = lines(kReportFile);
+    const int loadings = r.indexOf(QStringLiteral("Loadings Matrix p"));
+    ASSERT_GT(loadings, 0);
+    EXPECT_EQ(r.at(loadings + 4).split(QLatin1Char(' '), Qt::SkipEmptyParts),
+              (QStringList{QStringLiteral("1"), QStringLiteral("0.000E+00")}));
+    const QString all = r.join(QLatin1Char('\n'));
+    EXPECT_FALSE(all.contains(QStringLiteral("NAN")));
+    EXPECT_FALSE(all.contains(QStringLiteral("INF")));
+    // The scores in the plot file are numbers.
+    TextTable scores, overlay;
+    ASSERT_TRUE(ReadMatrixFile(results() + kScorePlot, scores, overlay).ok);
+    for (int i = 1; i <= 5; ++i)
+        EXPECT_TRUE(parseNumber(scores.cell(4, i)).has_value()) << scores.cell(4, i).toStdString();
 }
