@@ -49,14 +49,28 @@ inline void randomLatentData(int rows, int cols, int factors, double noise, Text
     }
 }
 
-// The results folder OUTDIR, created; empty with a message when it cannot be.
-inline QString resultsFolder(const char* outDir) {
-    const QString dir = QString::fromLocal8Bit(outDir);
+// The input and results folder of a benchmark's command line: with
+// `random`, ROWS and COLS in argv[2] and argv[3] (see randomLatentData for
+// `factors` and `noise`), otherwise DATA.dat and DRIVE.riv in argv[1] and
+// argv[2]; OUTDIR last, created. Fills the data, the roles and the options'
+// paths; the exit status when something fails (with a message), else 0.
+inline int benchInput(int argc, char** argv, bool random, int factors, double noise, TextTable& data,
+                      TextTable& roles, latent::LatentRunOptions& o) {
+    const QString dir = QString::fromLocal8Bit(argv[argc - 1]);
     if (!QDir().mkpath(dir)) {
-        std::fprintf(stderr, "cannot create %s\n", outDir);
-        return {};
+        std::fprintf(stderr, "cannot create %s\n", argv[argc - 1]);
+        return 1;
     }
-    return asFolder(QDir(dir).absolutePath());
+    o.resultsPath = asFolder(QDir(dir).absolutePath());
+    if (random) {
+        int rows = 0, cols = 0;
+        if (!readRowsAndCols(argv[2], argv[3], rows, cols)) return 2;
+        randomLatentData(rows, cols, factors, noise, data, roles);
+        return 0;
+    }
+    o.sourcePath = QString::fromLocal8Bit(argv[1]);
+    o.driveVectorPath = QString::fromLocal8Bit(argv[2]);
+    return readDataAndDrive(o.sourcePath, o.driveVectorPath, data, roles) ? 0 : 1;
 }
 
 // Runs `o` on the data with the outside cores; prints the run's messages, the

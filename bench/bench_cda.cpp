@@ -31,20 +31,8 @@ int main(int argc, char** argv) {
         return 2;
     }
     LatentRunOptions o;
-    o.resultsPath = bench::resultsFolder(argv[argc - 1]);
-    if (o.resultsPath.isEmpty()) return 1;
     TextTable data, roles;
-    if (random) {
-        int rows = 0, cols = 0;
-        if (!bench::readRowsAndCols(argv[2], argv[3], rows, cols)) return 2;
-        bench::randomLatentData(rows, cols, 5, 0.5, data, roles);
-    } else {
-        if (!bench::readDataAndDrive(QString::fromLocal8Bit(argv[1]), QString::fromLocal8Bit(argv[2]), data,
-                                     roles))
-            return 1;
-        o.sourcePath = QString::fromLocal8Bit(argv[1]);
-        o.driveVectorPath = QString::fromLocal8Bit(argv[2]);
-    }
+    if (const int failed = bench::benchInput(argc, argv, random, 5, 0.5, data, roles, o)) return failed;
     o.mode = ModeCda;
     o.chosenNlv = *nlv;
     o.useX = true;

@@ -202,19 +202,30 @@ TEST_F(LatentRunTest, BoundBelowOneStopsBeforeAnyCore) {
 TEST_F(LatentRunTest, BadEntriesAreRefusedBeforeAnyFileIsTouched) {
     load(QStringLiteral("IrisSubset.dat"), QStringLiteral("IrisSubset.riv"));
     root.writeBytes(QStringLiteral("Data/Results/TempResult.txt"), "old\r\n");
-    options.mode = ModeOmegaPca;
+    // The two entries: omegaPCA's Width and Exponent, CDA's Number of
+    // Iterations and Dumping Factor.
     const struct {
-        const char* width;
-        const char* exponent;
+        int mode;
+        const char* first;
+        const char* second;
         bool ok;
-    } cases[] = {{"10", "2", true}, {"1,5", "0", true},  {"", "2", false},   {"ten", "2", false},
-                 {"0", "2", false}, {"10", "-1", false}, {"10", "x", false}, {"NAN", "2", false}};
+    } cases[] = {{ModeOmegaPca, "10", "2", true},  {ModeOmegaPca, "1,5", "0", true},
+                 {ModeOmegaPca, "", "2", false},   {ModeOmegaPca, "ten", "2", false},
+                 {ModeOmegaPca, "0", "2", false},  {ModeOmegaPca, "10", "-1", false},
+                 {ModeOmegaPca, "10", "x", false}, {ModeOmegaPca, "NAN", "2", false},
+                 {ModeCda, "100", "0.010", true},  {ModeCda, " 3 ", "0,5", true},
+                 {ModeCda, "1", "-2", true},       {ModeCda, "0", "0.01", false},
+                 {ModeCda, "-1", "0.01", false},   {ModeCda, "2.5", "0.01", false},
+                 {ModeCda, "", "0.01", false},     {ModeCda, "10", "", false},
+                 {ModeCda, "10", "INF", false},    {ModeCda, "10", "1e999", false},
+                 {ModeCda, "10", "x", false}};
     for (const auto& c : cases) {
         root.writeBytes(QStringLiteral("Data/Results/TempResult.txt"), "old\r\n");
-        options.iterationsText = QString::fromLatin1(c.width);
-        options.dampingText = QString::fromLatin1(c.exponent);
+        options.mode = c.mode;
+        options.iterationsText = QString::fromLatin1(c.first);
+        options.dampingText = QString::fromLatin1(c.second);
         const LatentRunOutcome out = run();
-        EXPECT_EQ(out.started, c.ok) << c.width << " " << c.exponent;
+        EXPECT_EQ(out.started, c.ok) << c.mode << " " << c.first << " " << c.second;
         if (!c.ok) {
             EXPECT_EQ(root.readBytes(QStringLiteral("Data/Results/TempResult.txt")), QByteArray("old\r\n"));
             EXPECT_EQ(messages.size(), 1);
@@ -230,28 +241,6 @@ TEST_F(LatentRunTest, BadEntriesAreRefusedBeforeAnyFileIsTouched) {
     EXPECT_TRUE(messages[0].contains(QStringLiteral("3.x")));
 }
 
-TEST_F(LatentRunTest, CdaEntriesAreCheckedBeforeAnyFileIsTouched) {
-    load(QStringLiteral("IrisSubset.dat"), QStringLiteral("IrisSubset.riv"));
-    options.mode = ModeCda;
-    const struct {
-        const char* iterations;
-        const char* damping;
-        bool ok;
-    } cases[] = {{"100", "0.010", true}, {" 3 ", "0,5", true},   {"1", "-2", true},   {"0", "0.01", false},
-                 {"-1", "0.01", false},  {"2.5", "0.01", false}, {"", "0.01", false}, {"10", "", false},
-                 {"10", "INF", false},   {"10", "1e999", false}, {"10", "x", false}};
-    for (const auto& c : cases) {
-        root.writeBytes(QStringLiteral("Data/Results/TempResult.txt"), "old\r\n");
-        options.iterationsText = QString::fromLatin1(c.iterations);
-        options.dampingText = QString::fromLatin1(c.damping);
-        const LatentRunOutcome out = run();
-        EXPECT_EQ(out.started, c.ok) << c.iterations << " " << c.damping;
-        if (!c.ok) {
-            EXPECT_EQ(root.readBytes(QStringLiteral("Data/Results/TempResult.txt")), QByteArray("old\r\n"));
-            EXPECT_EQ(messages.size(), 1);
-        }
-    }
-}
 TEST_F(LatentRunTest, ColumnWithTwoValuesLeavesTheAnalysisForGood) {
     load(QStringLiteral("IrisSubset.dat"), QStringLiteral("IrisSubset.riv"));
     for (int i = 3; i <= 12; ++i)
