@@ -23,10 +23,6 @@ namespace {
 
 constexpr int kDriveVectorWindow = 700;
 
-// The factor-analysis and CDA modes of the latent window get their pages
-// with their runs; until then F1 there shows the contents.
-const std::set<int> kPagesComingWithTheirModes = {9300, 9400};
-
 std::set<int> contextsInUse() {
     std::set<int> used;
     for (const MenuSpec& menu : mainMenuTable()) {
@@ -62,7 +58,6 @@ TEST(HelpPages, EveryContextOfTheMenusAndBuiltWindowsHasAPageLinkedFromTheConten
         << "the menu table or the latent modes no longer give their contexts";
     for (int context : used) {
         const QString page = QString::number(context) + QStringLiteral(".html");
-        if (kPagesComingWithTheirModes.count(context) && !QFileInfo::exists(folder + page)) continue;
         EXPECT_TRUE(QFileInfo::exists(folder + page)) << "help context " << context << " has no page";
         EXPECT_TRUE(contents.contains("href=\"" + page.toLatin1() + '"'))
             << page.toStdString() << " is not linked from index.html";
