@@ -56,6 +56,29 @@ double coefficient(const ColumnResult& column, int j) {
 
 } // namespace
 
+QStringList latentVariableBanner(int k) {
+    return {kStars,
+            QStringLiteral("                       Number of Latent Variables ") + padLeftTo(num(k), 2),
+            kStars, QString()};
+}
+
+QString blockLabel(const BlockLetters& block) {
+    if (block.first == QLatin1String("x") && block.second == QLatin1String("y")) return QStringLiteral("X,Y");
+    if (block.first == QLatin1String("x")) return QStringLiteral("X  ");
+    if (block.second == QLatin1String("y")) return QStringLiteral("Y  ");
+    return blanks(3);
+}
+
+QStringList fitSummaryLines(int sourcePoints, int blockColumns, int iterations, double interpreted,
+                            double tss, double rsc) {
+    return {QStringLiteral("Sum of source point = ") + ReportE(sourcePoints) +
+                QStringLiteral("   Sum of columns source matrix = ") + padLeftTo(num(blockColumns), 5),
+            QStringLiteral("Iteration =          ") + padLeftTo(num(iterations), 10) +
+                QStringLiteral("   Interpreted variability, % = ") + StrWD(interpreted, 7, 3),
+            QStringLiteral("Total sum of square = ") + ReportE(tss) +
+                QStringLiteral("   Residual sum of square =   ") + ReportE(rsc)};
+}
+
 LatentReport::LatentReport(ReportSettings settings) : m_settings(std::move(settings)) {}
 
 void LatentReport::startFiles() {
@@ -170,19 +193,10 @@ void LatentReport::loadingsTable(const ReportPass& pass, const LatentFit& fit, i
                                  bool standardisedOutput, QChar tableLetter, const QString& suffix) {
     const int k = fit.k;
     const int cols = pass.texts.columns();
-    m_report << kStars
-             << QStringLiteral("                       Number of Latent Variables ") + padLeftTo(num(k), 2)
-             << kStars << QString();
-    QString label = blanks(3);
-    if (pass.block.first == QLatin1String("x") && pass.block.second == QLatin1String("y"))
-        label = QStringLiteral("X,Y");
-    else if (pass.block.first == QLatin1String("x"))
-        label = QStringLiteral("X  ");
-    else if (pass.block.second == QLatin1String("y"))
-        label = QStringLiteral("Y  ");
+    m_report << latentVariableBanner(k);
     m_report << (standardisedOutput ? QStringLiteral("Regression with Standardized Source Matrix ")
                                     : QStringLiteral("Regression with Nonstandardized Source Matrix ")) +
-                    label
+                    blockLabel(pass.block)
              << QString();
     m_report << (tableLetter == QLatin1Char('f')
                      ? QStringLiteral("   j     Names of Columns      N                R(r)      h2")
@@ -264,13 +278,7 @@ double LatentReport::fitSummary(const ReportPass& pass, const LatentFit& fit, do
     // Without any sum of squares nothing was interpreted.
     const double interpreted = fit.tss > 0 ? (fit.tss - rsc) * 100 / fit.tss : 0;
     m_report << QString()
-             << QStringLiteral("Sum of source point = ") + ReportE(fit.sourcePoints) +
-                    QStringLiteral("   Sum of columns source matrix = ") +
-                    padLeftTo(num(pass.blockColumns), 5)
-             << QStringLiteral("Iteration =          ") + padLeftTo(num(iterations), 10) +
-                    QStringLiteral("   Interpreted variability, % = ") + StrWD(interpreted, 7, 3)
-             << QStringLiteral("Total sum of square = ") + ReportE(fit.tss) +
-                    QStringLiteral("   Residual sum of square =   ") + ReportE(rsc)
+             << fitSummaryLines(fit.sourcePoints, pass.blockColumns, iterations, interpreted, fit.tss, rsc)
              << QString();
     return interpreted;
 }

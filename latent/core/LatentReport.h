@@ -27,6 +27,15 @@ inline const QString kScoreTPlot = QStringLiteral("LatScore_T_regression.plt");
 inline const QString kLoadPPlot = QStringLiteral("LatLoad_P_regression.plt");
 inline const QString kScorePPlot = QStringLiteral("LatScore_P_regression.plt");
 
+// Report lines that the pattern-model report shares with this one.
+// The banner of a number of latent variables: stars, the number, stars, a blank.
+QStringList latentVariableBanner(int k);
+// The block label behind "Regression with ... Source Matrix ".
+QString blockLabel(const BlockLetters& block);
+// The three lines of a fit summary (without the blanks around them).
+QStringList fitSummaryLines(int sourcePoints, int blockColumns, int iterations, double interpreted,
+                            double tss, double rsc);
+
 // What the report says about the run as a whole.
 struct ReportSettings {
     bool tp = false;          // the TP decomposition writes its own plot files

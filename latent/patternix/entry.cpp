@@ -1,21 +1,40 @@
-// Exported entry points of Patternix. The window is a placeholder until the
-// pattern model is built; until then no model runs, so the progress exports
-// have nothing to show.
+// Exported entry points of Patternix.
 
+#include "latent/common/ProgressDigits.h"
 #include "latent/patternix/Patternix.h"
-#include "shared/ui/PlaceholderModule.h"
+#include "latent/patternix/ui/TNModLat.h"
+#include "shared/ui/HelpRouter.h"
 
 using namespace tabulo;
 
 extern "C" void PrgModLat(const char* helpFile, const char* progDir, const char* resultsDir,
                           const char* moduleFolder, const char* presentDir, int* pointRow, int* pointCol,
                           unsigned char canPrint) {
-    runPlaceholderEntry("PrgModLat", kAnyMode, helpFile, progDir, resultsDir, moduleFolder, presentDir,
-                        pointRow, pointCol, canPrint);
+    runModuleEntry("PrgModLat", [&] {
+        const ModuleArgs args =
+            moduleArgs(helpFile, progDir, resultsDir, moduleFolder, presentDir, pointRow, pointCol, canPrint);
+        HelpFileScope help(args.helpFile);
+        patternix::TNModLat window(args);
+        window.exec();
+        writeBackInteger(pointRow, window.pointRow());
+        writeBackInteger(pointCol, window.pointCol());
+    });
 }
 
-extern "C" void InfoModLat(int) {}
+extern "C" void InfoModLat(int) {
+    runModuleEntry("InfoModLat", [&] {
+        if (auto* w = patternix::TNModLat::openWindow()) w->progress()->toggleDigit(ui().random());
+    });
+}
 
-extern "C" void InfoModLatVV(int) {}
+extern "C" void InfoModLatVV(int value) {
+    runModuleEntry("InfoModLatVV", [&] {
+        if (auto* w = patternix::TNModLat::openWindow()) w->progress()->setVariance(value, true);
+    });
+}
 
-extern "C" void InfoModLatProgr(int) {}
+extern "C" void InfoModLatProgr(int value) {
+    runModuleEntry("InfoModLatProgr", [&] {
+        if (auto* w = patternix::TNModLat::openWindow()) w->progress()->setProgress(value, false);
+    });
+}

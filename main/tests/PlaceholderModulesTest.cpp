@@ -34,8 +34,6 @@ TEST(PlaceholderModulesTest, EveryPlaceholderBehavesAsItsModuleWindowAtItsEdges)
     const char* r = "Results";
     const char* p = "Presentation";
     const Case cases[] = {
-        {"RivEzU", [&](auto d, auto row, auto col) { PrgModLat("", d, r, "RivEzU", p, row, col, 0); },
-         "Modelling of Latent Variables", 9500, true, true, 4, 7},
         {"CA, LDA", [&](auto d, auto, auto) { PrgClass(6, "", d, r, "Class", p, 1); },
          "Classification Methods", 10000, true, true, 4, 7},
         {"NonLinearMapping", [&](auto d, auto row, auto col) { NelinMap("", d, r, "NLM", p, row, col, 1); },

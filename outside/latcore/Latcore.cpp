@@ -1,6 +1,7 @@
 #include "outside/latcore/Latcore.h"
 
 #include "outside/latcore/GridBlock.h"
+#include "outside/latcore/core/PatternModel.h"
 #include "outside/latcore/core/Pca.h"
 #include "outside/latcore/core/Pls.h"
 #include "shared/core/NumberText.h"
@@ -109,6 +110,60 @@ void PCA_TP(const QString& /*WorkDir*/, const QString& /*Title*/, const TextTabl
     }
     for (int k = 1; k <= a && k < static_cast<int>(Variability.size()); ++k)
         Variability[k] = pca.explained[k - 1];
+    OK = 1;
+}
+
+void Modla(const TextTable& XYmat, const TextTable& XYrid, TextTable& G, TextTable& M, int NumLV,
+           int /*Reserved*/, double Width, double Exponent, bool UseX, bool UseY, bool Standardize,
+           bool /*TTest*/, unsigned char& OK) {
+    OK = 0;
+    const int n = objectCount(XYmat);
+    const int m = std::max(0, XYmat.colCount() - 1);
+    const int k = std::max(NumLV, 0);
+    G.clear();
+    G.resize(k + 3, n + 2 * m + 3);
+    M.clear();
+    M.resize(XYmat.colCount(), XYmat.rowCount());
+
+    const GridBlock analysed = readBlock(XYmat, XYrid, blockRoles(UseX, UseY));
+    const GridBlock patterns = readBlock(
+        XYmat, XYrid, {QStringLiteral("p"), QStringLiteral("P"), QStringLiteral("w"), QStringLiteral("W")});
+    if (static_cast<int>(patterns.columns.size()) != NumLV) return;
+    std::vector<bool> weighted;
+    for (int j : patterns.columns) {
+        const QString& role = XYrid.cell(1, j);
+        weighted.push_back(role == QLatin1String("w") || role == QLatin1String("W"));
+    }
+    PatternModelOptions options;
+    options.standardize = Standardize;
+    options.width = Width;
+    options.exponent = Exponent;
+    const PatternModelResult model = computePatternModel(analysed.values, patterns.values, weighted, options);
+    if (!model.ok()) return;
+
+    for (int i = 1; i <= n; ++i) {
+        if (model.counts[i - 1] == 0) continue;
+        G.setCell(0, i, QString::number(model.counts[i - 1]));
+        for (int j = 1; j <= k; ++j) {
+            const double t = model.scores(i - 1, j - 1);
+            if (!std::isnan(t)) G.setCell(j, i, FloatToStr(t));
+        }
+    }
+    for (size_t c = 0; c < analysed.columns.size(); ++c) {
+        if (!model.fitted[c]) continue;
+        const int q = analysed.columns[c];
+        const Eigen::Index col = static_cast<Eigen::Index>(c);
+        for (int j = 1; j <= k; ++j) {
+            G.setCell(j, n + q, FloatToStr(model.rss(col, j - 1)));
+            G.setCell(j, n + m + q, FloatToStr(model.coefficients(col, j - 1)));
+        }
+        G.setCell(k + 1, n + q, QString::number(model.df[col]));
+        G.setCell(k + 2, n + q, FloatToStr(model.tss[col]));
+        for (int i = 1; i <= n; ++i) {
+            const double e = model.residuals(i - 1, col);
+            if (!std::isnan(e)) M.setCell(q, i, FloatToStr(e));
+        }
+    }
     OK = 1;
 }
 

@@ -50,4 +50,25 @@ void PCA_TP(const QString& WorkDir, const QString& Title, const TextTable& XYmat
             TextTable& TGrid, TextTable& PGrid, std::array<double, 6>& Variability, int NLV, int Reserved,
             bool Standardize, bool TTest, unsigned char& OK, bool UseX = true, bool UseY = false);
 
+// The pattern model: one latent variable per pattern column (role "p", "P",
+// "w" or "W", in data-column order; "w" weighted by the omegaPCA weights of
+// the objects), the analysed columns ("x" with UseX, "y" with UseY) fitted on
+// them one after the other. G comes back with rows 0..n + 2m + 2 and columns
+// 0..NumLV + 2: in object row i, column 0 the object's number of analysed
+// values and columns 1..NumLV its scores (all empty for an object that takes
+// no part); in row n + q (data column q) the residual sum of squares with the
+// first j latent variables in column j, the degrees of freedom in column
+// NumLV + 1 and the total sum of squares in column NumLV + 2; in row
+// n + m + q the coefficient of latent variable j in column j. M comes back
+// with the shape of XYmat: cell (q, i) the residual of data cell (q, i),
+// observed minus fitted, empty where there is none. Numbers are 15-digit
+// text. OK is 0, and G and M come back empty, when there is no analysed or no
+// pattern column, NumLV is not the number of pattern columns, fewer than
+// NumLV + 2 objects take part, a latent variable has no variance of its own,
+// or a weighted pattern comes with Width <= 0 or Exponent < 0. Reserved and
+// TTest are not used.
+void Modla(const TextTable& XYmat, const TextTable& XYrid, TextTable& G, TextTable& M, int NumLV,
+           int Reserved, double Width, double Exponent, bool UseX, bool UseY, bool Standardize, bool TTest,
+           unsigned char& OK);
+
 } // namespace tabulo::latcore

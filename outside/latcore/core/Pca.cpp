@@ -52,18 +52,9 @@ PcaResult computePca(const Eigen::MatrixXd& x, const PcaOptions& options) {
     return out;
 }
 
-WeightedPcaResult computeWeightedPca(const Eigen::MatrixXd& x, const WeightedPcaOptions& options) {
-    WeightedPcaResult out;
-    if (!(options.width > 0) || !(options.exponent >= 0) || !std::isfinite(options.width) ||
-        !std::isfinite(options.exponent) || options.maxCentreIterations < 1)
-        return out;
-    const PreparedBlock block = prepareBlock(x, options.standardize);
-    copyBlockFacts(block, out);
-    if (block.activeRows.empty() || block.usedColumns.empty()) return out;
-    const Eigen::MatrixXd z = compactBlock(block);
+OmegaWeights omegaWeights(const Eigen::MatrixXd& z, double width, double exponent, int maxIterations) {
     const Eigen::Index n = z.rows();
     const Eigen::Index m = z.cols();
-
     Eigen::MatrixXd mask(n, m), z0(n, m);
     for (Eigen::Index j = 0; j < m; ++j)
         for (Eigen::Index i = 0; i < n; ++i) {
@@ -73,35 +64,52 @@ WeightedPcaResult computeWeightedPca(const Eigen::MatrixXd& x, const WeightedPca
         }
     const Eigen::VectorXd present = mask.rowwise().sum();
 
-    // Fixed point of centre and weights, starting from the plain mean (0).
-    Eigen::VectorXd centre = Eigen::VectorXd::Zero(m);
-    Eigen::VectorXd w(n);
+    OmegaWeights out;
+    out.centre = Eigen::VectorXd::Zero(m);
+    out.weights.resize(n);
+    Eigen::VectorXd& centre = out.centre;
+    Eigen::VectorXd& w = out.weights;
     const double spread = std::sqrt(z0.squaredNorm() / static_cast<double>(n)) + 1.0;
-    bool settled = false;
-    int it = 0;
-    while (it < options.maxCentreIterations && !settled) {
-        ++it;
+    while (out.iterations < maxIterations && !out.settled) {
+        ++out.iterations;
         for (Eigen::Index i = 0; i < n; ++i) {
             // Distance over the present cells, scaled up to all columns.
             double d2 = 0;
             for (Eigen::Index j = 0; j < m; ++j)
                 if (mask(i, j) > 0) d2 += (z0(i, j) - centre[j]) * (z0(i, j) - centre[j]);
             const double d = std::sqrt(d2 * static_cast<double>(m) / present[i]);
-            w[i] = 1.0 / (1.0 + std::pow(d / options.width, options.exponent));
+            w[i] = 1.0 / (1.0 + std::pow(d / width, exponent));
         }
         const Eigen::VectorXd num = z0.transpose() * w;
         const Eigen::VectorXd den = mask.transpose() * w;
         Eigen::VectorXd next(m);
         for (Eigen::Index j = 0; j < m; ++j)
             next[j] = den[j] > 0 ? num[j] / den[j] : 0.0;
-        settled = (next - centre).cwiseAbs().maxCoeff() <= 1e-12 * spread;
+        out.settled = (next - centre).cwiseAbs().maxCoeff() <= 1e-12 * spread;
         centre = next;
     }
-    out.centreIterations = it;
-    if (!settled) {
+    return out;
+}
+
+WeightedPcaResult computeWeightedPca(const Eigen::MatrixXd& x, const WeightedPcaOptions& options) {
+    WeightedPcaResult out;
+    if (!(options.width > 0) || !(options.exponent >= 0) || !std::isfinite(options.width) ||
+        !std::isfinite(options.exponent) || options.maxCentreIterations < 1)
+        return out;
+    const PreparedBlock block = prepareBlock(x, options.standardize);
+    copyBlockFacts(block, out);
+    if (block.activeRows.empty() || block.usedColumns.empty()) return out;
+    const Eigen::MatrixXd z = compactBlock(block);
+    const Eigen::Index m = z.cols();
+
+    const OmegaWeights omega = omegaWeights(z, options.width, options.exponent, options.maxCentreIterations);
+    out.centreIterations = omega.iterations;
+    if (!omega.settled) {
         out.failure = Failure::NoConvergence;
         return out;
     }
+    const Eigen::VectorXd& centre = omega.centre;
+    const Eigen::VectorXd& w = omega.weights;
 
     Eigen::MatrixXd centred = z;
     for (Eigen::Index j = 0; j < m; ++j)

@@ -45,6 +45,20 @@ struct WeightedPcaResult : PcaResult {
     int centreIterations = 0;
 };
 
+struct OmegaWeights {
+    bool settled = false; // the centre reached its fixed point
+    int iterations = 0;
+    Eigen::VectorXd weights; // per row of the block
+    Eigen::VectorXd centre;  // per column
+};
+
+// The object weights of omegaPCA on a block whose rows each have at least one
+// present cell (NaN for a missing one): w = 1 / (1 + (d / width)^exponent),
+// d the distance of the row from the weighted centre (over its present
+// cells, scaled up to all columns); centre and weights are iterated to their
+// fixed point from the centre 0.
+OmegaWeights omegaWeights(const Eigen::MatrixXd& z, double width, double exponent, int maxIterations);
+
 // Object weights w = 1 / (1 + (d / width)^exponent), d the Euclidean distance
 // of the object from the weighted centre in the (standardised) block space;
 // weights and centre are iterated to their fixed point; then the weighted
