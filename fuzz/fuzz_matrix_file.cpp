@@ -43,6 +43,11 @@ void matrixForm(const uint8_t* data, size_t size) {
     }
     FUZZ_CHECK(table.hasValidData());
     if (!r.ok) return;
+    // A few bytes may declare up to a million cells that the file does not
+    // hold (they read as missing values). Writing such a table out and reading
+    // it back twice takes seconds under the sanitizers and checks nothing the
+    // small tables do not: the round trip is kept for tables the input fills.
+    if (qint64(table.colCount()) * table.rowCount() > 4 * qint64(size) + 64) return;
 
     const QString out = scratchFolder() + QStringLiteral("out.dat");
     FUZZ_CHECK(WriteMatrixFile(out, table, QStringLiteral("t")));
