@@ -784,7 +784,7 @@ TEST_F(LatentRunTest, FactorAnalysisOfAnOrthogonalDesignEnds) {
         }
 }
 
-TEST_F(LatentRunTest, FactorAnalysisBoundAndIncompleteData) {
+TEST_F(LatentRunTest, FactorAnalysisBoundOverflowAndMissingCells) {
     // One column: no factor, nothing computed (error 5).
     grid({{1, 2, 4, 3, 7, 5, 6, 9}});
     options.mode = ModeFa;
@@ -793,6 +793,17 @@ TEST_F(LatentRunTest, FactorAnalysisBoundAndIncompleteData) {
     EXPECT_EQ(out.maxNlv, 0);
     EXPECT_FALSE(out.resultsReady);
     EXPECT_TRUE(lines(kReportFile).isEmpty());
+
+    // Values whose squares overflow: the correlations are not numbers, and
+    // the run says so instead of extracting from them.
+    grid({{1e200, 2e200, 4e200, 3e200, 7e200, 5e200, 6e200, 9e200},
+          {2, 1, 3, 5, 4, 8, 6, 7},
+          {1, 3, 2, 5, 4, 6, 8, 7},
+          {3, 1, 2, 4, 6, 5, 7, 8}});
+    out = run();
+    EXPECT_FALSE(out.resultsReady);
+    ASSERT_EQ(messages.size(), 1);
+    EXPECT_TRUE(messages[0].contains(QStringLiteral("not finite"))) << messages[0].toStdString();
 
     // Missing cells: pairwise correlations, no refusal.
     load(QStringLiteral("Attitude.dat"), QStringLiteral("Attitude.riv"));
