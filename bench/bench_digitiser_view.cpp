@@ -5,6 +5,7 @@
 // rotate_s= (the first turn), rotate_again_s= (mean of the further turns),
 // peak_rss_mb= and, last, redraw_ms= (mean per redraw).
 
+#include "bench/PeakMemory.h"
 #include "digitizer/gui/PlotPicture.h"
 #include "shared/gui/RotateImage.h"
 
@@ -17,7 +18,6 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
-#include <sys/resource.h>
 
 using namespace tabulo;
 using namespace tabulo::digitizer;
@@ -48,12 +48,6 @@ QImage benchPicture(int w, int h) {
         last = p;
     }
     return image;
-}
-
-double peakRssMb() {
-    rusage usage{};
-    getrusage(RUSAGE_SELF, &usage);
-    return usage.ru_maxrss / 1024.0;
 }
 
 } // namespace
@@ -122,7 +116,7 @@ int main(int argc, char** argv) {
     std::printf("load_s=%.3f\n", loadS);
     std::printf("rotate_s=%.4f\n", rotateS);
     std::printf("rotate_again_s=%.4f\n", repeatS);
-    std::printf("peak_rss_mb=%.1f\n", peakRssMb());
+    std::printf("peak_rss_mb=%.1f\n", bench::peakRssMb());
     std::printf("redraw_ms=%.3f\n", redrawMs);
     return 0;
 }

@@ -24,7 +24,7 @@ public:
 
     const TextTable& cells() const { return m_cells; }
     int rowCount() const { return m_cells.rowCount(); }
-    const QString& cell(int col, int row) const { return m_cells.cell(col, row); }
+    QString cell(int col, int row) const { return m_cells.cell(col, row); }
     void setCell(int col, int row, const QString& text) { m_cells.setCell(col, row, text); }
 
     // Empties every point row (row 0 keeps the column names) and sets the

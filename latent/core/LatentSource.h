@@ -49,11 +49,11 @@ public:
 
     int objects() const { return (m_transposed ? m_table->colCount() : m_table->rowCount()) - 1; }
     int columns() const { return (m_transposed ? m_table->rowCount() : m_table->colCount()) - 1; }
-    const QString& cell(int c, int i) const {
+    QString cell(int c, int i) const {
         return m_transposed ? m_table->cell(i, c) : m_table->cell(c, i);
     }
-    const QString& columnName(int c) const { return cell(c, 0); }
-    const QString& objectName(int i) const { return cell(0, i); }
+    QString columnName(int c) const { return cell(c, 0); }
+    QString objectName(int i) const { return cell(0, i); }
     SourceTexts transposed() const { return SourceTexts(*m_table, !m_transposed); }
 
 private:

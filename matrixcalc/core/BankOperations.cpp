@@ -29,10 +29,9 @@ bool readBody(const TextTable& t, Eigen::MatrixXd& m, QString& error, bool lower
     m.setZero(bodyRows(t), bodyCols(t));
     for (int r = 1; r < t.rowCount(); ++r) {
         for (int c = 1; c < t.colCount() && (!lowerOnly || c <= r); ++c) {
-            const QString& text = t.cell(c, r);
-            const auto v = parseNumber(text);
+            const auto v = t.number(c, r);
             if (!v) {
-                error = conversionErrorText(text);
+                error = conversionErrorText(t.cell(c, r));
                 return false;
             }
             m(r - 1, c - 1) = *v;

@@ -68,11 +68,11 @@ void Regrese(int NumX, const TextTable& XYmat, const TextTable& XYrid, int& NumU
     Eigen::VectorXd y(n);
     bool numeric = true;
     for (int r = 0; r < n && numeric; ++r) {
-        const std::optional<double> yv = parseNumber(XYmat.cell(yCol, rows[r]));
+        const std::optional<double> yv = XYmat.number(yCol, rows[r]);
         numeric = yv.has_value();
         if (numeric) y[r] = *yv;
         for (int k = 0; k < p && numeric; ++k) {
-            const std::optional<double> xv = parseNumber(XYmat.cell(xCols[k], rows[r]));
+            const std::optional<double> xv = XYmat.number(xCols[k], rows[r]);
             numeric = xv.has_value();
             if (numeric) x(r, k) = *xv;
         }

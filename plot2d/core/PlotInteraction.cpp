@@ -384,10 +384,10 @@ bool PlotInteraction::applySplit() {
         const double shift = static_cast<double>(k) * m_splitOffset;
         for (int i = 1; i < data.rowCount(); ++i) {
             if (StripBlanks(data.cell(c, i)).isEmpty()) continue;
-            if (const auto v = parseNumber(m_splitData.cell(c, i)))
+            if (const auto v = m_splitData.number(c, i))
                 data.setCell(c, i, FloatToStr(*v + shift));
             if (curve.isEmpty()) continue;
-            if (const auto v = parseNumber(m_splitCurve.cell(c, i)))
+            if (const auto v = m_splitCurve.number(c, i))
                 curve.setCell(c, i, FloatToStr(*v + shift));
         }
     }

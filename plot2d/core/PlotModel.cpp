@@ -105,8 +105,8 @@ Series gatherSeries(const PlotModel& model, int yColumn) {
     const TextTable& values = model.curveData.isEmpty() ? d : model.curveData;
     for (int i = 1; i < d.rowCount(); ++i) {
         if (d.cell(model.xColumn, i).isEmpty() || d.cell(yColumn, i).isEmpty()) continue;
-        const auto x = parseNumber(values.cell(model.xColumn, i));
-        const auto y = parseNumber(values.cell(yColumn, i));
+        const auto x = values.number(model.xColumn, i);
+        const auto y = values.number(yColumn, i);
         if (!x || !y) continue;
         s.rows.push_back(i);
         s.x.push_back(*x);

@@ -21,19 +21,21 @@ constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
 bool readColumn(const TextTable& xymat, int column, double* out, QString* error) {
     const int objects = xymat.rowCount() - 1;
     for (int i = 1; i <= objects; ++i) {
-        const QString& cell = xymat.cell(column, i);
+        // Numbers straight from the table's bytes; only a cell that is none
+        // is looked at as text.
+        if (const std::optional<double> v = xymat.number(column, i)) {
+            out[i - 1] = *v;
+            continue;
+        }
+        const QString cell = xymat.cell(column, i);
         if (cell.trimmed().isEmpty()) {
             out[i - 1] = kNaN;
             continue;
         }
-        const std::optional<double> v = parseNumber(cell);
-        if (!v) {
-            if (error)
-                *error = QStringLiteral("Column ") + xymat.cell(column, 0) + QStringLiteral("    Row ") +
-                         QString::number(i) + QLatin1Char(' ') + cell + QStringLiteral(" is not a number");
-            return false;
-        }
-        out[i - 1] = *v;
+        if (error)
+            *error = QStringLiteral("Column ") + xymat.cell(column, 0) + QStringLiteral("    Row ") +
+                     QString::number(i) + QLatin1Char(' ') + cell + QStringLiteral(" is not a number");
+        return false;
     }
     return true;
 }

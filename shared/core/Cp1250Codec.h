@@ -12,6 +12,8 @@ namespace tabulo {
 
 QString decodeCp1250(const QByteArray& bytes);
 QByteArray encodeCp1250(const QString& text);
+// True when no byte is 0x80 or above (every reading gives the same text).
+bool isAscii(const QByteArray& bytes);
 // The reading of a file's bytes by the rule above.
 QString decodeFileText(const QByteArray& bytes);
 

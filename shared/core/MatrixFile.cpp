@@ -1,5 +1,6 @@
 #include "shared/core/MatrixFile.h"
 
+#include "shared/core/FileText.h"
 #include "shared/core/NumberParse.h"
 #include "shared/core/NumberText.h"
 #include "shared/core/TextFile.h"
@@ -9,6 +10,8 @@
 #include <QLocale>
 
 #include <new>
+#include <type_traits>
+#include <vector>
 
 namespace tabulo {
 
@@ -80,34 +83,75 @@ void ShowReadError(int code, const QString& name, int row, const QString& text) 
 
 namespace {
 
-MatrixReadResult readMatrix(const QString& fileName, TextTable& table, TextTable& lineTable,
-                            MatrixFileExtras* extras, const MatrixReadOptions& options,
+template <typename View> bool viewHasNul(View text) {
+    for (qsizetype i = 0; i < text.size(); ++i)
+        if (text[i].unicode() == 0) return true;
+    return false;
+}
+
+// A value cell as the table keeps it: every blank removed, the first ","
+// made "." (and, in a LINE line, the first "#" removed). Built in a small
+// buffer, so that no string is made for the millions of cells of a large
+// file.
+template <typename View> class CellScratch {
+public:
+    using Char = std::conditional_t<std::is_same_v<View, QStringView>, char16_t, char>;
+
+    View clean(View text, bool dropFirstHash) {
+        m_buffer.resize(text.size());
+        qsizetype n = 0;
+        bool comma = false;
+        bool hash = !dropFirstHash;
+        for (qsizetype i = 0; i < text.size(); ++i) {
+            char16_t c = text[i].unicode();
+            if (c == u' ') continue;
+            if (c == u'#' && !hash) {
+                hash = true;
+                continue;
+            }
+            if (c == u',' && !comma) {
+                comma = true;
+                c = u'.';
+            }
+            m_buffer[n++] = static_cast<Char>(c);
+        }
+        return View(m_buffer.data(), n);
+    }
+
+private:
+    std::vector<Char> m_buffer;
+};
+
+template <typename View>
+MatrixReadResult readMatrix(TextLines<View> lines, qint64 fileBytes, const QString& fileName, TextTable& table,
+                            TextTable& lineTable, MatrixFileExtras* extras, const MatrixReadOptions& options,
                             const std::function<MatrixReadResult(const QString&)>& fail) {
     MatrixReadResult result;
-    TextReadResult file = readTextLines(fileName);
-    if (!file.ok) return fail(file.error);
-    if (file.bytes == 0) return fail(emptyFile(fileName));
-    const QStringList& lines = file.lines;
-    const qsizetype lineCount = lines.size();
+    if (fileBytes == 0) return fail(emptyFile(fileName));
+    const qsizetype lineCount = lines.remaining();
     qsizetype next = 0;
     auto hasLine = [&] { return next < lineCount; };
+    auto nextLine = [&] {
+        ++next;
+        return lines.next();
+    };
 
     int n = 5;
     int m = 5;
     if (hasLine()) {
-        if (extras) extras->title = lines[next];
-        ++next;
+        const View title = nextLine();
+        if (extras) extras->title = title.toString();
     }
     if (hasLine()) {
-        const QString& line2 = lines[next++];
-        const QString countText = RemoveBlanks(line2.left(10));
+        const View line2 = nextLine();
+        const QString countText = RemoveBlanks(line2.left(10).toString());
         const auto parsed = parseInteger(countText);
         if (!parsed) return fail(notAnInteger(countText) + QStringLiteral("\n") + fileName);
         n = *parsed;
-        if (extras && line2.size() > 10) extras->axisFields = line2.mid(10);
+        if (extras && line2.size() > 10) extras->axisFields = line2.sliced(10).toString();
     }
     if (hasLine()) {
-        const QString& line3 = lines[next++];
+        const QString line3 = nextLine().toString();
         const auto parsed = leadingInteger(line3);
         if (!parsed) return fail(notAnInteger(line3.trimmed()) + QStringLiteral("\n") + fileName);
         m = *parsed;
@@ -127,10 +171,11 @@ MatrixReadResult readMatrix(const QString& fileName, TextTable& table, TextTable
     ProblemCounter problems{0, options.quiet};
     const decltype(options.reportProblem) report =
         options.reportProblem ? options.reportProblem : decltype(options.reportProblem)(ShowReadError);
+    CellScratch<View> scratch;
 
     for (int j = 1; j <= n; ++j) {
         if (!hasLine()) break;
-        const QString name = padRightTo(lines[next++], 20);
+        const QString name = padRightTo(nextLine().toString(), 20);
         // A NUL is no character of a name or value: such a cell is bad.
         if (hasNul(name)) {
             if (problems.shouldReport()) report(1, QString::number(j), 0, name);
@@ -139,14 +184,14 @@ MatrixReadResult readMatrix(const QString& fileName, TextTable& table, TextTable
         }
         for (int i = 1; i <= m; ++i) {
             if (!hasLine()) break;
-            const QString& line = lines[next++];
-            const QString value = line.left(10);
+            const View line = nextLine();
+            const View value = line.left(10);
             const bool marked = line.size() > 10 && line[10] == QLatin1Char('#');
-            if (!marked || hasNul(value)) {
-                if (problems.shouldReport()) report(1, table.cell(j, 0), i, value);
+            if (!marked || viewHasNul(value)) {
+                if (problems.shouldReport()) report(1, table.cell(j, 0), i, value.toString());
                 continue;
             }
-            table.setCell(j, i, firstCommaToPoint(RemoveBlanks(value)));
+            table.setCell(j, i, scratch.clean(value, false));
         }
     }
 
@@ -156,101 +201,123 @@ MatrixReadResult readMatrix(const QString& fileName, TextTable& table, TextTable
     } else {
         for (int i = 1; i <= m; ++i) {
             if (!hasLine()) break;
-            const QString& line = lines[next++];
-            const QString name = line.left(20);
-            if (line.size() > 20 && line[20] == QLatin1Char('#') && !hasNul(name)) {
+            const View line = nextLine();
+            const View name = line.left(20);
+            if (line.size() > 20 && line[20] == QLatin1Char('#') && !viewHasNul(name)) {
                 table.setCell(0, i, name);
             } else if (problems.shouldReport()) {
-                report(2, QString(), i, name);
+                report(2, QString(), i, name.toString());
             }
         }
     }
 
-    if (hasLine() && lines[next].startsWith(QLatin1String("LINE"))) {
-        if (extras) extras->lineSection = lines.mid(next);
+    if (hasLine()) {
+        const TextLines<View> sectionStart = lines;
         const qsizetype firstSectionLine = next;
-        ++next;
-        // Blocks are gathered first and the table is sized once: a section of
-        // many blocks would otherwise copy the table for every new column.
-        struct Block {
-            QString countText;
-            QStringList values;
-        };
-        std::vector<Block> blocks;
-        int largest = 0;
-        while (hasLine()) {
-            const QString& header = lines[next++];
-            blocks.emplace_back();
-            const int block = static_cast<int>(blocks.size());
-            const qsizetype hash = header.indexOf(QLatin1Char('#'));
-            const QString countText = RemoveBlanks((hash >= 0 ? header.left(hash + 1) : header).left(10));
-            const bool headerMarked = (header.size() > 10 && header[10] == QLatin1Char('#')) ||
-                                      (header.size() > 20 && header[20] == QLatin1Char('#'));
-            if (!headerMarked) {
-                if (problems.shouldReport()) report(2, QString(), 1, countText);
-                continue;
+        const View first = nextLine();
+        if (!first.startsWith(QLatin1String("LINE"))) {
+            if (extras) {
+                TextLines<View> trailer = sectionStart;
+                extras->trailer = trailer.rest();
             }
-            if (countText.startsWith(QLatin1String("NewLine"))) continue;
-            const auto count = parseInteger(countText);
-            if (!count) return fail(notAnInteger(countText) + QStringLiteral("\n") + fileName);
-            if (*count < 0) {
-                // A count below 1 reads no lines: the block stays empty and
-                // the rest of the file is read as usual.
-                if (result.negativeLineBlocks++ == 0) result.firstNegativeLineBlock = block;
-                blocks.back().countText = countText;
-                continue;
+        } else {
+            if (extras) {
+                TextLines<View> section = sectionStart;
+                extras->lineSection = section.rest();
             }
-            // A block never reads past the end of the file: a count larger than
-            // the lines left is one problem, and the lines that are there are read.
-            const int present = static_cast<int>(std::min<qint64>(*count, lineCount - next));
-            if (present < *count && problems.shouldReport())
-                report(1, QString::number(block), present + 1, QString());
-            Block& b = blocks.back();
-            b.countText = countText;
-            b.values.reserve(present);
-            largest = std::max(largest, present);
-            for (int row = 1; row <= present; ++row) {
-                const QString& line = lines[next++];
-                const qsizetype h = line.indexOf(QLatin1Char('#'));
-                if (h < 0) {
-                    if (problems.shouldReport()) report(1, QString::number(block), row, line);
-                    b.values << QString();
+            // The blocks are walked twice: once to check them and find the
+            // table's size, once to fill the table, which is sized once (a
+            // section of many blocks would otherwise copy it for every new
+            // column).
+            struct Block {
+                QString countText;
+                TextLines<View> values{View()};
+                int present = 0;
+            };
+            std::vector<Block> blocks;
+            int largest = 0;
+            while (hasLine()) {
+                const View header = nextLine();
+                blocks.emplace_back();
+                const int block = static_cast<int>(blocks.size());
+                const qsizetype hash = header.indexOf(QLatin1Char('#'));
+                const QString countText =
+                    RemoveBlanks((hash >= 0 ? header.left(hash + 1) : header).left(10).toString());
+                const bool headerMarked = (header.size() > 10 && header[10] == QLatin1Char('#')) ||
+                                          (header.size() > 20 && header[20] == QLatin1Char('#'));
+                if (!headerMarked) {
+                    if (problems.shouldReport()) report(2, QString(), 1, countText);
                     continue;
                 }
-                QString value = line;
-                value.remove(h, 1);
-                b.values << firstCommaToPoint(RemoveBlanks(value));
+                if (countText.startsWith(QLatin1String("NewLine"))) continue;
+                const auto count = parseInteger(countText);
+                if (!count) return fail(notAnInteger(countText) + QStringLiteral("\n") + fileName);
+                if (*count < 0) {
+                    // A count below 1 reads no lines: the block stays empty and
+                    // the rest of the file is read as usual.
+                    if (result.negativeLineBlocks++ == 0) result.firstNegativeLineBlock = block;
+                    blocks.back().countText = countText;
+                    continue;
+                }
+                // A block never reads past the end of the file: a count larger than
+                // the lines left is one problem, and the lines that are there are read.
+                const int present = static_cast<int>(std::min<qint64>(*count, lineCount - next));
+                if (present < *count && problems.shouldReport())
+                    report(1, QString::number(block), present + 1, QString());
+                Block& b = blocks.back();
+                b.countText = countText;
+                b.values = lines;
+                b.present = present;
+                largest = std::max(largest, present);
+                for (int row = 1; row <= present; ++row) {
+                    const View line = nextLine();
+                    if (line.indexOf(QLatin1Char('#')) < 0 && problems.shouldReport())
+                        report(1, QString::number(block), row, line.toString());
+                }
+            }
+            // Every header line is a column, and the table is as long as the
+            // longest block (the plot windows add rows for labels): many short
+            // or bad headers next to one long block would ask for a table that
+            // the section's lines cannot fill.
+            const qint64 sectionLines = lineCount - firstSectionLine;
+            if (!tableFitsFile(qint64(blocks.size()) + 1, qint64(largest) + 7, sectionLines)) {
+                ++problems.count;
+                const QString message = QStringLiteral("The LINE section of ") + fileName +
+                                        QStringLiteral(" has ") + QString::number(blocks.size()) +
+                                        QStringLiteral(" blocks of up to ") + QString::number(largest) +
+                                        QStringLiteral(" lines in its ") + QString::number(sectionLines) +
+                                        QStringLiteral(" lines: too many to draw, so it was not read.");
+                if (!options.quiet) showError(message);
+            } else {
+                lineTable.resize(static_cast<int>(blocks.size()) + 1, largest + 1);
+                lineTable.setCell(0, 0, QStringLiteral("LINE"));
+                for (int b = 0; b < static_cast<int>(blocks.size()); ++b) {
+                    lineTable.setCell(b + 1, 0, blocks[b].countText);
+                    TextLines<View> values = blocks[b].values;
+                    for (int row = 1; row <= blocks[b].present; ++row) {
+                        const View line = values.next();
+                        // A line without its "#" is an empty cell.
+                        if (line.indexOf(QLatin1Char('#')) >= 0)
+                            lineTable.setCell(b + 1, row, scratch.clean(line, true));
+                    }
+                }
             }
         }
-        // Every header line is a column, and the table is as long as the
-        // longest block (the plot windows add rows for labels): many short
-        // or bad headers next to one long block would ask for a table that
-        // the section's lines cannot fill.
-        const qint64 sectionLines = lineCount - firstSectionLine;
-        if (!tableFitsFile(qint64(blocks.size()) + 1, qint64(largest) + 7, sectionLines)) {
-            ++problems.count;
-            const QString message = QStringLiteral("The LINE section of ") + fileName +
-                                    QStringLiteral(" has ") + QString::number(blocks.size()) +
-                                    QStringLiteral(" blocks of up to ") + QString::number(largest) +
-                                    QStringLiteral(" lines in its ") + QString::number(sectionLines) +
-                                    QStringLiteral(" lines: too many to draw, so it was not read.");
-            if (!options.quiet) showError(message);
-        } else {
-            lineTable.resize(static_cast<int>(blocks.size()) + 1, largest + 1);
-            lineTable.setCell(0, 0, QStringLiteral("LINE"));
-            for (int b = 0; b < static_cast<int>(blocks.size()); ++b) {
-                lineTable.setCell(b + 1, 0, blocks[b].countText);
-                for (int row = 0; row < blocks[b].values.size(); ++row)
-                    lineTable.setCell(b + 1, row + 1, blocks[b].values[row]);
-            }
-        }
-    } else if (hasLine() && extras) {
-        extras->trailer = lines.mid(next);
     }
 
     result.problemCount = problems.count;
     result.ok = problems.count == 0;
     return result;
+}
+
+MatrixReadResult readMatrix(const QString& fileName, TextTable& table, TextTable& lineTable,
+                            MatrixFileExtras* extras, const MatrixReadOptions& options,
+                            const std::function<MatrixReadResult(const QString&)>& fail) {
+    const FileText file = readFileText(fileName);
+    if (!file.ok) return fail(file.error);
+    return visitLines(file, [&](auto lines) {
+        return readMatrix(lines, file.bytes, fileName, table, lineTable, extras, options, fail);
+    });
 }
 
 } // namespace
@@ -289,12 +356,10 @@ bool looksNumeric(const QString& cell) {
 
 namespace {
 
-// Converts a body cell that looks numeric; nullopt when it is not a number.
-std::optional<QString> normalizedNumber(const QString& cell, bool viaCsvForm) {
-    const auto x = parseNumber(cell);
-    if (!x) return std::nullopt;
-    if (std::abs(*x) <= 1e-30) return QStringLiteral("0");
-    return viaCsvForm ? FormatCsvNumber(FloatToStr(*x)) : FormatNumber10(*x);
+// The text a numeric body cell is given.
+QString normalizedNumberText(double x, bool viaCsvForm) {
+    if (std::abs(x) <= 1e-30) return QStringLiteral("0");
+    return viaCsvForm ? FormatCsvNumber(FloatToStr(x)) : FormatNumber10(x);
 }
 
 const QString kTextInDataArea = QStringLiteral("Text in data area,\ris not Vexa format");
@@ -303,56 +368,83 @@ const QString kTextInDataArea = QStringLiteral("Text in data area,\ris not Vexa 
 
 namespace {
 
-MatrixReadResult readCsv(const QString& fileName, TextTable& table, const MatrixReadOptions& options,
+template <typename View> bool viewLooksNumeric(View cell) {
+    for (qsizetype i = 0; i < cell.size(); ++i) {
+        const char16_t u = cell[i].unicode();
+        if (!(u == ' ' || u == '+' || u == ',' || u == '-' || u == '.' || (u >= '0' && u <= '9') ||
+              u == 'E' || u == 'e'))
+            return false;
+    }
+    return true;
+}
+
+template <typename View>
+MatrixReadResult readCsv(TextLines<View> lines, qint64 fileBytes, const QString& fileName, TextTable& table,
+                         const MatrixReadOptions& options,
                          const std::function<MatrixReadResult(const QString&)>& fail) {
     MatrixReadResult result;
-    TextReadResult file = readTextLines(fileName);
-    if (!file.ok) return fail(file.error);
-    if (file.bytes == 0) return fail(emptyFile(fileName));
+    if (fileBytes == 0) return fail(emptyFile(fileName));
+    constexpr qsizetype kLongestField = 255;
 
-    int cols = 0;
-    std::vector<QStringList> rows;
-    rows.reserve(file.lines.size());
-    for (const QString& line : file.lines) {
-        QStringList fields = line.split(QLatin1Char(';'));
-        for (QString& f : fields)
-            if (f.size() > 255) f.truncate(255);
-        cols = std::max(cols, static_cast<int>(fields.size()));
-        rows.push_back(std::move(fields));
+    // The lines are walked twice: once for the table's size, once to fill it.
+    const TextLines<View> firstLine = lines;
+    qsizetype rowCount = 0;
+    qsizetype cols = 0;
+    while (!lines.atEnd()) {
+        const View line = lines.next();
+        qsizetype fields = 1;
+        for (qsizetype i = 0; i < line.size(); ++i)
+            if (line[i] == QLatin1Char(';')) ++fields;
+        cols = std::max(cols, fields);
+        ++rowCount;
     }
     // One long line among many short ones would make a table of mostly
     // empty cells that the file's bytes cannot fill.
-    if (!tableFitsFile(cols, qint64(rows.size()), file.bytes))
+    if (!tableFitsFile(cols, rowCount, fileBytes))
         return fail(QStringLiteral("The table in ") + fileName + QStringLiteral(" would have ") +
-                    QString::number(rows.size()) + QStringLiteral(" rows of ") + QString::number(cols) +
-                    QStringLiteral(" cells, far more than its ") + QString::number(file.bytes) +
+                    QString::number(rowCount) + QStringLiteral(" rows of ") + QString::number(cols) +
+                    QStringLiteral(" cells, far more than its ") + QString::number(fileBytes) +
                     QStringLiteral(" bytes can fill; it was not read."));
-    table.resize(cols, static_cast<int>(rows.size()));
-    for (int r = 0; r < static_cast<int>(rows.size()); ++r)
-        for (int c = 0; c < rows[r].size(); ++c)
-            table.setCell(c, r, rows[r][c]);
+    table.resize(static_cast<int>(cols), static_cast<int>(rowCount));
+    lines = firstLine;
+    for (int r = 0; r < rowCount; ++r) {
+        const View line = lines.next();
+        qsizetype start = 0;
+        for (int c = 0; start <= line.size(); ++c) {
+            qsizetype end = line.indexOf(QLatin1Char(';'), start);
+            if (end < 0) end = line.size();
+            table.setCell(c, r, line.sliced(start, std::min(end - start, kLongestField)));
+            start = end + 1;
+        }
+    }
     if (table.isEmpty()) table.resize(1, 1);
     table.setCell(0, 0, kValidDataMarker);
 
     bool textFound = false;
     for (int r = 1; r < table.rowCount(); ++r) {
         for (int c = 1; c < table.colCount(); ++c) {
-            const QString& cell = table.cell(c, r);
-            if (!looksNumeric(cell)) {
+            const auto cell = table.cellLatin1(c, r);
+            if (!cell || !viewLooksNumeric(QLatin1StringView(cell->data(), qsizetype(cell->size())))) {
                 textFound = true;
                 continue;
             }
-            if (RemoveBlanks(cell).isEmpty()) continue;
-            const auto value = normalizedNumber(cell.trimmed(), true);
-            if (!value)
-                return fail(conversionErrorText(cell) + QStringLiteral("\n") + fileName);
-            table.setCell(c, r, *value);
+            if (cell->find_first_not_of(' ') == std::string_view::npos) continue;
+            const auto value = table.number(c, r);
+            if (!value) return fail(conversionErrorText(table.cell(c, r)) + QStringLiteral("\n") + fileName);
+            table.setCell(c, r, normalizedNumberText(*value, true));
         }
     }
     if (textFound && !options.quiet)
         ui().message(kTextInDataArea, QStringLiteral("Warning"), Ok, MsgIcon::Warning);
     result.ok = true;
     return result;
+}
+
+MatrixReadResult readCsv(const QString& fileName, TextTable& table, const MatrixReadOptions& options,
+                         const std::function<MatrixReadResult(const QString&)>& fail) {
+    const FileText file = readFileText(fileName);
+    if (!file.ok) return fail(file.error);
+    return visitLines(file, [&](auto lines) { return readCsv(lines, file.bytes, fileName, table, options, fail); });
 }
 
 } // namespace
@@ -386,13 +478,13 @@ bool NormalizeNumericCells(TextTable& table, bool* ok) {
             }
             const QString stripped = StripBlanks(cell);
             if (stripped.isEmpty()) continue;
-            const auto value = normalizedNumber(stripped, false);
+            const auto value = parseNumber(stripped);
             if (!value) {
                 showError(conversionErrorText(cell));
                 if (ok) *ok = false;
                 return textFound;
             }
-            table.setCell(c, r, *value);
+            table.setCell(c, r, normalizedNumberText(*value, false));
         }
     }
     if (textFound) ui().message(kTextInDataArea, QStringLiteral("Warning"), Ok, MsgIcon::Warning);
@@ -413,32 +505,61 @@ QString matrixValueField(const QString& cell) {
     return padLeftTo(value, 10);
 }
 
+namespace {
+
+// The value field of a cell and its "#": an ASCII cell of up to 10
+// characters (every number the package writes) is copied straight from the
+// table's bytes.
+void appendValueLine(QByteArray& bytes, const TextTable& table, int col, int row) {
+    const auto stored = table.cellLatin1(col, row);
+    bool plain = stored && stored->size() <= 10;
+    if (plain)
+        for (char c : *stored)
+            plain = plain && static_cast<unsigned char>(c) < 0x80;
+    if (plain) {
+        bytes.append(10 - qsizetype(stored->size()), ' ');
+        const qsizetype at = bytes.size();
+        bytes.append(stored->data(), qsizetype(stored->size()));
+        const qsizetype comma = bytes.indexOf(',', at);
+        if (comma >= 0) bytes[comma] = '.';
+    } else {
+        appendEncoded(bytes, matrixValueField(table.cell(col, row)));
+    }
+    bytes += "#\r\n";
+}
+
+} // namespace
+
 bool WriteMatrixFile(const QString& fileName, const TextTable& table, const QString& title,
                      const MatrixFileExtras* extras, QString* error) {
     const int n = std::max(table.colCount() - 1, 0);
     const int m = std::max(table.rowCount() - 1, 0);
-    QStringList lines;
-    lines.reserve(3 + qsizetype(n) * (m + 1) + m +
-                  (extras ? extras->lineSection.size() + extras->trailer.size() : 0));
-    lines << title;
+    QByteArray bytes;
+    bytes.reserve(title.size() + 120 + qsizetype(n) * (qsizetype(m) * 13 + 22) + qsizetype(m) * 23);
+    appendFileLine(bytes, title);
     if (extras && !extras->axisFields.isEmpty())
-        lines << padRightTo(QString::number(n), 10) + extras->axisFields;
+        appendFileLine(bytes, padRightTo(QString::number(n), 10) + extras->axisFields);
     else
-        lines << QString::number(n);
-    lines << QString::number(m);
-    const QString hash = QStringLiteral("#");
+        appendFileLine(bytes, QString::number(n));
+    appendFileLine(bytes, QString::number(m));
     for (int j = 1; j <= n; ++j) {
-        lines << padRightTo(table.cell(j, 0), 20);
+        appendPaddedRight(bytes, table.cellView(j, 0), 20);
+        bytes += "\r\n";
         for (int i = 1; i <= m; ++i)
-            lines << matrixValueField(table.cell(j, i)) + hash;
+            appendValueLine(bytes, table, j, i);
     }
-    for (int i = 1; i <= m; ++i)
-        lines << padRightTo(table.cell(0, i), 20) + hash;
+    for (int i = 1; i <= m; ++i) {
+        appendPaddedRight(bytes, table.cellView(0, i), 20);
+        bytes += "#\r\n";
+    }
     if (extras) {
-        lines << extras->lineSection;
-        if (extras->lineSection.isEmpty()) lines << extras->trailer;
+        for (const QString& line : extras->lineSection)
+            appendFileLine(bytes, line);
+        if (extras->lineSection.isEmpty())
+            for (const QString& line : extras->trailer)
+                appendFileLine(bytes, line);
     }
-    return writeTextLines(fileName, lines, error);
+    return writeFileAtomically(fileName, bytes, error);
 }
 
 bool WriteCsvFile(const QString& fileName, const TextTable& table, QString* error) {

@@ -1,5 +1,6 @@
 #include "shared/core/MatrixHandoff.h"
 
+#include "shared/core/FileText.h"
 #include "shared/core/HandoffChannel.h"
 #include "shared/core/NumberParse.h"
 #include "shared/core/NumberText.h"
@@ -100,28 +101,30 @@ bool parseHandoffText(const QString& text, QString& name, TextTable& table, QStr
     return true;
 }
 
-bool parseWorkingFile(const QStringList& lines, QString& name, TextTable& table, QString& problem) {
-    if (lines.size() < 3) {
+template <typename View>
+bool parseWorkingFile(TextLines<View> lines, QString& name, TextTable& table, QString& problem) {
+    const qsizetype lineCount = lines.remaining();
+    if (lineCount < 3) {
         problem = QStringLiteral("working file too short");
         return false;
     }
-    const auto cols = parseInteger(lines[1]);
-    const auto rows = parseInteger(lines[2]);
+    const QString fileName = lines.next().toString();
+    const auto cols = parseInteger(lines.next().toString());
+    const auto rows = parseInteger(lines.next().toString());
     if (!cols || !rows || !countsMakeATable(*cols, *rows)) {
         problem = QStringLiteral("bad counts in the working file");
         return false;
     }
     const qint64 cells = qint64(*cols) * *rows;
-    if (cells > lines.size() - 3) {
+    if (cells > lineCount - 3) {
         problem = QStringLiteral("working file shorter than its counts");
         return false;
     }
     TextTable parsed(*cols, *rows);
-    qsizetype next = 3;
     for (int r = 0; r < *rows; ++r)
         for (int c = 0; c < *cols; ++c)
-            parsed.setCell(c, r, lines[next++]);
-    name = lines[0];
+            parsed.setCell(c, r, lines.next());
+    name = fileName;
     table = std::move(parsed);
     return true;
 }
@@ -171,14 +174,17 @@ bool PutMatrix(const QString& progDir, const QString& fileName, const TextTable&
         HandoffChannel::instance().put(buildHandoffText(fileName, table));
         return true;
     }
-    QStringList lines;
-    lines.reserve(3 + qsizetype(table.rowCount()) * table.colCount());
-    lines << fileName << QString::number(table.colCount()) << QString::number(table.rowCount());
+    // One line per cell, written from the table's bytes.
+    QByteArray bytes;
+    bytes.reserve(fileName.size() + 30 + qsizetype(table.rowCount()) * table.colCount() * 12);
+    appendFileLine(bytes, fileName);
+    appendFileLine(bytes, QString::number(table.colCount()));
+    appendFileLine(bytes, QString::number(table.rowCount()));
     for (int r = 0; r < table.rowCount(); ++r)
         for (int c = 0; c < table.colCount(); ++c)
-            lines << table.cell(c, r);
+            appendFileLine(bytes, table.cellView(c, r));
     QString error;
-    if (!writeTextLines(workingFilePath(progDir), lines, &error)) {
+    if (!writeFileAtomically(workingFilePath(progDir), bytes, &error)) {
         showError(error);
         return false;
     }
@@ -203,10 +209,12 @@ bool GetMatrix(QString& name, const QString& progDir, TextTable& table) {
     const QString path = workingFilePath(progDir);
     if (QFile::exists(path)) {
         try {
-            const TextReadResult file = readTextLines(path);
+            const FileText file = readFileText(path);
             QString problem = file.error;
             QString fileName;
-            if (file.ok && parseWorkingFile(file.lines, fileName, table, problem)) {
+            if (file.ok && visitLines(file, [&](auto lines) {
+                    return parseWorkingFile(lines, fileName, table, problem);
+                })) {
                 name = fileName;
                 taken = true;
             } else {

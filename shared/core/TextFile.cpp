@@ -1,31 +1,23 @@
 #include "shared/core/TextFile.h"
 
 #include "shared/core/Cp1250Codec.h"
+#include "shared/core/FileText.h"
 
 #include <QFile>
 #include <QFileInfo>
 #include <QSaveFile>
 
+#include <algorithm>
+#include <type_traits>
+
 namespace tabulo {
 
 QStringList splitLines(const QString& text) {
-    QStringList lines;
-    qsizetype start = 0;
-    const qsizetype n = text.size();
-    for (qsizetype i = 0; i < n; ++i) {
-        const QChar c = text[i];
-        if (c == QLatin1Char('\r') || c == QLatin1Char('\n')) {
-            lines.append(text.mid(start, i - start));
-            if (c == QLatin1Char('\r') && i + 1 < n && text[i + 1] == QLatin1Char('\n')) ++i;
-            start = i + 1;
-        }
-    }
-    if (start < n) lines.append(text.mid(start));
-    return lines;
+    return TextLines<QStringView>(text).rest();
 }
 
-TextReadResult readTextLines(const QString& path, qint64 maxBytes) {
-    TextReadResult result;
+FileText readFileText(const QString& path, qint64 maxBytes) {
+    FileText result;
     QFile file(path);
     if (!file.exists()) {
         result.error = QStringLiteral("File not found: ") + path;
@@ -44,16 +36,71 @@ TextReadResult readTextLines(const QString& path, qint64 maxBytes) {
         result.error = QStringLiteral("File is too large: ") + path;
         return result;
     }
-    const QByteArray bytes = file.readAll();
+    QByteArray bytes = file.readAll();
     if (file.error() != QFileDevice::NoError) {
         result.error = QStringLiteral("Read error in file: ") + path + QStringLiteral(" (") + file.errorString() +
                        QStringLiteral(")");
         return result;
     }
     result.bytes = bytes.size();
-    result.lines = splitLines(decodeFileText(bytes));
+    result.ascii = isAscii(bytes);
+    if (result.ascii)
+        result.asciiText = std::move(bytes);
+    else
+        result.text = decodeFileText(bytes);
     result.ok = true;
     return result;
+}
+
+TextReadResult readTextLines(const QString& path, qint64 maxBytes) {
+    TextReadResult result;
+    const FileText file = readFileText(path, maxBytes);
+    result.ok = file.ok;
+    result.error = file.error;
+    result.bytes = file.bytes;
+    if (file.ok) result.lines = visitLines(file, [](auto lines) { return lines.rest(); });
+    return result;
+}
+
+namespace {
+
+unsigned codeOf(QChar c) { return c.unicode(); }
+template <typename Byte> unsigned codeOf(Byte c) { return static_cast<unsigned char>(c); }
+
+// Appends up to `limit` characters of an ASCII text as bytes; false (and
+// nothing appended) when the text has other characters.
+bool appendAscii(QByteArray& bytes, QAnyStringView text, qsizetype limit) {
+    return text.visit([&](auto view) {
+        const qsizetype n = std::min<qsizetype>(view.size(), limit);
+        const auto* p = view.data();
+        for (qsizetype i = 0; i < view.size(); ++i)
+            if (codeOf(p[i]) >= 0x80) return false;
+        const qsizetype at = bytes.size();
+        bytes.resize(at + n);
+        char* out = bytes.data() + at;
+        for (qsizetype i = 0; i < n; ++i)
+            out[i] = static_cast<char>(codeOf(p[i]));
+        return true;
+    });
+}
+
+} // namespace
+
+void appendEncoded(QByteArray& bytes, QAnyStringView text) {
+    if (!appendAscii(bytes, text, text.size())) bytes += encodeCp1250(text.toString());
+}
+
+void appendFileLine(QByteArray& bytes, QAnyStringView text) {
+    appendEncoded(bytes, text);
+    bytes += "\r\n";
+}
+
+void appendPaddedRight(QByteArray& bytes, QAnyStringView text, int width) {
+    if (appendAscii(bytes, text, width)) {
+        if (text.size() < width) bytes.append(width - text.size(), ' ');
+    } else {
+        bytes += encodeCp1250(text.toString().left(width).leftJustified(width, QLatin1Char(' ')));
+    }
 }
 
 bool writeTextLines(const QString& path, const QStringList& lines, QString* error) {
@@ -61,10 +108,8 @@ bool writeTextLines(const QString& path, const QStringList& lines, QString* erro
     qsizetype total = 0;
     for (const QString& l : lines) total += l.size() + 2;
     bytes.reserve(total);
-    for (const QString& l : lines) {
-        bytes += encodeCp1250(l);
-        bytes += "\r\n";
-    }
+    for (const QString& l : lines)
+        appendFileLine(bytes, l);
     return writeFileAtomically(path, bytes, error);
 }
 

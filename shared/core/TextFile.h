@@ -5,6 +5,8 @@
 // after every line and replace the file atomically, so a full disk or a crash
 // never leaves a user's file truncated.
 
+#include <QAnyStringView>
+#include <QByteArray>
 #include <QString>
 #include <QStringList>
 
@@ -26,6 +28,14 @@ TextReadResult readTextLines(const QString& path, qint64 maxBytes = qint64(2) <<
 // Writes the lines, each followed by CR LF, atomically. Returns false and an
 // error message on failure; the old file then stays as it was.
 bool writeTextLines(const QString& path, const QStringList& lines, QString* error = nullptr);
+
+// Appends `text` as the package writes files (Windows-1250); ASCII text is
+// copied as it is.
+void appendEncoded(QByteArray& bytes, QAnyStringView text);
+// The same, then CR LF.
+void appendFileLine(QByteArray& bytes, QAnyStringView text);
+// The same, cut or blank-padded to exactly `width` characters.
+void appendPaddedRight(QByteArray& bytes, QAnyStringView text, int width);
 
 // Writes the bytes to `path` atomically (through QSaveFile). Returns false and
 // an error message on failure; the old file then stays as it was.

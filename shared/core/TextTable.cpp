@@ -1,64 +1,302 @@
 #include "shared/core/TextTable.h"
 
+#include "shared/core/NumberParse.h"
+
 #include <algorithm>
+#include <cstring>
 
 namespace tabulo {
 
 namespace {
-const QString kEmpty;
+
+enum : std::uint8_t { kInlineLatin1 = 0, kPooledLatin1 = 1, kPooledUtf16 = 2 };
+
+// Pool garbage below this is never worth a compaction.
+constexpr size_t kGarbageWorthCompacting = size_t(1) << 20;
+
+} // namespace
+
+// A pooled text keeps its length in bytes[0..3] and its pool offset in
+// bytes[4..11] (copied, as the slot's bytes have no alignment).
+namespace {
+
+template <typename Slot> std::uint32_t pooledLength(const Slot& s) {
+    std::uint32_t n;
+    std::memcpy(&n, s.bytes, sizeof n);
+    return n;
 }
 
-const QString& TextTable::cell(int col, int row) const {
-    if (col < 0 || row < 0 || col >= m_cols || row >= m_rows) return kEmpty;
-    return m_cells[static_cast<size_t>(row) * m_cols + col];
+template <typename Slot> std::uint64_t pooledOffset(const Slot& s) {
+    std::uint64_t o;
+    std::memcpy(&o, s.bytes + 4, sizeof o);
+    return o;
 }
 
-void TextTable::setCell(int col, int row, const QString& text) {
-    if (col < 0 || row < 0) return;
+template <typename Slot> void setPooled(Slot& s, std::uint8_t kind, size_t length, size_t offset) {
+    s.kind = kind;
+    s.size = 0;
+    const auto n = static_cast<std::uint32_t>(length);
+    const auto o = static_cast<std::uint64_t>(offset);
+    std::memcpy(s.bytes, &n, sizeof n);
+    std::memcpy(s.bytes + 4, &o, sizeof o);
+}
+
+bool fitsLatin1(QStringView text) {
+    for (QChar c : text)
+        if (c.unicode() > 0xff) return false;
+    return true;
+}
+
+template <typename Pool, typename Char>
+size_t appendToPool(Pool& pool, const Char* data, size_t size) {
+    const size_t offset = pool.size();
+    // A text taken from this pool itself (a cell copied to another cell)
+    // must not be read after the pool has moved.
+    if (size > 0 && data >= pool.data() && data < pool.data() + pool.size()) {
+        const Pool copy(data, data + size);
+        pool.insert(pool.end(), copy.begin(), copy.end());
+    } else {
+        pool.insert(pool.end(), data, data + size);
+    }
+    return offset;
+}
+
+} // namespace
+
+const TextTable::Slot* TextTable::slotAt(int col, int row) const {
+    if (col < 0 || row < 0 || col >= m_cols || row >= m_rows) return nullptr;
+    return &m_slots[static_cast<size_t>(row) * m_cols + col];
+}
+
+TextTable::Slot& TextTable::slotFor(int col, int row) {
     if (col >= m_cols || row >= m_rows) resize(std::max(m_cols, col + 1), std::max(m_rows, row + 1));
-    m_cells[static_cast<size_t>(row) * m_cols + col] = text;
+    return m_slots[static_cast<size_t>(row) * m_cols + col];
+}
+
+QAnyStringView TextTable::cellView(int col, int row) const {
+    const Slot* s = slotAt(col, row);
+    if (!s) return QLatin1StringView();
+    switch (s->kind) {
+    case kPooledLatin1:
+        return QLatin1StringView(m_latin1Pool.data() + pooledOffset(*s), qsizetype(pooledLength(*s)));
+    case kPooledUtf16:
+        return QStringView(m_utf16Pool.data() + pooledOffset(*s), qsizetype(pooledLength(*s)));
+    default:
+        return QLatin1StringView(s->bytes, s->size);
+    }
+}
+
+std::optional<std::string_view> TextTable::cellLatin1(int col, int row) const {
+    const Slot* s = slotAt(col, row);
+    if (!s) return std::string_view();
+    if (s->kind == kInlineLatin1) return std::string_view(s->bytes, s->size);
+    if (s->kind == kPooledLatin1) return std::string_view(m_latin1Pool.data() + pooledOffset(*s), pooledLength(*s));
+    return std::nullopt;
+}
+
+QString TextTable::cell(int col, int row) const {
+    const Slot* s = slotAt(col, row);
+    if (!s) return QString();
+    if (s->kind == kInlineLatin1) return s->size ? QString::fromLatin1(s->bytes, s->size) : QString();
+    return cellView(col, row).toString();
+}
+
+bool TextTable::isCellEmpty(int col, int row) const {
+    return cellSize(col, row) == 0;
+}
+
+qsizetype TextTable::cellSize(int col, int row) const {
+    const Slot* s = slotAt(col, row);
+    if (!s) return 0;
+    return s->kind == kInlineLatin1 ? s->size : qsizetype(pooledLength(*s));
+}
+
+// A cell with characters beyond Latin-1 is never a number (the parser takes
+// blanks around ASCII digits only), so only Latin-1 cells are parsed.
+std::optional<double> TextTable::number(int col, int row) const {
+    const auto bytes = cellLatin1(col, row);
+    return bytes ? parseNumberChars(*bytes) : std::nullopt;
+}
+
+std::optional<double> TextTable::numberCommaOrPoint(int col, int row) const {
+    const auto bytes = cellLatin1(col, row);
+    return bytes ? parseNumberChars(*bytes, true) : std::nullopt;
+}
+
+void TextTable::release(Slot& slot) {
+    if (slot.kind == kPooledLatin1) m_garbage += pooledLength(slot);
+    if (slot.kind == kPooledUtf16) m_garbage += 2 * size_t(pooledLength(slot));
+    slot = Slot();
+}
+
+void TextTable::store(Slot& slot, QLatin1StringView text) {
+    const auto size = static_cast<size_t>(text.size());
+    if (size <= kInline) {
+        Slot s;
+        s.size = static_cast<std::uint8_t>(size);
+        if (size) std::memcpy(s.bytes, text.data(), size);
+        release(slot);
+        slot = s;
+        return;
+    }
+    const size_t offset = appendToPool(m_latin1Pool, text.data(), size);
+    release(slot);
+    setPooled(slot, kPooledLatin1, size, offset);
+}
+
+void TextTable::store(Slot& slot, QStringView text) {
+    const auto size = static_cast<size_t>(text.size());
+    if (fitsLatin1(text)) {
+        // Stored as Latin-1 whatever its source, so that one text has one form.
+        if (size <= kInline) {
+            Slot s;
+            s.size = static_cast<std::uint8_t>(size);
+            for (size_t i = 0; i < size; ++i)
+                s.bytes[i] = static_cast<char>(text[qsizetype(i)].unicode());
+            release(slot);
+            slot = s;
+            return;
+        }
+        const size_t offset = m_latin1Pool.size();
+        m_latin1Pool.resize(offset + size);
+        // The source may be a view of this table's UTF-16 pool, never of
+        // the Latin-1 pool that just grew.
+        char* out = m_latin1Pool.data() + offset;
+        for (size_t i = 0; i < size; ++i)
+            out[i] = static_cast<char>(text[qsizetype(i)].unicode());
+        release(slot);
+        setPooled(slot, kPooledLatin1, size, offset);
+        return;
+    }
+    const size_t offset = appendToPool(m_utf16Pool, text.utf16(), size);
+    release(slot);
+    setPooled(slot, kPooledUtf16, size, offset);
+}
+
+void TextTable::setCell(int col, int row, QStringView text) {
+    if (col < 0 || row < 0) return;
+    store(slotFor(col, row), text);
+    compactPoolsIfWasteful();
+}
+
+void TextTable::setCell(int col, int row, QLatin1StringView text) {
+    if (col < 0 || row < 0) return;
+    store(slotFor(col, row), text);
+    compactPoolsIfWasteful();
+}
+
+void TextTable::compactPoolsIfWasteful() {
+    const size_t poolBytes = m_latin1Pool.size() + 2 * m_utf16Pool.size();
+    if (m_garbage < kGarbageWorthCompacting || 2 * m_garbage < poolBytes) return;
+    std::vector<char> latin1;
+    std::vector<char16_t> utf16;
+    latin1.reserve(m_latin1Pool.size());
+    utf16.reserve(m_utf16Pool.size());
+    for (Slot& s : m_slots) {
+        if (s.kind == kPooledLatin1) {
+            const auto* from = m_latin1Pool.data() + pooledOffset(s);
+            const size_t offset = latin1.size();
+            latin1.insert(latin1.end(), from, from + pooledLength(s));
+            setPooled(s, kPooledLatin1, pooledLength(s), offset);
+        } else if (s.kind == kPooledUtf16) {
+            const auto* from = m_utf16Pool.data() + pooledOffset(s);
+            const size_t offset = utf16.size();
+            utf16.insert(utf16.end(), from, from + pooledLength(s));
+            setPooled(s, kPooledUtf16, pooledLength(s), offset);
+        }
+    }
+    m_latin1Pool = std::move(latin1);
+    m_utf16Pool = std::move(utf16);
+    m_garbage = 0;
 }
 
 void TextTable::resize(int colCount, int rowCount) {
     colCount = std::max(colCount, 0);
     rowCount = std::max(rowCount, 0);
     if (colCount == m_cols && rowCount == m_rows) return;
+    if (colCount == 0 || rowCount == 0) {
+        m_slots = {};
+        m_latin1Pool = {};
+        m_utf16Pool = {};
+        m_garbage = 0;
+        m_cols = colCount;
+        m_rows = rowCount;
+        return;
+    }
     if (colCount == m_cols) {
         // Same row width: rows come and go at the end of the row-major store,
         // and the vector grows geometrically, so a table filled row by row
         // (a long LINE block, say) is built in linear time.
-        m_cells.resize(static_cast<size_t>(colCount) * rowCount);
+        for (size_t i = static_cast<size_t>(colCount) * rowCount; i < m_slots.size(); ++i)
+            release(m_slots[i]);
+        m_slots.resize(static_cast<size_t>(colCount) * rowCount);
         m_rows = rowCount;
+        compactPoolsIfWasteful();
         return;
     }
-    std::vector<QString> cells(static_cast<size_t>(colCount) * rowCount);
+    std::vector<Slot> moved(static_cast<size_t>(colCount) * rowCount);
     const int keepCols = std::min(colCount, m_cols);
     const int keepRows = std::min(rowCount, m_rows);
-    for (int r = 0; r < keepRows; ++r)
-        for (int c = 0; c < keepCols; ++c)
-            cells[static_cast<size_t>(r) * colCount + c] =
-                std::move(m_cells[static_cast<size_t>(r) * m_cols + c]);
-    m_cells = std::move(cells);
+    for (int r = 0; r < m_rows; ++r)
+        for (int c = 0; c < m_cols; ++c) {
+            Slot& old = m_slots[static_cast<size_t>(r) * m_cols + c];
+            if (r < keepRows && c < keepCols)
+                moved[static_cast<size_t>(r) * colCount + c] = old;
+            else
+                release(old);
+        }
+    m_slots = std::move(moved);
     m_cols = colCount;
     m_rows = rowCount;
+    compactPoolsIfWasteful();
 }
 
 void TextTable::clearCells() {
-    for (auto& c : m_cells) c.clear();
+    std::fill(m_slots.begin(), m_slots.end(), Slot());
+    m_latin1Pool = {};
+    m_utf16Pool = {};
+    m_garbage = 0;
 }
 
 void TextTable::transpose() {
-    std::vector<QString> cells(m_cells.size());
+    std::vector<Slot> moved(m_slots.size());
     for (int r = 0; r < m_rows; ++r)
         for (int c = 0; c < m_cols; ++c)
-            cells[static_cast<size_t>(c) * m_rows + r] =
-                std::move(m_cells[static_cast<size_t>(r) * m_cols + c]);
-    m_cells = std::move(cells);
+            moved[static_cast<size_t>(c) * m_rows + r] = m_slots[static_cast<size_t>(r) * m_cols + c];
+    m_slots = std::move(moved);
     std::swap(m_cols, m_rows);
 }
 
+bool TextTable::hasValidData() const {
+    return QAnyStringView::equal(cellView(0, 0), kValidDataMarker);
+}
+
 bool TextTable::operator==(const TextTable& other) const {
-    return m_cols == other.m_cols && m_rows == other.m_rows && m_cells == other.m_cells;
+    if (m_cols != other.m_cols || m_rows != other.m_rows) return false;
+    // One text has one stored form (Latin-1 whenever it fits), so equal
+    // texts have equal kinds and bytes.
+    for (size_t i = 0; i < m_slots.size(); ++i) {
+        const Slot& a = m_slots[i];
+        const Slot& b = other.m_slots[i];
+        if (a.kind != b.kind) return false;
+        if (a.kind == kInlineLatin1) {
+            if (a.size != b.size || std::memcmp(a.bytes, b.bytes, a.size) != 0) return false;
+            continue;
+        }
+        const size_t n = pooledLength(a);
+        if (n != pooledLength(b)) return false;
+        const bool same =
+            a.kind == kPooledLatin1
+                ? std::memcmp(m_latin1Pool.data() + pooledOffset(a), other.m_latin1Pool.data() + pooledOffset(b), n) == 0
+                : std::memcmp(m_utf16Pool.data() + pooledOffset(a), other.m_utf16Pool.data() + pooledOffset(b),
+                              2 * n) == 0;
+        if (!same) return false;
+    }
+    return true;
+}
+
+size_t TextTable::storageBytes() const {
+    return m_slots.capacity() * sizeof(Slot) + m_latin1Pool.capacity() + 2 * m_utf16Pool.capacity();
 }
 
 } // namespace tabulo

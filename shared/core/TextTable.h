@@ -4,8 +4,22 @@
 // "Vexa" when the grid holds valid data. Unset cells read as "". Writing past
 // the end grows the grid; an explicit resize discards the cells outside the new
 // size, so nothing of an earlier matrix can leak into a new one.
+//
+// Cells are kept compactly: a slot of 16 bytes per cell holds a short
+// Latin-1 text itself (every number of a matrix file fits); longer texts and
+// texts with characters beyond Latin-1 live in one byte pool of the table.
+// A table of numbers therefore takes about 16 bytes a cell, and a run layer
+// reads its numbers straight from the stored bytes (`number`) without making
+// a QString for each cell.
 
+#include <QAnyStringView>
+#include <QLatin1StringView>
 #include <QString>
+#include <QStringView>
+
+#include <cstdint>
+#include <optional>
+#include <string_view>
 #include <vector>
 
 namespace tabulo {
@@ -21,8 +35,29 @@ public:
     int rowCount() const { return m_rows; }
     bool isEmpty() const { return m_cols == 0 || m_rows == 0; }
 
-    const QString& cell(int col, int row) const;
-    void setCell(int col, int row, const QString& text);
+    // The cell's text ("" outside the table).
+    QString cell(int col, int row) const;
+    // The cell's text as stored, without a copy: Latin-1 for nearly every
+    // cell, UTF-16 for a cell with characters beyond Latin-1. Valid until the
+    // table changes.
+    QAnyStringView cellView(int col, int row) const;
+    // The stored bytes of a Latin-1 cell; nullopt for a UTF-16 cell.
+    std::optional<std::string_view> cellLatin1(int col, int row) const;
+    bool isCellEmpty(int col, int row) const;
+    qsizetype cellSize(int col, int row) const;
+
+    // The cell read as a number by the strict rule of parseNumber ("." only),
+    // or with "," also as the separator; nullopt when it is no number.
+    std::optional<double> number(int col, int row) const;
+    std::optional<double> numberCommaOrPoint(int col, int row) const;
+
+    void setCell(int col, int row, const QString& text) { setCell(col, row, QStringView(text)); }
+    void setCell(int col, int row, QStringView text);
+    void setCell(int col, int row, QLatin1StringView text);
+    // Latin-1 bytes, as a reader takes them from a file.
+    void setCellLatin1(int col, int row, std::string_view text) {
+        setCell(col, row, QLatin1StringView(text.data(), qsizetype(text.size())));
+    }
 
     void resize(int colCount, int rowCount);
     void setColCount(int colCount) { resize(colCount, m_rows); }
@@ -34,15 +69,40 @@ public:
 
     void transpose();
 
-    bool hasValidData() const { return cell(0, 0) == kValidDataMarker; }
+    bool hasValidData() const;
 
     bool operator==(const TextTable& other) const;
     bool operator!=(const TextTable& other) const { return !(*this == other); }
 
+    // Bytes held for the cells (slots and pool), for benchmarks and checks
+    // that a table does not hold many times its file's size.
+    size_t storageBytes() const;
+
 private:
+    // kind 0: a Latin-1 text of `size` characters in `bytes`; kind 1: a
+    // Latin-1 text in the pool; kind 2: a UTF-16 text in the pool. A pooled
+    // text keeps its length (characters) and pool offset in `bytes`.
+    struct Slot {
+        std::uint8_t kind = 0;
+        std::uint8_t size = 0;
+        char bytes[14] = {};
+    };
+    static_assert(sizeof(Slot) == 16);
+    static constexpr int kInline = 14;
+
+    const Slot* slotAt(int col, int row) const;
+    Slot& slotFor(int col, int row);
+    void release(Slot& slot);
+    void store(Slot& slot, QLatin1StringView text);
+    void store(Slot& slot, QStringView utf16);
+    void compactPoolsIfWasteful();
+
     int m_cols = 0;
     int m_rows = 0;
-    std::vector<QString> m_cells; // row-major
+    std::vector<Slot> m_slots; // row-major
+    std::vector<char> m_latin1Pool;
+    std::vector<char16_t> m_utf16Pool;
+    size_t m_garbage = 0; // pool bytes that no cell refers to any more
 };
 
 } // namespace tabulo

@@ -37,9 +37,8 @@ CaseData readCaseData(const TextTable& modelData, const TextTable& modelRoles,
                                         [&](int c) { return PadTo10(modelData.cell(c, w)) == blank; });
         if (!taken) continue;
         const auto value = [&](int c, double& out) {
-            const QString& cell = modelData.cell(c, w);
-            const std::optional<double> v = parseNumber(cell);
-            if (!v && cases.error.isEmpty()) cases.error = conversionErrorText(cell);
+            const std::optional<double> v = modelData.number(c, w);
+            if (!v && cases.error.isEmpty()) cases.error = conversionErrorText(modelData.cell(c, w));
             out = v.value_or(0.0);
         };
         cases.xIndex.push_back(w);

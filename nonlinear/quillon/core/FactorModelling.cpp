@@ -55,7 +55,7 @@ bool isReadyCorrelationMatrix(const TextTable& data, const TextTable& roles) {
     if (n < 1 || data.rowCount() - 1 != n) return false;
     for (int j = 1; j <= n; ++j)
         if (!isRole(roles.cell(1, j), "xy")) return false;
-    const auto value = [&data](int c, int r) { return parseNumber(data.cell(c, r)); };
+    const auto value = [&data](int c, int r) { return data.number(c, r); };
     for (int i = 1; i <= n; ++i) {
         const std::optional<double> d = value(i, i);
         if (!d || std::abs(*d - 1.0) > 1e-5) return false;

@@ -42,7 +42,7 @@ QStringList oneColumnFile(const QString& v1, const QString& v2) {
     QFile statm("/proc/self/statm");
     statm.open(QIODevice::ReadOnly);
     const rlim_t used = rlim_t(statm.readAll().split(' ').value(0).toULongLong()) * sysconf(_SC_PAGESIZE);
-    const rlimit limit{used + (24u << 20), used + (24u << 20)};
+    const rlimit limit{used + (12u << 20), used + (12u << 20)};
     setrlimit(RLIMIT_AS, &limit);
     TextTable t, l;
     MatrixReadOptions quiet;
@@ -303,8 +303,9 @@ TEST_F(MatrixFileTest, OutOfMemoryIsAReadErrorWithItsMessage) {
 #endif
 #endif
     // 2000 rows of 400 columns (10 MB), read in a child process whose
-    // address space ends 24 MB above what it uses: the read runs out of
-    // memory, says so and leaves nothing.
+    // address space ends 12 MB above what it uses (the table alone takes
+    // 16 bytes a cell): the read runs out of memory, says so and leaves
+    // nothing.
     QByteArray dat = "t\r\n400\r\n2000\r\n";
     const QByteArray column = QByteArray("name\r\n") + QByteArray("    1.2345#\r\n").repeated(2000);
     dat += column.repeated(400) + QByteArray("row                 #\r\n").repeated(2000);

@@ -1,5 +1,7 @@
 // Text table, codec, line handling, fixed-width helpers and paths.
 #include "shared/core/Cp1250Codec.h"
+#include "shared/core/FileText.h"
+#include "shared/core/NumberParse.h"
 #include "shared/core/Paths.h"
 #include "shared/core/TextFile.h"
 #include "shared/core/TextHelpers.h"
@@ -45,6 +47,76 @@ TEST(TextTable, TransposeSwapsColumnsAndRows) {
     EXPECT_EQ(t.cell(0, 2), "a");
     EXPECT_EQ(t.cell(1, 0), "b");
     EXPECT_EQ(t.cell(1, 2), "c");
+}
+
+// Every kind of stored cell: empty, short (kept in its slot), at and past
+// the slot's 14 characters (kept in the pool), Latin-1 beyond ASCII, and
+// characters beyond Latin-1 (kept as UTF-16).
+const QStringList kCellKinds = {"",
+                                "1.5",
+                                "12345678901234",
+                                "123456789012345",
+                                "Var1                ",
+                                QStringLiteral("caf\u00e9"),
+                                QStringLiteral("S\u00cd\u0164"),
+                                QStringLiteral("\u0160koda a long name past fourteen")};
+
+TEST(TextTable, EveryKindOfCellKeepsItsTextThroughOverwritesResizesAndTransposes) {
+    const int n = static_cast<int>(kCellKinds.size());
+    TextTable t;
+    // Each cell overwritten by every other kind, ending at kind (c + r) % n.
+    for (int round = 0; round < n; ++round)
+        for (int r = 0; r < n; ++r)
+            for (int c = 0; c < n; ++c)
+                t.setCell(c, r, kCellKinds[(c + r + round + 1) % n]);
+    for (int r = 0; r < n; ++r)
+        for (int c = 0; c < n; ++c) {
+            const QString& expected = kCellKinds[(c + r) % n];
+            EXPECT_EQ(t.cell(c, r), expected) << c << "," << r;
+            EXPECT_EQ(t.cellView(c, r).toString(), expected);
+            EXPECT_EQ(t.cellSize(c, r), expected.size());
+            EXPECT_EQ(t.isCellEmpty(c, r), expected.isEmpty());
+        }
+    TextTable copy = t;
+    EXPECT_EQ(copy, t);
+    copy.setCell(1, 1, kCellKinds[0]);
+    EXPECT_NE(copy, t);
+
+    t.transpose();
+    t.resize(n + 2, n - 1); // wider and shorter: the row width changes
+    for (int r = 0; r < n - 1; ++r)
+        for (int c = 0; c < n; ++c)
+            EXPECT_EQ(t.cell(c, r), kCellKinds[(c + r) % n]) << c << "," << r;
+    EXPECT_EQ(t.cell(n, 0), "");
+    t.setRowCount(2); // the same width: rows cut at the end
+    t.setRowCount(n);
+    EXPECT_EQ(t.cell(3, 1), kCellKinds[4]);
+    EXPECT_EQ(t.cell(3, 2), "");
+}
+
+TEST(TextTable, OverwrittenLongCellsDoNotPileUp) {
+    TextTable t(2, 2);
+    const QString longText = QStringLiteral("a name longer than fourteen characters ") + QString(200, 'x');
+    for (int i = 0; i < 100000; ++i) {
+        t.setCell(1, 1, longText + QString::number(i));
+        t.setCell(0, 1, QStringLiteral("\u0160") + longText);
+    }
+    EXPECT_EQ(t.cell(1, 1), longText + "99999");
+    EXPECT_LT(t.storageBytes(), size_t(8) << 20);
+}
+
+TEST(TextTable, NumbersReadFromTheStoredBytesFollowTheParser) {
+    const QStringList texts = {"1.5",   " -2.5e3 ", "1,5",  "+.5", "1e400", "1e-400", "NAN", "",
+                               "1 000", "0x10",     "1.5#", QStringLiteral("1\u00a05"),
+                               QStringLiteral("\u0160"), "12345678901234567890.5"};
+    TextTable t;
+    for (int i = 0; i < texts.size(); ++i)
+        t.setCell(0, i, texts[i]);
+    for (int i = 0; i < texts.size(); ++i) {
+        EXPECT_EQ(t.number(0, i), parseNumber(texts[i])) << texts[i].toStdString();
+        EXPECT_EQ(t.numberCommaOrPoint(0, i), parseNumberCommaOrPoint(texts[i])) << texts[i].toStdString();
+    }
+    EXPECT_EQ(t.number(5, 5), std::nullopt);
 }
 
 TEST(Codec, Windows1250RoundTripOfCzechText) {
@@ -121,8 +193,13 @@ TEST(TextFile, SplitsEveryLineEndConvention) {
         {"\r\n", {""}},
         {"a\r\r\nb", {"a", "", "b"}},
     };
-    for (const auto& c : cases)
+    for (const auto& c : cases) {
         EXPECT_EQ(splitLines(QString::fromLatin1(c.text)), c.lines) << c.text;
+        // The byte walker of ASCII files splits the same way and counts first.
+        TextLines<QLatin1StringView> lines{QLatin1StringView(c.text)};
+        EXPECT_EQ(lines.remaining(), c.lines.size()) << c.text;
+        EXPECT_EQ(lines.rest(), c.lines) << c.text;
+    }
 }
 
 TEST(TextFile, WritesWindows1250WithCrLfAndReadsItBack) {
