@@ -27,8 +27,25 @@ struct PreparedBlock {
 };
 
 // Columns with no present cell are left out; with standardisation also those
-// with fewer than 2 cells or a standard deviation below 1e-35.
-PreparedBlock prepareBlock(const Eigen::MatrixXd& raw, bool standardize);
+// with fewer than 2 cells or a standard deviation below 1e-35. Without
+// `withData` only the statistics are taken and `data` stays empty.
+PreparedBlock prepareBlock(const Eigen::MatrixXd& raw, bool standardize, bool withData = true);
+
+// Fills `data` of a block whose statistics are taken.
+void fillBlockData(const Eigen::MatrixXd& raw, PreparedBlock& b);
+
+// A large complete block is worked through in chunks of this many rows (or
+// columns) when `across` cells make up one row (column): the centred copy of
+// the whole block is never built.
+Eigen::Index chunkLength(Eigen::Index across);
+
+// The rows from `first` on of the used columns of a complete block, centred
+// (and scaled) as the block's statistics say, as many as `out` has; the same
+// for the used columns from `first` on.
+void preparedRows(const Eigen::MatrixXd& raw, const PreparedBlock& b, Eigen::Index first,
+                  Eigen::Ref<Eigen::MatrixXd> out);
+void preparedColumns(const Eigen::MatrixXd& raw, const PreparedBlock& b, Eigen::Index first,
+                     Eigen::Ref<Eigen::MatrixXd> out);
 
 // The active rows and used columns of a prepared block as one matrix.
 Eigen::MatrixXd compactBlock(const PreparedBlock& block);

@@ -1,6 +1,7 @@
 #include "outside/latcore/core/Components.h"
 
 #include "outside/latcore/core/Block.h"
+#include "outside/latcore/core/CrossProduct.h"
 
 #include <algorithm>
 #include <cmath>
@@ -35,23 +36,23 @@ Components directRoute(const Eigen::MatrixXd& x, const Eigen::VectorXd& w, int a
         Eigen::BDCSVD<Eigen::MatrixXd> svd(xw, Eigen::ComputeThinV);
         lambda = svd.singularValues().head(a).array().square();
         p = svd.matrixV().leftCols(a);
-    } else if (m <= n) {
-        Eigen::MatrixXd c = Eigen::MatrixXd::Zero(m, m);
-        c.selfadjointView<Eigen::Lower>().rankUpdate(xw.transpose());
-        Eigen::SelfAdjointEigenSolver<Eigen::MatrixXd> eig(c);
-        for (int k = 0; k < a; ++k) {
-            lambda[k] = eig.eigenvalues()[m - 1 - k];
-            p.col(k) = eig.eigenvectors().col(m - 1 - k);
-        }
     } else {
-        Eigen::MatrixXd g = Eigen::MatrixXd::Zero(n, n);
-        g.selfadjointView<Eigen::Lower>().rankUpdate(xw);
-        Eigen::SelfAdjointEigenSolver<Eigen::MatrixXd> eig(g);
-        for (int k = 0; k < a; ++k) {
-            lambda[k] = eig.eigenvalues()[n - 1 - k];
-            p.col(k) = xw.transpose() * eig.eigenvectors().col(n - 1 - k);
-            const double norm = p.col(k).norm();
-            if (norm > 0) p.col(k) /= norm;
+        // The cross product of the smaller side; its leading eigenvectors are
+        // the loadings (of the columns' side directly, of the objects' side
+        // through X').
+        const bool ofColumns = m <= n;
+        Eigen::MatrixXd c = Eigen::MatrixXd::Zero(ofColumns ? m : n, ofColumns ? m : n);
+        addLowerCrossProduct(xw, ofColumns, c);
+        const Eigenpairs eig = leadingEigenpairs(c, a);
+        lambda = eig.values;
+        if (ofColumns) {
+            p = eig.vectors;
+        } else {
+            p.noalias() = xw.transpose() * eig.vectors;
+            for (int k = 0; k < a; ++k) {
+                const double norm = p.col(k).norm();
+                if (norm > 0) p.col(k) /= norm;
+            }
         }
     }
     for (int k = 0; k < a; ++k)
@@ -131,23 +132,105 @@ Components nipalsRoute(const Eigen::MatrixXd& x, const Eigen::VectorXd& w, int a
     return out;
 }
 
+// The failure that the block's shape and the options give before any work.
+Failure checkShape(Eigen::Index n, Eigen::Index m, const ComponentOptions& options) {
+    const int a = options.components;
+    if (a < 1 || n == 0 || m == 0 || options.maxIterations < 1 || !(options.tolerance > 0))
+        return Failure::BadInput;
+    if (a > std::min<Eigen::Index>(n - 1, m)) return Failure::TooFewData;
+    return Failure::None;
+}
+
 } // namespace
+
+bool takesCrossProduct(Eigen::Index rows, Eigen::Index cols) {
+    return rows * cols > kSvdCells;
+}
+
+Components extractComponentsOfCompleteBlock(const Eigen::MatrixXd& raw, const PreparedBlock& block,
+                                            const ComponentOptions& options) {
+    Components out;
+    const int a = options.components;
+    const Eigen::Index n = raw.rows();
+    const Eigen::Index m = static_cast<Eigen::Index>(block.usedColumns.size());
+    out.failure = checkShape(n, m, options);
+    if (!out.ok()) return out;
+    // The cross product of the smaller side, summed chunk by chunk through
+    // one buffer.
+    const bool ofColumns = m <= n;
+    Eigen::MatrixXd c = Eigen::MatrixXd::Zero(ofColumns ? m : n, ofColumns ? m : n);
+    const Eigen::Index rowStep = std::min(n, chunkLength(m)), colStep = std::min(m, chunkLength(n));
+    Eigen::MatrixXd buffer = ofColumns ? Eigen::MatrixXd(rowStep, m) : Eigen::MatrixXd(n, colStep);
+    if (ofColumns)
+        for (Eigen::Index first = 0; first < n; first += rowStep) {
+            auto chunk = buffer.topRows(std::min(rowStep, n - first));
+            preparedRows(raw, block, first, chunk);
+            addLowerCrossProduct(chunk, true, c);
+        }
+    else
+        for (Eigen::Index first = 0; first < m; first += colStep) {
+            auto chunk = buffer.leftCols(std::min(colStep, m - first));
+            preparedColumns(raw, block, first, chunk);
+            addLowerCrossProduct(chunk, false, c);
+        }
+    const double total = c.diagonal().sum(); // the sum of squares of the prepared cells
+    const Eigenpairs eig = leadingEigenpairs(c, a);
+    c.resize(0, 0);
+    for (int k = 0; k < a; ++k)
+        if (!(eig.values[k] > kZeroVariance * total)) {
+            out.failure = Failure::ZeroVariance;
+            return out;
+        }
+    // Loadings (of the objects' side through X'), then the scores t = X p.
+    Eigen::MatrixXd p(m, a);
+    out.scores.resize(n, a);
+    if (ofColumns) {
+        p = eig.vectors;
+        for (Eigen::Index first = 0; first < n; first += rowStep) {
+            const Eigen::Index count = std::min(rowStep, n - first);
+            auto chunk = buffer.topRows(count);
+            preparedRows(raw, block, first, chunk);
+            multiplyChunk(chunk, false, p, out.scores.middleRows(first, count), false);
+        }
+    } else {
+        for (Eigen::Index first = 0; first < m; first += colStep) {
+            const Eigen::Index count = std::min(colStep, m - first);
+            auto chunk = buffer.leftCols(count);
+            preparedColumns(raw, block, first, chunk);
+            multiplyChunk(chunk, true, eig.vectors, p.middleRows(first, count), false);
+        }
+        for (int k = 0; k < a; ++k) {
+            const double norm = p.col(k).norm();
+            if (norm > 0) p.col(k) /= norm;
+        }
+        out.scores.setZero();
+        for (Eigen::Index first = 0; first < m; first += colStep) {
+            const Eigen::Index count = std::min(colStep, m - first);
+            auto chunk = buffer.leftCols(count);
+            preparedColumns(raw, block, first, chunk);
+            multiplyChunk(chunk, false, p.middleRows(first, count), out.scores, true);
+        }
+    }
+    out.loadings = p;
+    out.explained.resize(a);
+    double reproduced = 0;
+    for (int k = 0; k < a; ++k) {
+        normaliseSign(out.loadings.col(k), out.scores.col(k));
+        reproduced += out.scores.col(k).squaredNorm();
+        out.explained[k] = total > 0 ? std::min(1.0, reproduced / total) : 0.0;
+    }
+    return out;
+}
 
 Components extractComponents(const Eigen::MatrixXd& x, const Eigen::VectorXd& weights,
                              const ComponentOptions& options) {
     Components out;
-    const int a = options.components;
     const Eigen::Index n = x.rows();
     const Eigen::Index m = x.cols();
-    if (a < 1 || n == 0 || m == 0 || weights.size() != n || !(weights.array() >= 0).all() ||
-        !weights.allFinite() || options.maxIterations < 1 || !(options.tolerance > 0)) {
-        out.failure = Failure::BadInput;
-        return out;
-    }
-    if (a > std::min<Eigen::Index>(n - 1, m)) {
-        out.failure = Failure::TooFewData;
-        return out;
-    }
+    const bool badWeights = weights.size() != n || !(weights.array() >= 0).all() || !weights.allFinite();
+    out.failure = badWeights ? Failure::BadInput : checkShape(n, m, options);
+    if (!out.ok()) return out;
+    const int a = options.components;
     bool complete = true;
     for (Eigen::Index j = 0; j < m && complete; ++j)
         for (Eigen::Index i = 0; i < n && complete; ++i)

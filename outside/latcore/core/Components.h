@@ -2,6 +2,8 @@
 // Principal components of one prepared block: the engine behind PCA,
 // omegaPCA and the TP decomposition.
 
+#include "outside/latcore/core/Block.h"
+
 #include <Eigen/Dense>
 
 namespace tabulo::latcore {
@@ -40,5 +42,17 @@ struct Components {
 // loading vector is signed so that its largest absolute element is positive.
 Components extractComponents(const Eigen::MatrixXd& x, const Eigen::VectorXd& weights,
                              const ComponentOptions& options);
+
+// Whether a complete block of this size is decomposed through its cross
+// product (else through its singular value decomposition).
+bool takesCrossProduct(Eigen::Index rows, Eigen::Index cols);
+
+// The same components of a complete block given by its raw values and the
+// statistics that centre (and scale) them (every object active, every used
+// cell present), without a prepared copy of the whole block: the cross
+// product and the scores are summed chunk by chunk. For the blocks that
+// `takesCrossProduct`; explained fractions as for complete data.
+Components extractComponentsOfCompleteBlock(const Eigen::MatrixXd& raw, const PreparedBlock& block,
+                                            const ComponentOptions& options);
 
 } // namespace tabulo::latcore

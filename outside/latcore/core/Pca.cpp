@@ -13,8 +13,8 @@ constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
 
 // Spreads the components of the compact block back to all objects and columns.
 void expand(const PreparedBlock& block, const Components& c, int a, PcaResult& out) {
-    const Eigen::Index n = block.data.rows();
-    const Eigen::Index m = block.data.cols();
+    const Eigen::Index n = block.cells.size();
+    const Eigen::Index m = static_cast<Eigen::Index>(block.used.size());
     out.scores = Eigen::MatrixXd::Constant(n, a, kNaN);
     out.loadings = Eigen::MatrixXd::Zero(m, a);
     for (size_t r = 0; r < block.activeRows.size(); ++r)
@@ -35,11 +35,21 @@ void copyBlockFacts(const PreparedBlock& block, PcaResult& out) {
 
 PcaResult computePca(const Eigen::MatrixXd& x, const PcaOptions& options) {
     PcaResult out;
-    const PreparedBlock block = prepareBlock(x, options.standardize);
+    PreparedBlock block = prepareBlock(x, options.standardize, false);
     copyBlockFacts(block, out);
     if (block.activeRows.empty() || block.usedColumns.empty()) return out;
     ComponentOptions engine = options.engine;
     engine.components = options.components;
+    // A large complete block is decomposed without a prepared copy of it.
+    const bool everyObject = block.activeRows.size() == static_cast<size_t>(x.rows());
+    if (everyObject && block.completeOnActive && engine.route != Route::Nipals &&
+        takesCrossProduct(x.rows(), static_cast<Eigen::Index>(block.usedColumns.size()))) {
+        const Components c = extractComponentsOfCompleteBlock(x, block, engine);
+        out.failure = c.failure;
+        if (c.ok()) expand(block, c, options.components, out);
+        return out;
+    }
+    fillBlockData(x, block);
     // The whole block when every object and column takes part, else a compact copy.
     const bool whole = block.activeRows.size() == static_cast<size_t>(block.data.rows()) &&
                        block.usedColumns.size() == static_cast<size_t>(block.data.cols());
@@ -69,15 +79,18 @@ OmegaWeights omegaWeights(const Eigen::MatrixXd& z, double width, double exponen
     out.weights.resize(n);
     Eigen::VectorXd& centre = out.centre;
     Eigen::VectorXd& w = out.weights;
+    Eigen::VectorXd d2(n);
     const double spread = std::sqrt(z0.squaredNorm() / static_cast<double>(n)) + 1.0;
     while (out.iterations < maxIterations && !out.settled) {
         ++out.iterations;
+        // Distance over the present cells, scaled up to all columns; summed
+        // column by column, as the block is stored.
+        d2.setZero();
+        for (Eigen::Index j = 0; j < m; ++j)
+            for (Eigen::Index i = 0; i < n; ++i)
+                if (mask(i, j) > 0) d2[i] += (z0(i, j) - centre[j]) * (z0(i, j) - centre[j]);
         for (Eigen::Index i = 0; i < n; ++i) {
-            // Distance over the present cells, scaled up to all columns.
-            double d2 = 0;
-            for (Eigen::Index j = 0; j < m; ++j)
-                if (mask(i, j) > 0) d2 += (z0(i, j) - centre[j]) * (z0(i, j) - centre[j]);
-            const double d = std::sqrt(d2 * static_cast<double>(m) / present[i]);
+            const double d = std::sqrt(d2[i] * static_cast<double>(m) / present[i]);
             w[i] = 1.0 / (1.0 + std::pow(d / width, exponent));
         }
         const Eigen::VectorXd num = z0.transpose() * w;

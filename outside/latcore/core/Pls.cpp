@@ -1,6 +1,7 @@
 #include "outside/latcore/core/Pls.h"
 
 #include "outside/latcore/core/Block.h"
+#include "outside/latcore/core/CrossProduct.h"
 
 #include <algorithm>
 #include <cmath>
@@ -47,6 +48,100 @@ Eigen::VectorXd regressRows(const Eigen::MatrixXd& a, const Eigen::MatrixXd& mas
     return out;
 }
 
+// PLS2 of complete blocks in which every object takes part, without
+// deflating copies of the blocks: with t_j the earlier scores (orthogonal)
+// and p_j, c_j their loadings, the deflated blocks are E = X - T P' and
+// F = Y - T C', so E'F = X'Y - P (T'Y), E w = X w - T (P'w),
+// E't = X't - P (T't), F't = Y't - C (T't) and F c = Y c - T (C'c). X is
+// read chunk by chunk, centred (and scaled) on the way, twice per component.
+PlsResult completePls2(const Eigen::MatrixXd& x, const PreparedBlock& bx, const PreparedBlock& by,
+                       const Eigen::MatrixXd& y, int a) {
+    PlsResult out;
+    const Eigen::Index n = x.rows();
+    const Eigen::Index mx = static_cast<Eigen::Index>(bx.usedColumns.size());
+    const Eigen::Index my = static_cast<Eigen::Index>(by.usedColumns.size());
+    Eigen::MatrixXd yc(n, my);
+    preparedColumns(y, by, 0, yc);
+    const Eigen::Index step = std::min(n, chunkLength(mx));
+    Eigen::MatrixXd buffer(step, mx);
+    Eigen::MatrixXd xty = Eigen::MatrixXd::Zero(mx, my);
+    double totalX = 0;
+    for (Eigen::Index first = 0; first < n; first += step) {
+        const Eigen::Index count = std::min(step, n - first);
+        auto chunk = buffer.topRows(count);
+        preparedRows(x, bx, first, chunk);
+        multiplyChunk(chunk, true, yc.middleRows(first, count), xty, true);
+        totalX += chunk.squaredNorm();
+    }
+
+    Eigen::MatrixXd t(n, a), u(n, a), w(mx, a), p(mx, a), c(my, a), tty(a, my);
+    Eigen::VectorXd xt(mx);
+    for (int k = 0; k < a; ++k) {
+        const auto tPrev = t.leftCols(k);
+        const auto pPrev = p.leftCols(k);
+        const auto cPrev = c.leftCols(k);
+        const Eigen::MatrixXd cross = xty - pPrev * tty.topRows(k);
+        Eigen::JacobiSVD<Eigen::MatrixXd> svd(cross, Eigen::ComputeThinU);
+        if (!(svd.singularValues()[0] > 0)) {
+            out.failure = Failure::ZeroVariance;
+            return out;
+        }
+        Eigen::VectorXd wk = svd.matrixU().col(0);
+        for (Eigen::Index first = 0; first < n; first += step) {
+            const Eigen::Index count = std::min(step, n - first);
+            auto chunk = buffer.topRows(count);
+            preparedRows(x, bx, first, chunk);
+            multiplyChunk(chunk, false, wk, t.block(first, k, count, 1), false);
+        }
+        Eigen::VectorXd tk = t.col(k) - tPrev * (pPrev.transpose() * wk);
+        const double tt = tk.squaredNorm();
+        const Eigen::VectorXd earlier = tPrev.transpose() * tk; // T't, rounding level
+        Eigen::VectorXd ck = (yc.transpose() * tk - cPrev * earlier) / tt;
+        Eigen::VectorXd uk = (yc * ck - tPrev * (cPrev.transpose() * ck)) / ck.squaredNorm();
+        if (!(tt > kZeroVariance * totalX) || !(ck.squaredNorm() > 0)) {
+            out.failure = Failure::ZeroVariance;
+            return out;
+        }
+        xt.setZero();
+        for (Eigen::Index first = 0; first < n; first += step) {
+            const Eigen::Index count = std::min(step, n - first);
+            auto chunk = buffer.topRows(count);
+            preparedRows(x, bx, first, chunk);
+            multiplyChunk(chunk, true, tk.segment(first, count), xt, true);
+        }
+        Eigen::VectorXd pk = (xt - pPrev * earlier) / tt;
+        // One sign for the whole component, fixed by its X loadings.
+        Eigen::Index at = 0;
+        pk.cwiseAbs().maxCoeff(&at);
+        if (pk[at] < 0) {
+            pk = -pk;
+            wk = -wk;
+            tk = -tk;
+            ck = -ck;
+            uk = -uk;
+        }
+        t.col(k) = tk;
+        u.col(k) = uk;
+        w.col(k) = wk;
+        p.col(k) = pk;
+        c.col(k) = ck;
+        tty.row(k) = (yc.transpose() * tk).transpose();
+    }
+    out.failure = Failure::None;
+    out.xScores = t;
+    out.yScores = u;
+    out.xWeights = Eigen::MatrixXd::Zero(x.cols(), a);
+    out.xLoadings = Eigen::MatrixXd::Zero(x.cols(), a);
+    out.yLoadings = Eigen::MatrixXd::Zero(y.cols(), a);
+    for (Eigen::Index j = 0; j < mx; ++j) {
+        out.xWeights.row(bx.usedColumns[j]) = w.row(j);
+        out.xLoadings.row(bx.usedColumns[j]) = p.row(j);
+    }
+    for (Eigen::Index j = 0; j < my; ++j)
+        out.yLoadings.row(by.usedColumns[j]) = c.row(j);
+    return out;
+}
+
 } // namespace
 
 PlsResult computePls2(const Eigen::MatrixXd& x, const Eigen::MatrixXd& y, const PlsOptions& options) {
@@ -56,6 +151,28 @@ PlsResult computePls2(const Eigen::MatrixXd& x, const Eigen::MatrixXd& y, const 
     if (x.rows() != y.rows() || x.cols() == 0 || y.cols() == 0 || a < 1 || options.maxIterations < 1 ||
         !(options.tolerance > 0))
         return out;
+    // Complete blocks in which every object takes part go the way that
+    // builds no copies of them.
+    if (options.route != Route::Nipals) {
+        const PreparedBlock bx = prepareBlock(x, options.standardize, false);
+        const PreparedBlock by = prepareBlock(y, options.standardize, false);
+        const bool everyObject = bx.activeRows.size() == static_cast<size_t>(x.rows()) &&
+                                 by.activeRows.size() == static_cast<size_t>(x.rows());
+        if (everyObject && bx.completeOnActive && by.completeOnActive && !bx.usedColumns.empty() &&
+            !by.usedColumns.empty()) {
+            const Eigen::Index mx = static_cast<Eigen::Index>(bx.usedColumns.size());
+            if (a > std::min<Eigen::Index>(x.rows() - 1, mx)) {
+                out.failure = Failure::TooFewData;
+            } else {
+                out = completePls2(x, bx, by, y, a);
+            }
+            out.xUsed = bx.used;
+            out.yUsed = by.used;
+            out.xCells = bx.cells;
+            out.yCells = by.cells;
+            return out;
+        }
+    }
     // Objects with cells in both blocks take part; the blocks are centred
     // (and scaled) over these objects only.
     std::vector<int> rows;

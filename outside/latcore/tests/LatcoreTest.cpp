@@ -3,6 +3,7 @@
 // iris data; reference_values.py in this folder prints them. Components are
 // compared up to sign.
 #include "outside/latcore/Latcore.h"
+#include "outside/latcore/core/CrossProduct.h"
 #include "outside/latcore/core/Pca.h"
 #include "outside/latcore/core/Pls.h"
 #include "outside/latcore/tests/IrisData.h"
@@ -120,6 +121,36 @@ void expectLargestLoadingPositive(const Eigen::MatrixXd& loadings) {
     }
 }
 
+// A block of four well separated components (strengths 8, 4, 2, 1) and a
+// little noise, the same for every run.
+Eigen::MatrixXd fourComponentBlock(int n, int m, unsigned seed) {
+    std::mt19937 gen(seed);
+    std::normal_distribution<double> normal;
+    Eigen::MatrixXd u(n, 4), v(m, 4), noise(n, m);
+    for (int i = 0; i < n; ++i)
+        for (int k = 0; k < 4; ++k)
+            u(i, k) = normal(gen);
+    for (int j = 0; j < m; ++j)
+        for (int k = 0; k < 4; ++k)
+            v(j, k) = normal(gen);
+    for (int i = 0; i < n; ++i)
+        for (int j = 0; j < m; ++j)
+            noise(i, j) = 0.01 * normal(gen);
+    const Eigen::Vector4d strength(8, 4, 2, 1);
+    return u * strength.asDiagonal() * v.transpose() + noise;
+}
+
+// Largest difference of two matrices whose columns may differ in sign,
+// relative to the largest element of `reference`.
+double differenceUpToSign(const Eigen::MatrixXd& got, const Eigen::MatrixXd& reference) {
+    double worst = 0;
+    for (Eigen::Index k = 0; k < reference.cols(); ++k) {
+        const double sign = got.col(k).dot(reference.col(k)) < 0 ? -1.0 : 1.0;
+        worst = std::max(worst, (sign * got.col(k) - reference.col(k)).cwiseAbs().maxCoeff());
+    }
+    return worst / reference.cwiseAbs().maxCoeff();
+}
+
 TEST(Pca, IrisMatchesNumpySvd) {
     PcaOptions options;
     options.components = 3;
@@ -168,20 +199,7 @@ TEST(Pca, NipalsOnCompleteDataEqualsDirectRoute) {
 // the reverse); on a block with well separated components they agree with NIPALS.
 TEST(Pca, CrossProductRoutesAgreeWithNipals) {
     for (auto [n, m] : {std::pair{600, 500}, std::pair{300, 1000}}) {
-        std::mt19937 gen(7);
-        std::normal_distribution<double> normal;
-        Eigen::MatrixXd u(n, 4), v(m, 4), noise(n, m);
-        for (int i = 0; i < n; ++i)
-            for (int k = 0; k < 4; ++k)
-                u(i, k) = normal(gen);
-        for (int j = 0; j < m; ++j)
-            for (int k = 0; k < 4; ++k)
-                v(j, k) = normal(gen);
-        for (int i = 0; i < n; ++i)
-            for (int j = 0; j < m; ++j)
-                noise(i, j) = 0.01 * normal(gen);
-        const Eigen::Vector4d strength(8, 4, 2, 1);
-        const Eigen::MatrixXd x = u * strength.asDiagonal() * v.transpose() + noise;
+        const Eigen::MatrixXd x = fourComponentBlock(n, m, 7);
         PcaOptions options;
         options.components = 3;
         const PcaResult direct = computePca(x, options);
@@ -255,6 +273,122 @@ TEST(Pca, ComponentsThatCannotBeExtracted) {
     EXPECT_EQ(pca.cells[0], 4);
     Eigen::VectorXd signs;
     expectLoadings(pca.loadings.topRows(4), kIrisStdLoadings, 1e-12, signs);
+}
+
+// --- Large complete blocks ----------------------------------------------------
+
+// The chunk products against Eigen's plain products, on chunks that are part
+// of a larger buffer (as the cores pass them).
+TEST(BlockProducts, ChunksEqualPlainProducts) {
+    const Eigen::MatrixXd buffer = fourComponentBlock(300, 40, 3);
+    const auto rows = buffer.topRows(170);
+    Eigen::MatrixXd c = Eigen::MatrixXd::Zero(40, 40);
+    addLowerCrossProduct(rows, true, c);
+    addLowerCrossProduct(rows, true, c); // adds
+    const Eigen::MatrixXd xtx = 2 * rows.transpose() * rows;
+    EXPECT_LT((c.triangularView<Eigen::Lower>().toDenseMatrix() -
+               xtx.triangularView<Eigen::Lower>().toDenseMatrix())
+                  .cwiseAbs()
+                  .maxCoeff(),
+              1e-12 * xtx.cwiseAbs().maxCoeff());
+    const auto cols = buffer.leftCols(25);
+    Eigen::MatrixXd g = Eigen::MatrixXd::Zero(300, 300);
+    addLowerCrossProduct(cols, false, g);
+    const Eigen::MatrixXd xxt = cols * cols.transpose();
+    EXPECT_LT((g.triangularView<Eigen::Lower>().toDenseMatrix() -
+               xxt.triangularView<Eigen::Lower>().toDenseMatrix())
+                  .cwiseAbs()
+                  .maxCoeff(),
+              1e-12 * xxt.cwiseAbs().maxCoeff());
+
+    const Eigen::MatrixXd b = fourComponentBlock(40, 3, 4);
+    Eigen::MatrixXd out = Eigen::MatrixXd::Constant(300, 3, 5.0);
+    multiplyChunk(rows, false, b, out.topRows(170), false);
+    EXPECT_TRUE(out.topRows(170).isApprox(rows * b, 1e-13));
+    EXPECT_EQ(out(170, 0), 5.0); // outside the chunk's rows
+    const Eigen::MatrixXd v = fourComponentBlock(170, 2, 5);
+    Eigen::MatrixXd sum = Eigen::MatrixXd::Ones(40, 2);
+    multiplyChunk(rows, true, v, sum, true);
+    EXPECT_TRUE(sum.isApprox(Eigen::MatrixXd::Ones(40, 2) + rows.transpose() * v, 1e-13));
+}
+
+// Leading eigenpairs against Eigen's complete decomposition (tridiagonal QR):
+// well separated values (the Lanczos iterations), two equal leading values
+// and a rank below the count asked for (both settle by the complete decomposition).
+TEST(LeadingEigenpairs, MatchTheCompleteDecomposition) {
+    const int m = 200;
+    std::mt19937 gen(11);
+    std::normal_distribution<double> normal;
+    Eigen::MatrixXd raw(m, m);
+    for (int i = 0; i < m; ++i)
+        for (int j = 0; j < m; ++j)
+            raw(i, j) = normal(gen);
+    const Eigen::MatrixXd q = Eigen::HouseholderQR<Eigen::MatrixXd>(raw).householderQ();
+    const struct {
+        const char* name;
+        std::vector<double> leading; // the rest of the spectrum is 1e-3 i / m
+        bool distinct;
+    } cases[] = {
+        {"separated", {900, 400, 150, 60, 20}, true},
+        {"equal leading values", {500, 500, 80, 30, 10}, false},
+        {"rank two", {300, 100}, false},
+    };
+    for (const auto& c : cases) {
+        Eigen::VectorXd spectrum(m);
+        for (int i = 0; i < m; ++i)
+            spectrum[i] = c.leading.size() == 2 ? 0.0 : 1e-3 * (m - i) / m;
+        for (size_t k = 0; k < c.leading.size(); ++k)
+            spectrum[k] = c.leading[k];
+        const Eigen::MatrixXd sym = q * spectrum.asDiagonal() * q.transpose();
+        const int count = 4;
+        const Eigenpairs got = leadingEigenpairs(sym, count);
+        Eigen::SelfAdjointEigenSolver<Eigen::MatrixXd> full(sym);
+        for (int k = 0; k < count; ++k) {
+            EXPECT_NEAR(got.values[k], full.eigenvalues()[m - 1 - k], 1e-11 * spectrum[0]) << c.name << k;
+            const Eigen::VectorXd v = got.vectors.col(k);
+            EXPECT_NEAR(v.norm(), 1.0, 1e-12) << c.name;
+            EXPECT_LT((sym * v - got.values[k] * v).norm(), 1e-11 * spectrum[0]) << c.name << k;
+        }
+        if (c.distinct)
+            EXPECT_LT(
+                differenceUpToSign(got.vectors, full.eigenvectors().rightCols(count).rowwise().reverse()),
+                1e-10)
+                << c.name;
+    }
+}
+
+// Large complete blocks are decomposed chunk by chunk through their cross
+// product: the same components as the singular value decomposition (Eigen's
+// BDCSVD) of the standardised block built here, with a constant column left out.
+TEST(Pca, LargeCompleteBlocksMatchTheSvdOfTheirStandardisedBlock) {
+    for (auto [n, m] : {std::pair{700, 400}, std::pair{300, 1000}}) {
+        Eigen::MatrixXd x(n, m + 1);
+        x << fourComponentBlock(n, m, 9), Eigen::VectorXd::Constant(n, 4.0);
+        x.array() += 50.0;
+        Eigen::MatrixXd z = x.leftCols(m);
+        for (int j = 0; j < m; ++j) {
+            const double mean = z.col(j).mean();
+            z.col(j).array() -= mean;
+            z.col(j) /= std::sqrt(z.col(j).squaredNorm() / (n - 1));
+        }
+        Eigen::BDCSVD<Eigen::MatrixXd> svd(z, Eigen::ComputeThinU | Eigen::ComputeThinV);
+        const Eigen::VectorXd s2 = svd.singularValues().array().square();
+        PcaOptions options;
+        options.components = 3;
+        options.standardize = true;
+        const PcaResult pca = computePca(x, options);
+        ASSERT_TRUE(pca.ok()) << n << "x" << m;
+        EXPECT_FALSE(pca.used[m]);
+        EXPECT_EQ(pca.loadings.row(m).norm(), 0.0);
+        EXPECT_EQ(pca.cells[0], m);
+        const Eigen::MatrixXd scores = svd.matrixU().leftCols(3) * svd.singularValues().head(3).asDiagonal();
+        EXPECT_LT(differenceUpToSign(pca.loadings.topRows(m), svd.matrixV().leftCols(3)), 1e-10)
+            << n << "x" << m;
+        EXPECT_LT(differenceUpToSign(pca.scores, scores), 1e-10) << n << "x" << m;
+        for (int k = 0; k < 3; ++k)
+            EXPECT_NEAR(pca.explained[k], s2.head(k + 1).sum() / s2.sum(), 1e-12) << n << "x" << m;
+        expectLargestLoadingPositive(pca.loadings);
+    }
 }
 
 TEST(WeightedPca, IrisMatchesNumpyFixedPoint) {
@@ -333,6 +467,33 @@ TEST(Pls, NipalsOnCompleteDataEqualsDirectRoute) {
     ASSERT_TRUE(direct.ok() && nipals.ok());
     EXPECT_LT((direct.xScores - nipals.xScores).cwiseAbs().maxCoeff(), 1e-9);
     EXPECT_LT((direct.yScores - nipals.yScores).cwiseAbs().maxCoeff(), 1e-8);
+}
+
+// Complete blocks in which every object takes part go without deflated
+// copies; the same block with one more object that has no Y cell goes the
+// deflating way over the same objects: both agree.
+TEST(Pls, CompleteBlocksAgreeWithTheDeflatingWay) {
+    const Eigen::MatrixXd all = fourComponentBlock(500, 83, 13);
+    const Eigen::MatrixXd x = all.leftCols(80), y = all.rightCols(3);
+    PlsOptions options;
+    options.components = 4;
+    options.standardize = true;
+    const PlsResult direct = computePls2(x, y, options);
+    Eigen::MatrixXd x2(501, 80), y2(501, 3);
+    x2 << x, Eigen::RowVectorXd::LinSpaced(80, 1, 2);
+    y2 << y, Eigen::RowVectorXd::Constant(3, kNaN);
+    const PlsResult deflating = computePls2(x2, y2, options);
+    ASSERT_TRUE(direct.ok() && deflating.ok());
+    EXPECT_TRUE(std::isnan(deflating.xScores(500, 0)));
+    EXPECT_EQ(direct.xCells[0], 80);
+    const auto close = [](const Eigen::MatrixXd& a, const Eigen::MatrixXd& b) {
+        return (a - b).cwiseAbs().maxCoeff() / b.cwiseAbs().maxCoeff();
+    };
+    EXPECT_LT(close(direct.xScores, deflating.xScores.topRows(500)), 1e-10);
+    EXPECT_LT(close(direct.yScores, deflating.yScores.topRows(500)), 1e-10);
+    EXPECT_LT(close(direct.xWeights, deflating.xWeights), 1e-10);
+    EXPECT_LT(close(direct.xLoadings, deflating.xLoadings), 1e-10);
+    EXPECT_LT(close(direct.yLoadings, deflating.yLoadings), 1e-10);
 }
 
 TEST(Pls, MissingCellsAndFailures) {
