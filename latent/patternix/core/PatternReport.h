@@ -68,8 +68,8 @@ private:
     int patternCount() const { return m_data.tables->k; }
     int triangle() const { return patternCount() * (patternCount() + 1) / 2; }
     bool fullTables(int k) const { return m_settings.tTest || k == patternCount(); }
-    const QString& columnName(int c) const { return m_data.table->cell(c, 0); }
-    const QString& objectName(int i) const { return m_data.table->cell(0, i); }
+    QString columnName(int c) const { return m_data.table->cell(c, 0); }
+    QString objectName(int i) const { return m_data.table->cell(0, i); }
     int objects() const { return m_data.source->objects(); }
     int columns() const { return m_data.source->columns(); }
 
