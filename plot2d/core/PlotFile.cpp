@@ -44,7 +44,7 @@ void reportNonNumericCells(PlotFile& file) {
     const TextTable& d = file.data;
     for (int j = 1; j < d.colCount(); ++j)
         for (int i = 1; i < d.rowCount(); ++i)
-            if (!isMissingOrNumber(d.cell(j, i)))
+            if (!d.number(j, i) && !isMissingOrNumber(d.cell(j, i)))
                 bad.note(QStringLiteral("Column ") + d.cell(j, 0).trimmed() + QStringLiteral("  Row ") +
                              QString::number(i),
                          d.cell(j, i));
@@ -52,6 +52,7 @@ void reportNonNumericCells(PlotFile& file) {
     for (int c = 1; c < l.colCount(); ++c) {
         const int count = std::min(parseInteger(l.cell(c, 0)).value_or(0), file.lineMaxCount);
         for (int r = 5; r <= count; ++r) {
+            if (l.number(c, r)) continue;
             const QString& cell = l.cell(c, r);
             if (isLineCoordinate(cell) && !isMissingOrNumber(cell))
                 bad.note(QStringLiteral("LINE block ") + QString::number(c) + QStringLiteral("  Row ") +

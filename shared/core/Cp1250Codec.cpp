@@ -2,8 +2,7 @@
 
 #include <QStringDecoder>
 #include <array>
-#include <cstdint>
-#include <cstring>
+#include <algorithm>
 #include <unordered_map>
 
 namespace tabulo {
@@ -124,17 +123,18 @@ MarkerEvidence markerEvidence(const QByteArray& bytes) {
 } // namespace
 
 bool isAscii(const QByteArray& bytes) {
-    // Eight bytes at a time: a file of megabytes is looked at once per read.
-    const char* p = bytes.constData();
+    // Blocks of bytes OR-ed together (a loop the compiler vectorises): a
+    // file of megabytes is looked at once per read.
+    const auto* p = reinterpret_cast<const unsigned char*>(bytes.constData());
     const qsizetype n = bytes.size();
-    qsizetype i = 0;
-    for (; i + 8 <= n; i += 8) {
-        std::uint64_t word;
-        std::memcpy(&word, p + i, sizeof word);
-        if (word & 0x8080808080808080ull) return false;
+    constexpr qsizetype kBlock = 4096;
+    for (qsizetype start = 0; start < n; start += kBlock) {
+        const qsizetype end = std::min(n, start + kBlock);
+        unsigned char any = 0;
+        for (qsizetype i = start; i < end; ++i)
+            any |= p[i];
+        if (any & 0x80) return false;
     }
-    for (; i < n; ++i)
-        if (static_cast<unsigned char>(p[i]) >= 0x80) return false;
     return true;
 }
 

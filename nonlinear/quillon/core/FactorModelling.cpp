@@ -111,6 +111,12 @@ StepResult calculateBasicMatrix(FactorModelState& s, BasicMatrixType type) {
     Eigen::MatrixXd values(std::max(n, 0), m);
     for (int i = 0; i < m; ++i)
         for (int r = 1; r <= n; ++r) {
+            // A number is read straight from the table's bytes; the blanks
+            // rule below only for the cells that are none.
+            if (const std::optional<double> v = s.data.number(columns[i], r)) {
+                values(r - 1, i) = *v;
+                continue;
+            }
             const QString cell = RemoveBlanks(s.data.cell(columns[i], r));
             if (cell.isEmpty()) {
                 values(r - 1, i) = std::numeric_limits<double>::quiet_NaN();
