@@ -5,8 +5,9 @@
 //
 // Golden files: latent/patternix/tests/golden/<case>/, produced by this code and
 // checked by hand against the layouts; set TABULO_UPDATE_GOLDEN=1 to rewrite
-// them. Numbers: R 4.2.2, deviance(lm(z ~ p1)) and deviance(lm(z ~ p1 + p2))
-// of the standardised iris columns z (setosa and versicolor indicators p1, p2).
+// them. The order of their top ten residuals, ties included, is that of the
+// literal exchange loop run in Python on y minus the species means. Numbers: R 4.2.2, deviance(lm(z ~ p1))
+// and deviance(lm(z ~ p1 + p2)) of the standardised iris columns z (setosa and versicolor indicators p1, p2).
 
 #include "latent/patternix/core/PatternRun.h"
 #include "shared/core/DriveVectorFile.h"
@@ -287,6 +288,50 @@ TEST_F(PatternRunTest, AWeightedPatternPutsTheLeveragePointAtTheTopOfTheResidual
     options.exponentText = QStringLiteral("2");
     ASSERT_TRUE(runPatternModel(options, xymat, xyrid).modelled);
     EXPECT_TRUE(firstTopLine().startsWith(QStringLiteral("  A  o31   "))) << firstTopLine().toStdString();
+}
+
+// The names of the columns of a plot file: every line that follows a value
+// line ending in "#" and is none itself, after the three header lines.
+QStringList plotColumnNames(const QString& path) {
+    const QStringList lines = readTextLines(path).lines;
+    QStringList names;
+    for (int i = 3; i < lines.size(); ++i)
+        if (!lines[i].endsWith(QLatin1Char('#'))) names << lines[i].trimmed();
+    return names;
+}
+
+TEST_F(PatternRunTest, TablesOfEveryKOnlyWithTheTTest) {
+    // Sepal length as a third pattern: K = 3 over the other three columns.
+    xyrid.setCell(1, 1, QStringLiteral("p"));
+    options.standardizedOutput = false;
+    ASSERT_TRUE(runPatternModel(options, xymat, xyrid).modelled);
+    auto count = [this](const QString& text) {
+        int n = 0;
+        for (const QString& line : report())
+            if (line.startsWith(text)) ++n;
+        return n;
+    };
+    EXPECT_EQ(count(QStringLiteral("Regeression with Nonstandardized Source Matrix X  ")), 3);
+    EXPECT_EQ(count(QStringLiteral("Iteration =          ")), 3);
+    EXPECT_EQ(count(QStringLiteral("Loadings Matrix p")), 1);
+    EXPECT_EQ(count(QStringLiteral("Score Matrix")), 1);
+    EXPECT_EQ(count(QStringLiteral("Latent Variable ")), 3);
+    // Nonstandardised output: the constant heads the coefficients.
+    EXPECT_EQ(count(QStringLiteral("   j       p0         p1         p2         p3         ")), 1);
+    EXPECT_EQ(plotColumnNames(results() + QStringLiteral("LatLoad.plt")),
+              (QStringList{"p11", "p21", "p22", "p31", "p32", "p33"}));
+    EXPECT_EQ(
+        plotColumnNames(results() + QStringLiteral("LatScore.plt")),
+        (QStringList{"SepalWidth", "PetalLength", "PetalWidth", "t11", "t21", "t22", "t31", "t32", "t33"}));
+
+    options.tTest = true;
+    ASSERT_TRUE(runPatternModel(options, xymat, xyrid).modelled);
+    EXPECT_EQ(
+        count(QStringLiteral("Information: t-Test of validity of regression coefficients was applicated")),
+        1);
+    EXPECT_EQ(count(QStringLiteral("Loadings Matrix p")), 3);
+    EXPECT_EQ(count(QStringLiteral("Score Matrix")), 3);
+    EXPECT_EQ(count(QStringLiteral("Iteration =          ")), 3);
 }
 
 } // namespace
