@@ -6,6 +6,8 @@
 
 #include <QByteArray>
 
+#include <cmath>
+
 namespace tabulo::latent {
 
 void LineBuffer::line(const QString& text) {
@@ -47,6 +49,13 @@ void LineBuffer::valueE(double x) {
 bool LineBuffer::writeTo(const QString& path, QString* error) const {
     return writeFileAtomically(
         path, QByteArray::fromRawData(m_bytes.data(), static_cast<qsizetype>(m_bytes.size())), error);
+}
+
+void LineBuffer::valueOrBlank(double x) {
+    if (std::isnan(x))
+        blankValue();
+    else
+        valueE(x);
 }
 
 } // namespace tabulo::latent

@@ -25,6 +25,8 @@ public:
     // The report E-form of x as a plot value line.
     void valueE(double x);
     void blankValue() { line(std::string_view("          #")); }
+    // The report E-form of x, or a blank value line for NaN (nothing there).
+    void valueOrBlank(double x);
     void append(const LineBuffer& other) { m_bytes.append(other.m_bytes); }
     void reserve(size_t bytes) { m_bytes.reserve(bytes); }
     // Empties the buffer; its memory stays for the next file.

@@ -24,14 +24,6 @@ QString num(int v) {
     return QString::number(v);
 }
 
-// A plot value line of a number; NaN (nothing there) leaves it blank.
-void valueOf(latent::LineBuffer& out, double v) {
-    if (std::isnan(v))
-        out.blankValue();
-    else
-        out.valueE(v);
-}
-
 } // namespace
 
 PatternReport::PatternReport(PatternReportSettings settings, PatternReportData data)
@@ -98,8 +90,8 @@ void PatternReport::loadingsTable(int k, const std::vector<PatternColumn>& stats
         m_load << QStringLiteral("p") + num(k) + num(j);
         for (int c = 1; c <= columns(); ++c) {
             const bool analysed = std::binary_search(m_data.analysed.begin(), m_data.analysed.end(), c);
-            valueOf(m_load, analysed ? stats[static_cast<size_t>(c)].coefficients[static_cast<size_t>(j)]
-                                     : std::nan(""));
+            m_load.valueOrBlank(analysed ? stats[static_cast<size_t>(c)].coefficients[static_cast<size_t>(j)]
+                                         : std::nan(""));
         }
     }
 
@@ -172,7 +164,7 @@ void PatternReport::scoreTable(int k) {
     for (int j = 1; j <= k; ++j) {
         m_score << QStringLiteral("t") + num(k) + num(j);
         for (int i = 1; i <= n; ++i)
-            valueOf(m_score, t.hasScores(i) ? t.scores(i - 1, j - 1) : std::nan(""));
+            m_score.valueOrBlank(t.hasScores(i) ? t.scores(i - 1, j - 1) : std::nan(""));
     }
 }
 
@@ -203,7 +195,7 @@ void PatternReport::residualAnalysis() {
     for (const auto& [name, values] : series) {
         m_resid << QString::fromLatin1(name);
         for (double v : *values)
-            valueOf(m_resid, v);
+            m_resid.valueOrBlank(v);
     }
     for (int c : m_data.analysed)
         for (int i = 1; i <= n; ++i)

@@ -5,10 +5,10 @@
 #include "latent/patternix/core/PatternReport.h"
 #include "shared/core/DriveVectorFile.h"
 #include "shared/core/DriveVectorLookup.h"
-#include "shared/core/MatrixFile.h"
 #include "shared/core/MatrixHandoff.h"
 #include "shared/core/UiServices.h"
 #include "shared/ui/HelpRouter.h"
+#include "shared/ui/SourceMatrixDialog.h"
 
 #include <QCheckBox>
 #include <QGridLayout>
@@ -221,32 +221,23 @@ void TNModLat::setResultButtonsEnabled(bool on) {
 
 void TNModLat::sourceMatrixClicked() {
     setResultButtonsEnabled(false);
-    FileDialogRequest request;
-    request.title = QStringLiteral("Source Matrix");
-    request.filters = {QStringLiteral("Vexa (*.dat)"), QStringLiteral("All (*)")};
-    request.folder = m_args.modulePath();
-    request.fileName = m_sourceFile;
-    request.defaultSuffix = QStringLiteral("dat");
-    const QString path = ui().openFileName(request);
-    if (!path.isEmpty()) {
-        TextTable grid, lines;
-        // A file that fails to read leaves the loaded matrix, its path and
-        // its drive vector as they were (the reader has said why).
-        if (ReadMatrixFile(path, grid, lines).ok) {
-            m_xymat = grid;
-            m_sourceFile = path;
-            m_sourcePath->setText(path);
-            setWindowTitle(kCaption + QStringLiteral(", File: ") + path);
-            m_sourceLoaded = true;
-            m_driveVector->setEnabled(true);
-            m_driveVectorPath->setEnabled(true);
-            m_driveVectorFile.clear();
-            m_driveVectorPath->clear();
-            m_xyrid = TextTable();
-            // The roles went with the drive vector.
-            m_run->setEnabled(false);
-            setInstruction(QStringLiteral(" Select file of drive vector "));
-        }
+    // A file that fails to read leaves the loaded matrix, its path and its
+    // drive vector as they were (the reader has said why).
+    if (std::optional<LoadedMatrix> loaded =
+            openSourceMatrix(QStringLiteral("Source Matrix"), m_args, m_sourceFile)) {
+        m_xymat = std::move(loaded->table);
+        m_sourceFile = loaded->path;
+        m_sourcePath->setText(m_sourceFile);
+        setWindowTitle(kCaption + QStringLiteral(", File: ") + m_sourceFile);
+        m_sourceLoaded = true;
+        m_driveVector->setEnabled(true);
+        m_driveVectorPath->setEnabled(true);
+        m_driveVectorFile.clear();
+        m_driveVectorPath->clear();
+        m_xyrid = TextTable();
+        // The roles went with the drive vector.
+        m_run->setEnabled(false);
+        setInstruction(QStringLiteral(" Select file of drive vector "));
     }
     m_progress->setProgress(5, true);
 }
