@@ -25,6 +25,8 @@ template <typename Work> auto runInBackground(Work&& work) -> decltype(work()) {
             failure = std::current_exception();
         }
     });
+    // Numeric work keeps its large work space on the stack.
+    thread->setStackSize(16u << 20);
     QEventLoop loop;
     QObject::connect(thread, &QThread::finished, &loop, &QEventLoop::quit, Qt::QueuedConnection);
     thread->start();

@@ -2,6 +2,7 @@
 
 #include "outside/kelvra/core/LeastSquares.h"
 #include "outside/quantix/Quantix.h"
+#include "shared/numerics/BlockProducts.h"
 
 #include <cmath>
 #include <limits>
@@ -209,13 +210,19 @@ Eigen::MatrixXd residualCovariances(const Eigen::MatrixXd& residuals) {
         sameObjects =
             (residuals.col(present[c]).array().isNaN() == residuals.col(present[0]).array().isNaN()).all();
     if (sameObjects) {
-        Eigen::MatrixXd e(static_cast<Eigen::Index>(rows.size()), static_cast<Eigen::Index>(present.size()));
-        for (size_t c = 0; c < present.size(); ++c)
-            for (size_t r = 0; r < rows.size(); ++r)
-                e(static_cast<Eigen::Index>(r), static_cast<Eigen::Index>(c)) =
-                    residuals(rows[r], present[c]);
-        Eigen::MatrixXd products = Eigen::MatrixXd::Zero(e.cols(), e.cols());
-        products.selfadjointView<Eigen::Lower>().rankUpdate(e.transpose());
+        // A complete block is its own matrix of residuals; else the present ones are gathered.
+        const bool whole = rows.size() == static_cast<size_t>(n) && present.size() == static_cast<size_t>(m);
+        Eigen::MatrixXd e;
+        if (!whole) {
+            e.resize(static_cast<Eigen::Index>(rows.size()), static_cast<Eigen::Index>(present.size()));
+            for (size_t c = 0; c < present.size(); ++c)
+                for (size_t r = 0; r < rows.size(); ++r)
+                    e(static_cast<Eigen::Index>(r), static_cast<Eigen::Index>(c)) =
+                        residuals(rows[r], present[c]);
+        }
+        const Eigen::MatrixXd& block = whole ? residuals : e;
+        Eigen::MatrixXd products = Eigen::MatrixXd::Zero(block.cols(), block.cols());
+        addLowerCrossProduct(block, true, products);
         for (size_t ia = 0; ia < present.size(); ++ia)
             for (size_t ib = ia + 1; ib < present.size(); ++ib)
                 keep(present[ia], present[ib],

@@ -1,7 +1,7 @@
 #include "outside/latcore/core/Pls.h"
 
 #include "outside/latcore/core/Block.h"
-#include "outside/latcore/core/CrossProduct.h"
+#include "shared/numerics/BlockProducts.h"
 
 #include <algorithm>
 #include <cmath>

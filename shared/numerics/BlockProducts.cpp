@@ -1,42 +1,42 @@
-#include "outside/latcore/core/CrossProduct.h"
+#include "shared/numerics/BlockProducts.h"
 
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
 
-namespace tabulo::latcore {
+namespace tabulo {
 
-namespace base {
+namespace block_kernels_base {
 void addLowerCrossProduct(const double* x, long rows, long cols, long ldx, bool ofColumns, double* c,
                           long ldc);
 void multiply(const double* a, long aRows, long aCols, long lda, bool transposeA, const double* b, long bCols,
               long ldb, double* out, long ldo, bool accumulate);
-} // namespace base
+} // namespace block_kernels_base
 
-#ifdef LATCORE_AVX2_KERNEL
-namespace avx2 {
+#ifdef TABULO_AVX2_BLOCK_KERNELS
+namespace block_kernels_avx2 {
 void addLowerCrossProduct(const double* x, long rows, long cols, long ldx, bool ofColumns, double* c,
                           long ldc);
 void multiply(const double* a, long aRows, long aCols, long lda, bool transposeA, const double* b, long bCols,
               long ldb, double* out, long ldo, bool accumulate);
-} // namespace avx2
+} // namespace block_kernels_avx2
 #endif
 
 namespace {
 
 struct Kernels {
-    decltype(&base::addLowerCrossProduct) crossProduct;
-    decltype(&base::multiply) multiply;
+    decltype(&block_kernels_base::addLowerCrossProduct) crossProduct;
+    decltype(&block_kernels_base::multiply) multiply;
 };
 
 // The build of the products that this processor runs best.
 const Kernels& kernels() {
     static const Kernels chosen = [] {
-#ifdef LATCORE_AVX2_KERNEL
+#ifdef TABULO_AVX2_BLOCK_KERNELS
         if (__builtin_cpu_supports("avx2") && __builtin_cpu_supports("fma"))
-            return Kernels{&avx2::addLowerCrossProduct, &avx2::multiply};
+            return Kernels{&block_kernels_avx2::addLowerCrossProduct, &block_kernels_avx2::multiply};
 #endif
-        return Kernels{&base::addLowerCrossProduct, &base::multiply};
+        return Kernels{&block_kernels_base::addLowerCrossProduct, &block_kernels_base::multiply};
     }();
     return chosen;
 }
@@ -157,4 +157,4 @@ Eigenpairs leadingEigenpairs(const Eigen::MatrixXd& c, int count) {
     return found;
 }
 
-} // namespace tabulo::latcore
+} // namespace tabulo

@@ -1,11 +1,11 @@
 #pragma once
-// The products that the latent-variable cores take of a large block instead
-// of iterating over it: X'X (or XX') summed chunk by chunk, the products of a
-// chunk with a few vectors, and the leading eigenpairs of a symmetric matrix.
+// The products of large blocks of data, taken chunk by chunk instead of on
+// copies of the whole block: X'X (or XX') summed over chunks, the products of
+// a chunk with a few vectors, and the leading eigenpairs of a cross product.
 
 #include <Eigen/Dense>
 
-namespace tabulo::latcore {
+namespace tabulo {
 
 // Adds X'X when `ofColumns`, else XX', to the lower triangle of `c` (sized
 // to match). On processors with AVX2 and FMA a build of the products for
@@ -29,4 +29,4 @@ struct Eigenpairs {
 // rank below `count`) or when the matrix is small.
 Eigenpairs leadingEigenpairs(const Eigen::MatrixXd& c, int count);
 
-} // namespace tabulo::latcore
+} // namespace tabulo
