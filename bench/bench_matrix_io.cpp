@@ -20,14 +20,18 @@ using namespace tabulo;
 
 namespace {
 
+MatrixReadResult readQuietly(const QString& file, TextTable& table) {
+    TextTable lines;
+    MatrixReadOptions quiet;
+    quiet.quiet = true;
+    return ReadMatrixFile(file, table, lines, nullptr, quiet);
+}
+
 int readOnly(const QString& file) {
     QElapsedTimer timer;
     timer.start();
     TextTable table;
-    TextTable lines;
-    MatrixReadOptions quiet;
-    quiet.quiet = true;
-    const auto read = ReadMatrixFile(file, table, lines, nullptr, quiet);
+    const auto read = readQuietly(file, table);
     const double readS = timer.nsecsElapsed() / 1e9;
     if (!read.ok) {
         std::fprintf(stderr, "cannot read %s: %s\n", qPrintable(file), qPrintable(read.error));
@@ -65,10 +69,7 @@ int main(int argc, char** argv) {
 
     timer.restart();
     TextTable back;
-    TextTable lines;
-    MatrixReadOptions quiet;
-    quiet.quiet = true;
-    const auto read = ReadMatrixFile(file, back, lines, nullptr, quiet);
+    const auto read = readQuietly(file, back);
     const double readS = timer.nsecsElapsed() / 1e9;
     if (!read.ok || back != table) {
         std::fprintf(stderr, "read-back mismatch\n");

@@ -344,14 +344,22 @@ MatrixReadResult ReadMatrixFile(const QString& fileName, TextTable& table, TextT
     }
 }
 
-bool looksNumeric(const QString& cell) {
-    for (QChar c : cell) {
-        const char16_t u = c.unicode();
+namespace {
+
+template <typename View> bool viewLooksNumeric(View cell) {
+    for (qsizetype i = 0; i < cell.size(); ++i) {
+        const char16_t u = cell[i].unicode();
         if (!(u == ' ' || u == '+' || u == ',' || u == '-' || u == '.' || (u >= '0' && u <= '9') ||
               u == 'E' || u == 'e'))
             return false;
     }
     return true;
+}
+
+} // namespace
+
+bool looksNumeric(const QString& cell) {
+    return viewLooksNumeric(QStringView(cell));
 }
 
 namespace {
@@ -367,16 +375,6 @@ const QString kTextInDataArea = QStringLiteral("Text in data area,\ris not Vexa 
 } // namespace
 
 namespace {
-
-template <typename View> bool viewLooksNumeric(View cell) {
-    for (qsizetype i = 0; i < cell.size(); ++i) {
-        const char16_t u = cell[i].unicode();
-        if (!(u == ' ' || u == '+' || u == ',' || u == '-' || u == '.' || (u >= '0' && u <= '9') ||
-              u == 'E' || u == 'e'))
-            return false;
-    }
-    return true;
-}
 
 template <typename View>
 MatrixReadResult readCsv(TextLines<View> lines, qint64 fileBytes, const QString& fileName, TextTable& table,
@@ -534,8 +532,7 @@ bool WriteMatrixFile(const QString& fileName, const TextTable& table, const QStr
                      const MatrixFileExtras* extras, QString* error) {
     const int n = std::max(table.colCount() - 1, 0);
     const int m = std::max(table.rowCount() - 1, 0);
-    QByteArray bytes;
-    bytes.reserve(title.size() + 120 + qsizetype(n) * (qsizetype(m) * 13 + 22) + qsizetype(m) * 23);
+    QByteArray bytes = fileBuffer(title.size() + 120 + qsizetype(n) * (qsizetype(m) * 13 + 22) + qsizetype(m) * 23);
     appendFileLine(bytes, title);
     if (extras && !extras->axisFields.isEmpty())
         appendFileLine(bytes, padRightTo(QString::number(n), 10) + extras->axisFields);

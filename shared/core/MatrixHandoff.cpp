@@ -175,8 +175,7 @@ bool PutMatrix(const QString& progDir, const QString& fileName, const TextTable&
         return true;
     }
     // One line per cell, written from the table's bytes.
-    QByteArray bytes;
-    bytes.reserve(fileName.size() + 30 + qsizetype(table.rowCount()) * table.colCount() * 12);
+    QByteArray bytes = fileBuffer(fileName.size() + 30 + qsizetype(table.rowCount()) * table.colCount() * 12);
     appendFileLine(bytes, fileName);
     appendFileLine(bytes, QString::number(table.colCount()));
     appendFileLine(bytes, QString::number(table.rowCount()));

@@ -2,6 +2,7 @@
 
 #include "shared/core/Cp1250Codec.h"
 #include "shared/core/FileText.h"
+#include "shared/core/LargeBuffer.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -15,6 +16,29 @@ namespace tabulo {
 QStringList splitLines(const QString& text) {
     return TextLines<QStringView>(text).rest();
 }
+
+namespace {
+
+// The whole file into one buffer of its size, backed by large pages where
+// it is large.
+QByteArray readWhole(QFile& file) {
+    const qint64 size = file.size();
+    if (file.isSequential() || size <= 0) return file.readAll();
+    QByteArray bytes(size, Qt::Uninitialized);
+    adviseLargePages(bytes.data(), static_cast<size_t>(size));
+    qint64 got = 0;
+    while (got < size) {
+        const qint64 n = file.read(bytes.data() + got, size - got);
+        if (n <= 0) break;
+        got += n;
+    }
+    bytes.truncate(got);
+    // A file that grew while it was read is read to its end.
+    if (got == size) bytes += file.readAll();
+    return bytes;
+}
+
+} // namespace
 
 FileText readFileText(const QString& path, qint64 maxBytes) {
     FileText result;
@@ -36,7 +60,7 @@ FileText readFileText(const QString& path, qint64 maxBytes) {
         result.error = QStringLiteral("File is too large: ") + path;
         return result;
     }
-    QByteArray bytes = file.readAll();
+    QByteArray bytes = readWhole(file);
     if (file.error() != QFileDevice::NoError) {
         result.error = QStringLiteral("Read error in file: ") + path + QStringLiteral(" (") + file.errorString() +
                        QStringLiteral(")");
@@ -85,6 +109,13 @@ bool appendAscii(QByteArray& bytes, QAnyStringView text, qsizetype limit) {
 }
 
 } // namespace
+
+QByteArray fileBuffer(qsizetype capacity) {
+    QByteArray bytes;
+    bytes.reserve(capacity);
+    adviseLargePages(bytes.data(), static_cast<size_t>(bytes.capacity()));
+    return bytes;
+}
 
 void appendEncoded(QByteArray& bytes, QAnyStringView text) {
     if (!appendAscii(bytes, text, text.size())) bytes += encodeCp1250(text.toString());

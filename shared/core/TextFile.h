@@ -29,6 +29,10 @@ TextReadResult readTextLines(const QString& path, qint64 maxBytes = qint64(2) <<
 // error message on failure; the old file then stays as it was.
 bool writeTextLines(const QString& path, const QStringList& lines, QString* error = nullptr);
 
+// An empty buffer with room for a file of `capacity` bytes, backed by large
+// pages when it is large (see LargeBuffer.h).
+QByteArray fileBuffer(qsizetype capacity);
+
 // Appends `text` as the package writes files (Windows-1250); ASCII text is
 // copied as it is.
 void appendEncoded(QByteArray& bytes, QAnyStringView text);

@@ -234,7 +234,7 @@ void TextTable::resize(int colCount, int rowCount) {
         compactPoolsIfWasteful();
         return;
     }
-    std::vector<Slot> moved(static_cast<size_t>(colCount) * rowCount);
+    Slots moved(static_cast<size_t>(colCount) * rowCount);
     const int keepCols = std::min(colCount, m_cols);
     const int keepRows = std::min(rowCount, m_rows);
     for (int r = 0; r < m_rows; ++r)
@@ -259,7 +259,7 @@ void TextTable::clearCells() {
 }
 
 void TextTable::transpose() {
-    std::vector<Slot> moved(m_slots.size());
+    Slots moved(m_slots.size());
     for (int r = 0; r < m_rows; ++r)
         for (int c = 0; c < m_cols; ++c)
             moved[static_cast<size_t>(c) * m_rows + r] = m_slots[static_cast<size_t>(r) * m_cols + c];

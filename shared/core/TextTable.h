@@ -12,6 +12,8 @@
 // reads its numbers straight from the stored bytes (`number`) without making
 // a QString for each cell.
 
+#include "shared/core/LargeBuffer.h"
+
 #include <QAnyStringView>
 #include <QLatin1StringView>
 #include <QString>
@@ -99,7 +101,8 @@ private:
 
     int m_cols = 0;
     int m_rows = 0;
-    std::vector<Slot> m_slots; // row-major
+    using Slots = std::vector<Slot, LargeBufferAllocator<Slot>>;
+    Slots m_slots; // row-major
     std::vector<char> m_latin1Pool;
     std::vector<char16_t> m_utf16Pool;
     size_t m_garbage = 0; // pool bytes that no cell refers to any more
