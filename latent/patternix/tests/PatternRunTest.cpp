@@ -225,6 +225,23 @@ TEST_F(PatternRunTest, MissingPatternCellsTakeTheModelsSums) {
     const std::vector<double> tss = numbersAfter(QStringLiteral("Total sum of square ="));
     ASSERT_EQ(tss.size(), 2u);
     EXPECT_NEAR(tss[1], 596, 1e-9);
+
+    // A column the model cannot fit (3 values: no degrees of freedom left) is
+    // not valid, and its sums stay out.
+    for (int i = 4; i <= 150; ++i)
+        xymat.setCell(2, i, QString());
+    options.standardize = false;
+    ASSERT_TRUE(runPatternModel(options, xymat, xyrid).modelled);
+    const QStringList after = report();
+    EXPECT_TRUE(std::any_of(after.begin(), after.end(), [](const QString& l) {
+        return l.startsWith(QStringLiteral("   2 SepalWidth")) &&
+               l.endsWith(QStringLiteral("    3   Regression Model is not Valide"));
+    }));
+    for (const QString& line : after)
+        EXPECT_FALSE(line.contains(QStringLiteral("NAN"))) << line.toStdString();
+    const std::vector<double> points = numbersAfter(QStringLiteral("Sum of source point ="));
+    ASSERT_EQ(points.size(), 2u);
+    EXPECT_EQ(points[1], 453); // the points are counted all the same
 }
 
 TEST_F(PatternRunTest, ResidualCellsMapToObjectAndColumn) {

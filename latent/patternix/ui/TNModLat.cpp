@@ -193,7 +193,6 @@ void TNModLat::buildControls() {
     // Opened: only the source matrix is of use.
     m_run->setEnabled(false);
     setResultButtonsEnabled(false);
-    m_standardizedOutput->setChecked(true);
     m_driveVector->setEnabled(false);
     m_driveVectorPath->setEnabled(false);
     m_widthGroup->setVisible(false);
