@@ -297,7 +297,7 @@ CallResult FunctionOfX::evaluate(const double* x, double* y, std::size_t n) {
     if (!r.ok) return r;
     if (m_reply.size() != n * sizeof(double))
         return {false, QStringLiteral("the helper program answered badly")};
-    std::memcpy(y, m_reply.data(), m_reply.size());
+    if (n) std::memcpy(y, m_reply.data(), m_reply.size()); // an empty batch may come without a buffer
     return r;
 }
 
@@ -306,7 +306,7 @@ CallResult FunctionOfXY::evaluate(const double* x, const double* y, double* z, s
     if (!r.ok) return r;
     if (m_reply.size() != n * sizeof(double))
         return {false, QStringLiteral("the helper program answered badly")};
-    std::memcpy(z, m_reply.data(), m_reply.size());
+    if (n) std::memcpy(z, m_reply.data(), m_reply.size());
     return r;
 }
 
@@ -351,7 +351,8 @@ CallResult ModelFunction::evaluate(const double* p, std::size_t pLength, ModelVa
     value.nk = answer.nk != 0;
     if (wantF) {
         value.f.resize(answer.fCount);
-        std::memcpy(value.f.data(), m_reply.data() + sizeof answer, answer.fCount * sizeof(double));
+        if (answer.fCount)
+            std::memcpy(value.f.data(), m_reply.data() + sizeof answer, answer.fCount * sizeof(double));
     }
     return r;
 }

@@ -28,6 +28,20 @@
 
 using namespace tabulo::userfn;
 
+#if defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define TABULO_ADDRESS_SANITIZER 1
+#endif
+#endif
+#if defined(__SANITIZE_ADDRESS__) || defined(TABULO_ADDRESS_SANITIZER)
+// In a sanitizer build the faults of the user's code are this helper's to
+// catch and report, as in every other build: AddressSanitizer leaves the
+// signals alone.
+extern "C" const char* __asan_default_options() {
+    return "handle_segv=0:handle_sigbus=0:handle_sigfpe=0:handle_sigill=0";
+}
+#endif
+
 namespace {
 
 int g_socket = -1;
