@@ -5,6 +5,7 @@
 #include "presentation/core/PictureFile.h"
 #include "presentation/render/BitmapObjects.h"
 #include "shared/core/HandoffChannel.h"
+#include "shared/core/MatrixFile.h"
 #include "shared/core/MatrixHandoff.h"
 #include "shared/core/NumberText.h"
 #include "shared/core/Paths.h"
@@ -23,7 +24,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
-#include <QLocale>
 #include <QPagedPaintDevice>
 #include <QPainter>
 #include <QPrinter>
@@ -695,8 +695,8 @@ void PlotWindowBase::print() {
     const QDateTime now = ui().now();
     PrintHeader header;
     header.printerDpi = *dpi;
-    header.date = QLocale::system().toString(now.date(), QLocale::ShortFormat);
-    header.time = now.time().toString(QStringLiteral("HH:mm:ss"));
+    header.date = reportDateText(now.date());
+    header.time = reportTimeText(now.time());
     header.dataFileName = m_fileName;
     RenderStatus status;
     const QImage page = printPage(m_renderer, paperInput(), header, &status);
