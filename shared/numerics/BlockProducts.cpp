@@ -4,23 +4,16 @@
 #include <cmath>
 #include <cstdint>
 
-namespace tabulo {
-
-namespace block_kernels_base {
-void addLowerCrossProduct(const double* x, long rows, long cols, long ldx, bool ofColumns, double* c,
-                          long ldc);
-void multiply(const double* a, long aRows, long aCols, long lda, bool transposeA, const double* b, long bCols,
-              long ldb, double* out, long ldo, bool accumulate);
-} // namespace block_kernels_base
-
+#define BLOCK_KERNELS_NAMESPACE block_kernels_base
+#include "shared/numerics/BlockKernels.h"
+#undef BLOCK_KERNELS_NAMESPACE
 #ifdef TABULO_AVX2_BLOCK_KERNELS
-namespace block_kernels_avx2 {
-void addLowerCrossProduct(const double* x, long rows, long cols, long ldx, bool ofColumns, double* c,
-                          long ldc);
-void multiply(const double* a, long aRows, long aCols, long lda, bool transposeA, const double* b, long bCols,
-              long ldb, double* out, long ldo, bool accumulate);
-} // namespace block_kernels_avx2
+#define BLOCK_KERNELS_NAMESPACE block_kernels_avx2
+#include "shared/numerics/BlockKernels.h"
+#undef BLOCK_KERNELS_NAMESPACE
 #endif
+
+namespace tabulo {
 
 namespace {
 

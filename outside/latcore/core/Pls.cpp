@@ -48,6 +48,47 @@ Eigen::VectorXd regressRows(const Eigen::MatrixXd& a, const Eigen::MatrixXd& mas
     return out;
 }
 
+// The components found so far, over the objects and used columns that take part.
+struct PlsFactors {
+    PlsFactors(Eigen::Index n, Eigen::Index mx, Eigen::Index my, int a)
+        : t(n, a), u(n, a), w(mx, a), p(mx, a), c(my, a) {}
+    Eigen::MatrixXd t, u, w, p, c;
+};
+
+// Keeps component k with one sign for the whole component, fixed by its X loadings.
+void keepComponent(PlsFactors& f, int k, Eigen::VectorXd& w, Eigen::VectorXd& t, Eigen::VectorXd& c,
+                   Eigen::VectorXd& u, Eigen::VectorXd& p) {
+    Eigen::Index at = 0;
+    p.cwiseAbs().maxCoeff(&at);
+    if (p[at] < 0) {
+        p = -p;
+        w = -w;
+        t = -t;
+        c = -c;
+        u = -u;
+    }
+    f.t.col(k) = t;
+    f.u.col(k) = u;
+    f.w.col(k) = w;
+    f.p.col(k) = p;
+    f.c.col(k) = c;
+}
+
+// Weights and loadings of the used columns at their places among all columns (0 elsewhere).
+void spreadLoadings(const PlsFactors& f, const PreparedBlock& bx, const PreparedBlock& by, Eigen::Index xCols,
+                    Eigen::Index yCols, PlsResult& out) {
+    const Eigen::Index a = f.t.cols();
+    out.xWeights = Eigen::MatrixXd::Zero(xCols, a);
+    out.xLoadings = Eigen::MatrixXd::Zero(xCols, a);
+    out.yLoadings = Eigen::MatrixXd::Zero(yCols, a);
+    for (size_t j = 0; j < bx.usedColumns.size(); ++j) {
+        out.xWeights.row(bx.usedColumns[j]) = f.w.row(static_cast<Eigen::Index>(j));
+        out.xLoadings.row(bx.usedColumns[j]) = f.p.row(static_cast<Eigen::Index>(j));
+    }
+    for (size_t j = 0; j < by.usedColumns.size(); ++j)
+        out.yLoadings.row(by.usedColumns[j]) = f.c.row(static_cast<Eigen::Index>(j));
+}
+
 // PLS2 of complete blocks in which every object takes part, without
 // deflating copies of the blocks: with t_j the earlier scores (orthogonal)
 // and p_j, c_j their loadings, the deflated blocks are E = X - T P' and
@@ -74,7 +115,9 @@ PlsResult completePls2(const Eigen::MatrixXd& x, const PreparedBlock& bx, const 
         totalX += chunk.squaredNorm();
     }
 
-    Eigen::MatrixXd t(n, a), u(n, a), w(mx, a), p(mx, a), c(my, a), tty(a, my);
+    PlsFactors f(n, mx, my, a);
+    Eigen::MatrixXd &t = f.t, &u = f.u, &p = f.p, &c = f.c;
+    Eigen::MatrixXd tty(a, my);
     Eigen::VectorXd xt(mx);
     for (int k = 0; k < a; ++k) {
         const auto tPrev = t.leftCols(k);
@@ -110,35 +153,13 @@ PlsResult completePls2(const Eigen::MatrixXd& x, const PreparedBlock& bx, const 
             multiplyChunk(chunk, true, tk.segment(first, count), xt, true);
         }
         Eigen::VectorXd pk = (xt - pPrev * earlier) / tt;
-        // One sign for the whole component, fixed by its X loadings.
-        Eigen::Index at = 0;
-        pk.cwiseAbs().maxCoeff(&at);
-        if (pk[at] < 0) {
-            pk = -pk;
-            wk = -wk;
-            tk = -tk;
-            ck = -ck;
-            uk = -uk;
-        }
-        t.col(k) = tk;
-        u.col(k) = uk;
-        w.col(k) = wk;
-        p.col(k) = pk;
-        c.col(k) = ck;
+        keepComponent(f, k, wk, tk, ck, uk, pk);
         tty.row(k) = (yc.transpose() * tk).transpose();
     }
     out.failure = Failure::None;
     out.xScores = t;
     out.yScores = u;
-    out.xWeights = Eigen::MatrixXd::Zero(x.cols(), a);
-    out.xLoadings = Eigen::MatrixXd::Zero(x.cols(), a);
-    out.yLoadings = Eigen::MatrixXd::Zero(y.cols(), a);
-    for (Eigen::Index j = 0; j < mx; ++j) {
-        out.xWeights.row(bx.usedColumns[j]) = w.row(j);
-        out.xLoadings.row(bx.usedColumns[j]) = p.row(j);
-    }
-    for (Eigen::Index j = 0; j < my; ++j)
-        out.yLoadings.row(by.usedColumns[j]) = c.row(j);
+    spreadLoadings(f, bx, by, x.cols(), y.cols(), out);
     return out;
 }
 
@@ -219,7 +240,8 @@ PlsResult computePls2(const Eigen::MatrixXd& x, const Eigen::MatrixXd& y, const 
     const bool direct = complete && options.route != Route::Nipals;
     const double totalX = ex.squaredNorm();
 
-    Eigen::MatrixXd t(n, a), u(n, a), w(mx, a), p(mx, a), c(my, a);
+    PlsFactors f(n, mx, my, a);
+    const Eigen::MatrixXd &t = f.t, &u = f.u;
     for (int k = 0; k < a; ++k) {
         Eigen::VectorXd wk, tk, ck, uk;
         if (direct) {
@@ -264,21 +286,7 @@ PlsResult computePls2(const Eigen::MatrixXd& x, const Eigen::MatrixXd& y, const 
             return out;
         }
         Eigen::VectorXd pk = regressColumns(ex, mxk, tk);
-        // One sign for the whole component, fixed by its X loadings.
-        Eigen::Index at = 0;
-        pk.cwiseAbs().maxCoeff(&at);
-        if (pk[at] < 0) {
-            pk = -pk;
-            wk = -wk;
-            tk = -tk;
-            ck = -ck;
-            uk = -uk;
-        }
-        t.col(k) = tk;
-        u.col(k) = uk;
-        w.col(k) = wk;
-        p.col(k) = pk;
-        c.col(k) = ck;
+        keepComponent(f, k, wk, tk, ck, uk, pk);
         ex -= (tk * pk.transpose()).cwiseProduct(mxk);
         ey -= (tk * ck.transpose()).cwiseProduct(myk);
     }
@@ -290,15 +298,7 @@ PlsResult computePls2(const Eigen::MatrixXd& x, const Eigen::MatrixXd& y, const 
         out.xScores.row(rows[r]) = t.row(r);
         out.yScores.row(rows[r]) = u.row(r);
     }
-    out.xWeights = Eigen::MatrixXd::Zero(x.cols(), a);
-    out.xLoadings = Eigen::MatrixXd::Zero(x.cols(), a);
-    out.yLoadings = Eigen::MatrixXd::Zero(y.cols(), a);
-    for (Eigen::Index j = 0; j < mx; ++j) {
-        out.xWeights.row(bx.usedColumns[j]) = w.row(j);
-        out.xLoadings.row(bx.usedColumns[j]) = p.row(j);
-    }
-    for (Eigen::Index j = 0; j < my; ++j)
-        out.yLoadings.row(by.usedColumns[j]) = c.row(j);
+    spreadLoadings(f, bx, by, x.cols(), y.cols(), out);
     return out;
 }
 

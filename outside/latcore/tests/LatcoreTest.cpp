@@ -7,6 +7,7 @@
 #include "outside/latcore/core/Pls.h"
 #include "outside/latcore/tests/IrisData.h"
 #include "shared/core/NumberParse.h"
+#include "shared/testing/UpToSign.h"
 
 #include <gtest/gtest.h>
 
@@ -15,6 +16,7 @@
 #include <random>
 
 using namespace tabulo;
+using tabulo::testing::differenceUpToSign;
 using namespace tabulo::latcore;
 using tabulo::testdata::kIris;
 
@@ -137,17 +139,6 @@ Eigen::MatrixXd fourComponentBlock(int n, int m, unsigned seed) {
             noise(i, j) = 0.01 * normal(gen);
     const Eigen::Vector4d strength(8, 4, 2, 1);
     return u * strength.asDiagonal() * v.transpose() + noise;
-}
-
-// Largest difference of two matrices whose columns may differ in sign,
-// relative to the largest element of `reference`.
-double differenceUpToSign(const Eigen::MatrixXd& got, const Eigen::MatrixXd& reference) {
-    double worst = 0;
-    for (Eigen::Index k = 0; k < reference.cols(); ++k) {
-        const double sign = got.col(k).dot(reference.col(k)) < 0 ? -1.0 : 1.0;
-        worst = std::max(worst, (sign * got.col(k) - reference.col(k)).cwiseAbs().maxCoeff());
-    }
-    return worst / reference.cwiseAbs().maxCoeff();
 }
 
 TEST(Pca, IrisMatchesNumpySvd) {

@@ -2,6 +2,7 @@
 // cross product, against Eigen's plain products and its complete
 // decomposition (tridiagonal QR).
 #include "shared/numerics/BlockProducts.h"
+#include "shared/testing/UpToSign.h"
 
 #include <gtest/gtest.h>
 
@@ -9,6 +10,7 @@
 #include <vector>
 
 using namespace tabulo;
+using tabulo::testing::differenceUpToSign;
 
 namespace {
 
@@ -20,17 +22,6 @@ Eigen::MatrixXd randomBlock(int n, int m, unsigned seed) {
         for (int i = 0; i < n; ++i)
             x(i, j) = normal(gen);
     return x;
-}
-
-// Largest difference of two matrices whose columns may differ in sign,
-// relative to the largest element of `reference`.
-double differenceUpToSign(const Eigen::MatrixXd& got, const Eigen::MatrixXd& reference) {
-    double worst = 0;
-    for (Eigen::Index k = 0; k < reference.cols(); ++k) {
-        const double sign = got.col(k).dot(reference.col(k)) < 0 ? -1.0 : 1.0;
-        worst = std::max(worst, (sign * got.col(k) - reference.col(k)).cwiseAbs().maxCoeff());
-    }
-    return worst / reference.cwiseAbs().maxCoeff();
 }
 
 // The chunk products against Eigen's plain products, on chunks that are part
@@ -105,11 +96,10 @@ TEST(LeadingEigenpairs, MatchTheCompleteDecomposition) {
             EXPECT_NEAR(v.norm(), 1.0, 1e-12) << c.name;
             EXPECT_LT((sym * v - got.values[k] * v).norm(), 1e-11 * spectrum[0]) << c.name << k;
         }
-        if (c.distinct)
-            EXPECT_LT(
-                differenceUpToSign(got.vectors, full.eigenvectors().rightCols(count).rowwise().reverse()),
-                1e-10)
-                << c.name;
+        if (c.distinct) {
+            const Eigen::MatrixXd leading = full.eigenvectors().rightCols(count).rowwise().reverse();
+            EXPECT_LT(differenceUpToSign(got.vectors, leading), 1e-10) << c.name;
+        }
     }
 }
 
