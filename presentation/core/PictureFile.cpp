@@ -2,6 +2,7 @@
 
 #include "shared/core/Cp1250Codec.h"
 #include "shared/core/NumberParse.h"
+#include "shared/core/FileText.h"
 #include "shared/core/TextFile.h"
 #include "shared/core/TextHelpers.h"
 
@@ -59,7 +60,7 @@ public:
             line(p);
     }
     void reserve(qsizetype n) { m_bytes.reserve(n); }
-    const QByteArray& bytes() const { return m_bytes; }
+    QByteArray bytes() const { return m_bytes; }
 
 private:
     QByteArray m_bytes;
@@ -92,23 +93,57 @@ void writeTextTable(ByteLines& out, const TextTable& t) {
     }
 }
 
-// The lines of a file being read, with the reading position.
+// The lines of a decoded file, walked without copying them: a cell's text
+// is made only when the cell is not empty.
 class LineReader {
 public:
-    explicit LineReader(const QStringList& lines, qsizetype start) : m_lines(lines), m_next(start) {}
-    bool atEnd() const { return m_next >= m_lines.size(); }
-    qsizetype remaining() const { return m_lines.size() - m_next; }
+    explicit LineReader(const QString& text) : m_text(text) {
+        const char16_t* d = reinterpret_cast<const char16_t*>(text.constData());
+        const qsizetype n = text.size();
+        for (qsizetype i = 0; i < n; ++i) {
+            if (d[i] == u'\r') {
+                ++m_total;
+                if (i + 1 < n && d[i + 1] == u'\n') ++i;
+            } else if (d[i] == u'\n') {
+                ++m_total;
+            }
+        }
+        if (n > 0 && d[n - 1] != u'\r' && d[n - 1] != u'\n') ++m_total; // a last line without its end
+    }
+    bool atEnd() const { return m_index >= m_total; }
+    qsizetype remaining() const { return m_total - m_index; }
     // The next line; false at the end of the file.
-    bool take(QString& line) {
+    bool next(QStringView& line) {
         if (atEnd()) return false;
-        line = m_lines[m_next++];
+        const char16_t* d = reinterpret_cast<const char16_t*>(m_text.constData());
+        const qsizetype n = m_text.size();
+        qsizetype i = m_pos;
+        while (i < n && d[i] != u'\r' && d[i] != u'\n')
+            ++i;
+        line = QStringView(d + m_pos, i - m_pos);
+        if (i < n && d[i] == u'\r' && i + 1 < n && d[i + 1] == u'\n') ++i;
+        m_pos = i + 1;
+        ++m_index;
         return true;
     }
-    const QString& peek() const { return m_lines[m_next]; }
+    bool take(QString& line) {
+        QStringView v;
+        if (!next(v)) return false;
+        line = v.toString();
+        return true;
+    }
+    QStringView peek() const {
+        LineReader copy = *this;
+        QStringView v;
+        copy.next(v);
+        return v;
+    }
 
 private:
-    const QStringList& m_lines;
-    qsizetype m_next;
+    const QString& m_text;
+    qsizetype m_total = 0;
+    qsizetype m_index = 0;
+    qsizetype m_pos = 0;
 };
 
 struct TableSize {
@@ -147,8 +182,8 @@ QString readTableSize(LineReader& in, TableSize& size, bool negativeColumnsAllow
     return QString();
 }
 
-QString valueCell(const QString& line) {
-    return line.size() > kValueCellLength ? line.left(kValueCellLength) : line;
+QString valueCell(QStringView line) {
+    return (line.size() > kValueCellLength ? line.left(kValueCellLength) : line).toString();
 }
 
 // A table of plain cells; cells from `firstValueColumn` on are values.
@@ -157,14 +192,15 @@ QString readPlainCells(LineReader& in, const TableSize& size, TextTable& t, int 
     // The product is checked by division: the file must hold every cell.
     if (size.cols > 0 && size.rows > 1 && in.remaining() / size.cols < size.rows - 1) return kReadBeyondEnd;
     t.resize(size.cols, std::max(size.rows, 1));
-    QString line;
+    QStringView line;
     for (int r = 1; r < size.rows; ++r)
         for (int c = 0; c < size.cols; ++c) {
-            in.take(line);
+            in.next(line);
+            if (line.isEmpty()) continue;
             if (c >= firstValueColumn)
                 t.setCell(c, r, valueCell(line));
             else
-                t.setCell(c, r, stripNames ? StripBlanks(line) : line);
+                t.setCell(c, r, stripNames ? StripBlanks(line.toString()) : line.toString());
         }
     return QString();
 }
@@ -176,17 +212,14 @@ bool filled(const TextTable& t, int row, std::initializer_list<int> cols) {
 QString readFunctionLines(LineReader& in, const TableSize& size, TextTable& t) {
     if (size.cols > 0 && size.rows > 1 && in.remaining() / size.cols < size.rows - 1) return kReadBeyondEnd;
     t.resize(size.cols, std::max(size.rows, 1));
-    QString line;
+    QStringView line;
     for (int r = 1; r < size.rows; ++r)
         for (int c = 0; c < size.cols; ++c) {
-            if (!in.take(line)) return kReadBeyondEnd;
+            if (!in.next(line)) return kReadBeyondEnd;
             // A marker where a row starts is passed over.
-            if (c == 0 && line == kTextEndMarker && !in.take(line)) return kReadBeyondEnd;
-            if (c == 2 || c == 3) {
-                if (!line.isEmpty()) t.setCell(c, r, valueCell(line));
-            } else {
-                t.setCell(c, r, line);
-            }
+            if (c == 0 && line == kTextEndMarker && !in.next(line)) return kReadBeyondEnd;
+            if (line.isEmpty()) continue; // an empty line leaves the (empty) cell
+            t.setCell(c, r, c == 2 || c == 3 ? valueCell(line) : line.toString());
         }
     return QString();
 }
@@ -194,8 +227,8 @@ QString readFunctionLines(LineReader& in, const TableSize& size, TextTable& t) {
 QString readShapes(LineReader& in, TextTable& t, bool& signFlag) {
     // A marker where the column count is expected is passed over.
     if (!in.atEnd() && in.peek() == kTextEndMarker) {
-        QString skipped;
-        in.take(skipped);
+        QStringView skipped;
+        in.next(skipped);
     }
     TableSize size;
     if (QString e = readTableSize(in, size); !e.isEmpty()) return e;
@@ -219,26 +252,28 @@ QString readTexts(LineReader& in, TextTable& t, bool& pointNames) {
     // Rows are taken as far as the file holds them: their length varies.
     t.resize(std::max(size.cols, kTextColumns), 1);
     int rowsRead = 0;
-    QString line;
+    QStringView line;
     for (int r = 1; r < size.rows && !in.atEnd(); ++r) {
         rowsRead = r;
         for (int c = 0; c < 4; ++c) {
-            if (!in.take(line)) break;
+            if (!in.next(line)) break;
             if (c == 0 && line == kPointNamesText) pointNames = true;
-            t.setCell(c, r, c >= 2 ? valueCell(line) : line);
+            t.setCell(c, r, c >= 2 ? valueCell(line) : line.toString());
         }
         // The RTF: every line up to the marker (the first always belongs to
         // it, and a text without its marker ends with the file).
-        QStringList rtf;
-        if (in.take(line)) {
-            rtf << line;
-            while (in.take(line) && line != kTextEndMarker)
-                rtf << line;
+        QString rtf;
+        if (in.next(line)) {
+            rtf = line.toString();
+            while (in.next(line) && line != kTextEndMarker) {
+                rtf += QLatin1String("\r\n");
+                rtf += line;
+            }
         }
-        t.setCell(4, r, rtf.join(QLatin1String("\r\n")));
+        t.setCell(4, r, rtf);
         if (size.cols > 5) {
-            if (in.take(line)) t.setCell(5, r, line);
-            if (in.take(line)) t.setCell(6, r, valueCell(line));
+            if (in.next(line)) t.setCell(5, r, line.toString());
+            if (in.next(line)) t.setCell(6, r, valueCell(line));
         }
     }
     t.resize(kTextColumns, rowsRead == size.rows - 1 ? std::max(size.rows, 1) : rowsRead + 1);
@@ -254,8 +289,8 @@ PictureTablesView tablesOf(const PictureDocument& doc) {
             doc.table(PictureTable::Shapes),  doc.table(PictureTable::Texts)};
 }
 
-QString writePictureDescription(const QString& path, const QStringList& header, const PictureTablesView& t,
-                                const PictureWriteOptions& options) {
+QByteArray encodePictureDescription(const QStringList& header, const PictureTablesView& t,
+                                    const PictureWriteOptions& options) {
     ByteLines out;
     qsizetype cells = header.size();
     for (const TextTable* table : {&t.bitmaps, &t.points, &t.lines, &t.functionLines, &t.shapes, &t.texts})
@@ -269,27 +304,47 @@ QString writePictureDescription(const QString& path, const QStringList& header, 
     writeTable(out, t.functionLines);
     writeTable(out, t.shapes, options.negateFirstShapeFillStyle ? 1 : 0);
     writeTextTable(out, t.texts);
+    return out.bytes();
+}
+
+QString writePictureDescription(const QString& path, const QStringList& header, const PictureTablesView& t,
+                                const PictureWriteOptions& options) {
     QString error;
-    if (!writeFileAtomically(path, out.bytes(), &error)) return error;
+    if (!writeFileAtomically(path, encodePictureDescription(header, t, options), &error)) return error;
     return QString();
 }
 
-QString writePictureFile(const QString& path, const PictureDocument& doc) {
+QStringList editorHeaderLines(const QString& path, const PictureDocument& doc) {
+    return headerLines(doc.header, path);
+}
+
+PictureWriteOptions editorWriteOptions(const PictureDocument& doc) {
     PictureWriteOptions o;
     o.negateFirstShapeFillStyle = doc.shapeSignFlag;
-    return writePictureDescription(path, headerLines(doc.header, path), tablesOf(doc), o);
+    return o;
+}
+
+QString writePictureFile(const QString& path, const PictureDocument& doc) {
+    return writePictureDescription(path, editorHeaderLines(path, doc), tablesOf(doc),
+                                   editorWriteOptions(doc));
 }
 
 PictureReadResult readPictureDescription(const QString& path, const PictureHeader& base) {
     PictureReadResult result;
-    const TextReadResult file = readTextLines(path, kMaxPictureFileBytes);
+    const FileText file = readFileText(path, kMaxPictureFileBytes);
     if (!file.ok) {
         result.error = file.error;
         return result;
     }
+    const QString text = file.ascii ? QString::fromLatin1(file.asciiText) : file.text;
+    LineReader in(text);
+    QStringList header;
+    QString line;
+    while (header.size() < kHeaderLineCount && in.take(line))
+        header << line;
     PictureDocument& doc = result.document;
     doc.header = base;
-    if (QString e = readHeaderLines(file.lines, doc.header); !e.isEmpty()) {
+    if (QString e = readHeaderLines(header, doc.header); !e.isEmpty()) {
         result.error = e;
         return result;
     }
@@ -300,7 +355,6 @@ PictureReadResult readPictureDescription(const QString& path, const PictureHeade
                            QString::number(count) + QStringLiteral(").");
             return result;
         }
-    LineReader in(file.lines, kHeaderLineCount);
     const auto fail = [&](const QString& e) {
         result.error = e;
         return !e.isEmpty();

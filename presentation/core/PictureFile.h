@@ -23,6 +23,11 @@ namespace tabulo::presentation {
 
 inline const QString kPictureFileName = QStringLiteral("IntPresent.prs");
 inline const QString kDefaultAxisFileName = QStringLiteral("PresentDefault.prs");
+inline const QString kPictureBitmapFileName = QStringLiteral("IntPresent.bmp");
+
+// The text of the characters 1, 2 and 3 that a new picture and a plot's
+// export leave on the hand-off channel: no picture is waiting to be pasted.
+inline const QString kNoPictureMarker = QString::fromLatin1("\x01\x02\x03", 3);
 
 // Counts a file may declare; larger ones are damage, not a picture.
 inline constexpr int kMaxTableColumns = 64;
@@ -45,6 +50,10 @@ struct PictureWriteOptions {
     bool negateFirstShapeFillStyle = false;
 };
 
+// The file's bytes: Windows-1250, CR LF after every line.
+QByteArray encodePictureDescription(const QStringList& header, const PictureTablesView& tables,
+                                    const PictureWriteOptions& options = {});
+
 // Writes `header` (its 43 lines as given) and the tables to `path`, replacing
 // the file atomically. Cell texts are written on one line each (line breaks
 // inside them become blanks), except the texts' RTF, whose line breaks are
@@ -54,6 +63,9 @@ QString writePictureDescription(const QString& path, const QStringList& header,
 
 // The editor's writer: line 1 is the file's own path, the header from `doc`.
 QString writePictureFile(const QString& path, const PictureDocument& doc);
+// The header lines and options that writer uses.
+QStringList editorHeaderLines(const QString& path, const PictureDocument& doc);
+PictureWriteOptions editorWriteOptions(const PictureDocument& doc);
 
 struct PictureReadResult {
     QString error; // empty on success

@@ -195,6 +195,7 @@ void PictureScene::update(const PictureDocument& doc) {
         auto& slot = m_keys[static_cast<int>(table)];
         if (slot && *slot == key) return false;
         slot = key;
+        ++m_versions[static_cast<int>(table)];
         return true;
     };
 

@@ -105,6 +105,8 @@ public:
     const std::vector<FunctionLineItem>& functionLines() const { return m_functionLines; }
     const std::vector<ShapeItem>& shapes() const { return m_shapes; }
     const std::vector<TextItem>& texts() const { return m_texts; }
+    // Changes whenever that part was read again.
+    std::uint64_t version(PictureTable t) const { return m_versions[static_cast<int>(t)]; }
 
 private:
     struct Key {
@@ -113,6 +115,7 @@ private:
         bool operator==(const Key&) const = default;
     };
     std::optional<Key> m_keys[kPictureTableCount];
+    std::uint64_t m_versions[kPictureTableCount] = {};
     std::vector<BitmapItem> m_bitmaps;
     std::vector<PointItem> m_points;
     std::vector<PointLineItem> m_pointLines;

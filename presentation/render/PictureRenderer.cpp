@@ -59,12 +59,30 @@ BrushStyle brushStyle(FillCode c) {
 // A pen width from a cell: Round(width * scale); a cell that holds no number
 // keeps the width.
 void setPenWidth(gdi::Pen& pen, double cell, double scale) {
-    if (const auto w = checkedPixel(static_cast<long double>(cell) * scale)) pen.width = *w;
+    if (const auto w = checkedPixel(static_cast<double>(cell) * scale)) pen.width = *w;
 }
 
 // Delphi's Font.Size to a pixel height at 96 pixels per inch.
 int pointsToPixels(int points) {
     return static_cast<int>(std::lround(std::fabs(points) * 96.0 / 72.0));
+}
+
+// Samples mapped to layer pixels, as pieces between samples that give none.
+std::vector<std::vector<QPoint>> pixelPieces(const AxisMapping& m, const FrameGeometry& g,
+                                             const std::vector<double>& x, const std::vector<double>& y) {
+    std::vector<std::vector<QPoint>> pieces(1);
+    pieces.back().reserve(x.size());
+    for (std::size_t i = 0; i < x.size(); ++i) {
+        const auto px = m.layerX(g, x[i]);
+        const auto py = m.layerY(g, y[i]);
+        if (px && py) {
+            pieces.back().emplace_back(*px, *py);
+        } else if (!pieces.back().empty()) {
+            pieces.emplace_back();
+        }
+    }
+    if (pieces.back().empty()) pieces.pop_back();
+    return pieces;
 }
 
 } // namespace
@@ -322,9 +340,9 @@ void PictureRenderer::drawBitmapObjects(Pass& p, bool upper) {
         if (item.top != upper) continue;
         const QImage* stored = p.images.image(item.row);
         if (!stored) continue; // its file was missing
-        const auto w = checkedPixel(static_cast<long double>(item.widthPercent) / 100 * item.width /
+        const auto w = checkedPixel(static_cast<double>(item.widthPercent) / 100 * item.width /
                                     m_mapping.xRange * m_frame.width());
-        const auto ht = checkedPixel(static_cast<long double>(item.heightPercent) / 100 * item.height /
+        const auto ht = checkedPixel(static_cast<double>(item.heightPercent) / 100 * item.height /
                                      m_mapping.yRange * m_frame.height());
         const auto cx = m_mapping.pictureX(m_frame, item.x);
         const auto cy = m_mapping.pictureY(m_frame, item.y);
@@ -360,8 +378,8 @@ void PictureRenderer::drawShapes(Pass& p) {
         if (!cx || !cy) continue;
         std::vector<QPoint> v;
         for (const auto& [dx, dy] : s.offsets) {
-            const auto ox = checkedPixel(static_cast<long double>(m_mapping.xPixels(m_frame, dx)));
-            const auto oy = checkedPixel(static_cast<long double>(m_mapping.yPixels(m_frame, dy)));
+            const auto ox = checkedPixel(static_cast<double>(m_mapping.xPixels(m_frame, dx)));
+            const auto oy = checkedPixel(static_cast<double>(m_mapping.yPixels(m_frame, dy)));
             if (ox && oy) v.emplace_back(*cx + *ox, *cy + *oy);
         }
         if (v.size() == 2) {
@@ -383,6 +401,20 @@ void PictureRenderer::drawShapes(Pass& p) {
     c.brush = {p.h().defaultBrushColour, BrushStyle::Solid};
 }
 
+const PictureRenderer::MappedLines&
+PictureRenderer::mappedLines(MappedLines& cache, PictureTable part,
+                             const std::function<void(std::vector<std::vector<std::vector<QPoint>>>&)>& map) {
+    const std::uint64_t version = m_scene.version(part);
+    if (cache.version != version || !(cache.mapping == m_mapping) || !(cache.frame == m_frame)) {
+        cache.version = version;
+        cache.mapping = m_mapping;
+        cache.frame = m_frame;
+        cache.lines.clear();
+        map(cache.lines);
+    }
+    return cache;
+}
+
 void PictureRenderer::drawPointLines(Pass& p) {
     gdi::Canvas& c = *p.lay;
     const bool reversed = p.doc.reversedX;
@@ -392,7 +424,15 @@ void PictureRenderer::drawPointLines(Pass& p) {
         if (!px || !py) return std::nullopt;
         return PixelPoint{*px, *py};
     };
+    const MappedLines& splines = mappedLines(m_splinePixels, PictureTable::Lines, [&](auto& lines) {
+        for (const PointLineItem& line : m_scene.pointLines())
+            lines.push_back(line.spline && line.spline->error == 0
+                                ? pixelPieces(m_mapping, m_frame, line.spline->x, line.spline->y)
+                                : std::vector<std::vector<QPoint>>{});
+    });
+    std::size_t index = 0;
     for (const PointLineItem& line : m_scene.pointLines()) {
+        const auto& splinePieces = splines.lines[index++];
         // Every row sets the pen; the last row's pen draws.
         for (const LineRowItem& r : line.rows) {
             setPenWidth(c.pen, r.penWidth, p.scale);
@@ -406,18 +446,8 @@ void PictureRenderer::drawPointLines(Pass& p) {
                 p.outcome.problems.splineErrors.push_back(line.spline->error);
                 continue;
             }
-            std::vector<QPoint> pts;
-            pts.reserve(line.spline->x.size());
-            for (std::size_t i = 0; i < line.spline->x.size(); ++i) {
-                const auto q = pixel(line.spline->x[i], line.spline->y[i], false);
-                if (q) {
-                    pts.emplace_back(q->x, q->y);
-                } else if (!pts.empty()) {
-                    c.polyline(pts);
-                    pts.clear();
-                }
-            }
-            if (!pts.empty()) c.polyline(pts);
+            for (const auto& piece : splinePieces)
+                c.polyline(piece);
             continue;
         }
         std::vector<PointLineRow> rows;
@@ -448,7 +478,14 @@ void PictureRenderer::drawPointLines(Pass& p) {
 
 void PictureRenderer::drawFunctionLines(Pass& p) {
     gdi::Canvas& c = *p.lay;
+    // A sample that gives no pixel ("INF", "NAN", far off) breaks the line.
+    const MappedLines& mapped = mappedLines(m_functionPixels, PictureTable::FunctionLines, [&](auto& lines) {
+        for (const FunctionLineItem& f : m_scene.functionLines())
+            lines.push_back(pixelPieces(m_mapping, m_frame, f.x, f.y));
+    });
+    std::size_t index = 0;
     for (const FunctionLineItem& f : m_scene.functionLines()) {
+        const auto& pieces = mapped.lines[index++];
         if (f.hasPen) {
             if (f.style)
                 if (const auto s = penStyleOfCode(*f.style)) c.pen.style = penStyle(*s);
@@ -456,20 +493,8 @@ void PictureRenderer::drawFunctionLines(Pass& p) {
                 if (const auto col = colourOfCode(*f.colourCode)) c.pen.colour = *col;
             setPenWidth(c.pen, f.penWidth, p.scale);
         }
-        // A sample that gives no pixel ("INF", "NAN", far off) breaks the line.
-        std::vector<QPoint> pts;
-        pts.reserve(f.x.size());
-        for (std::size_t i = 0; i < f.x.size(); ++i) {
-            const auto px = m_mapping.layerX(m_frame, f.x[i]);
-            const auto py = m_mapping.layerY(m_frame, f.y[i]);
-            if (px && py) {
-                pts.emplace_back(*px, *py);
-            } else if (!pts.empty()) {
-                c.polyline(pts);
-                pts.clear();
-            }
-        }
-        if (!pts.empty()) c.polyline(pts);
+        for (const auto& piece : pieces)
+            c.polyline(piece);
     }
 }
 
@@ -491,7 +516,7 @@ void PictureRenderer::drawPoints(Pass& p) {
         if (pt.colourCode)
             if (const auto col = colourOfCode(*pt.colourCode)) c.pen.colour = *col;
         c.brush.colour = c.pen.colour;
-        const auto rr = checkedPixel(static_cast<long double>(pt.size) * p.scale);
+        const auto rr = checkedPixel(static_cast<double>(pt.size) * p.scale);
         if (!rr) continue;
         const int r = *rr, x = *xp, y = *yp;
         const MarkerStyle m = markerOfCode(pt.kind);

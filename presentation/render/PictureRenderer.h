@@ -25,6 +25,7 @@
 #include <QImage>
 #include <QPoint>
 #include <QStringList>
+#include <functional>
 #include <optional>
 #include <unordered_map>
 #include <vector>
@@ -103,7 +104,22 @@ private:
                                   TColor fill);
     const QImage& keyedBitmap(const BitmapItem& item, TColor key);
 
+    // Lines mapped to layer pixels, kept while their table part, the mapping
+    // and the frame stay: each line as its pieces (a sample that gives no
+    // pixel breaks a line).
+    struct MappedLines {
+        std::uint64_t version = 0;
+        AxisMapping mapping;
+        FrameGeometry frame;
+        std::vector<std::vector<std::vector<QPoint>>> lines;
+    };
+    const MappedLines&
+    mappedLines(MappedLines& cache, PictureTable part,
+                const std::function<void(std::vector<std::vector<std::vector<QPoint>>>&)>& map);
+
     PictureScene m_scene;
+    MappedLines m_functionPixels;
+    MappedLines m_splinePixels;
     AxisMapping m_mapping;
     FrameGeometry m_frame;
     int m_axisFontHeight = -11;

@@ -21,6 +21,17 @@ inline std::optional<int> checkedPixel(long double v) {
     return static_cast<int>(std::nearbyintl(v)); // default rounding mode: ties to even
 }
 
+// The same for doubles, without the cost of extended precision (rendering
+// maps hundreds of thousands of points per drawing).
+inline bool pixelInRange(double v) {
+    return std::isfinite(v) && std::fabs(v) <= static_cast<double>(kMaxPixelCoordinate);
+}
+
+inline std::optional<int> checkedPixel(double v) {
+    if (!pixelInRange(v)) return std::nullopt;
+    return static_cast<int>(std::nearbyint(v));
+}
+
 // Liang-Barsky clipping of the segment (x0, y0)-(x1, y1) to the box; false
 // when nothing of it is left. Lines far outside a canvas are clipped before
 // drawing, so painters never dash or rasterise their invisible parts.

@@ -17,24 +17,24 @@ FrameGeometry frameGeometry(int side, int leftPercent, int rightPercent, int top
 }
 
 std::optional<int> AxisMapping::pictureX(const FrameGeometry& g, double x) const {
-    const auto v = checkedPixel(static_cast<long double>(x - xMin) / xRange * g.width());
+    const auto v = checkedPixel(static_cast<double>(x - xMin) / xRange * g.width());
     if (!v) return std::nullopt;
     return g.left + *v;
 }
 
 std::optional<int> AxisMapping::pictureY(const FrameGeometry& g, double y) const {
-    const auto v = checkedPixel((1 - static_cast<long double>(y - yMin) / yRange) * g.height());
+    const auto v = checkedPixel((1 - static_cast<double>(y - yMin) / yRange) * g.height());
     if (!v) return std::nullopt;
     return g.top + *v;
 }
 
 std::optional<int> AxisMapping::layerX(const FrameGeometry& g, double x, bool mirrored) const {
-    const long double d = mirrored ? static_cast<long double>(xMax - x) : static_cast<long double>(x - xMin);
+    const double d = mirrored ? xMax - x : x - xMin;
     return checkedPixel(d / xRange * g.width() - g.inset);
 }
 
 std::optional<int> AxisMapping::layerY(const FrameGeometry& g, double y) const {
-    return checkedPixel((1 - static_cast<long double>(y - yMin) / yRange) * g.height() - g.inset);
+    return checkedPixel((1 - static_cast<double>(y - yMin) / yRange) * g.height() - g.inset);
 }
 
 int axisLabelCount(int divisions, bool boxMode, bool endMarks) {

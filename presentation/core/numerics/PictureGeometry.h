@@ -41,6 +41,7 @@ struct FrameGeometry {
     int layerHeight() const { return innerBottom() - innerTop(); }
     // Half the length of a main mark.
     int markHalf() const { return inset / 2; }
+    bool operator==(const FrameGeometry&) const = default;
 };
 
 FrameGeometry frameGeometry(int side, int leftPercent, int rightPercent, int topPercent, int bottomPercent);
@@ -68,6 +69,7 @@ struct AxisMapping {
     // Pixels covered by a length in axis units.
     double xPixels(const FrameGeometry& g, double dx) const { return dx / xRange * g.width(); }
     double yPixels(const FrameGeometry& g, double dy) const { return dy / yRange * g.height(); }
+    bool operator==(const AxisMapping&) const = default;
 };
 
 // What the marks of the frame depend on.

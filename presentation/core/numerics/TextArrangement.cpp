@@ -12,7 +12,7 @@ namespace {
 
 constexpr double kPi = std::numbers::pi;
 
-std::optional<GlyphPlace> place(long double x, long double y, int escapement) {
+std::optional<GlyphPlace> place(double x, double y, int escapement) {
     const auto px = checkedPixel(x);
     const auto py = checkedPixel(y);
     if (!px || !py) return std::nullopt;
@@ -66,8 +66,7 @@ std::vector<std::optional<GlyphPlace>> arrangeGlyphs(const TextAnchor& a, std::s
         const double theta = kPi + i * step;
         switch (a.arrangement) {
         case 1:
-            out.push_back(x0 && y0 ? place(*x0 + acc, static_cast<long double>(*y0) - lift, 0)
-                                   : std::nullopt);
+            out.push_back(x0 && y0 ? place(*x0 + acc, static_cast<double>(*y0) - lift, 0) : std::nullopt);
             acc += w;
             break;
         case 5: {
@@ -92,18 +91,18 @@ std::vector<std::optional<GlyphPlace>> arrangeGlyphs(const TextAnchor& a, std::s
             const double my = m.pictureYReal(g, cy);
             if (a.arrangement <= 4) {
                 const auto py = checkedPixel(my + h / 3);
-                out.push_back(py ? place(std::nearbyint(mx - w / 2), static_cast<long double>(*py) - lift, 0)
+                out.push_back(py ? place(std::nearbyint(mx - w / 2), static_cast<double>(*py) - lift, 0)
                                  : std::nullopt);
             } else if (hanging) {
                 const auto py = checkedPixel(my + w * std::cos(theta) / 2);
                 out.push_back(py ? place(std::nearbyint(mx + w * std::sin(theta) / 2),
-                                         static_cast<long double>(*py) - lift,
+                                         static_cast<double>(*py) - lift,
                                          roundHalfEven(theta * 1800 / kPi + 900))
                                  : std::nullopt);
             } else {
                 const auto py = checkedPixel(my - w * std::cos(theta) / 2);
                 out.push_back(py ? place(std::nearbyint(mx - w * std::sin(theta) / 2),
-                                         static_cast<long double>(*py) - lift,
+                                         static_cast<double>(*py) - lift,
                                          roundHalfEven(theta * 1800 / kPi - 900))
                                  : std::nullopt);
             }

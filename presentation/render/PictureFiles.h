@@ -1,0 +1,41 @@
+#pragma once
+// A picture with its bitmap objects, read from and written to the
+// presentation folder: "IntPresent.prs" and "IntPresent" + i + ".bmp" /
+// ".jpg".
+
+#include "presentation/core/PictureDocument.h"
+#include "presentation/render/BitmapObjects.h"
+
+#include <QString>
+#include <QStringList>
+#include <vector>
+
+namespace tabulo::presentation {
+
+struct LoadedPicture {
+    QString error; // "IntPresent.prs" could not be read: nothing else is set
+    PictureDocument document;
+    BitmapObjectStore images;
+    QStringList messages;    // one per missing or unreadable bitmap-object file
+    std::vector<int> loaded; // object numbers whose image was loaded
+    bool ok() const { return error.isEmpty(); }
+};
+
+// Reads "IntPresent.prs" of `folder` ("Rezerva" lines keep the values of
+// `base`), then the images of its bitmap objects at `side` pixels square,
+// from the ".jpg" files or the ".bmp" files. An old bitmap table (8 columns
+// or fewer) gets the default effect cells for every loaded object.
+LoadedPicture loadPicture(const QString& folder, const PictureHeader& base, bool fromJpeg, int side);
+
+struct PictureSaveResult {
+    bool descriptionWritten = false; // "IntPresent.prs" was written
+    QString error;                   // "" or the first error
+    bool ok() const { return error.isEmpty(); }
+};
+
+// Writes "IntPresent.prs" and the bitmap objects' ".bmp" files (and ".jpg"
+// files with `withJpeg`).
+PictureSaveResult savePicture(const QString& folder, const PictureDocument& doc,
+                              const BitmapObjectStore& images, bool withJpeg);
+
+} // namespace tabulo::presentation

@@ -1,0 +1,712 @@
+#include "presentation/ui/TNPres.h"
+
+#include "presentation/core/PictureEdits.h"
+#include "presentation/core/PictureFile.h"
+#include "presentation/render/PictureFiles.h"
+#include "presentation/ui/PictureCanvas.h"
+#include "shared/core/HandoffChannel.h"
+#include "shared/core/NumberParse.h"
+#include "shared/core/NumberText.h"
+#include "shared/core/Paths.h"
+#include "shared/core/UiServices.h"
+#include "shared/ui/HelpRouter.h"
+
+#include <QCheckBox>
+#include <QFileInfo>
+#include <QFormLayout>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QGuiApplication>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QScreen>
+#include <QScrollArea>
+#include <QSpinBox>
+#include <QVBoxLayout>
+
+namespace tabulo::presentation {
+
+namespace {
+
+const QString kCreatePicture = QStringLiteral(" Create picture ");
+const QString kModifyPicture = QStringLiteral(" Modify picture or close ");
+
+int primaryScreenHeight() {
+    const QScreen* screen = QGuiApplication::primaryScreen();
+    return screen ? screen->geometry().height() : 600;
+}
+
+template <typename W> W* named(W* w, const char* name) {
+    w->setObjectName(QString::fromLatin1(name));
+    return w;
+}
+
+QPushButton* button(const QString& caption, const char* name, QWidget* parent) {
+    auto* b = named(new QPushButton(caption, parent), name);
+    // Enter in a field must not press a button.
+    b->setAutoDefault(false);
+    b->setDefault(false);
+    return b;
+}
+
+QSpinBox* spin(int min, int max, const char* name, QWidget* parent) {
+    auto* s = named(new QSpinBox(parent), name);
+    s->setRange(min, max);
+    return s;
+}
+
+} // namespace
+
+// Sets a flag for a scope and puts back what it was.
+class TNPres::Flag {
+public:
+    explicit Flag(bool& flag) : m_flag(flag), m_old(flag) { flag = true; }
+    ~Flag() { m_flag = m_old; }
+    Flag(const Flag&) = delete;
+    Flag& operator=(const Flag&) = delete;
+
+private:
+    bool& m_flag;
+    bool m_old;
+};
+
+// One user action: problems the drawing reports meanwhile are shown once,
+// when the action is over.
+class TNPres::UserAction {
+public:
+    explicit UserAction(TNPres& w) : m_w(w) { ++m_w.m_actionDepth; }
+    ~UserAction() {
+        if (--m_w.m_actionDepth == 0) m_w.showPendingProblems();
+    }
+    UserAction(const UserAction&) = delete;
+    UserAction& operator=(const UserAction&) = delete;
+
+private:
+    TNPres& m_w;
+};
+
+TNPres::TNPres(const PictureEditorRequest& request, int screenHeight, QWidget* parent)
+    : QDialog(parent), m_request(request) {
+    m_progDir = request.progDir;
+    m_presentPath = asFolder(joinPath(request.progDir, QStringLiteral("Data"), request.presentDir));
+    m_pictSize = std::clamp(request.pictSize, kMinPictureSide, kMaxPictureSide);
+    m_pictExists = request.pictExists;
+    m_fromBmpSaved = request.fromBmpSaved;
+
+    m_screenHeight = screenHeight > 0 ? screenHeight : primaryScreenHeight();
+    m_editorSide = std::max(editorSideFor(m_screenHeight), kMinPictureSide);
+    m_pictSide = m_editorSide;
+    m_inset = m_pictSide / 31;
+    m_scale = 1.0;
+    m_pictRect = QRect(0, pictureTopFor(m_screenHeight), m_editorSide, m_editorSide);
+
+    setObjectName(QStringLiteral("NPres"));
+    setWindowTitle(QStringLiteral("Preparing of presentation"));
+    setHelpContext(this, 13500);
+    buildWindow();
+}
+
+TNPres::~TNPres() = default;
+
+QString TNPres::instruction() const {
+    return m_instruction->text();
+}
+
+void TNPres::setInstruction(const QString& text) {
+    m_instruction->setText(text);
+}
+
+// --- the window ------------------------------------------------------------
+
+void TNPres::buildWindow() {
+    auto* column = new QVBoxLayout;
+    auto* info = named(new QGroupBox(this), "GroupBox1");
+    auto* infoLayout = new QVBoxLayout(info);
+    m_instruction = named(new QLabel(kCreatePicture, info), "Label46");
+    infoLayout->addWidget(m_instruction);
+    column->addWidget(info);
+    column->addWidget(buildPicturePanel());
+    column->addWidget(buildFramePanel());
+    column->addWidget(buildSwitchPanel());
+    column->addWidget(buildAxisPanel());
+    column->addStretch();
+
+    auto* left = new QWidget(this);
+    left->setLayout(column);
+    auto* leftScroll = new QScrollArea(this);
+    leftScroll->setWidget(left);
+    leftScroll->setWidgetResizable(true);
+    leftScroll->setMinimumWidth(left->sizeHint().width() + 24);
+
+    // Room below the picture for the position read-out of the text panel.
+    const QSize canvasSize(m_editorSide, m_pictRect.top() + m_editorSide * 1113 / 1000 + 40);
+    m_canvas = new PictureCanvas(m_picture, m_pictRect.topLeft(), canvasSize, this);
+    auto* canvasScroll = new QScrollArea(this);
+    canvasScroll->setWidget(m_canvas);
+
+    auto* layout = new QHBoxLayout(this);
+    layout->addWidget(leftScroll);
+    layout->addWidget(canvasScroll, 1);
+}
+
+QGroupBox* TNPres::buildPicturePanel() {
+    auto* box = named(new QGroupBox(QStringLiteral(" Input and output "), this), "GroupBox2");
+    auto* grid = new QGridLayout(box);
+    m_new = button(QStringLiteral("A-New"), "BitBtn8", box);
+    m_open = button(QStringLiteral("A-Open"), "BitBtn2", box);
+    m_save = button(QStringLiteral("A-Save"), "BitBtn3", box);
+    m_copy = button(QStringLiteral("A-Copy"), "BitBtn12", box);
+    m_close = button(QStringLiteral("Close"), "BitBtn1", box);
+    grid->addWidget(m_new, 0, 0);
+    grid->addWidget(m_open, 0, 1);
+    grid->addWidget(m_save, 0, 2);
+    grid->addWidget(m_copy, 1, 0);
+    grid->addWidget(m_close, 1, 2);
+    connect(m_new, &QPushButton::clicked, this, [this] { startNewPicture(); });
+    connect(m_open, &QPushButton::clicked, this, [this] { openPictureFile(); });
+    connect(m_save, &QPushButton::clicked, this, [this] { savePictureFile(); });
+    connect(m_copy, &QPushButton::clicked, this, [this] { copyPictureToClipboard(); });
+    connect(m_close, &QPushButton::clicked, this, &QDialog::accept);
+    return box;
+}
+
+QGroupBox* TNPres::buildFramePanel() {
+    auto* box = named(new QGroupBox(QStringLiteral(" List and basic rectangle "), this), "GroupBox3");
+    auto* grid = new QGridLayout(box);
+    const auto field = [&](const QString& caption, const char* name, int row, int col) {
+        auto* e = named(new QLineEdit(box), name);
+        e->installEventFilter(this);
+        grid->addWidget(new QLabel(caption, box), row, col);
+        grid->addWidget(e, row, col + 1);
+        return e;
+    };
+    m_left = field(QStringLiteral("Left"), "Edit3", 0, 0);
+    m_right = field(QStringLiteral("Right"), "Edit4", 0, 2);
+    m_top = field(QStringLiteral("Top"), "Edit7", 1, 0);
+    m_bottom = field(QStringLiteral("Bottom"), "Edit8", 1, 2);
+    m_pen = field(QStringLiteral("PenPts"), "Edit9", 2, 0);
+    m_background = button(QStringLiteral("BkGrd"), "BitBtn4", box);
+    m_plotColour = button(QStringLiteral("Rect"), "BitBtn5", box);
+    m_frameColour = button(QStringLiteral("Bord"), "BitBtn6", box);
+    grid->addWidget(m_background, 3, 0, 1, 2);
+    grid->addWidget(m_plotColour, 3, 2);
+    grid->addWidget(m_frameColour, 3, 3);
+
+    connect(m_left, &QLineEdit::returnPressed, this,
+            [this] { framePercentEntered(m_left, &PictureHeader::frameLeftPercent); });
+    connect(m_right, &QLineEdit::returnPressed, this,
+            [this] { framePercentEntered(m_right, &PictureHeader::frameRightPercent); });
+    connect(m_top, &QLineEdit::returnPressed, this,
+            [this] { framePercentEntered(m_top, &PictureHeader::frameTopPercent); });
+    connect(m_bottom, &QLineEdit::returnPressed, this,
+            [this] { framePercentEntered(m_bottom, &PictureHeader::frameBottomPercent); });
+    connect(m_pen, &QLineEdit::textChanged, this,
+            [this] { integerFieldChanged(m_pen, &PictureHeader::framePenWidth); });
+    connect(m_background, &QPushButton::clicked, this,
+            [this] { chooseColour(&PictureHeader::backgroundColour); });
+    connect(m_plotColour, &QPushButton::clicked, this, [this] { chooseColour(&PictureHeader::plotColour); });
+    connect(m_frameColour, &QPushButton::clicked, this,
+            [this] { chooseColour(&PictureHeader::frameColour); });
+    return box;
+}
+
+QGroupBox* TNPres::buildSwitchPanel() {
+    auto* box = named(new QGroupBox(QStringLiteral(" Moduls "), this), "GroupBox4");
+    auto* grid = new QGridLayout(box);
+    static const char* const kCaptions[] = {"Axis", "Shapes", "Lines", "Points", "Texts", "BitMaps"};
+    static const char* const kNames[] = {"RadioButton1", "RadioButton2", "RadioButton3",
+                                         "RadioButton4", "RadioButton5", "RadioButton6"};
+    for (int i = 0; i < 6; ++i) {
+        m_panels[i] = named(new QRadioButton(QString::fromLatin1(kCaptions[i]), box), kNames[i]);
+        setHelpContext(m_panels[i], 13600 + 100 * i);
+        grid->addWidget(m_panels[i], i / 3, i % 3);
+        // The object panels come with their own windows parts; until then
+        // their switches stay off.
+        if (i > 0) m_panels[i]->setEnabled(false);
+    }
+    m_panels[0]->setChecked(true);
+    connect(m_panels[0], &QRadioButton::toggled, this, [this](bool on) {
+        if (on) showAxisPanel();
+    });
+    return box;
+}
+
+QGroupBox* TNPres::buildAxisPanel() {
+    m_axisPanel = named(new QGroupBox(QStringLiteral(" Axis "), this), "GroupBox5");
+    setHelpContext(m_axisPanel, 13600);
+    auto* grid = new QGridLayout(m_axisPanel);
+    const auto field = [&](const QString& caption, const char* name, int row, int col) {
+        auto* e = named(new QLineEdit(m_axisPanel), name);
+        e->installEventFilter(this);
+        grid->addWidget(new QLabel(caption, m_axisPanel), row, col);
+        grid->addWidget(e, row, col + 1);
+        return e;
+    };
+    const auto labelled = [&](QWidget* w, const QString& caption, int row, int col) {
+        grid->addWidget(new QLabel(caption, m_axisPanel), row, col);
+        grid->addWidget(w, row, col + 1);
+    };
+    m_xMin = field(QStringLiteral("Xmin"), "Edit1", 0, 0);
+    m_xMax = field(QStringLiteral("Xmax"), "Edit2", 0, 2);
+    m_yMin = field(QStringLiteral("Ymin"), "Edit5", 1, 0);
+    m_yMax = field(QStringLiteral("Ymax"), "Edit6", 1, 2);
+    m_xDivisions = spin(1, 20, "SpinEdit1", m_axisPanel);
+    m_yDivisions = spin(1, 20, "SpinEdit2", m_axisPanel);
+    labelled(m_xDivisions, QStringLiteral("Divide X by"), 2, 0);
+    labelled(m_yDivisions, QStringLiteral("Divide Y by"), 2, 2);
+    m_xInter = named(new QCheckBox(QStringLiteral("InterMark X"), m_axisPanel), "CheckBox1");
+    m_yInter = named(new QCheckBox(QStringLiteral("Intermark Y"), m_axisPanel), "CheckBox2");
+    m_xInterLabel = named(new QLabel(QStringLiteral("Divide by"), m_axisPanel), "Label13");
+    m_yInterLabel = named(new QLabel(QStringLiteral("Divide by"), m_axisPanel), "Label14");
+    m_xInterCount = spin(2, 10, "SpinEdit3", m_axisPanel);
+    m_yInterCount = spin(2, 10, "SpinEdit4", m_axisPanel);
+    grid->addWidget(m_xInter, 3, 0);
+    grid->addWidget(m_xInterLabel, 3, 1);
+    grid->addWidget(m_xInterCount, 3, 2);
+    grid->addWidget(m_yInter, 4, 0);
+    grid->addWidget(m_yInterLabel, 4, 1);
+    grid->addWidget(m_yInterCount, 4, 2);
+    m_xDigits = spin(-5, 5, "SpinEdit5", m_axisPanel);
+    m_yDigits = spin(-5, 5, "SpinEdit6", m_axisPanel);
+    labelled(m_xDigits, QStringLiteral("Digits X"), 5, 0);
+    labelled(m_yDigits, QStringLiteral("Digits Y"), 5, 2);
+    m_xExponent = named(new QCheckBox(QStringLiteral("Exponent X"), m_axisPanel), "CheckBox5");
+    m_yExponent = named(new QCheckBox(QStringLiteral("Exponent Y"), m_axisPanel), "CheckBox6");
+    grid->addWidget(m_xExponent, 6, 0, 1, 2);
+    grid->addWidget(m_yExponent, 6, 2, 1, 2);
+    m_fontSize = field(QStringLiteral("Font Size"), "Edit14", 7, 0);
+    m_axisFont = button(QStringLiteral("Font Dialog"), "BitBtn14", m_axisPanel);
+    grid->addWidget(m_axisFont, 7, 2, 1, 2);
+    m_boxMode = named(new QCheckBox(QStringLiteral("Box/Axis"), m_axisPanel), "CheckBox8");
+    m_marksCross = named(new QCheckBox(QStringLiteral("Marks In/Out"), m_axisPanel), "CheckBox9");
+    m_endMarks = named(new QCheckBox(QStringLiteral("Least Mark Yes/No"), m_axisPanel), "CheckBox10");
+    grid->addWidget(m_boxMode, 8, 0, 1, 2);
+    grid->addWidget(m_marksCross, 8, 2, 1, 2);
+    grid->addWidget(m_endMarks, 9, 0, 1, 2);
+    m_saveDefault = button(QStringLiteral("Save as Default Axis"), "Button1", m_axisPanel);
+    m_loadDefault = button(QStringLiteral("Set Default Axis"), "Button2", m_axisPanel);
+    grid->addWidget(m_saveDefault, 10, 0, 1, 2);
+    grid->addWidget(m_loadDefault, 10, 2, 1, 2);
+
+    connect(m_xMin, &QLineEdit::returnPressed, this,
+            [this] { axisLimitEntered(m_xMin, &PictureHeader::xMin); });
+    connect(m_xMax, &QLineEdit::returnPressed, this,
+            [this] { axisLimitEntered(m_xMax, &PictureHeader::xMax); });
+    connect(m_yMin, &QLineEdit::returnPressed, this,
+            [this] { axisLimitEntered(m_yMin, &PictureHeader::yMin); });
+    connect(m_yMax, &QLineEdit::returnPressed, this,
+            [this] { axisLimitEntered(m_yMax, &PictureHeader::yMax); });
+    connect(m_fontSize, &QLineEdit::textChanged, this,
+            [this] { integerFieldChanged(m_fontSize, &PictureHeader::axisFontSize); });
+    for (QSpinBox* s : {m_xDivisions, m_yDivisions, m_xInterCount, m_yInterCount, m_xDigits, m_yDigits})
+        connect(s, &QSpinBox::valueChanged, this, [this] { spinChanged(); });
+    connect(m_xInter, &QCheckBox::toggled, this, [this] { interMarksToggled(true); });
+    connect(m_yInter, &QCheckBox::toggled, this, [this] { interMarksToggled(false); });
+    for (QCheckBox* c : {m_boxMode, m_marksCross, m_endMarks})
+        connect(c, &QCheckBox::toggled, this, [this] { axisOptionToggled(); });
+    for (QCheckBox* c : {m_xExponent, m_yExponent})
+        connect(c, &QCheckBox::toggled, this, [this] { exponentToggled(); });
+    connect(m_axisFont, &QPushButton::clicked, this, [this] { chooseAxisFont(); });
+    connect(m_saveDefault, &QPushButton::clicked, this, [this] { saveDefaultAxis(); });
+    connect(m_loadDefault, &QPushButton::clicked, this, [this] { setDefaultAxis(); });
+    return m_axisPanel;
+}
+
+bool TNPres::eventFilter(QObject* watched, QEvent* event) {
+    // A comma typed into a number field enters the decimal point.
+    if (event->type() == QEvent::KeyPress) {
+        auto* edit = qobject_cast<QLineEdit*>(watched);
+        const auto* key = static_cast<QKeyEvent*>(event);
+        if (edit && key->text() == QLatin1String(",")) {
+            edit->insert(QStringLiteral("."));
+            return true;
+        }
+    }
+    return QDialog::eventFilter(watched, event);
+}
+
+// --- life cycle --------------------------------------------------------------
+
+void TNPres::showEvent(QShowEvent* event) {
+    QDialog::showEvent(event);
+    if (!m_activated) {
+        setWindowState(windowState() | Qt::WindowMaximized);
+        activate();
+    }
+}
+
+void TNPres::activate() {
+    if (m_activated) return;
+    m_activated = true;
+    UserAction action(*this);
+    {
+        Flag busy(m_busy), noRedraw(m_noRedraw);
+        m_doc.reversedX = false;
+        resetPicture();
+        if (m_pictExists) {
+            setInstruction(kModifyPicture);
+            readPictureFile(!m_fromBmpSaved);
+        } else {
+            setInstruction(kCreatePicture);
+        }
+        m_loadDefault->setEnabled(
+            QFileInfo::exists(resolveCaseInsensitive(m_presentPath + kDefaultAxisFileName)));
+    }
+    if (m_pictExists) {
+        redrawPicture(true);
+    } else {
+        // A new picture shows only its background and frame.
+        RenderSettings s{m_pictSide, m_editorSide, m_drawAxis, m_mask, std::nullopt};
+        m_renderer.renderFrame(m_doc, m_images, s, m_picture);
+        m_canvas->update();
+    }
+}
+
+void TNPres::done(int result) {
+    closeEditor();
+    QDialog::done(result);
+}
+
+void TNPres::closeEditor() {
+    if (m_closed) return;
+    if (!m_activated) activate();
+    m_closed = true;
+    UserAction action(*this);
+    BusyGuard wait;
+    m_fromBmpSaved = false;
+    if (askYesNo(QStringLiteral("Save data ?"), QStringLiteral("Confirm")) && writePictureFile(true))
+        m_fromBmpSaved = true;
+    finalRender();
+}
+
+void TNPres::finalRender() {
+    // The picture at the caller's side, whatever the answer was.
+    m_pictSide = m_pictSize;
+    m_scale = static_cast<double>(m_pictSize) / m_editorSide;
+    m_inset = m_pictSize / 31;
+    RenderSettings s{m_pictSide, m_editorSide, m_drawAxis, m_mask, std::nullopt};
+    QImage final;
+    m_renderer.render(m_doc, m_images, s, final);
+    const QString error = saveImageFile(m_presentPath + kPictureBitmapFileName, final);
+    if (!error.isEmpty()) showError(error);
+}
+
+// --- the picture file --------------------------------------------------------
+
+void TNPres::resetPicture() {
+    Flag busy(m_busy), noRedraw(m_noRedraw);
+    // No picture is waiting to be pasted.
+    HandoffChannel::instance().put(kNoPictureMarker);
+    m_doc = presentation::newPicture();
+    m_images.clear();
+    m_drawAxis = true;
+    m_mask = false;
+    m_bitmapReady = false;
+    showHeaderValues();
+}
+
+bool TNPres::readPictureFile(bool fromJpeg) {
+    Flag busy(m_busy), noRedraw(m_noRedraw);
+    BusyGuard wait;
+    LoadedPicture loaded = loadPicture(m_presentPath, m_doc.header, fromJpeg, m_editorSide);
+    if (!loaded.ok()) {
+        showError(loaded.error);
+        return false;
+    }
+    for (const QString& message : loaded.messages)
+        showError(message);
+    m_doc = std::move(loaded.document);
+    m_images = std::move(loaded.images);
+    if (!loaded.loaded.empty()) {
+        // The bitmap panel's "Axis" follows object 1.
+        m_drawAxis = m_doc.table(PictureTable::Bitmaps).cell(16, 1) == QLatin1String("True");
+        m_bitmapReady = true;
+    }
+    if (!loaded.messages.isEmpty()) m_bitmapReady = false;
+    showHeaderValues();
+    return true;
+}
+
+bool TNPres::writePictureFile(bool withJpeg) {
+    Flag busy(m_busy);
+    BusyGuard wait;
+    const PictureSaveResult saved = savePicture(m_presentPath, m_doc, m_images, withJpeg);
+    if (saved.descriptionWritten) m_pictExists = true;
+    if (!saved.ok()) showError(saved.error);
+    return saved.ok();
+}
+
+void TNPres::showHeaderValues() {
+    Flag busy(m_busy);
+    const PictureHeader& h = m_doc.header;
+    m_xMin->setText(FloatToStr(h.xMin));
+    m_xMax->setText(FloatToStr(h.xMax));
+    m_yMin->setText(FloatToStr(h.yMin));
+    m_yMax->setText(FloatToStr(h.yMax));
+    m_left->setText(QString::number(h.frameLeftPercent));
+    m_right->setText(QString::number(h.frameRightPercent));
+    m_top->setText(QString::number(h.frameTopPercent));
+    m_bottom->setText(QString::number(h.frameBottomPercent));
+    m_pen->setText(QString::number(h.framePenWidth));
+    m_fontSize->setText(QString::number(h.axisFontSize));
+    m_xDivisions->setValue(h.xDivisions);
+    m_yDivisions->setValue(h.yDivisions);
+    m_xInterCount->setValue(h.xInterCount);
+    m_yInterCount->setValue(h.yInterCount);
+    m_xDigits->setValue(h.xDigits - 1);
+    m_yDigits->setValue(h.yDigits - 1);
+    m_xExponent->setChecked(h.xExponent);
+    m_yExponent->setChecked(h.yExponent);
+    m_boxMode->setChecked(h.boxMode);
+    m_marksCross->setChecked(h.marksCross);
+    m_endMarks->setChecked(h.endMarks);
+    m_endMarks->setVisible(!h.boxMode);
+    applyInsertedMarks();
+}
+
+// The inserted-mark boxes and their counts as the header says.
+void TNPres::applyInsertedMarks() {
+    Flag busy(m_busy);
+    const PictureHeader& h = m_doc.header;
+    m_xInter->setChecked(h.xInterMarks);
+    m_yInter->setChecked(h.yInterMarks);
+    m_xInterCount->setVisible(h.xInterMarks);
+    m_xInterLabel->setVisible(h.xInterMarks);
+    m_yInterCount->setVisible(h.yInterMarks);
+    m_yInterLabel->setVisible(h.yInterMarks);
+}
+
+void TNPres::startNewPicture() {
+    UserAction action(*this);
+    resetPicture();
+    showAxisPanel(); // and the drawing
+}
+
+void TNPres::openPictureFile() {
+    UserAction action(*this);
+    BusyGuard wait;
+    if (!QFileInfo::exists(resolveCaseInsensitive(m_presentPath + kPictureFileName))) return;
+    if (readPictureFile(false)) setInstruction(kModifyPicture);
+    redrawPicture();
+}
+
+bool TNPres::savePictureFile() {
+    UserAction action(*this);
+    return writePictureFile(false);
+}
+
+void TNPres::copyPictureToClipboard() {
+    ui().setClipboardImage(m_picture);
+}
+
+bool TNPres::saveDefaultAxis() {
+    UserAction action(*this);
+    Flag busy(m_busy);
+    BusyGuard wait;
+    const QString error = writeDefaultAxisFile(m_presentPath + kDefaultAxisFileName, m_doc.header);
+    if (!error.isEmpty()) {
+        showError(error);
+        return false;
+    }
+    m_loadDefault->setEnabled(true);
+    return true;
+}
+
+void TNPres::setDefaultAxis() {
+    UserAction action(*this);
+    {
+        Flag busy(m_busy), noRedraw(m_noRedraw);
+        BusyGuard wait;
+        const QString error =
+            readDefaultAxisFile(resolveCaseInsensitive(m_presentPath + kDefaultAxisFileName), m_doc.header);
+        if (!error.isEmpty()) {
+            showError(error);
+            return;
+        }
+        showHeaderValues();
+    }
+    redrawPicture();
+}
+
+// --- drawing -------------------------------------------------------------------
+
+void TNPres::redrawPicture(bool show) {
+    if (m_noRedraw) return;
+    Flag busy(m_busy);
+    BusyGuard wait;
+    // The main divisions are the spins' values at every drawing.
+    m_doc.header.xDivisions = m_xDivisions->value();
+    m_doc.header.yDivisions = m_yDivisions->value();
+    const RenderSettings s{m_pictSide, m_editorSide, m_drawAxis, m_mask, std::nullopt};
+    const RenderOutcome outcome = m_renderer.render(m_doc, m_images, s, m_picture);
+    // The renderer offers and ticks the exponent boxes; that is no change of
+    // the user's.
+    if (outcome.xExponentShown) m_xExponent->setVisible(*outcome.xExponentShown);
+    if (outcome.yExponentShown) m_yExponent->setVisible(*outcome.yExponentShown);
+    m_xExponent->setChecked(m_doc.header.xExponent);
+    m_yExponent->setChecked(m_doc.header.yExponent);
+    collectProblems(outcome.problems);
+    if (show) m_canvas->update();
+}
+
+void TNPres::collectProblems(const RenderProblems& problems) {
+    for (const QString& m : problems.messages())
+        if (!m_pendingProblems.contains(m)) m_pendingProblems << m;
+    if (m_actionDepth == 0) showPendingProblems();
+}
+
+void TNPres::showPendingProblems() {
+    const QStringList messages = std::exchange(m_pendingProblems, {});
+    for (const QString& m : messages)
+        showError(m);
+}
+
+// --- handlers ------------------------------------------------------------------
+
+void TNPres::axisLimitEntered(QLineEdit* field, double PictureHeader::*value) {
+    if (m_busy) return;
+    const QString text = field->text();
+    if (text.isEmpty() || text == QLatin1String("-") || text == QLatin1String(".") ||
+        text == QLatin1String(","))
+        return;
+    UserAction action(*this);
+    const auto v = parseNumber(text);
+    if (!v) {
+        showError(notAFloatMessage(text));
+        return;
+    }
+    clampTextsToFrame(m_doc.edit(PictureTable::Texts), m_renderer.mapping(), m_renderer.frame(),
+                      m_pictRect.left(), m_pictRect.top(),
+                      {m_xMin->text(), m_xMax->text(), m_yMin->text(), m_yMax->text()});
+    m_doc.header.*value = *v;
+    redrawPicture();
+}
+
+void TNPres::framePercentEntered(QLineEdit* field, int PictureHeader::*value) {
+    if (m_busy || field->text().isEmpty()) return;
+    UserAction action(*this);
+    const auto v = parseInteger(field->text());
+    if (!v) {
+        showError(notAnIntegerMessage(field->text()));
+        return;
+    }
+    PictureHeader& h = m_doc.header;
+    h.*value = *v;
+    // A frame that narrow is kept but drawn only once the pair is sound.
+    bool sound = true;
+    if (value == &PictureHeader::frameLeftPercent) sound = h.frameLeftPercent < h.frameRightPercent * 8 / 10;
+    if (value == &PictureHeader::frameRightPercent)
+        sound = h.frameLeftPercent * 125 / 100 < h.frameRightPercent;
+    if (value == &PictureHeader::frameTopPercent) sound = h.frameTopPercent < h.frameBottomPercent * 8 / 10;
+    if (value == &PictureHeader::frameBottomPercent)
+        sound = h.frameTopPercent * 125 / 100 < h.frameBottomPercent;
+    if (sound) redrawPicture();
+}
+
+void TNPres::integerFieldChanged(QLineEdit* field, int PictureHeader::*value) {
+    if (m_busy || field->text().isEmpty()) return;
+    UserAction action(*this);
+    const auto v = parseInteger(field->text());
+    if (!v) {
+        showError(notAnIntegerMessage(field->text()));
+        return;
+    }
+    m_doc.header.*value = *v;
+    redrawPicture();
+}
+
+void TNPres::chooseColour(TColor PictureHeader::*value) {
+    UserAction action(*this);
+    if (const auto c = ui().chooseColor(m_doc.header.*value)) m_doc.header.*value = *c & 0xFFFFFF;
+    if (!m_busy) redrawPicture();
+}
+
+void TNPres::chooseAxisFont() {
+    UserAction action(*this);
+    PictureHeader& h = m_doc.header;
+    FontChoice initial;
+    initial.family = h.axisFontName;
+    initial.pointSize = h.axisFontSize;
+    initial.bold = h.axisFontStyle == 1;
+    initial.italic = h.axisFontStyle == 2;
+    initial.color = h.axisFontColour;
+    const auto chosen = ui().chooseFont(initial);
+    if (!chosen || m_busy) return;
+    h.axisFontColour = chosen->color & 0xFFFFFF;
+    h.axisFontSize = chosen->pointSize;
+    h.axisFontName = chosen->family.left(255);
+    const bool other = chosen->underline || chosen->strikeOut;
+    if (!chosen->bold && !chosen->italic && !other) h.axisFontStyle = 0;
+    if (chosen->bold && !chosen->italic && !other) h.axisFontStyle = 1;
+    if (chosen->italic && !chosen->bold && !other) h.axisFontStyle = 2;
+    {
+        Flag busy(m_busy);
+        m_fontSize->setText(QString::number(h.axisFontSize));
+    }
+    redrawPicture();
+}
+
+void TNPres::spinChanged() {
+    if (m_busy) return;
+    UserAction action(*this);
+    PictureHeader& h = m_doc.header;
+    h.xDivisions = m_xDivisions->value();
+    h.yDivisions = m_yDivisions->value();
+    h.xInterCount = m_xInterCount->value();
+    h.yInterCount = m_yInterCount->value();
+    h.xDigits = m_xDigits->value() + 1;
+    h.yDigits = m_yDigits->value() + 1;
+    redrawPicture();
+}
+
+void TNPres::interMarksToggled(bool x) {
+    if (m_busy) return;
+    UserAction action(*this);
+    PictureHeader& h = m_doc.header;
+    if (x) {
+        h.xInterMarks = m_xInter->isChecked();
+        if (h.xInterMarks) h.xInterCount = m_xInterCount->value();
+    } else {
+        h.yInterMarks = m_yInter->isChecked();
+    }
+    applyInsertedMarks();
+    redrawPicture();
+}
+
+void TNPres::axisOptionToggled() {
+    if (m_busy) return;
+    UserAction action(*this);
+    PictureHeader& h = m_doc.header;
+    h.boxMode = m_boxMode->isChecked();
+    h.marksCross = m_marksCross->isChecked();
+    h.endMarks = m_endMarks->isChecked();
+    m_endMarks->setVisible(!h.boxMode);
+    redrawPicture();
+}
+
+void TNPres::exponentToggled() {
+    if (m_busy) return;
+    UserAction action(*this);
+    m_doc.header.xExponent = m_xExponent->isChecked();
+    m_doc.header.yExponent = m_yExponent->isChecked();
+    redrawPicture();
+}
+
+void TNPres::showAxisPanel() {
+    {
+        Flag busy(m_busy);
+        m_panels[0]->setChecked(true);
+    }
+    m_axisPanel->setVisible(true);
+    m_saveDefault->setVisible(true);
+    m_loadDefault->setVisible(true);
+    if (m_busy) return;
+    UserAction action(*this);
+    redrawPicture();
+}
+
+} // namespace tabulo::presentation

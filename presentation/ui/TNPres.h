@@ -1,0 +1,187 @@
+#pragma once
+// The picture editor window ("Preparing of presentation"): the frame and
+// axis panel, the picture file buttons, the switch between the object panels
+// and the picture itself. Everything it edits lives in the picture document
+// (header and six tables) and the bitmap objects; the picture is rendered from
+// them after every change and once more at the requested side when the
+// window closes ("IntPresent.bmp").
+
+#include "presentation/core/PictureDocument.h"
+#include "presentation/render/BitmapObjects.h"
+#include "presentation/render/PictureRenderer.h"
+#include "presentation/ui/PictureEditorService.h"
+
+#include <QDialog>
+#include <QImage>
+#include <QRect>
+#include <QStringList>
+
+class QCheckBox;
+class QGroupBox;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+class QRadioButton;
+class QSpinBox;
+
+namespace tabulo::presentation {
+
+class PictureCanvas;
+
+class TNPres : public QDialog {
+    Q_OBJECT
+public:
+    // `screenHeight` sizes the picture (its side is 72 % of it); 0 takes the
+    // primary screen's height.
+    explicit TNPres(const PictureEditorRequest& request, int screenHeight = 0, QWidget* parent = nullptr);
+    ~TNPres() override;
+
+    // The first activation (done by the first showing): the new picture, then
+    // the picture file when the caller said one exists.
+    void activate();
+    // Renders the picture from the document; with `show` the window shows it.
+    void redrawPicture(bool show = true);
+
+    // The values written back to the caller.
+    bool pictExists() const { return m_pictExists; }
+    bool fromBmpSaved() const { return m_fromBmpSaved; }
+
+    const PictureDocument& document() const { return m_doc; }
+    PictureDocument& document() { return m_doc; }
+    const BitmapObjectStore& bitmapObjects() const { return m_images; }
+    const QImage& picture() const { return m_picture; }
+    const PictureRenderer& renderer() const { return m_renderer; }
+    QString presentPath() const { return m_presentPath; }
+    int editorSide() const { return m_editorSide; }
+    int pictSide() const { return m_pictSide; }
+    double scale() const { return m_scale; }
+    int inset() const { return m_inset; }
+    QRect pictRect() const { return m_pictRect; }
+    bool busy() const { return m_busy; }
+    QString instruction() const;
+
+    // The picture file operations of the buttons.
+    void startNewPicture();        // "A-New"
+    void openPictureFile();        // "A-Open"
+    bool savePictureFile();        // "A-Save"
+    void copyPictureToClipboard(); // "A-Copy"
+    bool saveDefaultAxis();        // "Save as Default Axis"
+    void setDefaultAxis();         // "Set Default Axis"
+
+protected:
+    void showEvent(QShowEvent* event) override;
+    void done(int result) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    class Flag;
+    class UserAction;
+
+    void buildWindow();
+    QGroupBox* buildPicturePanel();
+    QGroupBox* buildFramePanel();
+    QGroupBox* buildSwitchPanel();
+    QGroupBox* buildAxisPanel();
+
+    void resetPicture();
+    // Reads "IntPresent.prs" over the current picture; false (with the
+    // message shown) when it could not be read: the picture is then unchanged.
+    bool readPictureFile(bool fromJpeg);
+    bool writePictureFile(bool withJpeg);
+    void showHeaderValues();
+    void applyInsertedMarks();
+    void setInstruction(const QString& text);
+    void closeEditor();
+    void finalRender();
+
+    // Handlers.
+    void axisLimitEntered(QLineEdit* field, double PictureHeader::*value);
+    void framePercentEntered(QLineEdit* field, int PictureHeader::*value);
+    void integerFieldChanged(QLineEdit* field, int PictureHeader::*value);
+    void chooseColour(TColor PictureHeader::*value);
+    void chooseAxisFont();
+    void spinChanged();
+    void interMarksToggled(bool x);
+    void axisOptionToggled();
+    void exponentToggled();
+    void showAxisPanel();
+
+    void collectProblems(const RenderProblems& problems);
+    void showPendingProblems();
+
+    // Caller's arguments and the places of the files.
+    PictureEditorRequest m_request;
+    QString m_progDir;
+    QString m_presentPath;
+    int m_pictSize = 2244;
+    bool m_pictExists = false;
+    bool m_fromBmpSaved = false;
+
+    // Geometry.
+    int m_screenHeight = 600;
+    int m_editorSide = 432;
+    int m_pictSide = 432;
+    int m_inset = 13;
+    double m_scale = 1.0;
+    QRect m_pictRect;
+
+    // The picture.
+    PictureDocument m_doc;
+    BitmapObjectStore m_images;
+    PictureRenderer m_renderer;
+    QImage m_picture;
+    bool m_drawAxis = true; // "Axis" of the bitmap panel: frame, marks and labels drawn
+    bool m_mask = false;    // "Mask" of the bitmap panel
+    bool m_bitmapReady = false;
+
+    bool m_busy = false;
+    bool m_noRedraw = false;
+    bool m_activated = false;
+    bool m_closed = false;
+    int m_actionDepth = 0;
+    QStringList m_pendingProblems;
+
+    // Controls (documented names as object names).
+    QLabel* m_instruction = nullptr; // Label46
+    PictureCanvas* m_canvas = nullptr;
+    QPushButton* m_close = nullptr;       // BitBtn1
+    QPushButton* m_open = nullptr;        // BitBtn2 "A-Open"
+    QPushButton* m_save = nullptr;        // BitBtn3 "A-Save"
+    QPushButton* m_new = nullptr;         // BitBtn8 "A-New"
+    QPushButton* m_copy = nullptr;        // BitBtn12 "A-Copy"
+    QLineEdit* m_xMin = nullptr;          // Edit1
+    QLineEdit* m_xMax = nullptr;          // Edit2
+    QLineEdit* m_left = nullptr;          // Edit3
+    QLineEdit* m_right = nullptr;         // Edit4
+    QLineEdit* m_yMin = nullptr;          // Edit5
+    QLineEdit* m_yMax = nullptr;          // Edit6
+    QLineEdit* m_top = nullptr;           // Edit7
+    QLineEdit* m_bottom = nullptr;        // Edit8
+    QLineEdit* m_pen = nullptr;           // Edit9
+    QLineEdit* m_fontSize = nullptr;      // Edit14
+    QPushButton* m_background = nullptr;  // BitBtn4
+    QPushButton* m_plotColour = nullptr;  // BitBtn5
+    QPushButton* m_frameColour = nullptr; // BitBtn6
+    QPushButton* m_axisFont = nullptr;    // BitBtn14
+    QSpinBox* m_xDivisions = nullptr;     // SpinEdit1
+    QSpinBox* m_yDivisions = nullptr;     // SpinEdit2
+    QSpinBox* m_xInterCount = nullptr;    // SpinEdit3
+    QSpinBox* m_yInterCount = nullptr;    // SpinEdit4
+    QSpinBox* m_xDigits = nullptr;        // SpinEdit5
+    QSpinBox* m_yDigits = nullptr;        // SpinEdit6
+    QLabel* m_xInterLabel = nullptr;      // Label13
+    QLabel* m_yInterLabel = nullptr;      // Label14
+    QCheckBox* m_xInter = nullptr;        // CheckBox1
+    QCheckBox* m_yInter = nullptr;        // CheckBox2
+    QCheckBox* m_xExponent = nullptr;     // CheckBox5
+    QCheckBox* m_yExponent = nullptr;     // CheckBox6
+    QCheckBox* m_boxMode = nullptr;       // CheckBox8
+    QCheckBox* m_marksCross = nullptr;    // CheckBox9
+    QCheckBox* m_endMarks = nullptr;      // CheckBox10
+    QPushButton* m_saveDefault = nullptr; // Button1
+    QPushButton* m_loadDefault = nullptr; // Button2
+    QGroupBox* m_axisPanel = nullptr;     // GroupBox5
+    QRadioButton* m_panels[6] = {};       // RadioButton1 to RadioButton6
+};
+
+} // namespace tabulo::presentation
