@@ -162,7 +162,7 @@ QString tableSizeError(long long cols, long long rows) {
 QString readCount(LineReader& in, int& value) {
     QString line;
     if (!in.take(line)) return kReadBeyondEnd;
-    if (!leadingInteger(line, value)) return notAnIntegerMessage(line);
+    if (!leadingInteger(line, value)) return integerConversionErrorText(line);
     return QString();
 }
 
@@ -391,7 +391,7 @@ PictureReadResult readPictureDescription(const QString& path, const PictureHeade
         if (!filled(lines, r, {1, 2})) continue;
         const auto n = parseInteger(lines.cell(1, r));
         if (!n) {
-            result.error = notAnIntegerMessage(lines.cell(1, r));
+            result.error = integerConversionErrorText(lines.cell(1, r));
             return result;
         }
         lineCount = std::max(lineCount, *n);

@@ -31,14 +31,6 @@ int magnitude(int v) {
 
 } // namespace
 
-QString notAnIntegerMessage(const QString& text) {
-    return QStringLiteral("'") + text + QStringLiteral("' is not a valid integer value");
-}
-
-QString conversionErrorText(const QString& text) {
-    return QStringLiteral("'") + text + QStringLiteral("' is not a valid floating point value");
-}
-
 bool leadingInteger(const QString& line, int& value) {
     qsizetype i = 0;
     while (i < line.size() && (line[i] == QLatin1Char(' ') || line[i] == QLatin1Char('\t')))
@@ -92,7 +84,7 @@ QString readHeaderLines(const QStringList& lines, PictureHeader& header, HeaderS
     const auto line = [&](int n) -> const QString& { return lines[n - 1]; };
     const auto integer = [&](int n, int& target) {
         if (!error.isEmpty()) return;
-        if (!leadingInteger(line(n), target)) error = notAnIntegerMessage(line(n));
+        if (!leadingInteger(line(n), target)) error = integerConversionErrorText(line(n));
     };
     const auto real = [&](int n, double& target) {
         if (!error.isEmpty()) return;
@@ -111,7 +103,7 @@ QString readHeaderLines(const QStringList& lines, PictureHeader& header, HeaderS
         if (const auto v = parseInteger(text))
             target = *v;
         else
-            error = notAnIntegerMessage(text);
+            error = integerConversionErrorText(text);
     };
 
     const bool all = scope == HeaderScope::All;

@@ -81,10 +81,6 @@ enum class HeaderScope { All, DefaultAxis };
 QString readHeaderLines(const QStringList& lines, PictureHeader& header,
                         HeaderScope scope = HeaderScope::All);
 
-// Texts of the conversion errors, as the rest of the package words them.
-QString notAnIntegerMessage(const QString& text);
-QString conversionErrorText(const QString& text);
-
 // Pascal's Readln of an integer: blanks, an optional sign, digits; the rest of
 // the line is ignored.
 bool leadingInteger(const QString& line, int& value);

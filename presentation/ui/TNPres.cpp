@@ -576,7 +576,7 @@ void TNPres::axisLimitEntered(QLineEdit* field, double PictureHeader::*value) {
     UserAction action(*this);
     const auto v = parseNumber(text);
     if (!v) {
-        showError(notAFloatMessage(text));
+        showError(conversionErrorText(text));
         return;
     }
     clampTextsToFrame(m_doc.edit(PictureTable::Texts), m_renderer.mapping(), m_renderer.frame(),
@@ -591,7 +591,7 @@ void TNPres::framePercentEntered(QLineEdit* field, int PictureHeader::*value) {
     UserAction action(*this);
     const auto v = parseInteger(field->text());
     if (!v) {
-        showError(notAnIntegerMessage(field->text()));
+        showError(integerConversionErrorText(field->text()));
         return;
     }
     PictureHeader& h = m_doc.header;
@@ -612,7 +612,7 @@ void TNPres::integerFieldChanged(QLineEdit* field, int PictureHeader::*value) {
     UserAction action(*this);
     const auto v = parseInteger(field->text());
     if (!v) {
-        showError(notAnIntegerMessage(field->text()));
+        showError(integerConversionErrorText(field->text()));
         return;
     }
     m_doc.header.*value = *v;
