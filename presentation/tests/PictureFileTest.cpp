@@ -304,11 +304,16 @@ TEST(PictureFile, TableRules) {
     lines[a.lines] = "-12";
     lines.insert(a.shapes, "#Konec#");
     lines.insert(a.functionLines + 2 + 15, "#Konec#"); // before row 2
+    // A plot's export has a bitmap table of 7 columns and no rows.
+    lines[a.bitmaps] = "7";
+    lines[a.bitmaps + 1] = "1";
+    lines.erase(lines.begin() + a.bitmaps + 2, lines.begin() + a.points);
     putLines(path, lines);
 
     const PictureReadResult r = readBack(path);
     ASSERT_TRUE(r.ok()) << r.error.toStdString();
     const PictureDocument& g = r.document;
+    EXPECT_EQ(g.table(PictureTable::Bitmaps).colCount(), 17); // room for every cell of a later object
     EXPECT_EQ(g.pointCount, 4);
     EXPECT_EQ(g.table(PictureTable::Points).rowCount(),
               7); // rows up to the last complete one, 6, and one more

@@ -245,6 +245,21 @@ TEST_F(PictureEditor, ALowerXmaxMovesTextsOntoIt) {
     EXPECT_EQ(w.document().table(PictureTable::Texts).cell(2, 1), "6");
     EXPECT_EQ(w.document().table(PictureTable::Texts).cell(2, 2), "3");
     EXPECT_EQ(w.document().header.xMax, 6);
+
+    // With another limit field that is no number no text moves.
+    child<QLineEdit>(w, "Edit6")->setText("abc");
+    enter(child<QLineEdit>(w, "Edit2"), "2");
+    EXPECT_EQ(w.document().table(PictureTable::Texts).cell(2, 1), "6");
+    EXPECT_EQ(w.document().header.xMax, 2);
+}
+
+TEST_F(PictureEditor, ThePictureSideIsLimited) {
+    PictureEditorRequest r = request(false, true, 3);
+    TNPres w(r, kScreen);
+    w.activate();
+    ui.messageAnswers.push_back(No);
+    w.reject();
+    EXPECT_EQ(QImageReader(folder + "IntPresent.bmp").size(), QSize(16, 16));
 }
 
 TEST_F(PictureEditor, AxisOptionsGoIntoTheHeader) {
