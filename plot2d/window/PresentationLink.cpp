@@ -1,19 +1,27 @@
 #include "plot2d/window/PresentationLink.h"
 
+#include "presentation/ui/PictureEditorService.h"
 #include "shared/core/UiServices.h"
 
 namespace tabulo::plot2d {
 
 namespace {
 
-// The picture editor and the page composer are built apart from the plot
-// windows; until they are there the user is told so.
+// The picture editor of Folioset; the page composer is built apart from the
+// plot windows, and until it is there the user is told so.
 class PendingPresentation final : public PresentationLink {
 public:
-    PictureEditorAnswer editPicture(const PictureEditorCall&) override {
-        showMessage(QStringLiteral("The picture editor of the presentation is not built yet; the plot has "
-                                   "been exported to IntPresent.prs."));
-        return {true, false};
+    PictureEditorAnswer editPicture(const PictureEditorCall& call) override {
+        presentation::PictureEditorRequest request;
+        request.helpFile = call.helpFile;
+        request.progDir = call.progDir;
+        request.presentDir = call.presentDir;
+        request.pictSize = call.pictSize;
+        request.pixelFormat = call.pixelFormat;
+        request.pictExists = call.pictExists;
+        request.fromBmpSaved = call.fromBmpSaved;
+        const presentation::PictureEditorResult r = presentation::pictureEditorService().editPicture(request);
+        return {r.pictExists, r.fromBmpSaved};
     }
     void composePage(const PageComposerCall&) override {
         showMessage(QStringLiteral("The page composer of the presentation is not built yet."));
