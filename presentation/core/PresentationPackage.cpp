@@ -1,0 +1,192 @@
+#include "presentation/core/PresentationPackage.h"
+
+#include "presentation/core/PageSettings.h"
+#include "presentation/core/PictureFile.h"
+#include "shared/core/Paths.h"
+#include "shared/core/TextFile.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <QRegularExpression>
+#include <QSaveFile>
+#include <vector>
+
+namespace tabulo::presentation {
+
+namespace {
+
+constexpr int kDirectoryNumbers = 3 + kMaxPackagePictures;
+
+// A count of the directory: digits only (blanks around them), at most ten.
+std::optional<qint64> directoryNumber(QByteArrayView line) {
+    const QByteArray t = line.trimmed().toByteArray();
+    if (t.isEmpty() || t.size() > 10) return std::nullopt;
+    qint64 v = 0;
+    for (const char c : t) {
+        if (c < '0' || c > '9') return std::nullopt;
+        v = v * 10 + (c - '0');
+    }
+    return v;
+}
+
+// Appends the whole file to `out`; its size, or unset when it cannot be read.
+std::optional<qint64> appendFile(QSaveFile& out, const QString& path) {
+    QFile in(path);
+    if (!in.open(QIODevice::ReadOnly)) return std::nullopt;
+    qint64 total = 0;
+    QByteArray buffer;
+    while (!in.atEnd()) {
+        buffer = in.read(qint64(1) << 20);
+        if (buffer.isEmpty() && in.error() != QFileDevice::NoError) return std::nullopt;
+        if (out.write(buffer) != buffer.size()) return std::nullopt;
+        total += buffer.size();
+    }
+    return total;
+}
+
+} // namespace
+
+QString PadNumber10(qint64 number) {
+    return QString::number(number).left(10).leftJustified(10, QLatin1Char(' '));
+}
+
+QByteArray encodePackageDirectory(const PackageDirectory& d) {
+    QByteArray bytes;
+    bytes.reserve(kPackageDirectoryBytes);
+    const auto line = [&](qint64 n) { bytes += PadNumber10(n).toLatin1() + "\r\n"; };
+    line(d.prsSize);
+    line(d.prtSize);
+    line(d.pictures);
+    for (const qint64 s : d.pictureSizes)
+        line(s);
+    bytes += kPackageEndLine.toLatin1() + "\r\n";
+    return bytes;
+}
+
+std::optional<PackageDirectory> parsePackageDirectory(const QByteArray& head, qint64 fileSize) {
+    if (head.size() < kPackageDirectoryBytes || fileSize < kPackageDataOffset) return std::nullopt;
+    const QList<QByteArray> lines = head.left(kPackageDirectoryBytes).split('\n');
+    // 104 lines, each ended by CR LF: 105 pieces, the last one empty.
+    if (lines.size() != kDirectoryNumbers + 2 || !lines.back().isEmpty()) return std::nullopt;
+    std::array<qint64, kDirectoryNumbers> n{};
+    for (int i = 0; i < kDirectoryNumbers; ++i) {
+        const QByteArray& l = lines[i];
+        if (!l.endsWith('\r')) return std::nullopt;
+        const auto v = directoryNumber(QByteArrayView(l).chopped(1));
+        if (!v) return std::nullopt;
+        n[std::size_t(i)] = *v;
+    }
+    if (lines[kDirectoryNumbers] != kPackageEndLine.toLatin1() + '\r') return std::nullopt;
+    PackageDirectory d;
+    d.prsSize = n[0];
+    d.prtSize = n[1];
+    if (n[2] > kMaxPackagePictures) return std::nullopt;
+    d.pictures = static_cast<int>(n[2]);
+    for (int i = 0; i < kMaxPackagePictures; ++i)
+        d.pictureSizes[std::size_t(i)] = n[std::size_t(3 + i)];
+    // At most 102 numbers of ten digits: the sum stays far inside 64 bits.
+    qint64 end = kPackageDataOffset + d.prsSize + d.prtSize;
+    for (int i = 0; i < d.pictures; ++i)
+        end += d.pictureSizes[std::size_t(i)];
+    if (end > fileSize) return std::nullopt;
+    return d;
+}
+
+QString packagePictureName(int n) {
+    return QStringLiteral("IntPresent") + QString::number(n) + QStringLiteral(".jpg");
+}
+
+QString packPresentation(const QString& folder, int pictures, const QString& package,
+                         const PackageProgress& progress) {
+    if (pictures > kMaxPackagePictures) return kTooManyPictures;
+    pictures = std::max(pictures, 0);
+    const QString dir = asFolder(folder);
+    QSaveFile out(package);
+    if (!out.open(QIODevice::WriteOnly))
+        return QStringLiteral("Cannot write %1: %2").arg(package, out.errorString());
+    PackageDirectory d;
+    d.pictures = pictures;
+    // The directory's place and the filler byte; the sizes follow at the end.
+    if (out.write(encodePackageDirectory(d)) != kPackageDirectoryBytes || !out.putChar('\0'))
+        return QStringLiteral("Cannot write %1: %2").arg(package, out.errorString());
+    const auto part = [&](const QString& name, qint64& size) -> QString {
+        const QString path = resolveCaseInsensitive(dir + name);
+        if (!QFileInfo(path).isFile()) return name + QStringLiteral(" was not found !");
+        const auto copied = appendFile(out, path);
+        if (!copied) return QStringLiteral("Cannot copy %1 into %2").arg(name, package);
+        size = *copied;
+        if (progress) progress();
+        return QString();
+    };
+    for (int n = 1; n <= pictures; ++n) {
+        const QString error = part(packagePictureName(n), d.pictureSizes[std::size_t(n - 1)]);
+        if (!error.isEmpty()) return error; // the unfinished package is dropped
+    }
+    if (QString e = part(kPictureFileName, d.prsSize); !e.isEmpty()) return e;
+    if (QString e = part(kPageSettingsFileName, d.prtSize); !e.isEmpty()) return e;
+    if (!out.seek(0) || out.write(encodePackageDirectory(d)) != kPackageDirectoryBytes || !out.commit())
+        return QStringLiteral("Cannot write %1: %2").arg(package, out.errorString());
+    return QString();
+}
+
+UnpackResult unpackPresentation(const QString& package, const QString& folder,
+                                const PackageProgress& progress) {
+    UnpackResult result;
+    QFile in(package);
+    if (!in.open(QIODevice::ReadOnly)) {
+        result.error = QStringLiteral("Cannot open %1: %2").arg(package, in.errorString());
+        return result;
+    }
+    const qint64 size = in.size();
+    const auto directory = parsePackageDirectory(in.read(kPackageDirectoryBytes), size);
+    if (!directory) {
+        result.error = kPackageDamaged;
+        return result;
+    }
+    result.directory = *directory;
+    // Every part is read before any working file is replaced.
+    struct Part {
+        QString name;
+        QByteArray bytes;
+    };
+    std::vector<Part> parts;
+    for (int n = 1; n <= directory->pictures; ++n)
+        parts.push_back({packagePictureName(n), {}});
+    parts.push_back({kPictureFileName, {}});
+    parts.push_back({kPageSettingsFileName, {}});
+    if (!in.seek(kPackageDataOffset)) {
+        result.error = kPackageDamaged;
+        return result;
+    }
+    for (std::size_t i = 0; i < parts.size(); ++i) {
+        const qint64 want = i < std::size_t(directory->pictures)    ? directory->pictureSizes[i]
+                            : i == std::size_t(directory->pictures) ? directory->prsSize
+                                                                    : directory->prtSize;
+        parts[i].bytes = in.read(want);
+        if (parts[i].bytes.size() != want) {
+            result.error = kPackageDamaged;
+            return result;
+        }
+        if (progress) progress();
+    }
+    const QString dir = asFolder(folder);
+    for (const Part& p : parts) {
+        QString error;
+        if (!writeFileAtomically(resolveCaseInsensitive(dir + p.name), p.bytes, &error)) {
+            result.error = error;
+            return result;
+        }
+    }
+    return result;
+}
+
+std::optional<QString> pageJpegName(const QString& package) {
+    QString base = QFileInfo(package).fileName();
+    if (base.endsWith(QStringLiteral(".prp"), Qt::CaseInsensitive)) base.chop(4);
+    static const QRegularExpression working(QStringLiteral("^IntPresent\\d*$"),
+                                            QRegularExpression::CaseInsensitiveOption);
+    if (working.match(base).hasMatch()) return std::nullopt;
+    return base + QStringLiteral(".jpg");
+}
+
+} // namespace tabulo::presentation

@@ -1,0 +1,250 @@
+// The page composer's files: the font-size maps, the settings file
+// "IntPresent.prt" and the presentation package ".prp".
+
+#include "presentation/core/FontSizeMaps.h"
+#include "presentation/core/PageSettings.h"
+#include "presentation/core/PictureFile.h"
+#include "presentation/core/PresentationPackage.h"
+#include "shared/core/RtfText.h"
+#include "shared/testing/TempRoot.h"
+
+#include <QFile>
+#include <gtest/gtest.h>
+
+using namespace tabulo;
+using namespace tabulo::presentation;
+using tabulo::testing::TempRoot;
+
+namespace {
+
+TEST(FontSizeMaps, RoundFontSizeBands) {
+    // (size, rounded); sizes outside the list stay.
+    const int cases[][2] = {{2, 2},   {3, 3},   {11, 11}, {12, 12}, {13, 12}, {15, 14}, {21, 20},
+                            {27, 26}, {28, 28}, {30, 28}, {31, 32}, {34, 32}, {37, 36}, {42, 40},
+                            {46, 44}, {50, 48}, {55, 52}, {56, 56}, {60, 56}, {63, 56}, {64, 72},
+                            {65, 72}, {72, 72}, {73, 73}, {0, 0},   {-4, -4}};
+    for (const auto& c : cases)
+        EXPECT_EQ(RoundFontSize(c[0]), c[1]) << c[0];
+}
+
+TEST(FontSizeMaps, ScriptSizesAndBack) {
+    const int pairs[][2] = {{3, 1},   {5, 2},   {7, 3},   {8, 4},   {9, 5},   {10, 6},  {11, 7},
+                            {12, 8},  {14, 9},  {16, 10}, {18, 11}, {20, 12}, {22, 13}, {24, 15},
+                            {26, 16}, {28, 17}, {32, 19}, {36, 21}, {40, 23}, {44, 25}, {48, 28},
+                            {52, 31}, {56, 34}, {72, 43}, {96, 58}, {144, 86}};
+    for (const auto& p : pairs) {
+        EXPECT_EQ(ScriptSizeFromSize(p[0]), p[1]) << p[0];
+        EXPECT_EQ(SizeFromScriptSize(p[1]), p[0]) << p[1];
+    }
+    // Not listed: unchanged (so 4 points stays 4 as a script of 8 made smaller again).
+    EXPECT_EQ(ScriptSizeFromSize(4), 4);
+    EXPECT_EQ(ScriptSizeFromSize(13), 13);
+    EXPECT_EQ(SizeFromScriptSize(14), 14);
+    // 12 -> 8 -> 4: superscript, then subscript on the script.
+    EXPECT_EQ(ScriptSizeFromSize(ScriptSizeFromSize(12)), 4);
+}
+
+TEST(PagePixelFormat, FromFreeMemory) {
+    EXPECT_EQ(pixelFormatForMemory(2097152), PagePixelFormat::Bit8); // k = 16
+    EXPECT_EQ(pixelFormatForMemory(2097152 + 123424), PagePixelFormat::Bit16);
+    EXPECT_EQ(pixelFormatForMemory(2621440), PagePixelFormat::Bit16); // k = 21
+    EXPECT_EQ(pixelFormatForMemory(3085599), PagePixelFormat::Bit16); // k = 24
+    EXPECT_EQ(pixelFormatForMemory(3085600), PagePixelFormat::Bit24); // k = 25
+    EXPECT_EQ(pixelFormatForMemory(quint64(1) << 40), PagePixelFormat::Bit24);
+    EXPECT_EQ(pixelFormatItem(PagePixelFormat::Device), QStringLiteral("pfDevice"));
+    EXPECT_EQ(pixelFormatOrdinal(PagePixelFormat::Bit24), 6);
+}
+
+PageSettings sampleSettings() {
+    PageSettings s;
+    s.fields.text = {"300", "12", "10", "15", "10", "180", "14", "60"};
+    s.format = PagePixelFormat::Bit16;
+    s.blocks.resize(kTextBlockColumns, 3);
+    RtfText title;
+    RtfRun run;
+    run.text = QStringLiteral("Výsledek ");
+    title.append(run, run.text);
+    run.offsetTwips = -48;
+    run.halfPoints = 16;
+    title.append(run, QStringLiteral("2"));
+    const QString cells[2][5] = {
+        {"1", "10", "30", "1", writeRtf(title)},
+        // An RTF written over several lines by another program.
+        {"2", "80", "280", "2", "{\\rtf1\\ansi\r\n{\\fonttbl{\\f0 Arial;}}\r\nAb\\par\r\n}"}};
+    for (int r = 1; r <= 2; ++r)
+        for (int c = 1; c <= 5; ++c)
+            s.blocks.setCell(c, r, cells[r - 1][c - 1]);
+    return s;
+}
+
+TEST(PageSettingsFile, WrittenAsTheComposerKeepsItAndReadBack) {
+    TempRoot root;
+    const QString path = root.path(kPageSettingsFileName);
+    const PageSettings s = sampleSettings();
+    ASSERT_EQ(writePageSettings(path, s), QString());
+    const QByteArray bytes = root.readBytes(kPageSettingsFileName);
+    const QByteArray head = path.toUtf8() +
+                            "\r\n300\r\n12\r\n10\r\n15\r\n10\r\n180\r\n14\r\n60\r\n16bit\r\n"
+                            "Rezerva\r\nRezerva\r\nRezerva\r\nRezerva\r\n6\r\n3\r\n1\r\n10\r\n30\r\n1\r\n";
+    EXPECT_TRUE(bytes.startsWith(head)) << bytes.left(300).toStdString();
+    EXPECT_TRUE(bytes.contains("V\\'fdsledek")) << "the RTF writer's escape of a Windows-1250 letter";
+    EXPECT_TRUE(bytes.endsWith(
+        "2\r\n80\r\n280\r\n2\r\n{\\rtf1\\ansi\r\n{\\fonttbl{\\f0 Arial;}}\r\nAb\\par\r\n}\r\n#Konec#\r\n"));
+
+    const PageSettingsRead read = readPageSettings(path);
+    ASSERT_TRUE(read.ok()) << read.error.toStdString();
+    EXPECT_EQ(read.settings.fields, s.fields);
+    EXPECT_EQ(read.settings.format, PagePixelFormat::Bit16);
+    EXPECT_EQ(read.settings.blocks, s.blocks); // the multi-line RTF comes back with its line breaks
+}
+
+TEST(PageSettingsFile, ReservedFormatUnclosedBlockAndBadCounts) {
+    TempRoot root;
+    const QByteArray head = "x\r\n300\r\n10\r\n10\r\n10\r\n10\r\n190\r\n10\r\n54\r\nRezerva\r\n"
+                            "Rezerva\r\nRezerva\r\nRezerva\r\nRezerva\r\n6\r\n";
+    // A block without "#Konec#" ends at the end of the file.
+    PageSettingsRead r =
+        readPageSettings(root.writeBytes("a.prt", head + "2\r\n1\r\n10\r\n30\r\n3\r\n{\\rtf1 A}\r\nB"));
+    ASSERT_TRUE(r.ok()) << r.error.toStdString();
+    EXPECT_FALSE(r.settings.format.has_value());
+    EXPECT_EQ(r.settings.blocks.cell(BlockAlignment, 1), QStringLiteral("3"));
+    EXPECT_EQ(r.settings.blocks.cell(BlockRtf, 1), QStringLiteral("{\\rtf1 A}\r\nB"));
+
+    for (const char* rows : {"102", "0", "-1", "x", ""}) {
+        r = readPageSettings(root.writeBytes("b.prt", head + rows + "\r\n"));
+        EXPECT_FALSE(r.ok()) << rows;
+    }
+    EXPECT_FALSE(readPageSettings(root.writeBytes("c.prt", "x\r\n300\r\n")).ok());
+    EXPECT_FALSE(readPageSettings(root.path("missing.prt")).ok());
+}
+
+// The working files of a page with `pictures` bitmap objects of the given sizes.
+void writeWorkingFiles(const TempRoot& root, const std::vector<int>& pictureSizes) {
+    for (std::size_t i = 0; i < pictureSizes.size(); ++i)
+        root.writeBytes(packagePictureName(int(i) + 1), QByteArray(pictureSizes[i], char('a' + i)));
+    root.writeBytes(kPictureFileName, "prs\r\n" + QByteArray::number(int(pictureSizes.size())) + "\r\n");
+    root.writeBytes(kPageSettingsFileName, "the page\r\n");
+}
+
+TEST(PresentationPackage, DirectoryAndLayout) {
+    EXPECT_EQ(PadNumber10(0), QStringLiteral("0         "));
+    EXPECT_EQ(PadNumber10(1234567), QStringLiteral("1234567   "));
+    EXPECT_EQ(encodePackageDirectory({}).size(), kPackageDirectoryBytes);
+
+    TempRoot root;
+    writeWorkingFiles(root, {});
+    ASSERT_EQ(packPresentation(root.path(), 0, root.path("a.prp")), QString());
+    QByteArray p = root.readBytes("a.prp");
+    const qint64 prs = 8, prt = 10;
+    ASSERT_EQ(p.size(), 1263 + prs + prt);
+    EXPECT_TRUE(p.startsWith("8         \r\n10        \r\n0         \r\n0         \r\n"));
+    EXPECT_EQ(p.mid(1236, 26), QByteArray("Konec Pracovniho souboru\r\n"));
+    EXPECT_EQ(p[1262], '\0');
+    EXPECT_EQ(p.mid(1263, prs), QByteArray("prs\r\n0\r\n"));
+    EXPECT_EQ(p.mid(1263 + prs), QByteArray("the page\r\n"));
+
+    TempRoot two;
+    writeWorkingFiles(two, {1000, 2000});
+    ASSERT_EQ(packPresentation(two.path(), 2, two.path("b.prp")), QString());
+    p = two.readBytes("b.prp");
+    EXPECT_TRUE(
+        p.startsWith("8         \r\n10        \r\n2         \r\n1000      \r\n2000      \r\n0         \r\n"));
+    EXPECT_EQ(p.mid(1263, 1000), QByteArray(1000, 'a'));
+    EXPECT_EQ(p.mid(2263, 2000), QByteArray(2000, 'b'));
+    EXPECT_EQ(p.mid(4263, prs), QByteArray("prs\r\n2\r\n"));
+
+    // Unpacked into a fresh folder: the same working files.
+    TempRoot fresh;
+    const UnpackResult u = unpackPresentation(two.path("b.prp"), fresh.path());
+    ASSERT_TRUE(u.ok()) << u.error.toStdString();
+    EXPECT_EQ(u.directory.pictures, 2);
+    for (const QString& name :
+         {packagePictureName(1), packagePictureName(2), kPictureFileName, kPageSettingsFileName})
+        EXPECT_EQ(fresh.readBytes(name), two.readBytes(name)) << name.toStdString();
+}
+
+TEST(PresentationPackage, FailedSaveKeepsTheOldPackage) {
+    TempRoot root;
+    writeWorkingFiles(root, {100, 200, 300});
+    root.writeBytes("keep.prp", "the old package");
+    const QByteArray oldBytes = root.readBytes("keep.prp");
+    QFile::remove(root.path(packagePictureName(2)));
+    EXPECT_EQ(packPresentation(root.path(), 3, root.path("keep.prp")),
+              QStringLiteral("IntPresent2.jpg was not found !"));
+    EXPECT_EQ(root.readBytes("keep.prp"), oldBytes);
+
+    writeWorkingFiles(root, {100});
+    QFile::remove(root.path(kPageSettingsFileName));
+    EXPECT_EQ(packPresentation(root.path(), 1, root.path("keep.prp")),
+              QStringLiteral("IntPresent.prt was not found !"));
+    QFile::remove(root.path(kPictureFileName));
+    EXPECT_EQ(packPresentation(root.path(), 1, root.path("keep.prp")),
+              QStringLiteral("IntPresent.prs was not found !"));
+    EXPECT_EQ(packPresentation(root.path(), 101, root.path("keep.prp")), kTooManyPictures);
+    EXPECT_EQ(root.readBytes("keep.prp"), oldBytes);
+}
+
+TEST(PresentationPackage, HostilePackagesLeaveTheWorkingFiles) {
+    TempRoot source;
+    writeWorkingFiles(source, {1000, 2000});
+    ASSERT_EQ(packPresentation(source.path(), 2, source.path("good.prp")), QString());
+    const QByteArray good = source.readBytes("good.prp");
+    const auto line = [](int i) { return qsizetype(12 * i); }; // start of directory line i (0-based)
+    const auto withLine = [&](int i, const QByteArray& text) {
+        QByteArray b = good;
+        b.replace(line(i), 10, text.leftJustified(10, ' ', true));
+        return b;
+    };
+    struct Case {
+        const char* what;
+        QByteArray bytes;
+    };
+    const Case cases[] = {
+        {"truncated in the directory", good.left(600)},
+        {"empty", QByteArray()},
+        {"truncated in the parts", good.left(good.size() - 1)},
+        {"sizes past the end", withLine(3, "999999")},
+        {"101 pictures", withLine(2, "101")},
+        {"negative size", withLine(0, "-8")},
+        {"letters", withLine(1, "1O")},
+        {"blank count", withLine(2, "")},
+        {"bad closing line",
+         [&] {
+             QByteArray b = good;
+             b[1236] = 'k';
+             return b;
+         }()},
+        {"LF only",
+         [&] {
+             QByteArray b = good;
+             b[10] = ' ';
+             return b;
+         }()},
+    };
+    TempRoot work;
+    writeWorkingFiles(work, {5, 6, 7});
+    const QStringList names{packagePictureName(1), packagePictureName(2), packagePictureName(3),
+                            kPictureFileName, kPageSettingsFileName};
+    std::vector<QByteArray> before;
+    for (const QString& n : names)
+        before.push_back(work.readBytes(n));
+    for (const Case& c : cases) {
+        const UnpackResult u = unpackPresentation(work.writeBytes("hostile.prp", c.bytes), work.path());
+        EXPECT_EQ(u.error, kPackageDamaged) << c.what;
+        for (int i = 0; i < names.size(); ++i)
+            EXPECT_EQ(work.readBytes(names[i]), before[std::size_t(i)])
+                << c.what << " " << names[i].toStdString();
+    }
+    EXPECT_FALSE(unpackPresentation(work.path("missing.prp"), work.path()).ok());
+}
+
+TEST(PresentationPackage, PageJpegName) {
+    EXPECT_EQ(pageJpegName(QStringLiteral("/any/where/talk.prp")), QStringLiteral("talk.jpg"));
+    EXPECT_EQ(pageJpegName(QStringLiteral("/w/Talk.PRP")), QStringLiteral("Talk.jpg"));
+    EXPECT_EQ(pageJpegName(QStringLiteral("/w/talk")), QStringLiteral("talk.jpg"));
+    EXPECT_EQ(pageJpegName(QStringLiteral("/w/a.b.prp")), QStringLiteral("a.b.jpg"));
+    for (const char* reserved : {"/w/IntPresent.prp", "/w/intpresent3.prp", "/w/IntPresent"})
+        EXPECT_FALSE(pageJpegName(QString::fromLatin1(reserved)).has_value()) << reserved;
+}
+
+} // namespace
