@@ -1,5 +1,6 @@
 #pragma once
-// Folioset: the presentation's picture editor. Exported entry point.
+// Folioset: the presentation's picture editor and page composer. Exported
+// entry points.
 
 extern "C" {
 // Opens the picture editor modally on "<progDir>/Data/<presentDir>/". With
@@ -12,4 +13,11 @@ extern "C" {
 // 0 and not written.
 void PresPict(const char* helpFile, const char* progDir, const char* presentDir, int pictSize,
               unsigned char pixelFormat, unsigned char* pictExists, unsigned char* fromBmpSaved);
+
+// Opens the page composer modally on "<progDir>/Data/<presentDir>/". `fresh`
+// 1 deletes the picture left from an earlier run; `pictReady` 1 shows
+// "IntPresent.bmp" at once; `canPrint` 1 allows printing. `resultsDir` is not
+// used.
+void Present(const char* helpFile, const char* progDir, const char* resultsDir, const char* presentDir,
+             unsigned char fresh, unsigned char pictReady, unsigned char canPrint);
 }

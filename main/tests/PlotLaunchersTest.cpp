@@ -227,7 +227,7 @@ TEST_F(PlotLaunchersTest, OnlyLinkedEntryPointsGetAHandler) {
     QHash<QString, std::function<void()>> handlers;
     int row = 4, col = 5;
     PlotEntryPoints points = fakes();
-    points.Present = nullptr; // the page composer is not there yet
+    points.Present = nullptr; // an entry point that is not linked
     registerPlotLaunchers(
         [&](const QString& id, std::function<void()> h) { handlers.insert(id, std::move(h)); },
         [this] { return config; }, &row, &col, host, points);

@@ -22,6 +22,7 @@
 #include "plot2d/veldrin/Veldrin.h"
 #include "plot3d/filigra/Filigra.h"
 #include "plot3d/montaro/Montaro.h"
+#include "presentation/Folioset.h"
 #include "regression/Quenby.h"
 
 #include <type_traits>
@@ -65,11 +66,11 @@ inline EntryPoints linkedEntryPoints() {
     return p;
 }
 
-// The page composer (Present) is not linked yet: its item stays disabled.
 inline PlotEntryPoints linkedPlotEntryPoints() {
     PlotEntryPoints p;
     p.Ploty = &::Ploty;
     p.ImplicKriv = &::ImplicKriv;
+    p.Present = &::Present;
     return p;
 }
 

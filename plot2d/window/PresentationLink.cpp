@@ -1,15 +1,14 @@
 #include "plot2d/window/PresentationLink.h"
 
 #include "presentation/ui/PictureEditorService.h"
-#include "shared/core/UiServices.h"
+#include "presentation/ui/TNPaPres.h"
 
 namespace tabulo::plot2d {
 
 namespace {
 
-// The picture editor of Folioset; the page composer is built apart from the
-// plot windows, and until it is there the user is told so.
-class PendingPresentation final : public PresentationLink {
+// The picture editor and the page composer of Folioset.
+class FoliosetPresentation final : public PresentationLink {
 public:
     PictureEditorAnswer editPicture(const PictureEditorCall& call) override {
         presentation::PictureEditorRequest request;
@@ -23,8 +22,16 @@ public:
         const presentation::PictureEditorResult r = presentation::pictureEditorService().editPicture(request);
         return {r.pictExists, r.fromBmpSaved};
     }
-    void composePage(const PageComposerCall&) override {
-        showMessage(QStringLiteral("The page composer of the presentation is not built yet."));
+    void composePage(const PageComposerCall& call) override {
+        presentation::PageComposerRequest request;
+        request.helpFile = call.helpFile;
+        request.progDir = call.progDir;
+        request.resultsDir = call.resultsDir;
+        request.presentDir = call.presentDir;
+        request.fresh = call.fresh;
+        request.pictReady = call.pictReady;
+        request.canPrint = call.canPrint;
+        presentation::runPageComposer(request);
     }
 };
 
@@ -36,7 +43,7 @@ PresentationLink*& installed() {
 } // namespace
 
 PresentationLink& presentationLink() {
-    static PendingPresentation real;
+    static FoliosetPresentation real;
     PresentationLink* link = installed();
     return link ? *link : real;
 }
