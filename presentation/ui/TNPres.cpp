@@ -1,18 +1,24 @@
 #include "presentation/ui/TNPres.h"
 
+#include "presentation/core/FontSizeMaps.h"
 #include "presentation/core/PictureEdits.h"
 #include "presentation/core/PictureFile.h"
 #include "presentation/render/PictureFiles.h"
+#include "presentation/render/RichTextBridge.h"
 #include "presentation/ui/PictureCanvas.h"
+#include "presentation/ui/RichTextBox.h"
 #include "shared/core/HandoffChannel.h"
 #include "shared/core/NumberParse.h"
 #include "shared/core/NumberText.h"
 #include "shared/core/Paths.h"
 #include "shared/core/UiServices.h"
+#include "shared/numerics/RoundHalfEven.h"
 #include "shared/ui/HelpRouter.h"
 
 #include <QCheckBox>
+#include <QComboBox>
 #include <QFileInfo>
+#include <QFontDatabase>
 #include <QFormLayout>
 #include <QGridLayout>
 #include <QGroupBox>
@@ -25,7 +31,11 @@
 #include <QRadioButton>
 #include <QScreen>
 #include <QScrollArea>
+#include <QSignalBlocker>
+#include <QSlider>
 #include <QSpinBox>
+#include <QTextCursor>
+#include <QToolButton>
 #include <QVBoxLayout>
 
 namespace tabulo::presentation {
@@ -133,6 +143,8 @@ void TNPres::buildWindow() {
     column->addWidget(buildFramePanel());
     column->addWidget(buildSwitchPanel());
     column->addWidget(buildAxisPanel());
+    column->addWidget(buildTextPanel());
+    column->addWidget(buildTextArrangePanel());
     column->addStretch();
 
     auto* left = new QWidget(this);
@@ -224,13 +236,16 @@ QGroupBox* TNPres::buildSwitchPanel() {
         m_panels[i] = named(new QRadioButton(QString::fromLatin1(kCaptions[i]), box), kNames[i]);
         setHelpContext(m_panels[i], 13600 + 100 * i);
         grid->addWidget(m_panels[i], i / 3, i % 3);
-        // The object panels come with their own windows parts; until then
-        // their switches stay off.
-        if (i > 0) m_panels[i]->setEnabled(false);
+        // The shapes, lines, points and bitmaps panels come with their own
+        // parts of the window; until then their switches stay off.
+        if (i != 0 && i != 4) m_panels[i]->setEnabled(false);
     }
     m_panels[0]->setChecked(true);
     connect(m_panels[0], &QRadioButton::toggled, this, [this](bool on) {
         if (on) showAxisPanel();
+    });
+    connect(m_panels[4], &QRadioButton::toggled, this, [this](bool on) {
+        if (on && !m_busy) showTextPanel();
     });
     return box;
 }
@@ -350,6 +365,8 @@ void TNPres::activate() {
         if (m_pictExists) {
             setInstruction(kModifyPicture);
             readPictureFile(!m_fromBmpSaved);
+            const int text = m_textNumber->value();
+            if (!m_doc.table(PictureTable::Texts).cell(4, text).trimmed().isEmpty()) loadText(text);
         } else {
             setInstruction(kCreatePicture);
         }
@@ -406,6 +423,9 @@ void TNPres::resetPicture() {
     m_drawAxis = true;
     m_mask = false;
     m_bitmapReady = false;
+    m_rtfSync = true;
+    m_textLoaded = true;
+    m_textSize->setValue(100);
     showHeaderValues();
 }
 
@@ -465,6 +485,7 @@ void TNPres::showHeaderValues() {
     m_marksCross->setChecked(h.marksCross);
     m_endMarks->setChecked(h.endMarks);
     m_endMarks->setVisible(!h.boxMode);
+    m_textSize->setValue(std::clamp(h.textSizePercent, 100, 500));
     applyInsertedMarks();
 }
 
@@ -701,12 +722,373 @@ void TNPres::showAxisPanel() {
         Flag busy(m_busy);
         m_panels[0]->setChecked(true);
     }
+    m_textPanel->setVisible(false);
+    m_textArrangePanel->setVisible(false);
     m_axisPanel->setVisible(true);
     m_saveDefault->setVisible(true);
     m_loadDefault->setVisible(true);
     if (m_busy) return;
     UserAction action(*this);
     redrawPicture();
+}
+
+} // namespace tabulo::presentation
+
+// --- the text panel --------------------------------------------------------------
+
+namespace tabulo::presentation {
+
+QGroupBox* TNPres::buildTextPanel() {
+    m_textPanel = named(new QGroupBox(QStringLiteral(" Text "), this), "GroupBox9");
+    setHelpContext(m_textPanel, 14000);
+    auto* layout = new QVBoxLayout(m_textPanel);
+    auto* bar = new QHBoxLayout;
+    m_textNumber = spin(1, 100, "SpinEdit16", m_textPanel);
+    bar->addWidget(new QLabel(QStringLiteral("No."), m_textPanel));
+    bar->addWidget(m_textNumber);
+    m_fontNames = named(new QComboBox(m_textPanel), "ComboBox1");
+    m_fontNames->setToolTip(QStringLiteral("Font name"));
+    bar->addWidget(m_fontNames, 1);
+    m_textFontSize = spin(4, 72, "SpinEdit21", m_textPanel);
+    m_textFontSize->setToolTip(QStringLiteral("Font size"));
+    bar->addWidget(m_textFontSize);
+    m_textFont = button(QStringLiteral("Font"), "BitBtn7", m_textPanel);
+    bar->addWidget(m_textFont);
+    const auto tool = [&](const QString& text, const char* name, bool checkable) {
+        auto* b = named(new QToolButton(m_textPanel), name);
+        b->setText(text);
+        b->setCheckable(checkable);
+        bar->addWidget(b);
+        return b;
+    };
+    m_subscript = tool(QStringLiteral("x\u2082"), "ToolButton1", true);
+    m_superscript = tool(QStringLiteral("x\u00B2"), "ToolButton3", true);
+    QToolButton* copy = tool(QStringLiteral("Copy"), "ToolButton4", false);
+    QToolButton* paste = tool(QStringLiteral("Paste"), "ToolButton2", false);
+    layout->addLayout(bar);
+    m_textBox = new RichTextBox(m_textPanel);
+    m_textBox->setObjectName(QStringLiteral("RichEdit1"));
+    m_textBox->setFixedHeight(m_textBox->fontMetrics().height() * 4);
+    m_textBox->installEventFilter(this);
+    layout->addWidget(m_textBox);
+
+    m_fontNames->addItems(QFontDatabase::families());
+    m_fontNames->removeItem(m_fontNames->findText(QStringLiteral("Arial")));
+    m_fontNames->insertItem(0, QStringLiteral("Arial"));
+    m_fontNames->setCurrentIndex(0);
+
+    connect(m_textNumber, &QSpinBox::valueChanged, this, [this] { textChosen(); });
+    connect(m_textBox, &QTextEdit::textChanged, this, [this] { textBoxChanged(); });
+    connect(m_textBox, &QTextEdit::selectionChanged, this, [this] { textSelectionChanged(); });
+    connect(m_textBox, &QTextEdit::cursorPositionChanged, this, [this] { textSelectionChanged(); });
+    connect(m_fontNames, &QComboBox::activated, this, [this] { textFontNameChosen(); });
+    connect(m_textFontSize, &QSpinBox::valueChanged, this, [this] { textFontSizeChanged(); });
+    connect(m_textFont, &QPushButton::clicked, this, [this] { chooseTextFont(); });
+    connect(m_subscript, &QToolButton::clicked, this, [this] { textScriptButton(true); });
+    connect(m_superscript, &QToolButton::clicked, this, [this] { textScriptButton(false); });
+    connect(copy, &QToolButton::clicked, this, [this] {
+        ui().setClipboardText(m_textBox->textCursor().selectedText());
+        m_textBox->setFocus();
+    });
+    connect(paste, &QToolButton::clicked, this, [this] {
+        m_textBox->pasteText(ui().clipboardText());
+        m_textBox->setFocus();
+    });
+    m_textPanel->setVisible(false);
+    return m_textPanel;
+}
+
+QGroupBox* TNPres::buildTextArrangePanel() {
+    m_textArrangePanel = named(new QGroupBox(QStringLiteral(" Text arrange  "), this), "GroupBox12");
+    setHelpContext(m_textArrangePanel, 14000);
+    auto* grid = new QGridLayout(m_textArrangePanel);
+    static const char* const kTexts[] = {"—", "⌒", "◡", "○", "/", "⌒|", "◡|", "○|"};
+    for (int i = 0; i < 8; ++i) {
+        auto* b = named(new QToolButton(m_textArrangePanel),
+                        QByteArray("ToolButton" + QByteArray::number(52 + i)).constData());
+        b->setText(QString::fromUtf8(kTexts[i]));
+        b->setCheckable(true);
+        b->setAutoExclusive(true);
+        grid->addWidget(b, i / 4, i % 4);
+        connect(b, &QToolButton::clicked, this, [this, i] { arrangementChosen(i + 1); });
+        m_arrangements[std::size_t(i)] = b;
+    }
+    grid->addWidget(new QLabel(QStringLiteral("Text size"), m_textArrangePanel), 2, 0);
+    m_textSize = named(new QSlider(Qt::Horizontal, m_textArrangePanel), "TrackBar1");
+    m_textSize->setRange(100, 500);
+    m_textSize->setValue(100);
+    grid->addWidget(m_textSize, 2, 1, 1, 3);
+    m_radiusLabel = named(new QLabel(QStringLiteral("Radius X"), m_textArrangePanel), "Label48");
+    m_radius = named(new QLineEdit(m_textArrangePanel), "Edit16");
+    m_radius->installEventFilter(this);
+    grid->addWidget(m_radiusLabel, 3, 0);
+    grid->addWidget(m_radius, 3, 1, 1, 3);
+    connect(m_textSize, &QSlider::valueChanged, this, [this](int v) { textSizeChanged(v); });
+    connect(m_radius, &QLineEdit::returnPressed, this, [this] { radiusEntered(); });
+    m_textArrangePanel->setVisible(false);
+    return m_textArrangePanel;
+}
+
+int TNPres::currentText() const {
+    return m_textNumber->value();
+}
+
+// Puts row `row`'s RTF into the box (an empty cell empties it).
+void TNPres::loadText(int row) {
+    Flag busy(m_busy);
+    const QString rtf = m_doc.table(PictureTable::Texts).cell(4, row);
+    if (rtf.isEmpty()) {
+        const QTextCharFormat f = m_textBox->currentCharFormat();
+        m_textBox->clear();
+        m_textBox->setCurrentCharFormat(f);
+        return;
+    }
+    setRichText(*m_textBox->document(), readRtf(rtf).text);
+    m_textBox->moveCursor(QTextCursor::End);
+}
+
+// The box's text as RTF into column 4 of the current row, when it holds the
+// current text.
+void TNPres::storeText() {
+    if (!m_textLoaded) return;
+    m_doc.edit(PictureTable::Texts).setCell(4, currentText(), writeRtf(richTextOf(*m_textBox->document())));
+}
+
+// The arrangement's button, and the radius or angle field for codes 2 to 8.
+void TNPres::showArrangement(int row) {
+    TextTable& texts = m_doc.edit(PictureTable::Texts);
+    if (texts.cell(5, row).isEmpty()) texts.setCell(5, row, QStringLiteral("1"));
+    const int code = texts.cell(5, row).toInt();
+    if (code >= 1 && code <= 8) m_arrangements[std::size_t(code - 1)]->setChecked(true);
+    const bool radius = code != 1;
+    m_radiusLabel->setVisible(radius);
+    m_radius->setVisible(radius);
+    if (radius) {
+        m_radiusLabel->setText(code == 5 ? QStringLiteral("Angle") : QStringLiteral("Radius X"));
+        m_radius->setText(texts.cell(6, row));
+    }
+}
+
+void TNPres::showTextPanel() {
+    {
+        Flag busy(m_busy);
+        m_panels[4]->setChecked(true);
+        m_axisPanel->setVisible(false);
+        m_saveDefault->setVisible(false);
+        m_loadDefault->setVisible(false);
+        m_textPanel->setVisible(true);
+        m_textArrangePanel->setVisible(true);
+        {
+            Flag loaded(m_textLoaded);
+            m_textLoaded = false;
+            const QSignalBlocker block(m_textNumber);
+            m_textNumber->setMaximum(std::max(1, m_doc.header.textCount + 1));
+            m_textNumber->setValue(1);
+            if (!m_doc.table(PictureTable::Texts).cell(4, 1).trimmed().isEmpty()) loadText(1);
+        }
+        showArrangement(1);
+        const RtfRun f = selectionFormat(m_textBox->textCursor());
+        m_textFontSize->setValue(roundHalfEven(f.pointSize()));
+        m_fontNames->setCurrentIndex(std::max(0, m_fontNames->findText(f.face)));
+        m_textBox->setFocus();
+    }
+    m_scriptMode = '0';
+    setInstruction(kModifyPicture);
+    UserAction action(*this);
+    redrawPicture();
+}
+
+void TNPres::textChosen() {
+    PictureHeader& h = m_doc.header;
+    const int maximum = std::max(1, h.textCount + 1);
+    if (m_textNumber->maximum() != maximum) {
+        const QSignalBlocker block(m_textNumber);
+        m_textNumber->setMaximum(maximum);
+    }
+    const int n = m_textNumber->value();
+    {
+        Flag busy(m_busy);
+        TextTable& texts = m_doc.edit(PictureTable::Texts);
+        if (texts.rowCount() < maximum + 1) texts.setRowCount(maximum + 1);
+        Flag loaded(m_textLoaded);
+        m_textLoaded = false;
+        loadText(n);
+        showArrangement(n);
+    }
+}
+
+void TNPres::textBoxChanged() {
+    if (m_busy) return;
+    UserAction action(*this);
+    const bool wasLoaded = m_textLoaded;
+    TextTable& texts = m_doc.edit(PictureTable::Texts);
+    const int row = currentText();
+    if (m_textLoaded && m_textBox->document()->isEmpty() && m_panels[4]->isChecked() &&
+        !texts.cell(4, row).isEmpty()) {
+        if (askYesNo(QStringLiteral("Remove this text ?"), QStringLiteral("Confirm"))) {
+            removeCurrentText();
+            return;
+        }
+        showMessage(QStringLiteral("Type new text"));
+    }
+    m_textLoaded = wasLoaded;
+    if (m_rtfSync) {
+        if (texts.rowCount() <= row) texts.setRowCount(row + 1);
+        texts.setCell(1, row, QString::number(row));
+        storeText();
+    }
+    redrawPicture();
+}
+
+void TNPres::removeCurrentText() {
+    TextTable& texts = m_doc.edit(PictureTable::Texts);
+    const int row = currentText();
+    for (int c = 0; c <= 4; ++c)
+        texts.setCell(c, row, QString());
+    for (int r = row; r + 1 < texts.rowCount(); ++r)
+        for (int c = 0; c < texts.colCount(); ++c)
+            texts.setCell(c, r, texts.cell(c, r + 1));
+    for (int c = 0; c < texts.colCount(); ++c)
+        texts.setCell(c, texts.rowCount() - 1, QString());
+    // The highest row placed (x and y), as a placement counts: a placed text
+    // below an unplaced one is still drawn and saved.
+    int count = 0;
+    for (int r = 1; r < texts.rowCount(); ++r)
+        if (!texts.cell(2, r).isEmpty() && !texts.cell(3, r).isEmpty()) count = r;
+    m_doc.header.textCount = count;
+    {
+        const QSignalBlocker block(m_textNumber);
+        m_textNumber->setMaximum(count + 1);
+    }
+    texts.setRowCount(std::max(count + 2, std::min(texts.rowCount(), currentText() + 1)));
+    {
+        Flag busy(m_busy);
+        Flag loaded(m_textLoaded);
+        m_textLoaded = false;
+        loadText(currentText());
+        showArrangement(currentText());
+    }
+    redrawPicture();
+}
+
+void TNPres::textSelectionChanged() {
+    if (m_busy) return;
+    const RtfRun f = selectionFormat(m_textBox->textCursor());
+    m_subscript->setChecked(f.offsetTwips < 0);
+    m_superscript->setChecked(f.offsetTwips > 0);
+    // Showing the size applies the size list to the selection, as its change does.
+    m_textFontSize->setValue(roundHalfEven(f.pointSize()));
+    const int face = m_fontNames->findText(f.face);
+    if (face >= 0) m_fontNames->setCurrentIndex(face);
+}
+
+void TNPres::textFontNameChosen() {
+    QTextCharFormat f;
+    f.setFontFamilies({m_fontNames->currentText()});
+    m_textBox->mergeCurrentCharFormat(f);
+    m_textBox->setFocus();
+}
+
+void TNPres::textFontSizeChanged() {
+    if (m_textFontSize->text().trimmed().isEmpty()) return;
+    const int size = RoundFontSize(m_textFontSize->value());
+    const RtfRun now = selectionFormat(m_textBox->textCursor());
+    if (roundHalfEven(now.pointSize()) != size || !m_textBox->textCursor().hasSelection()) {
+        QTextCharFormat f;
+        f.setFontPointSize(size);
+        m_textBox->mergeCurrentCharFormat(f);
+    }
+    m_rtfSync = true;
+    storeText();
+    if (!m_busy) {
+        UserAction action(*this);
+        redrawPicture();
+    }
+}
+
+void TNPres::chooseTextFont() {
+    UserAction action(*this);
+    {
+        Flag sync(m_rtfSync);
+        m_rtfSync = false;
+        QTextCursor cursor = m_textBox->textCursor();
+        const RtfRun now = selectionFormat(cursor);
+        FontChoice initial;
+        initial.family = now.face;
+        initial.pointSize = roundHalfEven(now.pointSize());
+        initial.bold = now.bold;
+        initial.italic = now.italic;
+        initial.underline = now.underline;
+        initial.strikeOut = now.strikeOut;
+        initial.color = now.colour;
+        if (const auto chosen = ui().chooseFont(initial)) {
+            QTextCharFormat f;
+            f.setFontFamilies({chosen->family});
+            f.setFontPointSize(chosen->pointSize);
+            f.setFontWeight(chosen->bold ? QFont::Bold : QFont::Normal);
+            f.setFontItalic(chosen->italic);
+            f.setFontUnderline(chosen->underline);
+            f.setFontStrikeOut(chosen->strikeOut);
+            f.setForeground(gdi::toQColor(chosen->color & 0xFFFFFF));
+            m_textBox->mergeCurrentCharFormat(f);
+        }
+        const int end = cursor.selectionEnd();
+        cursor.clearSelection();
+        cursor.setPosition(end);
+        m_textBox->setTextCursor(cursor);
+        const RtfRun after = selectionFormat(m_textBox->textCursor());
+        m_textFontSize->setValue(roundHalfEven(after.pointSize()));
+        const int face = m_fontNames->findText(after.face);
+        if (face >= 0) m_fontNames->setCurrentIndex(face);
+    }
+    storeText();
+    m_textBox->setFocus();
+    redrawPicture();
+}
+
+void TNPres::textScriptButton(bool subscript) {
+    QToolButton* pressed = subscript ? m_subscript : m_superscript;
+    QToolButton* other = subscript ? m_superscript : m_subscript;
+    const bool down = pressed->isChecked();
+    if (down) other->setChecked(false);
+    m_scriptMode = down ? (subscript ? 'D' : 'H') : '0';
+    {
+        Flag sync(m_rtfSync);
+        m_rtfSync = false;
+        Flag busy(m_busy); // the box's change handler must not store half a change
+        QTextCursor cursor = m_textBox->textCursor();
+        applyScriptMode(cursor, m_scriptMode, down);
+    }
+    storeText();
+    if (!subscript || !m_busy) {
+        UserAction action(*this);
+        redrawPicture();
+    }
+}
+
+void TNPres::textSizeChanged(int percent) {
+    if (m_busy) return;
+    UserAction action(*this);
+    m_doc.header.textSizePercent = percent;
+    redrawPicture();
+    m_textBox->setFocus();
+}
+
+void TNPres::arrangementChosen(int code) {
+    UserAction action(*this);
+    m_doc.edit(PictureTable::Texts).setCell(5, currentText(), QString::number(code));
+    showArrangement(currentText());
+    if (code != 1) m_radius->setFocus();
+    redrawPicture();
+}
+
+void TNPres::radiusEntered() {
+    UserAction action(*this);
+    TextTable& texts = m_doc.edit(PictureTable::Texts);
+    const int row = currentText();
+    texts.setCell(6, row, m_radius->text());
+    if (!texts.cell(2, row).isEmpty() && !texts.cell(3, row).isEmpty()) redrawPicture();
+    m_textBox->setFocus();
 }
 
 } // namespace tabulo::presentation

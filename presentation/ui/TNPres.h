@@ -15,9 +15,13 @@
 #include <QImage>
 #include <QRect>
 #include <QStringList>
+#include <array>
 
 class QCheckBox;
+class QComboBox;
 class QGroupBox;
+class QSlider;
+class QToolButton;
 class QLabel;
 class QLineEdit;
 class QPushButton;
@@ -27,6 +31,7 @@ class QSpinBox;
 namespace tabulo::presentation {
 
 class PictureCanvas;
+class RichTextBox;
 
 class TNPres : public QDialog {
     Q_OBJECT
@@ -68,6 +73,11 @@ public:
     bool saveDefaultAxis();        // "Save as Default Axis"
     void setDefaultAxis();         // "Set Default Axis"
 
+    // The text panel: the "Texts" switch, the current text and its box.
+    void showTextPanel();
+    int currentText() const;
+    RichTextBox* textBox() const { return m_textBox; }
+
 protected:
     void showEvent(QShowEvent* event) override;
     void done(int result) override;
@@ -105,6 +115,24 @@ private:
     void axisOptionToggled();
     void exponentToggled();
     void showAxisPanel();
+
+    // Text panel.
+    QGroupBox* buildTextPanel();
+    QGroupBox* buildTextArrangePanel();
+    void loadText(int row);
+    void storeText();
+    void showArrangement(int row);
+    void textChosen();
+    void textBoxChanged();
+    void textSelectionChanged();
+    void textFontNameChosen();
+    void textFontSizeChanged();
+    void chooseTextFont();
+    void textScriptButton(bool subscript);
+    void textSizeChanged(int percent);
+    void arrangementChosen(int code);
+    void radiusEntered();
+    void removeCurrentText();
 
     void collectProblems(const RenderProblems& problems);
     void showPendingProblems();
@@ -181,7 +209,25 @@ private:
     QPushButton* m_saveDefault = nullptr; // Button1
     QPushButton* m_loadDefault = nullptr; // Button2
     QGroupBox* m_axisPanel = nullptr;     // GroupBox5
-    QRadioButton* m_panels[6] = {};       // RadioButton1 to RadioButton6
+
+    // Text panel.
+    char m_scriptMode = '0';
+    bool m_rtfSync = true;
+    bool m_textLoaded = true;
+    QGroupBox* m_textPanel = nullptr;             // GroupBox9
+    QGroupBox* m_textArrangePanel = nullptr;      // GroupBox12
+    QSpinBox* m_textNumber = nullptr;             // SpinEdit16
+    RichTextBox* m_textBox = nullptr;             // RichEdit1
+    QComboBox* m_fontNames = nullptr;             // ComboBox1
+    QSpinBox* m_textFontSize = nullptr;           // SpinEdit21
+    QPushButton* m_textFont = nullptr;            // BitBtn7
+    QToolButton* m_subscript = nullptr;           // ToolButton1
+    QToolButton* m_superscript = nullptr;         // ToolButton3
+    QSlider* m_textSize = nullptr;                // TrackBar1
+    std::array<QToolButton*, 8> m_arrangements{}; // ToolButton52 to ToolButton59
+    QLabel* m_radiusLabel = nullptr;              // Label48
+    QLineEdit* m_radius = nullptr;                // Edit16
+    QRadioButton* m_panels[6] = {};               // RadioButton1 to RadioButton6
 };
 
 } // namespace tabulo::presentation
