@@ -6,6 +6,7 @@
 #include "presentation/render/RichTextBridge.h"
 #include "presentation/ui/PictureEditorService.h"
 #include "presentation/ui/RichTextBox.h"
+#include "presentation/ui/WindowParts.h"
 #include "shared/core/NumberParse.h"
 #include "shared/core/Paths.h"
 #include "shared/core/TextFile.h"
@@ -44,43 +45,34 @@ const QString kModify = QStringLiteral(" Modify attributes or create text or pri
 const QString kPackageFilter = QStringLiteral("Vexa Presentation (*.prp)");
 constexpr int kHelpContext = 13000;
 
-template <typename W> W* named(W* w, const char* name) {
-    w->setObjectName(QString::fromLatin1(name));
+// A control with its component name and the composer's help context.
+template <typename W> W* part(W* w, const char* name) {
+    named(w, name);
     setHelpContext(w, kHelpContext);
     return w;
 }
 
 QPushButton* button(const QString& caption, const char* name, QWidget* parent) {
-    auto* b = named(new QPushButton(caption, parent), name);
-    b->setAutoDefault(false);
-    b->setDefault(false);
-    return b;
+    return part(fieldSafeButton(caption, name, parent), name);
 }
 
-QToolButton* toolButton(const QString& text, const char* name, bool checkable, QWidget* parent) {
-    auto* b = named(new QToolButton(parent), name);
-    b->setText(text);
-    b->setCheckable(checkable);
-    return b;
+QToolButton* tool(const QString& text, const char* name, bool checkable, QWidget* parent) {
+    return part(toolButton(text, name, checkable, parent), name);
 }
 
-int primaryScreenHeight() {
-    const QScreen* screen = QGuiApplication::primaryScreen();
-    return screen ? screen->geometry().height() : 600;
+using Flag = ScopedFlag;
+
+// The file dialogs of the packages: in the presentation folder, proposing
+// the current package.
+FileDialogRequest packageDialog(const QString& title, const QString& folder, const QString& package) {
+    FileDialogRequest request;
+    request.title = title;
+    request.filters = {kPackageFilter};
+    request.folder = folder;
+    request.fileName = package;
+    request.defaultSuffix = QStringLiteral("prp");
+    return request;
 }
-
-// Sets a flag for a scope and puts back what it was.
-class Flag {
-public:
-    Flag(bool& flag, bool value) : m_flag(flag), m_old(flag) { flag = value; }
-    ~Flag() { m_flag = m_old; }
-    Flag(const Flag&) = delete;
-    Flag& operator=(const Flag&) = delete;
-
-private:
-    bool& m_flag;
-    bool m_old;
-};
 
 } // namespace
 
@@ -147,15 +139,15 @@ Edges TNPaPres::previewRect() const {
 void TNPaPres::buildWindow() {
     auto* column = new QVBoxLayout;
 
-    auto* info = named(new QGroupBox(this), "GroupBox1");
+    auto* info = part(new QGroupBox(this), "GroupBox1");
     auto* infoLayout = new QVBoxLayout(info);
-    m_instruction = named(new QLabel(kSetBpi, info), "Label12");
-    m_progress = named(new QProgressBar(info), "ProgressBar1");
+    m_instruction = part(new QLabel(kSetBpi, info), "Label12");
+    m_progress = part(new QProgressBar(info), "ProgressBar1");
     infoLayout->addWidget(m_instruction);
     infoLayout->addWidget(m_progress);
     column->addWidget(info);
 
-    auto* files = named(new QGroupBox(QStringLiteral(" Page "), this), "GroupBox2");
+    auto* files = part(new QGroupBox(QStringLiteral(" Page "), this), "GroupBox2");
     auto* filesGrid = new QGridLayout(files);
     m_new = button(QStringLiteral("New"), "BitBtn2", files);
     m_open = button(QStringLiteral("Open"), "BitBtn3", files);
@@ -169,7 +161,7 @@ void TNPaPres::buildWindow() {
         filesGrid->addWidget(fileButtons[i], i / 4, i % 4);
     column->addWidget(files);
 
-    auto* geometry = named(new QGroupBox(QStringLiteral(" Page geometry [mm] "), this), "GroupBox3");
+    auto* geometry = part(new QGroupBox(QStringLiteral(" Page geometry [mm] "), this), "GroupBox3");
     auto* grid = new QGridLayout(geometry);
     static const char* const kNames[] = {"Edit1", "Edit2", "Edit3", "Edit4", "Edit5",
                                          "Edit6", "Edit7", "Edit8", "Edit10"};
@@ -181,7 +173,7 @@ void TNPaPres::buildWindow() {
     for (int i = 0; i < 9; ++i) {
         if (kGroups[i][0]) grid->addWidget(new QLabel(QString::fromLatin1(kGroups[i]), geometry), i, 0);
         grid->addWidget(new QLabel(QString::fromLatin1(kLabels[i]), geometry), i, 1);
-        m_fields[std::size_t(i)] = named(new QLineEdit(geometry), kNames[i]);
+        m_fields[std::size_t(i)] = part(new QLineEdit(geometry), kNames[i]);
         m_fields[std::size_t(i)]->installEventFilter(this);
         grid->addWidget(m_fields[std::size_t(i)], i, 2);
         connect(m_fields[std::size_t(i)], &QLineEdit::returnPressed, this, [this, i] { acceptFields(i); });
@@ -192,40 +184,40 @@ void TNPaPres::buildWindow() {
         m_print->setEnabled(false);
     });
     grid->addWidget(new QLabel(QStringLiteral("Pixels"), geometry), 9, 1);
-    m_formats = named(new QComboBox(geometry), "ComboBox1");
+    m_formats = part(new QComboBox(geometry), "ComboBox1");
     for (int i = 0; i <= static_cast<int>(PagePixelFormat::Device); ++i)
         m_formats->addItem(pixelFormatItem(static_cast<PagePixelFormat>(i)));
     grid->addWidget(m_formats, 9, 2);
     connect(m_formats, &QComboBox::activated, this, [this](int item) { pixelFormatChosen(item); });
     column->addWidget(geometry);
 
-    auto* text = named(new QGroupBox(QStringLiteral(" Text "), this), "GroupBox4");
+    auto* text = part(new QGroupBox(QStringLiteral(" Text "), this), "GroupBox4");
     auto* textLayout = new QVBoxLayout(text);
     auto* bar = new QHBoxLayout;
-    m_blockNumber = named(new QSpinBox(text), "SpinEdit16");
+    m_blockNumber = part(new QSpinBox(text), "SpinEdit16");
     m_blockNumber->setRange(1, kMaxTextBlocks);
     m_blockNumber->installEventFilter(this);
     bar->addWidget(new QLabel(QStringLiteral("No."), text));
     bar->addWidget(m_blockNumber);
     m_font = button(QStringLiteral("Font"), "BitBtn7", text);
     bar->addWidget(m_font);
-    m_subscript = toolButton(QStringLiteral("x\u2082"), "ToolButton1", true, text);
-    m_superscript = toolButton(QStringLiteral("x\u00B2"), "ToolButton3", true, text);
-    m_copyText = toolButton(QStringLiteral("Copy"), "ToolButton4", false, text);
-    m_pasteText = toolButton(QStringLiteral("Paste"), "ToolButton2", false, text);
+    m_subscript = tool(QStringLiteral("x\u2082"), "ToolButton1", true, text);
+    m_superscript = tool(QStringLiteral("x\u00B2"), "ToolButton3", true, text);
+    m_copyText = tool(QStringLiteral("Copy"), "ToolButton4", false, text);
+    m_pasteText = tool(QStringLiteral("Paste"), "ToolButton2", false, text);
     for (QToolButton* b : {m_subscript, m_superscript, m_copyText, m_pasteText})
         bar->addWidget(b);
     static const char* const kAlign[] = {"ToolButton5", "ToolButton6", "ToolButton7"};
     static const char* const kAlignText[] = {"Left", "Centre", "Right"};
     for (int i = 0; i < 3; ++i) {
-        m_align[std::size_t(i)] = toolButton(QString::fromLatin1(kAlignText[i]), kAlign[i], true, text);
+        m_align[std::size_t(i)] = tool(QString::fromLatin1(kAlignText[i]), kAlign[i], true, text);
         m_align[std::size_t(i)]->setAutoExclusive(true);
         bar->addWidget(m_align[std::size_t(i)]);
         connect(m_align[std::size_t(i)], &QToolButton::clicked, this, [this, i] { alignmentButton(i + 1); });
     }
     textLayout->addLayout(bar);
     m_editor = new RichTextBox(text);
-    named(m_editor, "RichEdit1");
+    part(m_editor, "RichEdit1");
     m_editor->installEventFilter(this);
     m_editor->setFixedHeight(m_editor->fontMetrics().height() * 4);
     textLayout->addWidget(m_editor);
@@ -242,14 +234,8 @@ void TNPaPres::buildWindow() {
     connect(m_font, &QPushButton::clicked, this, [this] { chooseFont(); });
     connect(m_subscript, &QToolButton::clicked, this, [this] { scriptButton(true); });
     connect(m_superscript, &QToolButton::clicked, this, [this] { scriptButton(false); });
-    connect(m_copyText, &QToolButton::clicked, this, [this] {
-        ui().setClipboardText(m_editor->textCursor().selectedText());
-        m_editor->setFocus();
-    });
-    connect(m_pasteText, &QToolButton::clicked, this, [this] {
-        m_editor->pasteText(ui().clipboardText());
-        m_editor->setFocus();
-    });
+    connect(m_copyText, &QToolButton::clicked, m_editor, &RichTextBox::copySelection);
+    connect(m_pasteText, &QToolButton::clicked, m_editor, &RichTextBox::pasteClipboard);
     connect(m_blockNumber, &QSpinBox::valueChanged, this, [this](int v) { chooseBlock(v); });
     connect(m_editor, &QTextEdit::textChanged, this, [this] { editorChanged(); });
     connect(m_editor, &QTextEdit::cursorPositionChanged, this, [this] { selectionChanged(); });
@@ -513,7 +499,7 @@ void TNPaPres::editorChanged() {
 
 void TNPaPres::selectionChanged() {
     if (m_loading) return;
-    const RtfRun f = selectionFormat(m_editor->textCursor());
+    const RtfRun f = m_editor->selectionRun();
     m_subscript->setChecked(f.offsetTwips < 0);
     m_superscript->setChecked(f.offsetTwips > 0);
 }
@@ -545,37 +531,7 @@ void TNPaPres::alignmentButton(int alignment) {
 void TNPaPres::chooseFont() {
     {
         Flag sync(m_rtfSync, false);
-        QTextCursor cursor = m_editor->textCursor();
-        const RtfRun now = selectionFormat(cursor);
-        FontChoice initial;
-        initial.family = now.face;
-        initial.pointSize = static_cast<int>(now.pointSize());
-        initial.bold = now.bold;
-        initial.italic = now.italic;
-        initial.underline = now.underline;
-        initial.strikeOut = now.strikeOut;
-        initial.color = now.colour;
-        if (const auto chosen = ui().chooseFont(initial)) {
-            RtfRun run = now;
-            run.face = chosen->family;
-            run.halfPoints = chosen->pointSize * 2;
-            run.bold = chosen->bold;
-            run.italic = chosen->italic;
-            run.underline = chosen->underline;
-            run.strikeOut = chosen->strikeOut;
-            run.colour = chosen->color & 0xFFFFFF;
-            QTextCharFormat f = charFormatOf(run);
-            f.clearProperty(kOffsetTwipsProperty); // the offset stays the characters' own
-            f.clearProperty(QTextFormat::TextVerticalAlignment);
-            if (cursor.hasSelection())
-                cursor.mergeCharFormat(f);
-            else
-                m_editor->mergeCurrentCharFormat(f);
-            const int end = cursor.selectionEnd();
-            cursor.clearSelection();
-            cursor.setPosition(end);
-            m_editor->setTextCursor(cursor);
-        }
+        m_editor->chooseSelectionFont();
     }
     storeEditorText();
     updateBlockPosition(currentBlock());
@@ -584,15 +540,10 @@ void TNPaPres::chooseFont() {
 }
 
 void TNPaPres::scriptButton(bool subscript) {
-    QToolButton* pressed = subscript ? m_subscript : m_superscript;
-    QToolButton* other = subscript ? m_superscript : m_subscript;
-    const bool down = pressed->isChecked();
-    if (down) other->setChecked(false);
-    m_scriptMode = down ? (subscript ? 'D' : 'H') : '0';
     {
         Flag sync(m_rtfSync, false);
-        QTextCursor cursor = m_editor->textCursor();
-        applyScriptMode(cursor, m_scriptMode, down);
+        m_scriptMode = subscript ? m_editor->scriptButtonClicked(m_subscript, m_superscript, true)
+                                 : m_editor->scriptButtonClicked(m_superscript, m_subscript, false);
     }
     storeEditorText();
     updateBlockPosition(currentBlock());
@@ -687,11 +638,10 @@ void TNPaPres::printPage() {
 }
 
 void TNPaPres::deletePackage() {
-    FileDialogRequest request;
-    request.title = QStringLiteral("Delete File package");
-    request.filters = {kPackageFilter, QStringLiteral("All (*)")};
-    request.folder = m_presentPath;
-    request.fileName = m_packageName;
+    FileDialogRequest request =
+        packageDialog(QStringLiteral("Delete File package"), m_presentPath, m_packageName);
+    request.filters << QStringLiteral("All (*)");
+    request.defaultSuffix.clear();
     const QString chosen = ui().openFileName(request);
     if (chosen.isEmpty()) return;
     if (!QFile::remove(chosen) && QFileInfo::exists(chosen)) {
@@ -735,13 +685,8 @@ bool TNPaPres::savePackage() {
     m_progress->setRange(0, std::max(0, pictures) + 10);
     m_progress->setValue(1);
 
-    FileDialogRequest request;
-    request.title = QStringLiteral("File Save As");
-    request.filters = {kPackageFilter};
-    request.folder = m_presentPath;
-    request.fileName = m_packageName;
-    request.defaultSuffix = QStringLiteral("prp");
-    const QString chosen = ui().saveFileName(request);
+    const QString chosen =
+        ui().saveFileName(packageDialog(QStringLiteral("File Save As"), m_presentPath, m_packageName));
     if (chosen.isEmpty()) return false;
     const auto jpegName = pageJpegName(chosen);
     if (!jpegName) {
@@ -769,13 +714,8 @@ bool TNPaPres::savePackage() {
 }
 
 void TNPaPres::openPackage() {
-    FileDialogRequest request;
-    request.title = QStringLiteral("Open");
-    request.filters = {kPackageFilter};
-    request.folder = m_presentPath;
-    request.fileName = m_packageName;
-    request.defaultSuffix = QStringLiteral("prp");
-    const QString chosen = ui().openFileName(request);
+    const QString chosen =
+        ui().openFileName(packageDialog(QStringLiteral("Open"), m_presentPath, m_packageName));
     if (chosen.isEmpty()) return;
     BusyGuard wait;
     m_progress->setRange(0, 50);

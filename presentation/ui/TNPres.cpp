@@ -7,6 +7,7 @@
 #include "presentation/render/RichTextBridge.h"
 #include "presentation/ui/PictureCanvas.h"
 #include "presentation/ui/RichTextBox.h"
+#include "presentation/ui/WindowParts.h"
 #include "shared/core/HandoffChannel.h"
 #include "shared/core/NumberParse.h"
 #include "shared/core/NumberText.h"
@@ -45,22 +46,8 @@ namespace {
 const QString kCreatePicture = QStringLiteral(" Create picture ");
 const QString kModifyPicture = QStringLiteral(" Modify picture or close ");
 
-int primaryScreenHeight() {
-    const QScreen* screen = QGuiApplication::primaryScreen();
-    return screen ? screen->geometry().height() : 600;
-}
-
-template <typename W> W* named(W* w, const char* name) {
-    w->setObjectName(QString::fromLatin1(name));
-    return w;
-}
-
 QPushButton* button(const QString& caption, const char* name, QWidget* parent) {
-    auto* b = named(new QPushButton(caption, parent), name);
-    // Enter in a field must not press a button.
-    b->setAutoDefault(false);
-    b->setDefault(false);
-    return b;
+    return fieldSafeButton(caption, name, parent);
 }
 
 QSpinBox* spin(int min, int max, const char* name, QWidget* parent) {
@@ -71,17 +58,9 @@ QSpinBox* spin(int min, int max, const char* name, QWidget* parent) {
 
 } // namespace
 
-// Sets a flag for a scope and puts back what it was.
-class TNPres::Flag {
+class TNPres::Flag : public ScopedFlag {
 public:
-    explicit Flag(bool& flag) : m_flag(flag), m_old(flag) { flag = true; }
-    ~Flag() { m_flag = m_old; }
-    Flag(const Flag&) = delete;
-    Flag& operator=(const Flag&) = delete;
-
-private:
-    bool& m_flag;
-    bool m_old;
+    using ScopedFlag::ScopedFlag;
 };
 
 // One user action: problems the drawing reports meanwhile are shown once,
@@ -754,17 +733,12 @@ QGroupBox* TNPres::buildTextPanel() {
     bar->addWidget(m_textFontSize);
     m_textFont = button(QStringLiteral("Font"), "BitBtn7", m_textPanel);
     bar->addWidget(m_textFont);
-    const auto tool = [&](const QString& text, const char* name, bool checkable) {
-        auto* b = named(new QToolButton(m_textPanel), name);
-        b->setText(text);
-        b->setCheckable(checkable);
+    m_subscript = toolButton(QStringLiteral("x\u2082"), "ToolButton1", true, m_textPanel);
+    m_superscript = toolButton(QStringLiteral("x\u00B2"), "ToolButton3", true, m_textPanel);
+    QToolButton* copy = toolButton(QStringLiteral("Copy"), "ToolButton4", false, m_textPanel);
+    QToolButton* paste = toolButton(QStringLiteral("Paste"), "ToolButton2", false, m_textPanel);
+    for (QToolButton* b : {m_subscript, m_superscript, copy, paste})
         bar->addWidget(b);
-        return b;
-    };
-    m_subscript = tool(QStringLiteral("x\u2082"), "ToolButton1", true);
-    m_superscript = tool(QStringLiteral("x\u00B2"), "ToolButton3", true);
-    QToolButton* copy = tool(QStringLiteral("Copy"), "ToolButton4", false);
-    QToolButton* paste = tool(QStringLiteral("Paste"), "ToolButton2", false);
     layout->addLayout(bar);
     m_textBox = new RichTextBox(m_textPanel);
     m_textBox->setObjectName(QStringLiteral("RichEdit1"));
@@ -786,14 +760,8 @@ QGroupBox* TNPres::buildTextPanel() {
     connect(m_textFont, &QPushButton::clicked, this, [this] { chooseTextFont(); });
     connect(m_subscript, &QToolButton::clicked, this, [this] { textScriptButton(true); });
     connect(m_superscript, &QToolButton::clicked, this, [this] { textScriptButton(false); });
-    connect(copy, &QToolButton::clicked, this, [this] {
-        ui().setClipboardText(m_textBox->textCursor().selectedText());
-        m_textBox->setFocus();
-    });
-    connect(paste, &QToolButton::clicked, this, [this] {
-        m_textBox->pasteText(ui().clipboardText());
-        m_textBox->setFocus();
-    });
+    connect(copy, &QToolButton::clicked, m_textBox, &RichTextBox::copySelection);
+    connect(paste, &QToolButton::clicked, m_textBox, &RichTextBox::pasteClipboard);
     m_textPanel->setVisible(false);
     return m_textPanel;
 }
@@ -879,15 +847,14 @@ void TNPres::showTextPanel() {
         m_textPanel->setVisible(true);
         m_textArrangePanel->setVisible(true);
         {
-            Flag loaded(m_textLoaded);
-            m_textLoaded = false;
+            Flag loaded(m_textLoaded, false);
             const QSignalBlocker block(m_textNumber);
             m_textNumber->setMaximum(std::max(1, m_doc.header.textCount + 1));
             m_textNumber->setValue(1);
             if (!m_doc.table(PictureTable::Texts).cell(4, 1).trimmed().isEmpty()) loadText(1);
         }
         showArrangement(1);
-        const RtfRun f = selectionFormat(m_textBox->textCursor());
+        const RtfRun f = m_textBox->selectionRun();
         m_textFontSize->setValue(roundHalfEven(f.pointSize()));
         m_fontNames->setCurrentIndex(std::max(0, m_fontNames->findText(f.face)));
         m_textBox->setFocus();
@@ -910,8 +877,7 @@ void TNPres::textChosen() {
         Flag busy(m_busy);
         TextTable& texts = m_doc.edit(PictureTable::Texts);
         if (texts.rowCount() < maximum + 1) texts.setRowCount(maximum + 1);
-        Flag loaded(m_textLoaded);
-        m_textLoaded = false;
+        Flag loaded(m_textLoaded, false);
         loadText(n);
         showArrangement(n);
     }
@@ -963,8 +929,7 @@ void TNPres::removeCurrentText() {
     texts.setRowCount(std::max(count + 2, std::min(texts.rowCount(), currentText() + 1)));
     {
         Flag busy(m_busy);
-        Flag loaded(m_textLoaded);
-        m_textLoaded = false;
+        Flag loaded(m_textLoaded, false);
         loadText(currentText());
         showArrangement(currentText());
     }
@@ -973,7 +938,7 @@ void TNPres::removeCurrentText() {
 
 void TNPres::textSelectionChanged() {
     if (m_busy) return;
-    const RtfRun f = selectionFormat(m_textBox->textCursor());
+    const RtfRun f = m_textBox->selectionRun();
     m_subscript->setChecked(f.offsetTwips < 0);
     m_superscript->setChecked(f.offsetTwips > 0);
     // Showing the size applies the size list to the selection, as its change does.
@@ -992,7 +957,7 @@ void TNPres::textFontNameChosen() {
 void TNPres::textFontSizeChanged() {
     if (m_textFontSize->text().trimmed().isEmpty()) return;
     const int size = RoundFontSize(m_textFontSize->value());
-    const RtfRun now = selectionFormat(m_textBox->textCursor());
+    const RtfRun now = m_textBox->selectionRun();
     if (roundHalfEven(now.pointSize()) != size || !m_textBox->textCursor().hasSelection()) {
         QTextCharFormat f;
         f.setFontPointSize(size);
@@ -1009,34 +974,9 @@ void TNPres::textFontSizeChanged() {
 void TNPres::chooseTextFont() {
     UserAction action(*this);
     {
-        Flag sync(m_rtfSync);
-        m_rtfSync = false;
-        QTextCursor cursor = m_textBox->textCursor();
-        const RtfRun now = selectionFormat(cursor);
-        FontChoice initial;
-        initial.family = now.face;
-        initial.pointSize = roundHalfEven(now.pointSize());
-        initial.bold = now.bold;
-        initial.italic = now.italic;
-        initial.underline = now.underline;
-        initial.strikeOut = now.strikeOut;
-        initial.color = now.colour;
-        if (const auto chosen = ui().chooseFont(initial)) {
-            QTextCharFormat f;
-            f.setFontFamilies({chosen->family});
-            f.setFontPointSize(chosen->pointSize);
-            f.setFontWeight(chosen->bold ? QFont::Bold : QFont::Normal);
-            f.setFontItalic(chosen->italic);
-            f.setFontUnderline(chosen->underline);
-            f.setFontStrikeOut(chosen->strikeOut);
-            f.setForeground(gdi::toQColor(chosen->color & 0xFFFFFF));
-            m_textBox->mergeCurrentCharFormat(f);
-        }
-        const int end = cursor.selectionEnd();
-        cursor.clearSelection();
-        cursor.setPosition(end);
-        m_textBox->setTextCursor(cursor);
-        const RtfRun after = selectionFormat(m_textBox->textCursor());
+        Flag sync(m_rtfSync, false);
+        m_textBox->chooseSelectionFont();
+        const RtfRun after = m_textBox->selectionRun();
         m_textFontSize->setValue(roundHalfEven(after.pointSize()));
         const int face = m_fontNames->findText(after.face);
         if (face >= 0) m_fontNames->setCurrentIndex(face);
@@ -1047,17 +987,11 @@ void TNPres::chooseTextFont() {
 }
 
 void TNPres::textScriptButton(bool subscript) {
-    QToolButton* pressed = subscript ? m_subscript : m_superscript;
-    QToolButton* other = subscript ? m_superscript : m_subscript;
-    const bool down = pressed->isChecked();
-    if (down) other->setChecked(false);
-    m_scriptMode = down ? (subscript ? 'D' : 'H') : '0';
     {
-        Flag sync(m_rtfSync);
-        m_rtfSync = false;
+        Flag sync(m_rtfSync, false);
         Flag busy(m_busy); // the box's change handler must not store half a change
-        QTextCursor cursor = m_textBox->textCursor();
-        applyScriptMode(cursor, m_scriptMode, down);
+        m_scriptMode = subscript ? m_textBox->scriptButtonClicked(m_subscript, m_superscript, true)
+                                 : m_textBox->scriptButtonClicked(m_superscript, m_subscript, false);
     }
     storeText();
     if (!subscript || !m_busy) {

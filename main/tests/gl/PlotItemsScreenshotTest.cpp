@@ -10,6 +10,7 @@
 #include "shared/core/MatrixHandoff.h"
 
 #include "../MainFixture.h"
+#include "ModalScreenshots.h"
 
 #include <QApplication>
 #include <QDir>
@@ -27,31 +28,8 @@ namespace {
 
 class PlotItemsScreenshot : public tabulo::testing::MainFixture {};
 
-// Saves the window to the test output folder when one is named.
-void saveShot(QWidget* w, const QString& name) {
-    const QString folder = qEnvironmentVariable("TABULO_TEST_OUTPUT");
-    if (folder.isEmpty()) return;
-    QDir().mkpath(folder);
-    EXPECT_TRUE(w->grab().save(folder + QLatin1Char('/') + name, "PNG"));
-}
-
-// Runs `inspect` on the next modal window other than `except` and closes
-// it; stops looking when the returned timer is deleted.
-std::unique_ptr<QTimer> onNextModal(QWidget* except, std::function<void(QWidget*)> inspect, bool* seen) {
-    auto timer = std::make_unique<QTimer>();
-    timer->setInterval(20);
-    QTimer* t = timer.get();
-    QObject::connect(t, &QTimer::timeout, [t, except, inspect, seen] {
-        QWidget* w = QApplication::activeModalWidget();
-        if (!w || w == except) return;
-        t->stop();
-        *seen = true;
-        inspect(w);
-        w->close();
-    });
-    timer->start();
-    return timer;
-}
+using tabulo::testing::onNextModal;
+using tabulo::testing::saveShot;
 
 TEST_F(PlotItemsScreenshot, ImplicitCurvesOfIrisThenExportAndRun) {
     makeCompletePackage();

@@ -11,6 +11,7 @@
 #include "presentation/ui/TNPaPres.h"
 
 #include "../MainFixture.h"
+#include "ModalScreenshots.h"
 
 #include <QApplication>
 #include <QDir>
@@ -27,29 +28,8 @@ namespace {
 
 class PresentationScreenshot : public tabulo::testing::MainFixture {};
 
-void saveShot(QWidget* w, const QString& name) {
-    const QString folder = qEnvironmentVariable("TABULO_TEST_OUTPUT");
-    if (folder.isEmpty()) return;
-    QDir().mkpath(folder);
-    EXPECT_TRUE(w->grab().save(folder + QLatin1Char('/') + name, "PNG"));
-}
-
-// Runs `inspect` on the next modal window other than `except` and closes it.
-std::unique_ptr<QTimer> onNextModal(QWidget* except, std::function<void(QWidget*)> inspect, bool* seen) {
-    auto timer = std::make_unique<QTimer>();
-    timer->setInterval(20);
-    QTimer* t = timer.get();
-    QObject::connect(t, &QTimer::timeout, [t, except, inspect, seen] {
-        QWidget* w = QApplication::activeModalWidget();
-        if (!w || w == except) return;
-        t->stop();
-        *seen = true;
-        inspect(w);
-        w->close();
-    });
-    timer->start();
-    return timer;
-}
+using tabulo::testing::onNextModal;
+using tabulo::testing::saveShot;
 
 TEST_F(PresentationScreenshot, NewPictureTextSaveAndOpen) {
     makeCompletePackage();
@@ -89,7 +69,8 @@ TEST_F(PresentationScreenshot, NewPictureTextSaveAndOpen) {
             EXPECT_TRUE(composer->pageSaved());
             composer->findChild<QPushButton*>(QStringLiteral("BitBtn2"))->click(); // New
             composer->findChild<QPushButton*>(QStringLiteral("BitBtn3"))->click(); // Open
-            EXPECT_EQ(composer->editor()->toPlainText(), QStringLiteral("Iris: petal width against petal length"));
+            EXPECT_EQ(composer->editor()->toPlainText(),
+                      QStringLiteral("Iris: petal width against petal length"));
             QApplication::processEvents();
             saveShot(composer, QStringLiteral("PresentOpened.png"));
         },

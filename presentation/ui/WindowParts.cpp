@@ -1,0 +1,29 @@
+#include "presentation/ui/WindowParts.h"
+
+#include <QGuiApplication>
+#include <QPushButton>
+#include <QScreen>
+#include <QToolButton>
+
+namespace tabulo::presentation {
+
+int primaryScreenHeight() {
+    const QScreen* screen = QGuiApplication::primaryScreen();
+    return screen ? screen->geometry().height() : 600;
+}
+
+QPushButton* fieldSafeButton(const QString& caption, const char* name, QWidget* parent) {
+    auto* b = named(new QPushButton(caption, parent), name);
+    b->setAutoDefault(false);
+    b->setDefault(false);
+    return b;
+}
+
+QToolButton* toolButton(const QString& text, const char* name, bool checkable, QWidget* parent) {
+    auto* b = named(new QToolButton(parent), name);
+    b->setText(text);
+    b->setCheckable(checkable);
+    return b;
+}
+
+} // namespace tabulo::presentation

@@ -1,0 +1,39 @@
+#pragma once
+// Small pieces that the picture editor and the page composer build their
+// windows from.
+
+#include <QString>
+
+class QPushButton;
+class QToolButton;
+class QWidget;
+
+namespace tabulo::presentation {
+
+// The primary screen's height in pixels (600 without a screen).
+int primaryScreenHeight();
+
+// The control with its documented component name as its object name.
+template <typename W> W* named(W* w, const char* name) {
+    w->setObjectName(QString::fromLatin1(name));
+    return w;
+}
+
+// A push button that Enter in a field never presses.
+QPushButton* fieldSafeButton(const QString& caption, const char* name, QWidget* parent);
+QToolButton* toolButton(const QString& text, const char* name, bool checkable, QWidget* parent);
+
+// Sets a flag for a scope and puts back what it was, on every path.
+class ScopedFlag {
+public:
+    explicit ScopedFlag(bool& flag, bool value = true) : m_flag(flag), m_old(flag) { flag = value; }
+    ~ScopedFlag() { m_flag = m_old; }
+    ScopedFlag(const ScopedFlag&) = delete;
+    ScopedFlag& operator=(const ScopedFlag&) = delete;
+
+private:
+    bool& m_flag;
+    bool m_old;
+};
+
+} // namespace tabulo::presentation
