@@ -918,15 +918,19 @@ void TNPres::removeCurrentText() {
         texts.setCell(c, texts.rowCount() - 1, QString());
     // The highest row placed (x and y), as a placement counts: a placed text
     // below an unplaced one is still drawn and saved.
-    int count = 0;
-    for (int r = 1; r < texts.rowCount(); ++r)
+    int count = 0, used = 0;
+    for (int r = 1; r < texts.rowCount(); ++r) {
         if (!texts.cell(2, r).isEmpty() && !texts.cell(3, r).isEmpty()) count = r;
+        for (int c = 0; c < texts.colCount(); ++c)
+            if (!texts.cell(c, r).isEmpty()) used = r;
+    }
     m_doc.header.textCount = count;
     {
         const QSignalBlocker block(m_textNumber);
         m_textNumber->setMaximum(count + 1);
     }
-    texts.setRowCount(std::max(count + 2, std::min(texts.rowCount(), currentText() + 1)));
+    // Room for a new text; rows of texts typed but not placed stay.
+    texts.setRowCount(std::max(count + 2, used + 1));
     {
         Flag busy(m_busy);
         Flag loaded(m_textLoaded, false);
