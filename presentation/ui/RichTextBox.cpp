@@ -12,6 +12,12 @@ namespace tabulo::presentation {
 
 RichTextBox::RichTextBox(QWidget* parent) : QTextEdit(parent) {
     setAcceptRichText(false);
+    // What is typed without a format of its own is what the RTF runs take
+    // by default: Arial, 12 points.
+    const RtfRun plain;
+    QFont font(plain.face);
+    font.setPointSizeF(plain.pointSize());
+    document()->setDefaultFont(font);
 }
 
 void RichTextBox::pasteText(const QString& text) {
