@@ -131,7 +131,13 @@ void TNPres::buildWindow() {
     auto* leftScroll = new QScrollArea(this);
     leftScroll->setWidget(left);
     leftScroll->setWidgetResizable(true);
-    leftScroll->setMinimumWidth(left->sizeHint().width() + 24);
+    // The widest panel, shown or not, fits without scrolling sideways.
+    int width = left->sizeHint().width();
+    for (const QWidget* panel :
+         {static_cast<QWidget*>(m_textPanel), static_cast<QWidget*>(m_textArrangePanel)})
+        width = std::max(width, panel->sizeHint().width() + column->contentsMargins().left() +
+                                    column->contentsMargins().right());
+    leftScroll->setMinimumWidth(width + 24);
 
     // Room below the picture for the position read-out of the text panel.
     const QSize canvasSize(m_editorSide, m_pictRect.top() + m_editorSide * 1113 / 1000 + 40);
@@ -733,6 +739,8 @@ QGroupBox* TNPres::buildTextPanel() {
     bar->addWidget(m_textFontSize);
     m_textFont = button(QStringLiteral("Font"), "BitBtn7", m_textPanel);
     bar->addWidget(m_textFont);
+    layout->addLayout(bar);
+    bar = new QHBoxLayout;
     m_subscript = toolButton(QStringLiteral("x\u2082"), "ToolButton1", true, m_textPanel);
     m_superscript = toolButton(QStringLiteral("x\u00B2"), "ToolButton3", true, m_textPanel);
     QToolButton* copy = toolButton(QStringLiteral("Copy"), "ToolButton4", false, m_textPanel);

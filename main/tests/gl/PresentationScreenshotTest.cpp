@@ -2,8 +2,9 @@
 // (xvfb-run): the page composer opened fresh, New, CreatePict through the
 // picture editor (saved there), a centred text block, Save as a package, a
 // new page, then Open of the package. The windows are saved as
-// "PresentEditor.png", "PresentPage.png" and "PresentOpened.png" in the
-// folder named by TABULO_TEST_OUTPUT (the build's test output).
+// "PresentEditor.png", "PresentEditorTexts.png", "PresentPage.png" and
+// "PresentOpened.png" in the folder named by TABULO_TEST_OUTPUT (the build's
+// test output).
 
 #include "main/ui/ModuleLauncherMenu.h"
 #include "presentation/core/PresentationPackage.h"
@@ -17,6 +18,7 @@
 #include <QDir>
 #include <QFile>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QTimer>
 #include <QToolButton>
 #include <functional>
@@ -56,8 +58,13 @@ TEST_F(PresentationScreenshot, NewPictureTextSaveAndOpen) {
             editorWatch = onNextModal(
                 composer,
                 [&](QWidget* editor) {
+                    editor->resize(1600, 1200);
                     QApplication::processEvents();
                     saveShot(editor, QStringLiteral("PresentEditor.png"));
+                    editor->findChild<QRadioButton*>(QStringLiteral("RadioButton5"))
+                        ->setChecked(true); // Texts
+                    QApplication::processEvents();
+                    saveShot(editor, QStringLiteral("PresentEditorTexts.png"));
                 },
                 &editorSeen);
             composer->findChild<QPushButton*>(QStringLiteral("BitBtn5"))->click(); // CreatePict
