@@ -432,6 +432,24 @@ TEST_F(MatrixFileTest, CsvRoundTrip) {
     EXPECT_EQ(table, t);
 }
 
+TEST_F(MatrixFileTest, ATableHoldsLittleMoreThanItsFile) {
+    // 50 columns of 400 values with Czech names (read as Windows-1250 and
+    // kept beyond Latin-1): every cell was once a string of its own, eleven
+    // times the file's size.
+    QByteArray dat = "t\r\n50\r\n400\r\n";
+    for (int c = 1; c <= 50; ++c) {
+        dat += "S\xcd\x8d " + QByteArray::number(c).leftJustified(16) + "\r\n";
+        for (int r = 1; r <= 400; ++r)
+            dat += QByteArray::number(r * 0.25 - c, 'f', 3).rightJustified(10) + "#\r\n";
+    }
+    for (int r = 1; r <= 400; ++r)
+        dat += QByteArray("row ").append(QByteArray::number(r)).leftJustified(20) + "#\r\n";
+    ASSERT_TRUE(ReadMatrixFile(root.writeBytes("m.dat", dat), table, lines).ok);
+    EXPECT_EQ(table.cell(3, 0), QStringLiteral("S\u00cd\u0164 3               "));
+    EXPECT_EQ(table.number(2, 4), 4 * 0.25 - 2);
+    EXPECT_LT(table.storageBytes(), size_t(dat.size()) * 3 / 2);
+}
+
 TEST_F(MatrixFileTest, NormalizeNumericCellsReformatsNumbersAndKeepsText) {
     // One body cell at a time: what it becomes, and whether it counts as text.
     struct Case {
