@@ -1,7 +1,7 @@
 // The splash animation's state: the about panel's tick limit, the frame-time
 // factor k and the bounds of the motion.
 #include "main/core/SplashAnimation.h"
-#include "main/core/SphereMesh.h"
+#include "shared/numerics/GlGeometry.h"
 
 #include <cmath>
 #include <gtest/gtest.h>

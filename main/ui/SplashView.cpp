@@ -1,15 +1,13 @@
 #include "main/ui/SplashView.h"
 
+#include "shared/gui/FixedFunctionGl.h"
+
 #include <QFileInfo>
 #include <QGuiApplication>
 #include <QImageReader>
-#include <QOffscreenSurface>
 #include <QOpenGLContext>
 #include <QOpenGLFunctions_2_0>
-#include <QOpenGLVersionFunctionsFactory>
 #include <QScreen>
-#include <cmath>
-#include <numbers>
 
 namespace tabulo {
 
@@ -17,54 +15,14 @@ namespace {
 
 constexpr int kTextureSide = 256;
 
-QOpenGLFunctions_2_0* fixedFunctions(QOpenGLContext* context) {
-    if (!context || context->isOpenGLES()) return nullptr;
-    return QOpenGLVersionFunctionsFactory::get<QOpenGLFunctions_2_0>(context);
-}
-
-// Column-major perspective matrix (what gluPerspective multiplies by).
-void perspective(double fovyDegrees, double aspect, double zNear, double zFar, double m[16]) {
-    const double f = 1.0 / std::tan(fovyDegrees * std::numbers::pi / 360.0);
-    for (int i = 0; i < 16; ++i)
-        m[i] = 0.0;
-    m[0] = f / aspect;
-    m[5] = f;
-    m[10] = (zFar + zNear) / (zNear - zFar);
-    m[11] = -1.0;
-    m[14] = 2.0 * zFar * zNear / (zNear - zFar);
-}
-
 } // namespace
 
 QSurfaceFormat splashSurfaceFormat() {
-    QSurfaceFormat format;
-    format.setRenderableType(QSurfaceFormat::OpenGL);
-    format.setVersion(2, 1);
-    format.setProfile(QSurfaceFormat::CompatibilityProfile);
-    format.setDepthBufferSize(24);
-    format.setStencilBufferSize(0);
-    format.setRedBufferSize(8);
-    format.setGreenBufferSize(8);
-    format.setBlueBufferSize(8);
-    format.setSwapBehavior(QSurfaceFormat::DoubleBuffer);
-    return format;
+    return fixedFunctionFormat(0);
 }
 
 QString probeSplashOpenGL() {
-    QOpenGLContext context;
-    context.setFormat(splashSurfaceFormat());
-    if (!context.create()) return QStringLiteral("Orbiscope Viewer, Cant create a GL rendering context");
-    QOffscreenSurface surface;
-    surface.setFormat(context.format());
-    surface.create();
-    if (!surface.isValid() || !context.makeCurrent(&surface))
-        return QStringLiteral("Orbiscope Viewer, Cant activate the GL rendering context");
-    const QSurfaceFormat got = context.format();
-    const bool fixedPipeline = !context.isOpenGLES() && got.profile() != QSurfaceFormat::CoreProfile;
-    const bool ok = fixedPipeline && got.depthBufferSize() > 0 && fixedFunctions(&context) != nullptr;
-    context.doneCurrent();
-    if (!ok) return QStringLiteral("Orbiscope Viewer, Cant find a suitable PixelFormat");
-    return {};
+    return probeFixedFunctionOpenGL(splashSurfaceFormat());
 }
 
 QImage loadSplashTexture(const QString& path, QString* error) {
@@ -168,9 +126,9 @@ void SplashView::paintGL() {
 
     f->glMatrixMode(GL_PROJECTION);
     f->glLoadIdentity();
-    double projection[16];
-    perspective(30.0, double(screen.width()) / double(std::max(1, screen.height())), 1.0, 50.0, projection);
-    f->glMultMatrixd(projection);
+    const auto projection =
+        perspectiveMatrix(30.0, double(screen.width()) / double(std::max(1, screen.height())), 1.0, 50.0);
+    f->glMultMatrixd(projection.data());
     f->glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
 
     if (!m_animation) return;

@@ -3,8 +3,8 @@
 // textured, lit sphere over the main window's client area. The view only
 // draws the state it is given; the main window's timer advances it.
 
-#include "main/core/SphereMesh.h"
 #include "main/core/SplashAnimation.h"
+#include "shared/numerics/GlGeometry.h"
 
 #include <QImage>
 #include <QOpenGLWidget>

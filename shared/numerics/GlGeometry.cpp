@@ -1,9 +1,20 @@
-#include "main/core/SphereMesh.h"
+#include "shared/numerics/GlGeometry.h"
 
 #include <cmath>
 #include <numbers>
 
 namespace tabulo {
+
+std::array<double, 16> perspectiveMatrix(double fovyDegrees, double aspect, double zNear, double zFar) {
+    const double f = 1.0 / std::tan(fovyDegrees * std::numbers::pi / 360.0);
+    std::array<double, 16> m{};
+    m[0] = f / aspect;
+    m[5] = f;
+    m[10] = (zFar + zNear) / (zNear - zFar);
+    m[11] = -1.0;
+    m[14] = 2.0 * zFar * zNear / (zNear - zFar);
+    return m;
+}
 
 SphereMesh buildSphere(double radius, int slices, int stacks) {
     SphereMesh mesh;

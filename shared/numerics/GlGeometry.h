@@ -1,0 +1,32 @@
+#pragma once
+// What the fixed-function OpenGL views need of GLU, written here: the
+// perspective matrix of gluPerspective and the quadric sphere of gluSphere.
+
+#include <array>
+#include <vector>
+
+namespace tabulo {
+
+// The column-major matrix gluPerspective multiplies the current one by: a
+// vertical field of view in degrees, width / height, near and far planes.
+std::array<double, 16> perspectiveMatrix(double fovyDegrees, double aspect, double zNear, double zFar);
+
+struct SphereVertex {
+    float x, y, z;    // position
+    float nx, ny, nz; // unit normal
+    float s, t;       // texture coordinates
+};
+
+// A sphere as stacks of quad strips with normals and texture coordinates,
+// laid out as the classic GLU quadric sphere (axis along z, s around the
+// axis, t from the -z pole to the +z pole).
+struct SphereMesh {
+    int slices = 0;
+    int stacks = 0;
+    // stacks strips of 2 * (slices + 1) vertices each, for GL_QUAD_STRIP.
+    std::vector<std::vector<SphereVertex>> strips;
+};
+
+SphereMesh buildSphere(double radius, int slices, int stacks);
+
+} // namespace tabulo
