@@ -1,0 +1,57 @@
+#pragma once
+// A formula surface: the memo's Pascal body of z = f(x, y) is wrapped into
+// the library source "zFunkce.dpr" of the compile folder, built by the
+// compile service, loaded by the user-function helper and sampled on the
+// grid of the six fields in one batch. Errors come back as the texts the
+// window shows, in order.
+
+#include "plot3d/core/numerics/FormulaGrid.h"
+#include "shared/userfn/UserFunctionSettings.h"
+
+#include <QString>
+#include <QStringList>
+#include <optional>
+
+namespace tabulo::plot3d {
+
+inline const QString kFormulaSourceName = QStringLiteral("zFunkce.dpr");
+inline const QString kDivisionsOutOfRangeText = QStringLiteral("Number of divisions out of range");
+inline const QString kCompileFailedText = QStringLiteral("Error in compilation of function");
+inline const QString kCalculationFailedText = QStringLiteral("Error in calculation of function");
+inline constexpr int kMaxDivisions = 1000;
+
+// The memo's first lines in both windows.
+QStringList defaultFormulaLines();
+
+// "zFunkce.dpr": the memo lines verbatim (empty lines too) as the body of
+// ZavisleProm(x,y:Double):Double.
+QStringList formulaSource(const QStringList& memoLines);
+
+// The texts of "X begin", "X end", "X div to", "Y begin", "Y end", "Y div to".
+struct GridFieldTexts {
+    QString xBegin, xEnd, xDivisions, yBegin, yEnd, yDivisions;
+};
+
+// The fields as numbers ("." as the decimal separator) and whole division
+// counts from `minDivisions` to 1000. A field that does not convert gives its
+// conversion message, a count outside the range "Number of divisions out of
+// range".
+std::optional<GridFields> parseGridFields(const GridFieldTexts& texts, int minDivisions, QString* message);
+
+struct FormulaSurface {
+    XyzTable table;       // the sampled grid when `messages` is empty
+    QStringList messages; // error boxes, in order
+    bool ok() const { return messages.isEmpty(); }
+};
+
+// Writes and builds "zFunkce.dpr" in `compileDir` (the old source and
+// library are removed first), loads the library in the helper, samples
+// ZavisleProm on `grid` and releases the library. A missing compiler or
+// source gives its message and then "Error in compilation of function", as
+// does a source that builds no library or a library without ZavisleProm; a
+// fault or overrun of the user's code while sampling gives "Error in
+// calculation of function". Samples that are not finite are missing values.
+FormulaSurface compileAndSample(const QString& compileDir, const QStringList& memoLines,
+                                const FormulaGrid& grid, const userfn::UserFunctionSettings& settings);
+
+} // namespace tabulo::plot3d

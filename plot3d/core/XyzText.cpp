@@ -1,0 +1,93 @@
+#include "plot3d/core/XyzText.h"
+
+#include "plot3d/core/numerics/ColumnPicking.h"
+#include "shared/core/NumberParse.h"
+#include "shared/core/NumberText.h"
+#include "shared/core/TextHelpers.h"
+
+#include <algorithm>
+#include <optional>
+#include <utility>
+
+namespace tabulo::plot3d {
+
+namespace {
+
+// A cell's value: nullopt for a blank cell, `error` set for a non-number.
+std::optional<double> cellValue(const QString& cell, QString& error) {
+    const QString text = RemoveBlanks(cell);
+    if (text.isEmpty()) return std::nullopt;
+    const std::optional<double> v = parseNumber(text);
+    if (!v) error = conversionErrorText(text);
+    return v;
+}
+
+} // namespace
+
+XyzConversion xyzFromText(const TextTable& grid, const QString& missingHeaderText) {
+    XyzConversion out;
+    const int nx = grid.colCount() - 1, ny = grid.rowCount() - 1;
+    if (nx < 1 || ny < 1) {
+        out.table = XyzTable(std::max(nx, 0), std::max(ny, 0));
+        return out;
+    }
+    for (int c = 1; c <= nx; ++c)
+        if (RemoveBlanks(grid.cell(c, 0)).isEmpty()) return {XyzTable(), missingHeaderText, false};
+    for (int r = 1; r <= ny; ++r)
+        if (RemoveBlanks(grid.cell(0, r)).isEmpty()) return {XyzTable(), missingHeaderText, false};
+
+    XyzTable t(nx, ny);
+    QString error;
+    for (int c = 1; c <= nx && error.isEmpty(); ++c)
+        t.x(c) = cellValue(grid.cell(c, 0), error).value_or(kMissing);
+    for (int r = 1; r <= ny && error.isEmpty(); ++r)
+        t.y(r) = cellValue(grid.cell(0, r), error).value_or(kMissing);
+    for (int r = 1; r <= ny && error.isEmpty(); ++r)
+        for (int c = 1; c <= nx && error.isEmpty(); ++c) {
+            const std::optional<double> v = cellValue(grid.cell(c, r), error);
+            if (v) {
+                t.z(c, r) = *v;
+            } else {
+                out.missingData = true;
+            }
+        }
+    if (!error.isEmpty()) return {XyzTable(), error, false};
+    out.table = std::move(t);
+    return out;
+}
+
+TextTable xyzToText(const XyzTable& table) {
+    TextTable text(table.nx() + 1, table.ny() + 1);
+    const auto put = [&text](int c, int r, double v) {
+        if (!isMissing(v)) text.setCell(c, r, FloatToStr(v));
+    };
+    for (int c = 1; c <= table.nx(); ++c)
+        put(c, 0, table.x(c));
+    for (int r = 1; r <= table.ny(); ++r) {
+        put(0, r, table.y(r));
+        for (int c = 1; c <= table.nx(); ++c)
+            put(c, r, table.z(c, r));
+    }
+    return text;
+}
+
+XyzConversion pickedXyzTable(const TextTable& data, int xColumn, int yColumn, int zColumn) {
+    std::vector<PickedRow> rows;
+    rows.reserve(std::size_t(std::max(data.rowCount() - 1, 0)));
+    for (int r = 1; r < data.rowCount(); ++r) {
+        const QString xs = RemoveBlanks(data.cell(xColumn, r));
+        const QString ys = RemoveBlanks(data.cell(yColumn, r));
+        const QString zs = RemoveBlanks(data.cell(zColumn, r));
+        if (xs.isEmpty() || ys.isEmpty() || zs.isEmpty()) continue;
+        PickedRow row;
+        for (auto [text, value] : {std::pair{&xs, &row.x}, std::pair{&ys, &row.y}, std::pair{&zs, &row.z}}) {
+            const std::optional<double> v = parseNumber(*text);
+            if (!v) return {XyzTable(), conversionErrorText(*text), false};
+            *value = *v;
+        }
+        rows.push_back(row);
+    }
+    return {buildPickedTable(rows), QString(), false};
+}
+
+} // namespace tabulo::plot3d

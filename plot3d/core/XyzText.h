@@ -1,0 +1,40 @@
+#pragma once
+// xyz tables between text and numbers. A table comes in as the text table a
+// matrix-file reader fills (row 0 the x values, column 0 the y values, the
+// body z) or as three picked columns of a data matrix; it goes out as text
+// (15 significant digits) only for files and the matrix hand-off.
+
+#include "plot3d/core/numerics/XyzTable.h"
+#include "shared/core/TextTable.h"
+
+#include <QString>
+
+namespace tabulo::plot3d {
+
+// The header check's messages of the two windows.
+inline const QString kViewerMissingHeaderText = QStringLiteral("Missing data in vectors X or Y");
+inline const QString kShapeMissingHeaderText = QStringLiteral("Missing any x or y in xyzTab");
+
+struct XyzConversion {
+    XyzTable table;
+    QString error;            // "" when the table converted
+    bool missingData = false; // some body cell is empty
+    bool ok() const { return error.isEmpty(); }
+};
+
+// Converts the text table as read: every header value, blanks removed, must
+// be present (else `missingHeaderText`) and a number, and so must every body
+// cell that is not blank (else the conversion message of the cell). Blank
+// body cells are missing values. Cell (0, 0) is ignored.
+XyzConversion xyzFromText(const TextTable& grid, const QString& missingHeaderText);
+
+// The table as text: (nx + 1) x (ny + 1) cells, (0, 0) empty, every value in
+// the general form of 15 significant digits, a missing value "".
+TextTable xyzToText(const XyzTable& table);
+
+// The points table of three columns (1-based) of a data matrix. Rows whose X,
+// Y or Z cell is blank are left out; a kept cell that is not a number stops
+// with its conversion message.
+XyzConversion pickedXyzTable(const TextTable& data, int xColumn, int yColumn, int zColumn);
+
+} // namespace tabulo::plot3d

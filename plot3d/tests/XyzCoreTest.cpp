@@ -1,0 +1,294 @@
+// xyz tables between text and numbers, the shapes window's input steps and
+// the formula chain: with the compile service's stand-in compiler and a
+// stand-in formula library for the steps around the compiler, and once with
+// Free Pascal itself.
+
+#include "plot3d/core/FormulaChain.h"
+#include "plot3d/core/ShapeInput.h"
+#include "plot3d/core/XyzText.h"
+#include "shared/testing/TempRoot.h"
+#include "shared/userfn/UserFunctionCompiler.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <gtest/gtest.h>
+
+using namespace tabulo;
+using namespace tabulo::plot3d;
+using tabulo::testing::TempRoot;
+
+namespace {
+
+// A text table as the matrix-file reader fills it: rows of cells, row 0 the
+// x values and column 0 the y values.
+TextTable grid(const std::vector<QStringList>& rows) {
+    TextTable t(int(rows.front().size()), int(rows.size()));
+    for (int r = 0; r < t.rowCount(); ++r)
+        for (int c = 0; c < t.colCount(); ++c)
+            t.setCell(c, r, rows[std::size_t(r)][c]);
+    return t;
+}
+
+} // namespace
+
+TEST(XyzText, ATableConvertsWithBlankCellsMissing) {
+    const XyzConversion t =
+        xyzFromText(grid({{"Vexa", "1", " 2.5 "}, {"10", "3", ""}, {"20      ", "   ", "-4E2"}}),
+                    kViewerMissingHeaderText);
+    ASSERT_TRUE(t.ok()) << t.error.toStdString();
+    EXPECT_TRUE(t.missingData);
+    EXPECT_EQ(t.table.x(2), 2.5);
+    EXPECT_EQ(t.table.y(2), 20);
+    EXPECT_EQ(t.table.z(1, 1), 3);
+    EXPECT_TRUE(isMissing(t.table.z(2, 1)));
+    EXPECT_EQ(t.table.z(2, 2), -400);
+}
+
+TEST(XyzText, MissingHeadersAndNonNumbersStopWithTheirMessages) {
+    const struct {
+        std::vector<QStringList> rows;
+        QString message;
+    } cases[] = {
+        {{{"", "1", "  "}, {"10", "3", "4"}}, kViewerMissingHeaderText},
+        {{{"", "1", "2"}, {"", "3", "4"}}, kViewerMissingHeaderText},
+        {{{"", "1", "x"}, {"10", "3", "4"}}, QStringLiteral("'x' is not a valid floating point value")},
+        {{{"", "1", "2"}, {"10", "3", "NAN"}}, QStringLiteral("'NAN' is not a valid floating point value")},
+    };
+    for (const auto& c : cases) {
+        const XyzConversion t = xyzFromText(grid(c.rows), kViewerMissingHeaderText);
+        EXPECT_EQ(t.error, c.message);
+        EXPECT_TRUE(t.table.isEmpty());
+    }
+}
+
+TEST(XyzText, TheHandBackTextHas15SignificantDigitsAndBlankMissingCells) {
+    XyzTable t(2, 1);
+    t.x(1) = 0.1 + 0.2;
+    t.x(2) = 1e-5;
+    t.y(1) = -3.8;
+    t.z(1, 1) = 0.398942280401433;
+    const TextTable text = xyzToText(t);
+    EXPECT_EQ(text.colCount(), 3);
+    EXPECT_EQ(text.rowCount(), 2);
+    EXPECT_EQ(text.cell(0, 0), QString());
+    EXPECT_EQ(text.cell(1, 0), QStringLiteral("0.3"));
+    EXPECT_EQ(text.cell(2, 0), QStringLiteral("1E-5"));
+    EXPECT_EQ(text.cell(0, 1), QStringLiteral("-3.8"));
+    EXPECT_EQ(text.cell(1, 1), QStringLiteral("0.398942280401433"));
+    EXPECT_EQ(text.cell(2, 1), QString());
+}
+
+TEST(XyzText, PickingKeepsRowsWithAllThreeCellsAndStopsAtANonNumber) {
+    // Columns: name, X, Y, Z, other.
+    TextTable data = grid({{"Vexa", "X", "Y", "Z", "W"},
+                           {"a", "1", "10", "5", "x"},
+                           {"b", "2", "10", "", "x"},
+                           {"c", "2", "          ", "7", "x"},
+                           {"d", "2", "20", "8", "x"}});
+    XyzConversion t = pickedXyzTable(data, 1, 2, 3);
+    ASSERT_TRUE(t.ok());
+    ASSERT_EQ(t.table.nx(), 2);
+    ASSERT_EQ(t.table.ny(), 2);
+    EXPECT_EQ(t.table.z(1, 1), 5);
+    EXPECT_EQ(t.table.z(2, 2), 8);
+    EXPECT_TRUE(isMissing(t.table.z(2, 1)));
+    t = pickedXyzTable(data, 1, 2, 4);
+    EXPECT_EQ(t.error, QStringLiteral("'x' is not a valid floating point value"));
+}
+
+TEST(ShapeInput, InputSortsNormalisesAndKeepsTheFrameOfTheTableAsRead) {
+    const ShapeInput in = prepareShapeInput(grid({{"", "8", "-2"}, {"3", "10", ""}, {"1", "30", "20"}}));
+    ASSERT_TRUE(in.ok());
+    EXPECT_TRUE(in.missingData);
+    EXPECT_EQ(in.table.x(1), 0.0);    // -2 sorted first
+    EXPECT_EQ(in.table.y(1), 0.0);    // 1 sorted first
+    EXPECT_EQ(in.table.z(1, 1), 0.5); // z(-2, 1) = 20 of 10..30
+    EXPECT_TRUE(isMissing(in.table.z(1, 2)));
+    EXPECT_DOUBLE_EQ(in.frame.left, -3);
+    EXPECT_DOUBLE_EQ(in.frame.top, 3.2);
+
+    // The gap-filled table comes back in [0, 1]; the frame stays that of the
+    // data.
+    ShapeInput filled = in;
+    XyzTable dense(3, 2);
+    for (int c = 1; c <= 3; ++c)
+        dense.x(c) = (c - 1) / 2.0;
+    dense.y(1) = 0;
+    dense.y(2) = 1;
+    dense.body() = {0.5, 0.2, 0.1, 1, 0.8, 0.6};
+    filled.takeFilledTable(dense);
+    EXPECT_FALSE(filled.missingData);
+    EXPECT_EQ(filled.table.nx(), 3);
+    EXPECT_DOUBLE_EQ(filled.table.z(3, 1), 0.0);
+    EXPECT_DOUBLE_EQ(filled.frame.left, -3);
+    EXPECT_DOUBLE_EQ(filled.frame.width, 12);
+
+    EXPECT_EQ(prepareShapeInput(grid({{"", "", "2"}, {"3", "10", "1"}})).error, kShapeMissingHeaderText);
+}
+
+namespace {
+
+class FormulaChainTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        compileDir = root.mkdir(QStringLiteral("Data/Compile")) + QLatin1Char('/');
+        qputenv("FAKE_LIBRARY", FORMULA_FIXTURE);
+        settings = userfn::UserFunctionSettings::load();
+        settings.compilerPath = QStringLiteral(FAKE_COMPILER);
+        settings.compileSeconds = 5;
+        settings.evaluationSeconds = 1;
+    }
+    void TearDown() override { qunsetenv("FAKE_LIBRARY"); }
+    FormulaSurface draw(const QStringList& memo, const GridFields& fields = GridFields{}) const {
+        return compileAndSample(compileDir, memo, viewerFormulaGrid(fields), settings);
+    }
+
+    TempRoot root;
+    QString compileDir;
+    userfn::UserFunctionSettings settings;
+};
+
+} // namespace
+
+TEST_F(FormulaChainTest, TheSourceIsWrittenAfterTheOldFilesAreRemoved) {
+    root.writeBytes(QStringLiteral("Data/Compile/zFunkce.dpr"), "old source\r\n");
+    root.writeBytes(QStringLiteral("Data/Compile/zFunkce.so"), "old library");
+    // The shapes window's memo: the formula, an empty line and a blank.
+    QStringList memo = defaultFormulaLines();
+    memo << QString() << QStringLiteral(" ");
+    const FormulaSurface s = draw(memo);
+    ASSERT_TRUE(s.ok()) << s.messages.join(QLatin1Char('|')).toStdString();
+    EXPECT_EQ(root.readBytes(QStringLiteral("Data/Compile/zFunkce.dpr")),
+              QByteArray("library zFunkce;\r\n"
+                         "  uses SysUtils, Dialogs, Controls;\r\n"
+                         "function ZavisleProm(x,y:Double):Double;\r\n"
+                         "  begin\r\n"
+                         "Result:=1/sqrt(2*Pi)*\r\n"
+                         "exp(-0.5*(sqr(x)+sqr(y)));\r\n"
+                         "\r\n"
+                         " \r\n"
+                         "end;\r\n"
+                         "exports \r\n"
+                         "ZavisleProm;\r\n"
+                         "begin\r\n"
+                         "end.\r\n"));
+    EXPECT_NE(root.readBytes(QStringLiteral("Data/Compile/zFunkce.so")), QByteArray("old library"));
+    // The stand-in library computes the default formula: 40 x 40 values, the
+    // centre (0, 0) at column 20 and row 20.
+    ASSERT_EQ(s.table.nx(), 40);
+    ASSERT_EQ(s.table.ny(), 40);
+    EXPECT_NEAR(s.table.z(20, 20), 0.39894228040143265, 1e-15);
+}
+
+TEST_F(FormulaChainTest, EachFailureGivesItsMessagesInOrder) {
+    // A library file that does not load, and one without ZavisleProm.
+    const QString notALibrary = root.writeBytes(QStringLiteral("not-a-library.so"), "text");
+    const struct {
+        const char* name;
+        QString compiler;
+        QString library;
+        QStringList memo;
+        GridFields fields;
+        QStringList messages;
+    } cases[] = {
+        {"no compiler",
+         root.path(QStringLiteral("no-fpc")),
+         FORMULA_FIXTURE,
+         defaultFormulaLines(),
+         {},
+         {QStringLiteral("File DCC32.EXE was not found !"), kCompileFailedText}},
+        {"syntax error",
+         QStringLiteral(FAKE_COMPILER),
+         FORMULA_FIXTURE,
+         {QStringLiteral("Result:=SYNTAX;")},
+         {},
+         {kCompileFailedText}},
+        {"not loadable",
+         QStringLiteral(FAKE_COMPILER),
+         notALibrary,
+         defaultFormulaLines(),
+         {},
+         {kCompileFailedText}},
+        {"no entry",
+         QStringLiteral(FAKE_COMPILER),
+         QStringLiteral(LIBRARY_WITHOUT_ENTRY),
+         defaultFormulaLines(),
+         {},
+         {kCompileFailedText}},
+        {"fault",
+         QStringLiteral(FAKE_COMPILER),
+         FORMULA_FIXTURE,
+         defaultFormulaLines(),
+         {1000, 1001, 1, 0, 1, 1},
+         {kCalculationFailedText}},
+        {"endless",
+         QStringLiteral(FAKE_COMPILER),
+         FORMULA_FIXTURE,
+         defaultFormulaLines(),
+         {1000, 1002, 1, 0, 1, 1},
+         {kCalculationFailedText}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        settings.compilerPath = c.compiler;
+        qputenv("FAKE_LIBRARY", QFile::encodeName(c.library));
+        const FormulaSurface s = draw(c.memo, c.fields);
+        EXPECT_EQ(s.messages, c.messages);
+        EXPECT_TRUE(s.table.isEmpty());
+    }
+}
+
+TEST_F(FormulaChainTest, NonFiniteSamplesAreMissingValues) {
+    const FormulaSurface s = draw(defaultFormulaLines(), {1002, 1004, 2, 0, 1, 1});
+    ASSERT_TRUE(s.ok());
+    ASSERT_EQ(s.table.nx(), 2);
+    EXPECT_TRUE(isMissing(s.table.z(1, 1))); // x = 1003 gives NaN
+    EXPECT_FALSE(isMissing(s.table.z(2, 1)));
+}
+
+TEST(FormulaFields, TheSixFieldsAreNumbersAndTheDivisionsWholeCountsInRange) {
+    const struct {
+        GridFieldTexts texts;
+        int minDivisions;
+        QString message;
+    } cases[] = {
+        {{"-4", "4", "40", "-4", "4", "40"}, 1, QString()},
+        {{" -4.5 ", "4", "1", "-4", "4", "1000"}, 1, QString()},
+        {{"-4,5", "4", "40", "-4", "4", "40"},
+         1,
+         QStringLiteral("'-4,5' is not a valid floating point value")},
+        {{"-4", "4", "2.5", "-4", "4", "40"}, 1, QStringLiteral("'2.5' is not a valid integer value")},
+        {{"-4", "4", "40", "-4", "4", "0"}, 1, kDivisionsOutOfRangeText},
+        {{"-4", "4", "1001", "-4", "4", "40"}, 1, kDivisionsOutOfRangeText},
+        {{"-4", "4", "1", "-4", "4", "60"}, 2, kDivisionsOutOfRangeText},
+        {{"-4", "4", "-3", "-4", "4", "60"}, 2, kDivisionsOutOfRangeText},
+    };
+    for (const auto& c : cases) {
+        QString message;
+        const std::optional<GridFields> f = parseGridFields(c.texts, c.minDivisions, &message);
+        EXPECT_EQ(message, c.message) << c.texts.xDivisions.toStdString();
+        EXPECT_EQ(f.has_value(), c.message.isEmpty());
+    }
+    QString message;
+    const std::optional<GridFields> f = parseGridFields({" -4.5 ", "4", "1", "-4", "4", "1000"}, 1, &message);
+    ASSERT_TRUE(f);
+    EXPECT_EQ(f->xBegin, -4.5);
+    EXPECT_EQ(f->yDivisions, 1000);
+}
+
+// The default formula built by Free Pascal and sampled by the helper: at
+// (0, 0) it is 1/sqrt(2 pi) = 0.398942280401433 (R: dnorm(0)^2*sqrt(2*pi)).
+TEST_F(FormulaChainTest, TheDefaultFormulaBuiltByFreePascal) {
+    settings.compilerPath = QStringLiteral("/usr/bin/fpc");
+    settings.compileSeconds = 60;
+    ASSERT_FALSE(userfn::resolvedCompiler(settings).isEmpty())
+        << "Free Pascal (package fp-compiler) is missing";
+    const FormulaSurface s = draw(defaultFormulaLines());
+    ASSERT_TRUE(s.ok()) << s.messages.join(QLatin1Char('|')).toStdString();
+    ASSERT_EQ(s.table.nx(), 40);
+    EXPECT_DOUBLE_EQ(s.table.x(20), 0.0);
+    EXPECT_DOUBLE_EQ(s.table.y(20), 0.0);
+    EXPECT_NEAR(s.table.z(20, 20), 0.398942280401433, 1e-15);
+    // z(4, -4) = exp(-16) / sqrt(2 pi) (R: dnorm(4)*dnorm(4)*sqrt(2*pi)).
+    EXPECT_NEAR(s.table.z(40, 40), 4.4895039227874893e-08, 1e-20);
+}
