@@ -1,14 +1,20 @@
-// Exported entry point of Montaro. The window is a placeholder until the 3D
-// viewer is built.
+// Exported entry point of Montaro.
 
 #include "plot3d/montaro/Montaro.h"
-#include "shared/ui/PlaceholderModule.h"
+#include "plot3d/montaro/ui/TNLand.h"
+#include "shared/ui/HelpRouter.h"
 
 using namespace tabulo;
 
-extern "C" void Turistika(int /*helpKind*/, const char* helpFile, const char* progDir, const char* resultsDir,
+extern "C" void Turistika(int helpKind, const char* helpFile, const char* progDir, const char* resultsDir,
                           const char* moduleFolder, const char* presentDir, int mode,
                           unsigned char canPrint) {
-    runPlaceholderEntry("Turistika", mode, helpFile, progDir, resultsDir, moduleFolder, presentDir, nullptr,
-                        nullptr, canPrint);
+    runModuleEntry("Turistika", [&] {
+        const ModuleArgs args =
+            moduleArgs(helpFile, progDir, resultsDir, moduleFolder, presentDir, nullptr, nullptr, canPrint);
+        HelpFileScope help(args.helpFile);
+        montaro::TNLand window(args, helpKind, mode);
+        window.setWindowState(Qt::WindowMaximized);
+        window.exec();
+    });
 }

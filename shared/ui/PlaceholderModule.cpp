@@ -27,12 +27,6 @@ const std::vector<PlaceholderWindow>& placeholderWindows() {
         {"Sorvald", "PrgClass", kAnyMode, "Classification Methods", 10000, kEmptyMatrix, kEscCloses,
          kPointsKept},
         {"Dunmere", "NelinMap", kAnyMode, "Non Linear Mapping", 10300, kEmptyMatrix, kEscCloses, kPointsKept},
-        {"Montaro", "Turistika", 1, "3D-Plot-Interpol - xyzTab", 12700, kEmptyMatrix, kEscCloses,
-         kPointsKept},
-        {"Montaro", "Turistika", 2, "3D-Plot-Interpol", 12750, kEmptyMatrix, kEscCloses, kPointsKept},
-        {"Montaro", "Turistika", 3, "3D-Plot-Aprox - xyzTab", 12800, kEmptyMatrix, kEscCloses, kPointsKept},
-        {"Montaro", "Turistika", 4, "3D-Plot-Aprox", 12850, kEmptyMatrix, kEscCloses, kPointsKept},
-        {"Montaro", "Turistika", kAnyMode, "3D-Plot", 0, kEmptyMatrix, kEscCloses, kPointsKept},
         {"Filigra", "HadrNaDratech", kAnyMode, "3D -> 2D-Shapes", 12200, kNothing, kEscCloses, kPointsKept},
     };
     return rows;

@@ -1,0 +1,104 @@
+#include "plot3d/montaro/core/ViewerExport.h"
+
+#include "presentation/core/PictureDocument.h"
+#include "presentation/core/PictureFile.h"
+#include "shared/core/NumberText.h"
+
+namespace tabulo::montaro {
+
+namespace {
+
+const QString kWhite = QStringLiteral("16777215");
+const QString kFalse = QStringLiteral("False");
+
+QString n(int v) {
+    return QString::number(v);
+}
+
+QString exportRtf() {
+    return QStringLiteral(
+        "{\\rtf1\\ansi\\ansicpg1250\\deff0\\deftab720{\\fonttbl{\\f0\\fswiss\\fcharset238{\\*"
+        "\\fname Arial;}Arial CE;}}{\\colortbl\\red0\\green0\\blue0;}\\deflang1029\\pard\\plain"
+        "\\f0\\fs20 3V-Eziduzavu\\par }");
+}
+
+} // namespace
+
+QStringList viewerExportHeader(const QString& inputFileName, int side) {
+    QString name = inputFileName;
+    name.remove(QLatin1Char('\r'));
+    name.remove(QLatin1Char('\n'));
+    const int j = side / 31;
+    return {QStringLiteral("From Plot ") + name,
+            n(1),
+            n(0),
+            n(0),
+            n(0),
+            n(1), // 2-6: bitmaps, point lines, function lines, shapes, texts
+            n(0),
+            n(side),
+            n(0),
+            n(100), // 7-10: x from, to; left and right per cent
+            n(0),
+            n(side),
+            n(0),
+            n(100), // 11-14: y from, to; top and bottom per cent
+            kWhite,
+            kWhite,
+            kWhite, // 15-17: background, plot rectangle, frame
+            n(0),
+            n(0),
+            n(2), // 18, 19 carried; 20 frame pen
+            n(0),
+            n(100),
+            n(0),
+            n(100), // 21-24 frame rectangle
+            kWhite, // 25 default brush
+            n(j),
+            n(100 - j),
+            n(j),
+            n(100 - j), // 26-29 inner rectangle
+            n(5),
+            n(5),
+            kFalse,
+            kFalse,
+            n(0),
+            n(0), // 30-35 marks
+            n(3),
+            n(3),
+            n(8),
+            n(0),
+            QStringLiteral("Arial"), // 36-40 digits and axis font
+            presentation::kReservedLine,
+            presentation::kReservedLine,
+            presentation::kReservedLine};
+}
+
+QString writeViewerExport(const QString& path, const QString& inputFileName, int side) {
+    using namespace presentation;
+    TextTable bitmaps(kBitmapColumns, 2);
+    const QStringList bitmapRow{QString(), n(1),    n(side / 2), n(side / 2), kLayerTop, n(side),
+                                n(side),   kOpaque, n(100),      n(100),      n(0),      n(0),
+                                n(0),      n(128),  n(128),      n(0),        kFalse};
+    for (int c = 0; c < kBitmapColumns; ++c)
+        bitmaps.setCell(c, 1, bitmapRow[c]);
+    // One point row that the reader drops (its coordinates are empty), and an
+    // empty one.
+    TextTable points(kPointColumns, 3);
+    const QStringList pointRow{n(1), QString(), QString(), n(1), n(5), n(3), n(1)};
+    for (int c = 0; c < kPointColumns; ++c)
+        points.setCell(c, 1, pointRow[c]);
+    const TextTable lines(kLineColumns, 4);
+    const TextTable functionLines(kFunctionLineColumns, 1);
+    const TextTable shapes(kShapeColumns, 21);
+    TextTable texts(kTextColumns, 2);
+    texts.setCell(1, 1, n(1));
+    texts.setCell(2, 1, FloatToStr(side - side / 9.0));
+    texts.setCell(3, 1, FloatToStr(-side / 19.0));
+    texts.setCell(4, 1, exportRtf());
+    texts.setCell(5, 1, n(1));
+    return writePictureDescription(path, viewerExportHeader(inputFileName, side),
+                                   {bitmaps, points, lines, functionLines, shapes, texts});
+}
+
+} // namespace tabulo::montaro

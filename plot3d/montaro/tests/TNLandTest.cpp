@@ -1,0 +1,503 @@
+// The 3D viewer's window without OpenGL: a plain widget stands in for the
+// view and a recording renderer for the offscreen pass. Driven through its
+// controls and the scripted UiServices: the modes, the inputs and their
+// messages, the column picking, the formula with the stand-in compiler, the
+// hand-back on close, and "Copy", "Print" and "Export and run".
+
+#include "plot3d/montaro/ui/TNLand.h"
+
+#include "plot2d/tests/PresentationRecorder.h"
+#include "plot3d/core/FormulaChain.h"
+#include "plot3d/montaro/core/ViewerExport.h"
+#include "shared/core/HandoffChannel.h"
+#include "shared/core/MatrixFile.h"
+#include "shared/core/MatrixHandoff.h"
+#include "shared/testing/ScriptedUiServices.h"
+#include "shared/testing/TempRoot.h"
+#include "shared/ui/HelpRouter.h"
+
+#include <QApplication>
+#include <QGroupBox>
+#include <QImageReader>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QMouseEvent>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QSpinBox>
+#include <gtest/gtest.h>
+
+using namespace tabulo;
+using namespace tabulo::montaro;
+using tabulo::plot2d::ScopedPresentationLink;
+using tabulo::plot2d::testfix::PresentationRecorder;
+using tabulo::testing::ScriptedUiServices;
+using tabulo::testing::TempRoot;
+
+namespace {
+
+// Renders nothing: records what it was asked for and returns a red picture
+// of that size, or fails with `error`.
+struct RecordingRenderer : OffscreenRenderer {
+    QString error;
+    std::vector<SceneTarget> targets;
+    std::vector<bool> surfaceDrawn;
+    OffscreenResult render(const SceneInput& scene, const SceneTarget& target) override {
+        targets.push_back(target);
+        surfaceDrawn.push_back(scene.surface != nullptr && scene.sceneReady);
+        if (!error.isEmpty()) return {QImage(), error};
+        QImage image(target.viewport, QImage::Format_RGB32);
+        image.fill(Qt::red);
+        return {image, QString()};
+    }
+};
+
+// A matrix text file from rows of cells (row 0 the column names, column 0
+// the row names).
+void writeMatrix(const QString& path, const std::vector<QStringList>& rows) {
+    TextTable t(int(rows.front().size()), int(rows.size()));
+    for (int r = 0; r < t.rowCount(); ++r)
+        for (int c = 0; c < t.colCount(); ++c)
+            t.setCell(c, r, rows[std::size_t(r)][c]);
+    ASSERT_TRUE(WriteMatrixFile(path, t, QStringLiteral("test")));
+}
+
+struct LandTest : ::testing::Test {
+    ScriptedUiServices ui;
+    TempRoot root;
+    PresentationRecorder presentation;
+    ScopedPresentationLink link{&presentation};
+    RecordingRenderer renderer;
+    QString progDir;
+    QString surfaceFile;
+
+    void SetUp() override {
+        progDir = root.path() + QLatin1Char('/');
+        for (const char* folder : {"Data/3D-Graphic", "Data/Results", "Data/Presentation", "Data/Compile"})
+            root.mkdir(QString::fromLatin1(folder));
+        // x headers 3, 1, 2 and y headers 20, 10: unsorted.
+        surfaceFile = root.path(QStringLiteral("Data/3D-Graphic/Surface.plt"));
+        writeMatrix(surfaceFile, {{"", "3", "1", "2"}, {"20", "23", "21", "22"}, {"10", "13", "11", "12"}});
+        ClearHandoff(progDir);
+        qputenv("FAKE_LIBRARY", FORMULA_FIXTURE);
+    }
+    void TearDown() override {
+        ClearHandoff(progDir);
+        qunsetenv("FAKE_LIBRARY");
+    }
+
+    std::unique_ptr<TNLand> window(int mode, bool canPrint = false) {
+        const ModuleArgs args{QString(),
+                              progDir,
+                              QStringLiteral("Results"),
+                              QStringLiteral("3D-Graphic"),
+                              QStringLiteral("Presentation"),
+                              1,
+                              1,
+                              canPrint};
+        LandOptions options;
+        options.openGl = false;
+        auto w = std::make_unique<TNLand>(args, HelpKind, mode, options);
+        w->setOffscreenRenderer(&renderer);
+        userfn::UserFunctionSettings settings = userfn::UserFunctionSettings::load();
+        settings.compilerPath = QStringLiteral(FAKE_COMPILER);
+        settings.evaluationSeconds = 2;
+        w->setUserFunctionSettings(settings);
+        return w;
+    }
+    template <typename T> static T* child(QWidget& w, const char* name) {
+        T* c = w.findChild<T*>(QString::fromLatin1(name));
+        EXPECT_NE(c, nullptr) << name;
+        return c;
+    }
+    static void click(QWidget& w, const char* name) { child<QPushButton>(w, name)->click(); }
+    static QString label(QWidget& w) { return child<QLabel>(w, "Label1")->text(); }
+    // What the window handed back: the name ("" when nothing) and the table.
+    std::pair<QString, TextTable> handedBack() {
+        QString name;
+        TextTable table;
+        GetMatrix(name, progDir, table);
+        return {name, table};
+    }
+    void readSurface(TNLand& w, const QString& file) {
+        ui.openAnswers.push_back(file);
+        click(w, "Button1");
+    }
+};
+
+} // namespace
+
+TEST_F(LandTest, EachModeShowsItsCaptionHelpAndInputs) {
+    const struct {
+        int mode;
+        const char* caption;
+        int help;
+        bool tables;
+        const char* fitGroup;
+    } cases[] = {
+        {1, "3D-Plot-Interpol - xyzTab", 12700, true, " Interpolation "},
+        {2, "3D-Plot-Interpol", 12750, false, " Interpolation "},
+        {3, "3D-Plot-Aprox - xyzTab", 12800, true, " Aproximation "},
+        {4, "3D-Plot-Aprox", 12850, false, " Aproximation "},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.mode);
+        auto w = window(c.mode);
+        EXPECT_EQ(w->windowTitle(), QString::fromLatin1(c.caption));
+        EXPECT_EQ(helpContext(w.get()), c.help);
+        EXPECT_EQ(helpContext(child<QWidget>(*w, "SpinButton7")), c.help);
+        EXPECT_EQ(helpContext(child<QWidget>(*w, "Button2")), 0);
+        EXPECT_EQ(!child<QGroupBox>(*w, "GroupBox1")->isHidden(), c.tables);
+        EXPECT_EQ(!child<QGroupBox>(*w, "GroupBox2")->isHidden(), c.tables);
+        EXPECT_EQ(!child<QGroupBox>(*w, "GroupBox9")->isHidden(), !c.tables);
+        EXPECT_EQ(!child<QListWidget>(*w, "ListBox1")->isHidden(), !c.tables);
+        EXPECT_EQ(child<QGroupBox>(*w, "GroupBox4")->title(), QString::fromLatin1(c.fitGroup));
+        EXPECT_EQ(child<QSpinBox>(*w, "SpinEdit1")->value(), 3);
+        EXPECT_EQ(label(*w), QStringLiteral("Prepare data"));
+        for (const char* name : {"BitBtn2", "Button4", "Button6", "Button2", "Button8"})
+            EXPECT_FALSE(child<QWidget>(*w, name)->isEnabled()) << name;
+        for (const char* name : {"GroupBox3", "GroupBox4", "GroupBox6", "GroupBox7", "GroupBox8"})
+            EXPECT_FALSE(child<QWidget>(*w, name)->isEnabled()) << name;
+    }
+    // The spin edit sets the density (interpolation) or the Bezier degree.
+    auto w = window(1);
+    EXPECT_EQ(w->density(), 60);
+    child<QSpinBox>(*w, "SpinEdit1")->setValue(5);
+    EXPECT_EQ(w->density(), 100);
+    w = window(3);
+    child<QSpinBox>(*w, "SpinEdit1")->setValue(2);
+    EXPECT_EQ(w->session().bezierDegree, 2);
+    // A mode the window does not know: the bare window.
+    w = window(0);
+    EXPECT_EQ(w->windowTitle(), QStringLiteral("3D-Plot"));
+    EXPECT_TRUE(child<QGroupBox>(*w, "GroupBox1")->isHidden());
+    EXPECT_TRUE(child<QGroupBox>(*w, "GroupBox9")->isHidden());
+}
+
+TEST_F(LandTest, ASurfaceFileIsSortedShownAndHandedBackUnderItsName) {
+    auto w = window(1);
+    readSurface(*w, surfaceFile);
+    EXPECT_TRUE(ui.messages.empty()) << ui.messageTexts().join(QLatin1Char('|')).toStdString();
+    EXPECT_EQ(ui.openRequests.back().title, QStringLiteral("3D-Surface"));
+    EXPECT_EQ(ui.openRequests.back().folder, progDir + QStringLiteral("Data/3D-Graphic/"));
+    EXPECT_EQ(w->windowTitle(), QStringLiteral("3D-Plot-Interpol - xyzTab, File: ") + surfaceFile);
+    const LandSession& s = w->session();
+    EXPECT_TRUE(s.sceneReady && s.surfaceShown && !s.pointsShown && !s.normalsFlipped);
+    EXPECT_EQ(s.surface().x(1), 1);
+    EXPECT_EQ(s.surface().y(1), 10);
+    EXPECT_EQ(s.surface().z(1, 1), 11);
+    EXPECT_EQ(s.displaySurface().z(3, 2), 0.5);
+    EXPECT_EQ(label(*w), QStringLiteral("Draw"));
+    for (const char* name : {"BitBtn2", "Button4", "Button8", "GroupBox3", "GroupBox8"})
+        EXPECT_TRUE(child<QWidget>(*w, name)->isEnabled()) << name;
+    EXPECT_FALSE(child<QWidget>(*w, "Button6")->isEnabled()); // "Calculate" comes later
+
+    // A later read that fails keeps the surface, no longer shown; it still
+    // goes back under the name of the file it came from.
+    readSurface(*w, root.path(QStringLiteral("Data/3D-Graphic/missing.plt")));
+    ASSERT_FALSE(ui.messages.empty());
+    EXPECT_EQ(ui.messages.back().text, QStringLiteral("Error at reading of data"));
+    EXPECT_FALSE(w->session().sceneReady);
+    w->reject(); // closing: the hand-back
+    const auto [name, table] = handedBack();
+    EXPECT_EQ(name, surfaceFile);
+    EXPECT_EQ(table.cell(1, 0).trimmed(), QStringLiteral("1"));
+    EXPECT_EQ(table.cell(0, 2).trimmed(), QStringLiteral("20"));
+    EXPECT_EQ(table.cell(3, 2), QStringLiteral("23"));
+}
+
+TEST_F(LandTest, TablesWithoutHeadersOrNumbersAreRefused) {
+    const QString noHeader = root.path(QStringLiteral("Data/3D-Graphic/NoHeader.plt"));
+    writeMatrix(noHeader, {{"", "1", "  "}, {"10", "3", "4"}});
+    const QString text = root.path(QStringLiteral("Data/3D-Graphic/Text.plt"));
+    writeMatrix(text, {{"", "1", "2"}, {"10", "3", "abc"}});
+    auto w = window(3);
+    readSurface(*w, noHeader);
+    ui.openAnswers.push_back(text);
+    click(*w, "Button5");
+    EXPECT_EQ(ui.messageTexts(), (QStringList{QStringLiteral("Missing data in vectors X or Y"),
+                                              QStringLiteral("'abc' is not a valid floating point value")}));
+    EXPECT_FALSE(w->session().sceneReady);
+    EXPECT_FALSE(child<QWidget>(*w, "BitBtn2")->isEnabled());
+    // Nothing was read: nothing goes back.
+    w->reject(); // closing: the hand-back
+    EXPECT_EQ(handedBack().first, QString());
+    EXPECT_FALSE(HandoffChannel::instance().hasText());
+}
+
+TEST_F(LandTest, PointsSetTheBezierLimitAndHandNothingBack) {
+    // 26 points on a 6 x 5 grid with 4 gaps: degree 4 at most.
+    std::vector<QStringList> rows{{"", "1", "2", "3", "4", "5", "6"}};
+    int n = 0;
+    for (int r = 1; r <= 5; ++r) {
+        QStringList row{QString::number(10 * r)};
+        for (int c = 1; c <= 6; ++c)
+            row << (r == 5 && c > 2 ? QString() : QString::number(++n));
+        rows.push_back(row);
+    }
+    ASSERT_EQ(n, 26);
+    const QString points = root.path(QStringLiteral("Data/3D-Graphic/Points.plt"));
+    writeMatrix(points, rows);
+    auto w = window(3);
+    ui.openAnswers.push_back(points);
+    click(*w, "Button5");
+    ASSERT_TRUE(ui.messages.empty()) << ui.messageTexts().join(QLatin1Char('|')).toStdString();
+    EXPECT_EQ(ui.openRequests.back().title, QStringLiteral("3D-Point at surface"));
+    EXPECT_TRUE(w->session().pointsShown && w->session().sceneReady && !w->session().surfaceShown);
+    EXPECT_EQ(child<QSpinBox>(*w, "SpinEdit1")->maximum(), 4);
+    EXPECT_EQ(child<QSpinBox>(*w, "SpinEdit1")->value(), 4);
+    EXPECT_TRUE(child<QWidget>(*w, "GroupBox4")->isEnabled());
+    w->reject(); // closing: the hand-back
+    EXPECT_EQ(handedBack().first, QString());
+}
+
+TEST_F(LandTest, ThreeClicksPickXYAndZAndBuildThePointsTable) {
+    const QString data = root.path(QStringLiteral("Data/3D-Graphic/Data.dat"));
+    writeMatrix(data, {{"", "Z", "X", "Y"},
+                       {"a", "1", "0", "10"},
+                       {"b", "2", "0", "20"},
+                       {"c", "3", "0.0005", "10"},
+                       {"d", "4", "1", ""},
+                       {"e", "5", "1", "20"}});
+    auto w = window(4);
+    ui.openAnswers.push_back(data);
+    click(*w, "Button7");
+    auto* list = child<QListWidget>(*w, "ListBox1");
+    ASSERT_EQ(list->count(), 3);
+    EXPECT_TRUE(list->isEnabled());
+    EXPECT_EQ(list->item(1)->text(), QStringLiteral("X"));
+    EXPECT_EQ(label(*w), QStringLiteral("Select X"));
+    w->pickColumn(1);
+    EXPECT_EQ(label(*w), QStringLiteral("Select Y"));
+    w->pickColumn(2);
+    EXPECT_EQ(label(*w), QStringLiteral("Select Z"));
+    EXPECT_FALSE(w->session().pointsShown);
+    w->pickColumn(0);
+    EXPECT_EQ(label(*w), QStringLiteral("Select X"));
+    const LandSession& s = w->session();
+    ASSERT_TRUE(s.pointsShown);
+    // X: 0, 0.0005, 1 (row d has no Y); Y: 10, 20.
+    ASSERT_EQ(s.points().nx(), 3);
+    ASSERT_EQ(s.points().ny(), 2);
+    EXPECT_EQ(s.points().z(1, 2), 2);
+    EXPECT_EQ(s.points().z(2, 1), 3);
+    EXPECT_TRUE(plot3d::isMissing(s.points().z(3, 1)));
+    EXPECT_EQ(s.ranges().x.max, 1);
+    EXPECT_EQ(child<QSpinBox>(*w, "SpinEdit1")->maximum(), 5); // 4 points
+    EXPECT_TRUE(child<QWidget>(*w, "GroupBox3")->isEnabled());
+}
+
+TEST_F(LandTest, TheFormulaDrawsItsSurfaceWithTheViewReset) {
+    auto w = window(1);
+    readSurface(*w, surfaceFile);
+    w->show();
+    auto* view = child<QWidget>(*w, "View");
+    QMouseEvent press(QEvent::MouseButtonPress, QPointF(10, 10), view->mapToGlobal(QPointF(10, 10)),
+                      Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
+    QMouseEvent move(QEvent::MouseMove, QPointF(30, 5), view->mapToGlobal(QPointF(30, 5)), Qt::NoButton,
+                     Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(view, &press);
+    QApplication::sendEvent(view, &move);
+    EXPECT_EQ(w->viewState().angleX, -40);
+    EXPECT_EQ(w->viewState().angleY, 4);
+
+    click(*w, "Button3");
+    ASSERT_TRUE(ui.messages.empty()) << ui.messageTexts().join(QLatin1Char('|')).toStdString();
+    EXPECT_EQ(ui.busyDepth, 0);
+    EXPECT_GT(ui.maxBusyDepth, 0);
+    const LandSession& s = w->session();
+    EXPECT_TRUE(s.surfaceShown && s.sceneReady && s.normalsFlipped && !s.pointsShown);
+    ASSERT_EQ(s.surface().nx(), 40);
+    EXPECT_DOUBLE_EQ(s.surface().y(1), 3.8);
+    EXPECT_EQ(w->viewState().angleX, -60);
+    EXPECT_EQ(w->viewState().angleY, -1);
+    EXPECT_EQ(label(*w), QStringLiteral("Examine"));
+    EXPECT_TRUE(child<QRadioButton>(*w, "RadioButton2")->isChecked());
+    // A computed surface goes back as "3D-Surface.dat" of the results
+    // folder, never over the file read before.
+    w->reject(); // closing: the hand-back
+    const auto [name, table] = handedBack();
+    EXPECT_EQ(name, progDir + QStringLiteral("Data/Results/3D-Surface.dat"));
+    EXPECT_EQ(table.colCount(), 41);
+    EXPECT_EQ(table.cell(1, 0).trimmed(), QStringLiteral("-3.8"));
+}
+
+TEST_F(LandTest, FormulaErrorsStopWithTheirMessages) {
+    const struct {
+        const char* name;
+        QString field; // "X div to"
+        QString memo;
+        QString compiler;
+        QStringList messages;
+        bool surfaceLost; // the surface shown before is no longer shown
+    } cases[] = {
+        {"field",
+         QStringLiteral("4x"),
+         QStringLiteral("Result:=1;"),
+         QStringLiteral(FAKE_COMPILER),
+         {QStringLiteral("'4x' is not a valid integer value")},
+         false},
+        {"count",
+         QStringLiteral("1001"),
+         QStringLiteral("Result:=1;"),
+         QStringLiteral(FAKE_COMPILER),
+         {plot3d::kDivisionsOutOfRangeText},
+         false},
+        {"syntax",
+         QStringLiteral("40"),
+         QStringLiteral("Result:=SYNTAX;"),
+         QStringLiteral(FAKE_COMPILER),
+         {plot3d::kCompileFailedText},
+         true},
+        {"no compiler",
+         QStringLiteral("40"),
+         QStringLiteral("Result:=1;"),
+         root.path(QStringLiteral("none")),
+         {QStringLiteral("File DCC32.EXE was not found !"), plot3d::kCompileFailedText},
+         true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        ui.messages.clear();
+        auto w = window(3);
+        userfn::UserFunctionSettings settings = userfn::UserFunctionSettings::load();
+        settings.compilerPath = c.compiler;
+        w->setUserFunctionSettings(settings);
+        readSurface(*w, surfaceFile);
+        child<QLineEdit>(*w, "Edit4")->setText(c.field);
+        child<QPlainTextEdit>(*w, "Memo1")->setPlainText(c.memo);
+        click(*w, "Button3");
+        EXPECT_EQ(ui.messageTexts(), c.messages);
+        EXPECT_EQ(ui.busyDepth, 0);
+        EXPECT_EQ(w->session().surfaceShown, !c.surfaceLost);
+        EXPECT_EQ(w->session().surface().x(1), 1); // the table read stays
+    }
+}
+
+TEST_F(LandTest, CopyPutsTheSquarePictureOnTheClipboardAndInTheResults) {
+    auto w = window(1);
+    readSurface(*w, surfaceFile);
+    w->resize(1400, 700);
+    w->show();
+    click(*w, "Button8");
+    ASSERT_TRUE(ui.messages.empty()) << ui.messageTexts().join(QLatin1Char('|')).toStdString();
+    ASSERT_EQ(renderer.targets.size(), 1u);
+    const SceneTarget& t = renderer.targets[0];
+    EXPECT_TRUE(t.offscreen);
+    EXPECT_EQ(t.pointSize, 4); // 300 dpi
+    EXPECT_EQ(t.lineWidth, 2);
+    EXPECT_TRUE(renderer.surfaceDrawn[0]);
+    const QSize view = w->viewPixelSize();
+    const OffscreenLayout l = offscreenLayout(OffscreenKind::Copy, 300, view.width(), view.height());
+    EXPECT_EQ(t.viewport, QSize(l.renderWidth, l.renderHeight));
+    const QImage& picture = ui.clipboardImage;
+    ASSERT_EQ(picture.size(), QSize(l.renderHeight, l.renderHeight));
+    // The strip left of the block stays white, the block is the render.
+    const int blockStart = l.targetLeft + std::max(0, -l.cropLeft);
+    ASSERT_GT(blockStart, 2);
+    ASSERT_LT(blockStart + 2, picture.width());
+    EXPECT_EQ(picture.pixelColor(blockStart - 2, 5), QColor(Qt::white));
+    EXPECT_EQ(picture.pixelColor(blockStart + 2, 5), QColor(Qt::red));
+    QImageReader jpeg(root.path(QStringLiteral("Data/Results/3D-PlotTemp.jpg")));
+    EXPECT_EQ(jpeg.format(), QByteArray("jpeg"));
+    EXPECT_EQ(jpeg.size(), picture.size());
+}
+
+TEST_F(LandTest, PrintUsesThePrinterResolutionOnlyWhenPrintingIsAvailable) {
+    ui.hasPrinter = true;
+    ui.printFolder = root.mkdir(QStringLiteral("print"));
+    for (const bool canPrint : {true, false}) {
+        SCOPED_TRACE(canPrint);
+        renderer.targets.clear();
+        auto w = window(1, canPrint);
+        readSurface(*w, surfaceFile);
+        click(*w, "Button4");
+        ASSERT_EQ(renderer.targets.size(), 1u);
+        // The PDF printer of the tests has 1200 dpi: point size 1200 / 70.
+        EXPECT_EQ(renderer.targets[0].pointSize, canPrint ? 17 : 4);
+    }
+    EXPECT_EQ(ui.printJobs.size(), 2u);
+    EXPECT_TRUE(ui.messages.empty()) << ui.messageTexts().join(QLatin1Char('|')).toStdString();
+
+    ui.hasPrinter = false;
+    auto w = window(1, false);
+    readSurface(*w, surfaceFile);
+    click(*w, "Button4");
+    EXPECT_EQ(ui.messageTexts(),
+              QStringList{QStringLiteral("There is no default printer currently selected")});
+    EXPECT_EQ(ui.busyDepth, 0);
+}
+
+TEST_F(LandTest, ExportWritesThePictureAndItsDescriptionThenCallsTheEditor) {
+    auto w = window(1, true);
+    readSurface(*w, surfaceFile);
+    w->show();
+    for (const bool userSaves : {false, true}) {
+        SCOPED_TRACE(userSaves);
+        presentation.userSaves = userSaves;
+        click(*w, "BitBtn2");
+    }
+    ASSERT_TRUE(ui.messages.empty()) << ui.messageTexts().join(QLatin1Char('|')).toStdString();
+    ASSERT_EQ(presentation.edits.size(), 2u);
+    EXPECT_EQ(presentation.edits[0].pictSize, 2244);
+    EXPECT_EQ(presentation.edits[0].pixelFormat, 6);
+    EXPECT_TRUE(presentation.pictureFileAtEdit);
+    EXPECT_EQ(presentation.channelAtEdit, QString::fromLatin1("\x01\x02\x03", 3));
+    // The page composer only after the user saved the picture.
+    ASSERT_EQ(presentation.pages.size(), 1u);
+    EXPECT_FALSE(presentation.pages[0].fresh);
+    EXPECT_TRUE(presentation.pages[0].pictReady);
+    EXPECT_TRUE(presentation.pages[0].canPrint);
+    EXPECT_EQ(presentation.pages[0].resultsDir, QStringLiteral("Results"));
+    const QString folder = root.path(QStringLiteral("Data/Presentation/"));
+    QImageReader bitmap(folder + QStringLiteral("IntPresent1.bmp"));
+    EXPECT_EQ(bitmap.format(), QByteArray("bmp"));
+    EXPECT_EQ(bitmap.read().depth(), 32); // read back as RGB32 from 24 bits
+    const QStringList lines =
+        QString::fromLatin1(root.readBytes(QStringLiteral("Data/Presentation/IntPresent.prs")))
+            .split(QStringLiteral("\r\n"));
+    EXPECT_EQ(lines[0], QStringLiteral("From Plot ") + surfaceFile);
+    EXPECT_EQ(lines[7], QStringLiteral("1890"));
+}
+
+TEST_F(LandTest, AFailedRenderHandsNothingToThePresentation) {
+    auto w = window(1);
+    readSurface(*w, surfaceFile);
+    renderer.error = QStringLiteral("3D-Plot, Cant create rendering context");
+    HandoffChannel::instance().clear();
+    click(*w, "BitBtn2");
+    click(*w, "Button8");
+    EXPECT_EQ(ui.messageTexts(), (QStringList{renderer.error, renderer.error}));
+    EXPECT_TRUE(presentation.edits.empty());
+    EXPECT_FALSE(HandoffChannel::instance().hasText());
+    EXPECT_FALSE(QFile::exists(root.path(QStringLiteral("Data/Presentation/IntPresent1.bmp"))));
+    EXPECT_FALSE(QFile::exists(root.path(QStringLiteral("Data/Results/3D-PlotTemp.jpg"))));
+    EXPECT_TRUE(ui.clipboardImage.isNull());
+    EXPECT_EQ(ui.busyDepth, 0);
+}
+
+TEST_F(LandTest, TheExportedDescriptionMatchesTheDocumentedFileByteForByte) {
+    // The golden file was written line by line from the documented layout.
+    const QString path = root.path(QStringLiteral("IntPresent.prs"));
+    ASSERT_EQ(writeViewerExport(path, QStringLiteral("/data/3D-Graphic/\r\nSurface.plt\n"), 1890), QString());
+    QFile golden(TempRoot::sourceDir() + QStringLiteral("/plot3d/montaro/tests/golden/IntPresent.prs"));
+    ASSERT_TRUE(golden.open(QIODevice::ReadOnly));
+    EXPECT_EQ(root.readBytes(QStringLiteral("IntPresent.prs")), golden.readAll());
+}
+
+TEST_F(LandTest, EscInTheColumnListClosesTheWindow) {
+    const QString data = root.path(QStringLiteral("Data/3D-Graphic/Data.dat"));
+    writeMatrix(data, {{"", "X", "Y", "Z"}, {"a", "1", "2", "3"}});
+    auto w = window(2);
+    w->show();
+    ui.openAnswers.push_back(data);
+    click(*w, "Button7");
+    auto* list = child<QListWidget>(*w, "ListBox1");
+    ASSERT_TRUE(list->isEnabled());
+    QKeyEvent esc(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+    QApplication::sendEvent(list, &esc);
+    EXPECT_FALSE(w->isVisible());
+}

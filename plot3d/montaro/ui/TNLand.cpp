@@ -1,0 +1,678 @@
+#include "plot3d/montaro/ui/TNLand.h"
+
+#include "plot2d/window/PresentationLink.h"
+#include "plot3d/core/FormulaChain.h"
+#include "plot3d/montaro/core/ViewerExport.h"
+#include "plot3d/montaro/ui/LandView.h"
+#include "presentation/core/PictureFile.h"
+#include "presentation/render/BitmapObjects.h"
+#include "shared/core/HandoffChannel.h"
+#include "shared/core/MatrixFile.h"
+#include "shared/core/MatrixHandoff.h"
+#include "shared/core/Paths.h"
+#include "shared/core/UiServices.h"
+#include "shared/gui/FixedFunctionGl.h"
+#include "shared/ui/HelpRouter.h"
+#include "shared/userfn/UserFunctionCompiler.h"
+
+#include <QCheckBox>
+#include <QFrame>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QMouseEvent>
+#include <QPagedPaintDevice>
+#include <QPainter>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QResizeEvent>
+#include <QSpinBox>
+#include <QTimer>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+namespace tabulo::montaro {
+
+namespace {
+
+const QString kReadFailedText = QStringLiteral("Error at reading of data");
+const QString kNoPrinterText = QStringLiteral("There is no default printer currently selected");
+const QString kCopyFileName = QStringLiteral("3D-PlotTemp.jpg");
+// The presentation takes this text as "the clipboard holds no picture"; it
+// travels on the hand-off channel, the user's clipboard stays as it is.
+const QString kNoPictureMarker = QString::fromLatin1("\x01\x02\x03", 3);
+constexpr int kPresentationPictureSide = 2244;
+constexpr int kPresentationPixelFormat = 6;
+constexpr int kCopyDpi = 300;
+// The panel's colour, TColor 11206655.
+const QColor kPanelColour(0xFF, 0xFF, 0xAA);
+
+QGroupBox* makeGroup(QWidget* parent, const QString& caption, const char* name) {
+    auto* g = new QGroupBox(caption, parent);
+    g->setObjectName(QLatin1String(name));
+    return g;
+}
+
+QPushButton* makeButton(QWidget* parent, const QString& caption, const char* name) {
+    auto* b = new QPushButton(caption, parent);
+    b->setObjectName(QLatin1String(name));
+    b->setAutoDefault(false);
+    return b;
+}
+
+// A pair of arrow buttons (the up button "up", the down button "down").
+QWidget* makeSpinButton(QWidget* parent, const char* name, const std::function<void(bool up)>& clicked) {
+    auto* box = new QWidget(parent);
+    box->setObjectName(QLatin1String(name));
+    auto* layout = new QVBoxLayout(box);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    for (const bool up : {true, false}) {
+        auto* b = new QToolButton(box);
+        b->setObjectName(up ? QStringLiteral("up") : QStringLiteral("down"));
+        b->setArrowType(up ? Qt::UpArrow : Qt::DownArrow);
+        b->setAutoRepeat(true);
+        b->setFixedSize(22, 14);
+        QObject::connect(b, &QToolButton::clicked, box, [clicked, up] { clicked(up); });
+        layout->addWidget(b);
+    }
+    return box;
+}
+
+QLineEdit* makeField(QWidget* parent, QGridLayout* grid, int row, int col, const QString& label,
+                     const char* name, const QString& text) {
+    auto* caption = new QLabel(label, parent);
+    auto* field = new QLineEdit(text, parent);
+    field->setObjectName(QLatin1String(name));
+    field->setMaximumWidth(60);
+    grid->addWidget(caption, row, col * 2);
+    grid->addWidget(field, row, col * 2 + 1);
+    return field;
+}
+
+// The memo's lines as the package's memo gives them: a final line end adds
+// no empty line.
+QStringList memoLines(const QPlainTextEdit* memo) {
+    QStringList lines = memo->toPlainText().split(QLatin1Char('\n'));
+    if (lines.size() > 1 && lines.last().isEmpty()) lines.removeLast();
+    return lines;
+}
+
+} // namespace
+
+TNLand::TNLand(const ModuleArgs& args, int /*helpKind*/, int mode, LandOptions options)
+    : m_args(args), m_mode(landMode(mode)), m_options(std::move(options)), m_session(mode),
+      m_settings(userfn::UserFunctionSettings::load()), m_offscreen(&m_glOffscreen) {
+    setObjectName(QStringLiteral("NLand"));
+    buildControls();
+    applyMode();
+}
+
+TNLand::~TNLand() = default;
+
+void TNLand::setOffscreenRenderer(OffscreenRenderer* renderer) {
+    m_offscreen = renderer ? renderer : &m_glOffscreen;
+}
+
+void TNLand::buildControls() {
+    setSizeGripEnabled(true);
+    QPalette white = palette();
+    white.setColor(QPalette::Window, Qt::white);
+    setPalette(white);
+    setAutoFillBackground(true);
+
+    // The view fills the window and the panel lies over its left part, as
+    // the view's shift and the offscreen crop expect.
+    auto* panel = new QFrame(this);
+    m_panel = panel;
+    panel->setObjectName(QStringLiteral("Panel1"));
+    QPalette yellow = panel->palette();
+    yellow.setColor(QPalette::Window, kPanelColour);
+    panel->setPalette(yellow);
+    panel->setAutoFillBackground(true);
+    auto* side = new QVBoxLayout(panel);
+
+    if (m_options.openGl) {
+        m_glView = new LandView([this] { return sceneInput(); }, this);
+        m_viewWidget = m_glView;
+    } else {
+        m_viewWidget = new QWidget(this);
+        m_viewWidget->setPalette(white);
+        m_viewWidget->setAutoFillBackground(true);
+    }
+    m_viewWidget->setObjectName(QStringLiteral("View"));
+    m_viewWidget->setCursor(Qt::PointingHandCursor);
+    m_viewWidget->setMinimumSize(200, 200);
+    m_viewWidget->installEventFilter(this);
+    m_viewWidget->lower();
+
+    // Instructions and Close.
+    auto* instructions = makeGroup(panel, QStringLiteral(" Instructions "), "GroupBox5");
+    auto* il = new QVBoxLayout(instructions);
+    m_instructions = new QLabel(QStringLiteral("Prepare data"), instructions);
+    m_instructions->setObjectName(QStringLiteral("Label1"));
+    m_close = makeButton(instructions, QStringLiteral("Close"), "BitBtn1");
+    il->addWidget(m_instructions);
+    il->addWidget(m_close);
+    side->addWidget(instructions);
+
+    // Table input (modes 1 and 3).
+    m_tableInputGroup = makeGroup(panel, QStringLiteral(" Input and  Copy"), "GroupBox1");
+    auto* tl = new QHBoxLayout(m_tableInputGroup);
+    m_inputSurface = makeButton(m_tableInputGroup, QStringLiteral("InpSurf"), "Button1");
+    m_inputPoints = makeButton(m_tableInputGroup, QStringLiteral("InpPoints"), "Button5");
+    m_tableCopy = makeButton(m_tableInputGroup, QStringLiteral("Copy"), "Button8");
+    tl->addWidget(m_inputSurface);
+    tl->addWidget(m_inputPoints);
+    tl->addWidget(m_tableCopy);
+    side->addWidget(m_tableInputGroup);
+
+    // Matrix input (modes 2 and 4), in the same place.
+    m_pickInputGroup = makeGroup(panel, QStringLiteral(" Input and Copy "), "GroupBox9");
+    auto* pl = new QHBoxLayout(m_pickInputGroup);
+    m_inputMatrix = makeButton(m_pickInputGroup, QStringLiteral("Input"), "Button7");
+    m_pickCopy = makeButton(m_pickInputGroup, QStringLiteral("Copy"), "Button2");
+    pl->addWidget(m_inputMatrix);
+    pl->addWidget(m_pickCopy);
+    side->addWidget(m_pickInputGroup);
+    m_columns = new QListWidget(panel);
+    m_columns->setObjectName(QStringLiteral("ListBox1"));
+    m_columns->setEnabled(false);
+    m_columns->setMaximumHeight(120);
+    side->addWidget(m_columns);
+
+    // The formula (modes 1 and 3).
+    m_formulaGroup = makeGroup(panel, QStringLiteral(" By Calculation "), "GroupBox2");
+    auto* fl = new QGridLayout(m_formulaGroup);
+    m_formula = new QPlainTextEdit(m_formulaGroup);
+    m_formula->setObjectName(QStringLiteral("Memo1"));
+    m_formula->setPlainText(plot3d::defaultFormulaLines().join(QLatin1Char('\n')));
+    m_formula->setMaximumHeight(80);
+    fl->addWidget(m_formula, 0, 0, 1, 4);
+    m_xBegin = makeField(m_formulaGroup, fl, 1, 0, QStringLiteral("X begin"), "Edit2", QStringLiteral("-4"));
+    m_xEnd = makeField(m_formulaGroup, fl, 2, 0, QStringLiteral("X end"), "Edit3", QStringLiteral("4"));
+    m_xDivisions =
+        makeField(m_formulaGroup, fl, 3, 0, QStringLiteral("X div to"), "Edit4", QStringLiteral("40"));
+    m_yBegin = makeField(m_formulaGroup, fl, 1, 1, QStringLiteral("Y begin"), "Edit5", QStringLiteral("-4"));
+    m_yEnd = makeField(m_formulaGroup, fl, 2, 1, QStringLiteral("Y end"), "Edit6", QStringLiteral("4"));
+    m_yDivisions =
+        makeField(m_formulaGroup, fl, 3, 1, QStringLiteral("Y div to"), "Edit7", QStringLiteral("40"));
+    m_drawFormula = makeButton(m_formulaGroup, QStringLiteral("Draw"), "Button3");
+    fl->addWidget(m_drawFormula, 4, 0, 1, 4);
+    side->addWidget(m_formulaGroup);
+
+    // Translation and zoom.
+    auto* moves = new QHBoxLayout;
+    m_translation = makeGroup(panel, QStringLiteral(" Translation "), "GroupBox3");
+    auto* trl = new QHBoxLayout(m_translation);
+    const std::pair<const char*, ShiftAxis> shifts[] = {
+        {"SpinButton1", ShiftAxis::X}, {"SpinButton2", ShiftAxis::Y}, {"SpinButton3", ShiftAxis::Z}};
+    for (const auto& [name, axis] : shifts) {
+        const ShiftAxis a = axis;
+        trl->addWidget(makeSpinButton(m_translation, name, [this, a](bool up) {
+            shiftView(m_view, a, up);
+            paintScene();
+        }));
+    }
+    moves->addWidget(m_translation);
+    m_zoom = makeGroup(panel, QStringLiteral(" Zoom "), "GroupBox6");
+    auto* zl = new QHBoxLayout(m_zoom);
+    zl->addWidget(makeSpinButton(m_zoom, "SpinButton7", [this](bool up) {
+        zoomView(m_view, up);
+        paintScene();
+    }));
+    moves->addWidget(m_zoom);
+    side->addLayout(moves);
+
+    // Interpolation or approximation.
+    m_fitGroup = makeGroup(panel, QString(), "GroupBox4");
+    auto* fitl = new QHBoxLayout(m_fitGroup);
+    m_spin = new QSpinBox(m_fitGroup);
+    m_spin->setObjectName(QStringLiteral("SpinEdit1"));
+    m_spin->setRange(1, 5);
+    m_spin->setValue(3);
+    // "Calculate" (interpolation and approximation) is not built yet.
+    m_calculate = makeButton(m_fitGroup, QStringLiteral("Calculate"), "Button6");
+    fitl->addWidget(m_spin);
+    fitl->addWidget(m_calculate);
+    side->addWidget(m_fitGroup);
+
+    // Print, style, presentation.
+    m_printBox = makeGroup(panel, QStringLiteral(" Print box "), "GroupBox7");
+    auto* prl = new QHBoxLayout(m_printBox);
+    m_print = makeButton(m_printBox, QStringLiteral("Print"), "Button4");
+    prl->addWidget(m_print);
+    side->addWidget(m_printBox);
+
+    m_style = makeGroup(panel, QStringLiteral(" Style "), "GroupBox8");
+    auto* sl = new QGridLayout(m_style);
+    m_cage = new QRadioButton(QStringLiteral("Cage"), m_style);
+    m_cage->setObjectName(QStringLiteral("RadioButton1"));
+    m_tile = new QRadioButton(QStringLiteral("Tile"), m_style);
+    m_tile->setObjectName(QStringLiteral("RadioButton2"));
+    m_tile->setChecked(true);
+    m_point = new QRadioButton(QStringLiteral("Point"), m_style);
+    m_point->setObjectName(QStringLiteral("RadioButton3"));
+    m_tilePoint = new QRadioButton(QStringLiteral("Ti/Po"), m_style);
+    m_tilePoint->setObjectName(QStringLiteral("RadioButton4"));
+    m_contour = new QCheckBox(QStringLiteral("Conture"), m_style);
+    m_contour->setObjectName(QStringLiteral("CheckBox1"));
+    sl->addWidget(m_cage, 0, 0);
+    sl->addWidget(m_tile, 0, 1);
+    sl->addWidget(m_point, 1, 0);
+    sl->addWidget(m_tilePoint, 1, 1);
+    sl->addWidget(m_contour, 2, 0, 1, 2);
+    side->addWidget(m_style);
+
+    m_presentation = makeGroup(panel, QStringLiteral(" Modul Presentation "), "GroupBox10");
+    auto* presl = new QHBoxLayout(m_presentation);
+    m_export = makeButton(m_presentation, QStringLiteral("Export and run"), "BitBtn2");
+    presl->addWidget(m_export);
+    side->addWidget(m_presentation);
+    side->addStretch(1);
+    const QSize panelSize = panel->sizeHint();
+    setMinimumSize(panelSize.width() + 200, panelSize.height());
+
+    connect(m_close, &QPushButton::clicked, this, &QDialog::close);
+    connect(m_inputSurface, &QPushButton::clicked, this, [this] { inputSurface(); });
+    connect(m_inputPoints, &QPushButton::clicked, this, [this] { inputPoints(); });
+    connect(m_inputMatrix, &QPushButton::clicked, this, [this] { inputPoints(); });
+    connect(m_columns, &QListWidget::itemClicked, this,
+            [this](QListWidgetItem* item) { pickColumn(m_columns->row(item)); });
+    connect(m_drawFormula, &QPushButton::clicked, this, [this] { drawFormula(); });
+    connect(m_tableCopy, &QPushButton::clicked, this, [this] { copyPicture(); });
+    connect(m_pickCopy, &QPushButton::clicked, this, [this] { copyPicture(); });
+    connect(m_print, &QPushButton::clicked, this, [this] { printPicture(); });
+    connect(m_export, &QPushButton::clicked, this, [this] { exportAndRun(); });
+    for (QRadioButton* b : {m_cage, m_tile, m_point, m_tilePoint})
+        connect(b, &QRadioButton::toggled, this, [this](bool on) {
+            if (on) paintScene();
+        });
+    connect(m_contour, &QCheckBox::toggled, this, [this] { paintScene(); });
+    connect(m_spin, &QSpinBox::valueChanged, this, [this](int value) {
+        if (m_mode.approximation)
+            m_session.bezierDegree = value;
+        else
+            m_density = 20 * value;
+    });
+}
+
+void TNLand::applyMode() {
+    setWindowTitle(m_mode.caption);
+    const int context = m_mode.helpContext;
+    setHelpContext(this, context);
+    for (const char* name :
+         {"GroupBox1",    "GroupBox2",    "GroupBox3",   "GroupBox4",  "GroupBox5",    "GroupBox6",
+          "GroupBox7",    "GroupBox8",    "GroupBox9",   "BitBtn1",    "Button1",      "Button3",
+          "Button4",      "Button5",      "Button6",     "Button7",    "Edit2",        "Edit3",
+          "Edit4",        "Edit5",        "Edit6",       "Edit7",      "RadioButton1", "RadioButton2",
+          "RadioButton3", "RadioButton4", "CheckBox1",   "ListBox1",   "Memo1",        "SpinEdit1",
+          "SpinButton1",  "SpinButton2",  "SpinButton3", "SpinButton7"})
+        if (auto* w = findChild<QWidget*>(QLatin1String(name))) setHelpContext(w, context);
+
+    const bool known = m_mode.helpContext != 0;
+    m_tableInputGroup->setVisible(known && m_mode.tableInput);
+    m_formulaGroup->setVisible(known && m_mode.tableInput);
+    m_pickInputGroup->setVisible(known && !m_mode.tableInput);
+    m_columns->setVisible(known && !m_mode.tableInput);
+
+    m_fitGroup->setTitle(m_mode.fitGroupCaption);
+    m_fitGroup->setToolTip(m_mode.fitGroupHint);
+    m_calculate->setToolTip(m_mode.calculateHint);
+    m_spin->setToolTip(m_mode.spinHint);
+    m_spin->setValue(3);
+    m_density = 60;
+
+    m_compileDir = userfn::compileFolder(m_args.progDir);
+    setOutputsEnabled(false);
+    setViewGroupsEnabled(false);
+    m_fitGroup->setEnabled(false);
+    m_calculate->setEnabled(false);
+}
+
+void TNLand::showEvent(QShowEvent* event) {
+    HandBackDialog::showEvent(event);
+    if (m_activated) return;
+    m_activated = true;
+    if (!m_options.openGl) return;
+    const QString problem =
+        m_options.openGlProbe ? m_options.openGlProbe() : probeFixedFunctionOpenGL(fixedFunctionFormat(8));
+    if (problem.isEmpty()) return;
+    showError(problem);
+    // The window cannot draw: it closes after the message.
+    QTimer::singleShot(0, this, [this] { close(); });
+}
+
+void TNLand::resizeEvent(QResizeEvent* event) {
+    HandBackDialog::resizeEvent(event);
+    m_viewWidget->setGeometry(rect());
+    m_panel->setGeometry(0, 0, m_panel->sizeHint().width(), height());
+}
+
+void TNLand::setViewGroupsEnabled(bool on) {
+    for (QWidget* w : std::initializer_list<QWidget*>{m_translation, m_zoom, m_printBox, m_style})
+        w->setEnabled(on);
+}
+
+void TNLand::setOutputsEnabled(bool on) {
+    for (QWidget* w : std::initializer_list<QWidget*>{m_export, m_print, m_tableCopy, m_pickCopy})
+        w->setEnabled(on);
+}
+
+QSize TNLand::viewPixelSize() const {
+    if (m_glView) return m_glView->pixelSize();
+    const qreal ratio = m_viewWidget->devicePixelRatioF();
+    return QSize(qRound(m_viewWidget->width() * ratio), qRound(m_viewWidget->height() * ratio));
+}
+
+SceneInput TNLand::sceneInput() {
+    const MeshKey key{m_session.revision(), m_view.viewScale, m_contour->isChecked(),
+                      m_session.normalsFlipped};
+    if (!(key == m_meshKey)) {
+        m_surfaceMesh = surfaceMesh(m_session.displaySurface(), key.scale, key.flipped, key.contour);
+        m_pointsMesh = pointSpheres(m_session.displayPoints(), key.scale);
+        m_meshKey = key;
+    }
+    SceneInput scene;
+    scene.view = m_view;
+    scene.style = m_cage->isChecked()        ? DrawStyle::Cage
+                  : m_point->isChecked()     ? DrawStyle::Point
+                  : m_tilePoint->isChecked() ? DrawStyle::TilePoint
+                                             : DrawStyle::Tile;
+    scene.sceneReady = m_session.sceneReady;
+    scene.normalsFlipped = m_session.normalsFlipped;
+    scene.surface = m_session.surfaceShown ? &m_surfaceMesh : nullptr;
+    scene.points = m_session.pointsShown ? &m_pointsMesh : nullptr;
+    return scene;
+}
+
+void TNLand::paintScene() {
+    m_viewWidget->update();
+}
+
+void TNLand::afterTableRead() {
+    setViewGroupsEnabled(true);
+    m_instructions->setText(QStringLiteral("Draw"));
+}
+
+void TNLand::inputSurface() {
+    FileDialogRequest request;
+    request.title = QStringLiteral("3D-Surface");
+    request.filters = {QStringLiteral("Vexa 3D-Surface (*.plt)"), QStringLiteral("Vexa Data (*.dat)"),
+                       QStringLiteral("All (*.*)")};
+    request.filterIndex = 0;
+    request.folder = m_args.modulePath();
+    request.defaultSuffix = QStringLiteral("plt");
+    const QString file = ui().openFileName(request);
+    if (file.isEmpty()) return;
+    m_inputFileName = file;
+    setWindowTitle(m_mode.caption + QStringLiteral(", File: ") + file);
+
+    m_session.clearScene();
+    paintScene();
+    m_calculate->setEnabled(false);
+    m_tile->setChecked(true);
+    TextTable read, lines;
+    QString problem;
+    {
+        BusyGuard busy;
+        if (!ReadMatrixFile(file, read, lines).ok)
+            problem = kReadFailedText;
+        else
+            problem = m_session.takeSurfaceFile(read, file);
+    }
+    if (!problem.isEmpty()) {
+        showError(problem);
+        return;
+    }
+    afterTableRead();
+    paintScene();
+    setOutputsEnabled(true);
+}
+
+void TNLand::inputPoints() {
+    FileDialogRequest request;
+    request.title = QStringLiteral("3D-Point at surface");
+    request.filters = {QStringLiteral("Vexa 3D-Point at surface (*.plt)"),
+                       QStringLiteral("Vexa Data (*.dat)"), QStringLiteral("All (*.*)")};
+    request.filterIndex = 0;
+    request.folder = m_args.modulePath();
+    request.defaultSuffix = QStringLiteral("plt");
+    const QString file = ui().openFileName(request);
+    if (file.isEmpty()) return;
+    m_inputFileName = file;
+    setWindowTitle(m_mode.caption + QStringLiteral(", File: ") + file);
+
+    m_session.clearScene();
+    m_session.pointsShown = false;
+    paintScene();
+    m_tile->setChecked(true);
+    TextTable read, lines;
+    QString problem;
+    {
+        BusyGuard busy;
+        if (!ReadMatrixFile(file, read, lines).ok)
+            problem = kReadFailedText;
+        else
+            problem = m_session.takePointsFile(read);
+    }
+    if (!problem.isEmpty()) {
+        showError(problem);
+        return;
+    }
+    if (m_session.tableInput()) {
+        afterTableRead();
+        m_fitGroup->setEnabled(true);
+        m_spin->setMaximum(m_session.bezierDegree);
+        if (m_mode.approximation) m_spin->setValue(m_session.bezierDegree);
+    } else {
+        m_columns->clear();
+        const TextTable& data = m_session.dataMatrix();
+        for (int c = 1; c < data.colCount(); ++c)
+            m_columns->addItem(data.cell(c, 0).trimmed());
+        m_columns->setEnabled(true);
+        m_columns->setFocus();
+        m_pickState = 1;
+        m_instructions->setText(QStringLiteral("Select X"));
+    }
+    paintScene();
+    setOutputsEnabled(true);
+}
+
+void TNLand::pickColumn(int listIndex) {
+    if (listIndex < 0) return;
+    static const char* const kNext[] = {"Select Y", "Select Z", "Select X"};
+    m_picked[m_pickState - 1] = listIndex + 1;
+    m_instructions->setText(QLatin1String(kNext[m_pickState - 1]));
+    if (m_pickState < 3) {
+        ++m_pickState;
+        return;
+    }
+    m_pickState = 1;
+    const QString problem = m_session.takePickedColumns(m_picked[0], m_picked[1], m_picked[2]);
+    if (!problem.isEmpty()) {
+        showError(problem);
+        return;
+    }
+    setViewGroupsEnabled(true);
+    m_fitGroup->setEnabled(true);
+    m_spin->setMaximum(m_session.bezierDegree);
+    if (m_mode.approximation) m_spin->setValue(m_session.bezierDegree);
+    paintScene();
+}
+
+void TNLand::drawFormula() {
+    QString problem;
+    const std::optional<plot3d::GridFields> fields =
+        plot3d::parseGridFields({m_xBegin->text(), m_xEnd->text(), m_xDivisions->text(), m_yBegin->text(),
+                                 m_yEnd->text(), m_yDivisions->text()},
+                                1, &problem);
+    if (!fields) {
+        showError(problem);
+        return;
+    }
+    m_tile->setChecked(true);
+    m_calculate->setEnabled(false);
+    m_session.pointsShown = false;
+    resetAngles(m_view);
+    m_fitGroup->setEnabled(false);
+    m_session.hideSurface();
+    setViewGroupsEnabled(false);
+    plot3d::FormulaSurface surface;
+    {
+        BusyGuard busy;
+        surface = plot3d::compileAndSample(m_compileDir, memoLines(m_formula),
+                                           plot3d::viewerFormulaGrid(*fields), m_settings);
+    }
+    if (!surface.ok()) {
+        paintScene();
+        for (const QString& message : surface.messages)
+            showError(message);
+        return;
+    }
+    m_session.takeFormulaSurface(std::move(surface.table));
+    paintScene();
+    setOutputsEnabled(true);
+    setViewGroupsEnabled(true);
+    m_instructions->setText(QStringLiteral("Examine"));
+}
+
+std::optional<QImage> TNLand::renderPicture(OffscreenKind kind, int dpi, OffscreenLayout* layoutOut) {
+    const QSize client = viewPixelSize();
+    const OffscreenLayout layout = offscreenLayout(kind, dpi, client.width(), client.height());
+    if (layoutOut) *layoutOut = layout;
+    SceneTarget target;
+    target.viewport = QSize(layout.renderWidth, layout.renderHeight);
+    target.pointSize = float(layout.pointSize);
+    target.lineWidth = float(layout.lineWidth);
+    target.offscreen = true;
+    const OffscreenResult rendered = m_offscreen->render(sceneInput(), target);
+    paintScene();
+    if (!rendered.ok()) {
+        showError(rendered.error);
+        return std::nullopt;
+    }
+    // The square of the render's height; what the block leaves uncovered
+    // stays white.
+    const int side = layout.renderHeight;
+    QImage picture(side, side, QImage::Format_RGB32);
+    picture.fill(Qt::white);
+    const QRect block =
+        QRect(layout.cropLeft, 0, layout.renderWidth, layout.renderHeight) & rendered.image.rect();
+    if (!block.isEmpty()) {
+        QPainter painter(&picture);
+        painter.drawImage(QPoint(layout.targetLeft + block.left() - layout.cropLeft, 0), rendered.image,
+                          block);
+    }
+    return picture;
+}
+
+void TNLand::copyPicture() {
+    BusyGuard busy;
+    const std::optional<QImage> picture = renderPicture(OffscreenKind::Copy, kCopyDpi);
+    if (!picture) return;
+    ui().setClipboardImage(*picture);
+    if (const QString error = presentation::saveImageFile(m_args.resultsPath() + kCopyFileName, *picture);
+        !error.isEmpty())
+        showError(error);
+}
+
+void TNLand::printPicture() {
+    std::optional<BusyGuard> busy(std::in_place);
+    const std::shared_ptr<QPagedPaintDevice> printer = ui().beginPrint(QStringLiteral("3D-Plot"), false);
+    if (!printer) {
+        busy.reset();
+        showError(kNoPrinterText);
+        return;
+    }
+    const int dpi = m_args.canPrint ? printer->logicalDpiX() : kCopyDpi;
+    OffscreenLayout layout;
+    const std::optional<QImage> picture = renderPicture(OffscreenKind::Print, dpi, &layout);
+    if (!picture) return;
+    QPainter painter;
+    if (painter.begin(printer.get())) {
+        painter.drawImage(QRect(layout.rectStart, layout.rectStart, layout.pictureSide, layout.pictureSide),
+                          *picture);
+        painter.end();
+    }
+}
+
+QString TNLand::presentPath() const {
+    return asFolder(joinPath(m_args.progDir, QStringLiteral("Data"), m_args.presentDir));
+}
+
+void TNLand::exportAndRun() {
+    std::optional<BusyGuard> busy(std::in_place);
+    OffscreenLayout layout;
+    const std::optional<QImage> picture = renderPicture(OffscreenKind::Export, kCopyDpi, &layout);
+    // A failed render hands nothing on: the presentation would show an older
+    // picture as this one.
+    if (!picture) return;
+    HandoffChannel::instance().put(kNoPictureMarker);
+    const QString folder = presentPath();
+    QString error = presentation::saveImageFile(folder + kExportBitmapName, *picture);
+    if (error.isEmpty())
+        error =
+            writeViewerExport(folder + presentation::kPictureFileName, m_inputFileName, layout.pictureSide);
+    busy.reset();
+    if (!error.isEmpty()) {
+        showError(error);
+        return;
+    }
+    plot2d::PictureEditorCall edit;
+    edit.helpFile = m_args.helpFile;
+    edit.progDir = m_args.progDir;
+    edit.presentDir = m_args.presentDir;
+    edit.pictSize = kPresentationPictureSide;
+    edit.pixelFormat = kPresentationPixelFormat;
+    const plot2d::PictureEditorAnswer answer = plot2d::presentationLink().editPicture(edit);
+    if (answer.fromBmpSaved) {
+        plot2d::PageComposerCall compose;
+        compose.helpFile = m_args.helpFile;
+        compose.progDir = m_args.progDir;
+        compose.resultsDir = m_args.resultsDir;
+        compose.presentDir = m_args.presentDir;
+        compose.fresh = false;
+        compose.pictReady = true;
+        compose.canPrint = m_args.canPrint;
+        plot2d::presentationLink().composePage(compose);
+    }
+    paintScene();
+}
+
+bool TNLand::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == m_viewWidget) {
+        switch (event->type()) {
+        case QEvent::MouseButtonPress: {
+            m_dragging = true;
+            m_last = static_cast<QMouseEvent*>(event)->position().toPoint();
+            return true;
+        }
+        case QEvent::MouseMove: {
+            if (!m_dragging) break;
+            const QPoint p = static_cast<QMouseEvent*>(event)->position().toPoint();
+            dragView(m_view, p.x() - m_last.x(), m_last.y() - p.y());
+            m_last = p;
+            paintScene();
+            return true;
+        }
+        case QEvent::MouseButtonRelease:
+            m_dragging = false;
+            return true;
+        default:
+            break;
+        }
+    }
+    return HandBackDialog::eventFilter(watched, event);
+}
+
+void TNLand::handBack() {
+    if (const std::optional<HandBack> back = m_session.handBack(m_args.resultsPath()))
+        PutMatrix(m_args.progDir, back->fileName, back->table);
+}
+
+} // namespace tabulo::montaro
