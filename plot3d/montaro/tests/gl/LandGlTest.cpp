@@ -1,6 +1,6 @@
 // The 3D viewer on real OpenGL (Mesa under Xvfb): the default formula built
-// by Free Pascal and drawn on screen (saved as a PNG beside the test program
-// for a look), the offscreen render behind "Copy", the messages of an OpenGL
+// by Free Pascal and drawn on screen (saved as PNG files in the build's test
+// output for a look), the offscreen render behind "Copy", the messages of an OpenGL
 // that cannot serve the window, and the exported entry point.
 
 #include "plot3d/montaro/Montaro.h"
@@ -39,8 +39,10 @@ int greenPixels(const QImage& image) {
     return n;
 }
 
+// Into the build's test output (TABULO_TEST_OUTPUT), to be looked at.
 void saveScreenshot(const QImage& image, const QString& name) {
-    const QString folder = QCoreApplication::applicationDirPath() + QStringLiteral("/screenshots");
+    QString folder = qEnvironmentVariable("TABULO_TEST_OUTPUT");
+    if (folder.isEmpty()) folder = QCoreApplication::applicationDirPath() + QStringLiteral("/test-output");
     QDir().mkpath(folder);
     image.save(folder + QLatin1Char('/') + name);
 }
