@@ -5,11 +5,13 @@
 #include "nonlinear/optimiser/core/CaseData.h"
 #include "nonlinear/quillon/core/FactorModelling.h"
 #include "nonlinear/quillon/tests/FactorModelReference.h"
+#include "nonlinear/quillon/ui/TNFacDial.h"
 #include "shared/core/DriveVectorFile.h"
 #include "shared/core/MatrixFile.h"
 #include "shared/core/NumberParse.h"
 #include "shared/core/NumberText.h"
 #include "shared/core/TextHelpers.h"
+#include "shared/testing/ScriptedUiServices.h"
 #include "shared/testing/TempRoot.h"
 #include "shared/userfn/UserFunctionHost.h"
 
@@ -157,6 +159,45 @@ TEST_F(RealModelTest, AFailedBuildLeavesNoLibraryBehind) {
     EXPECT_FALSE(QFile::exists(compileDir + "Funkce.so"));
     EXPECT_TRUE(state.explanatoryColumns.empty());
     EXPECT_TRUE(root.readBytes(QStringLiteral("Data/Compile/Output.txt")).contains("Identifier not found"));
+}
+
+// The compiled model run by the helper program behind the optimiser dialog,
+// whose model lives on a thread of its own: the same fit as the C++ model
+// gives, and the files of its close.
+TEST_F(RealModelTest, OptimiserDialogFitsTheCompiledModel) {
+    irisModel(BasicMatrixType::Correlation, 1);
+    QStringList source;
+    ASSERT_TRUE(createModelFunction(state, compileDir, &source).ok());
+    ASSERT_TRUE(compileModelFunction(state, compileDir, source, settings).built());
+    root.mkdir(QStringLiteral("Data/Results"));
+    const ModuleArgs args{QString(),
+                          root.path() + QLatin1Char('/'),
+                          QStringLiteral("Results"),
+                          QStringLiteral("ModFac"),
+                          QString(),
+                          1,
+                          1,
+                          false};
+    tabulo::testing::ScriptedUiServices ui;
+    FactorModelState cppState = state;
+    const auto fit = [&](FactorModelState& st, std::unique_ptr<ModelBackend> backend) {
+        TNFacDial dialog(args, st, QStringLiteral("Iris"), std::move(backend));
+        EXPECT_TRUE(dialog.openDialog());
+        dialog.initialParamClicked();
+        dialog.runMethod(OptimiserMethod::LevenbergMarquardt);
+        dialog.waitForMethod();
+        const Eigen::VectorXd p = dialog.session().resultParameters();
+        dialog.reject();
+        return p;
+    };
+    const Eigen::VectorXd cpp = fit(cppState, std::make_unique<fixtures::FactorModelBackend>(cppState));
+    const QByteArray cppReport = root.readBytes(QStringLiteral("Data/Results/ModFacOpt.plt"));
+    const Eigen::VectorXd real = fit(state, hostedModelBackend(args.progDir, settings));
+    EXPECT_EQ(ui.messageTexts(), QStringList());
+    ASSERT_EQ(real.size(), 8);
+    EXPECT_LT((real - cpp).cwiseAbs().maxCoeff(), 1e-12);
+    EXPECT_EQ(root.readBytes(QStringLiteral("Data/Results/ModFacOpt.plt")), cppReport);
+    EXPECT_TRUE(root.readBytes(QStringLiteral("Data/Results/ZalPar.par")).startsWith("8\r\n"));
 }
 
 // Build after build: each library is the new one, loaded afresh. (A build
