@@ -43,6 +43,19 @@ struct ModuleArgs {
     QString modulePath() const { return asFolder(joinPath(progDir, QStringLiteral("Data"), moduleFolder)); }
 };
 
+// The open dialog of a window's source matrix: a data matrix (.dat) from the
+// module's input folder, `current` proposed.
+inline FileDialogRequest sourceMatrixRequest(const ModuleArgs& args, const QString& current,
+                                             const QString& title = QStringLiteral("Source Matrix")) {
+    FileDialogRequest request;
+    request.title = title;
+    request.filters = {QStringLiteral("Vexa (*.dat)"), QStringLiteral("All (*)")};
+    request.folder = args.modulePath();
+    request.fileName = current;
+    request.defaultSuffix = QStringLiteral("dat");
+    return request;
+}
+
 inline ModuleArgs moduleArgs(const char* helpFile, const char* progDir, const char* resultsDir,
                              const char* moduleFolder, const char* presentDir, const int* pointRow,
                              const int* pointCol, unsigned char canPrint) {

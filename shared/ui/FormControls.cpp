@@ -1,0 +1,45 @@
+#include "shared/ui/FormControls.h"
+
+#include <QBoxLayout>
+#include <QDialog>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+
+namespace tabulo {
+
+QPushButton* formButton(QWidget* parent, const char* objectName, const QString& caption) {
+    auto* b = new QPushButton(caption, parent);
+    b->setObjectName(QString::fromLatin1(objectName));
+    b->setAutoDefault(false);
+    return b;
+}
+
+QGroupBox* formGroup(QWidget* parent, const char* objectName, const QString& caption) {
+    auto* g = new QGroupBox(caption, parent);
+    g->setObjectName(QString::fromLatin1(objectName));
+    return g;
+}
+
+QLineEdit* formEdit(QWidget* parent, const char* objectName) {
+    auto* e = new QLineEdit(parent);
+    e->setObjectName(QString::fromLatin1(objectName));
+    return e;
+}
+
+InstructionBar addInstructionBar(QDialog* window, QBoxLayout* layout, const char* labelName) {
+    InstructionBar bar;
+    bar.group = formGroup(window, "GroupBox1", QStringLiteral(" Inctructions "));
+    auto* row = new QHBoxLayout(bar.group);
+    bar.label = new QLabel(bar.group);
+    bar.label->setObjectName(QString::fromLatin1(labelName));
+    bar.close = formButton(bar.group, "BitBtn1", QStringLiteral("Close"));
+    QObject::connect(bar.close, &QPushButton::clicked, window, &QDialog::close);
+    row->addWidget(bar.label, 1);
+    row->addWidget(bar.close);
+    layout->addWidget(bar.group);
+    return bar;
+}
+
+} // namespace tabulo
