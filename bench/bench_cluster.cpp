@@ -1,0 +1,223 @@
+// bench_cluster --random NxQ --method K --out DIR
+// bench_cluster --data F.dat --drive F.riv [--transform T] [--metric M] [--ordinal O] [--nominal B]
+//               [--exponent P] [--weights wm,wo,wb] --method K --out DIR
+//
+// The classification window's Calculate and clustering Run through its run
+// layer. --random makes N objects of Q metric columns in seeded Gaussian
+// blobs ("random.dat" and "random.riv" in DIR, all "x"), computed with
+// Standardiazation and the Euclidean distance. With --data the choices are
+// the codes of the window (defaults: T 1, M 1, O 1, B 1, P 2, weights 1).
+// Writes "ClassMat.dat", "TempResult.txt" and "ClsFunc.plt" into DIR and, in
+// data mode, "D.csv" (D after the run, ";" between values, 17 digits).
+// Prints error= (a message that stopped the run, if any), calc_s=,
+// hierarchy_s=, outputs_s=, peak_mb= and, last, total_s=.
+#include "bench/BenchInput.h"
+#include "bench/BenchUi.h"
+#include "classification/core/Calculation.h"
+#include "classification/core/ClassInputs.h"
+#include "classification/core/ClassTexts.h"
+#include "classification/core/ClusterRun.h"
+#include "shared/core/MatrixFile.h"
+#include "shared/core/NumberText.h"
+#include "shared/core/Paths.h"
+#include "shared/core/TextFile.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QElapsedTimer>
+
+#include <charconv>
+#include <cstdio>
+#include <cstring>
+#include <random>
+#include <sys/resource.h>
+
+using namespace tabulo;
+using namespace tabulo::classification;
+
+namespace {
+
+double peakMb() {
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    return usage.ru_maxrss / 1024.0;
+}
+
+struct Arguments {
+    QString random, data, drive, out;
+    int method = 0;
+    int transform = 1, metric = 1, ordinal = 1, nominal = 1, exponent = 2;
+    QStringList weights{QStringLiteral("1"), QStringLiteral("1"), QStringLiteral("1")};
+};
+
+bool parseArguments(int argc, char** argv, Arguments& a) {
+    for (int k = 1; k + 1 < argc; k += 2) {
+        const QString key = QString::fromLocal8Bit(argv[k]);
+        const QString value = QString::fromLocal8Bit(argv[k + 1]);
+        if (key == QLatin1String("--random"))
+            a.random = value;
+        else if (key == QLatin1String("--data"))
+            a.data = value;
+        else if (key == QLatin1String("--drive"))
+            a.drive = value;
+        else if (key == QLatin1String("--out"))
+            a.out = value;
+        else if (key == QLatin1String("--method"))
+            a.method = value.toInt();
+        else if (key == QLatin1String("--transform"))
+            a.transform = value.toInt();
+        else if (key == QLatin1String("--metric"))
+            a.metric = value.toInt();
+        else if (key == QLatin1String("--ordinal"))
+            a.ordinal = value.toInt();
+        else if (key == QLatin1String("--nominal"))
+            a.nominal = value.toInt();
+        else if (key == QLatin1String("--exponent"))
+            a.exponent = value.toInt();
+        else if (key == QLatin1String("--weights"))
+            a.weights = value.split(QLatin1Char(','));
+        else
+            return false;
+    }
+    return !a.out.isEmpty() && (!a.random.isEmpty() || (!a.data.isEmpty() && !a.drive.isEmpty())) &&
+           a.method >= 0 && a.method < kMethodCount;
+}
+
+// N objects in five Gaussian blobs of unit spread around centres in
+// [-10, 10]^Q, the same for every run; written as data and drive vector.
+bool makeRandom(const Arguments& a, TextTable& data, TextTable& drive, QString& dataFile,
+                QString& driveFile) {
+    const QStringList nq = a.random.split(QLatin1Char('x'));
+    if (nq.size() != 2 || nq[0].toInt() < 1 || nq[1].toInt() < 1) return false;
+    const int n = nq[0].toInt(), q = nq[1].toInt();
+    std::mt19937_64 random(3000);
+    std::uniform_real_distribution<double> centre(-10.0, 10.0);
+    std::normal_distribution<double> spread(0.0, 1.0);
+    constexpr int kBlobs = 5;
+    std::vector<std::vector<double>> centres(kBlobs, std::vector<double>(size_t(q)));
+    for (auto& c : centres)
+        for (double& x : c)
+            x = centre(random);
+    data = TextTable(q + 1, n + 1);
+    data.setCell(0, 0, kValidDataMarker);
+    for (int j = 1; j <= q; ++j)
+        data.setCell(j, 0, QStringLiteral("x") + QString::number(j));
+    for (int i = 1; i <= n; ++i) {
+        data.setCell(0, i, QStringLiteral("O") + QString::number(i));
+        for (int j = 1; j <= q; ++j)
+            data.setCell(j, i, FormatNumber10(centres[size_t(i % kBlobs)][size_t(j - 1)] + spread(random)));
+    }
+    drive = TextTable(2, q + 1);
+    drive.setCell(0, 0, kValidDataMarker);
+    QStringList riv{QStringLiteral("random.riv"), QString::number(q)};
+    for (int j = 1; j <= q; ++j) {
+        drive.setCell(1, j, QStringLiteral("x"));
+        riv << QStringLiteral("x ") + data.cell(j, 0);
+    }
+    dataFile = joinPath(a.out, QStringLiteral("random.dat"));
+    driveFile = joinPath(a.out, QStringLiteral("random.riv"));
+    return WriteMatrixFile(dataFile, data, dataFile) && writeTextLines(driveFile, riv);
+}
+
+bool writeMatrixCsv(const QString& path, const DissimilarityStore& d) {
+    const int n = d.objects();
+    QByteArray bytes;
+    bytes.reserve(qsizetype(n) * n * 25);
+    char buffer[32];
+    for (int i = 1; i <= n; ++i) {
+        for (int j = 1; j <= n; ++j) {
+            if (j > 1) bytes += ';';
+            const auto end =
+                std::to_chars(buffer, buffer + sizeof buffer, d.at(i, j), std::chars_format::general, 17);
+            bytes.append(buffer, end.ptr - buffer);
+        }
+        bytes += "\r\n";
+    }
+    return writeFileAtomically(path, bytes);
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    QCoreApplication app(argc, argv);
+    bench::FixedClockUi ui;
+    Arguments a;
+    if (!parseArguments(argc, argv, a)) {
+        std::fprintf(stderr,
+                     "usage: bench_cluster (--random NxQ | --data F.dat --drive F.riv [--transform T] "
+                     "[--metric M] [--ordinal O] [--nominal B] [--exponent P] [--weights wm,wo,wb]) "
+                     "--method K --out DIR\n");
+        return 2;
+    }
+    QDir().mkpath(a.out);
+    QElapsedTimer total;
+    total.start();
+
+    TextTable data, drive;
+    QString dataFile = a.data, driveFile = a.drive;
+    MeasureChoices choices;
+    if (!a.random.isEmpty()) {
+        if (!makeRandom(a, data, drive, dataFile, driveFile)) {
+            std::fprintf(stderr, "cannot make or write the random data %s\n", qPrintable(a.random));
+            return 2;
+        }
+        choices.transformation = Standardization;
+        choices.metricMeasure = Euclidean;
+        choices.weightTexts = {QStringLiteral("1"), QString(), QString()};
+    } else {
+        if (!bench::readDataAndDrive(a.data, a.drive, data, drive)) return 2;
+        choices.transformation = a.transform;
+        choices.metricMeasure = a.metric;
+        choices.ordinalMeasure = a.ordinal;
+        choices.nominalMeasure = a.nominal;
+        choices.minkowskiExponent = a.exponent;
+        choices.exponentText = QString::number(a.exponent);
+    }
+    const ColumnRoles roles = columnRoles(drive, dataColumnCount(data));
+    if (a.random.isEmpty()) {
+        int position = 0;
+        for (const bool present : {roles.hasMetric, roles.hasOrdinal, roles.hasNominal})
+            if (present) {
+                choices.weightTexts[size_t(position)] = a.weights.value(position, QStringLiteral("1"));
+                ++position;
+            }
+    }
+
+    QString error;
+    double calcSeconds = 0, hierarchySeconds = 0, outputSeconds = 0;
+    DissimilarityStore d;
+    QElapsedTimer timer;
+    timer.start();
+    const CalculationOutcome calculated =
+        calculateDissimilarity(data, roles, choices, dataFile, driveFile, d);
+    calcSeconds = timer.elapsed() / 1000.0;
+    if (calculated.error.isError()) error = calculated.error.text;
+
+    if (error.isEmpty()) {
+        timer.restart();
+        const ClusterAnalysisOutcome analysed = analyseClusters(d, a.method, objectNames(data));
+        keepMergeLevels(d, a.method, analysed.analysis);
+        hierarchySeconds = timer.elapsed() / 1000.0;
+        if (analysed.error.isError()) error = analysed.error.text;
+        if (error.isEmpty()) {
+            timer.restart();
+            ClusterReportInput input;
+            input.resultsPath = asFolder(a.out);
+            input.settings = calculated.settings;
+            input.method = a.method;
+            input.now = ui.now();
+            error = writeClusterResults(input, analysed.analysis);
+            if (error.isEmpty() && a.random.isEmpty() &&
+                !writeMatrixCsv(joinPath(a.out, QStringLiteral("D.csv")), d))
+                error = QStringLiteral("cannot write D.csv");
+            outputSeconds = timer.elapsed() / 1000.0;
+        }
+    }
+    std::printf("error=%s\n", qPrintable(error));
+    std::printf("calc_s=%.3f\n", calcSeconds);
+    std::printf("hierarchy_s=%.3f\n", hierarchySeconds);
+    std::printf("outputs_s=%.3f\n", outputSeconds);
+    std::printf("peak_mb=%.1f\n", peakMb());
+    std::printf("total_s=%.3f\n", total.elapsed() / 1000.0);
+    return error.isEmpty() ? 0 : 1;
+}

@@ -1,0 +1,33 @@
+#include "classification/core/StreamedTextFile.h"
+
+#include "shared/core/Cp1250Codec.h"
+
+namespace tabulo::classification {
+
+StreamedTextFile::StreamedTextFile(const QString& path) : m_path(path), m_file(path) {
+    m_failed = !m_file.open(QIODevice::WriteOnly);
+    m_buffer.resize(kChunk + 4096);
+}
+
+void StreamedTextFile::line(const QString& text) {
+    const QByteArray bytes = encodeCp1250(text);
+    append(std::string_view(bytes.constData(), size_t(bytes.size())));
+    endLine();
+}
+
+void StreamedTextFile::flush() {
+    if (!m_failed && m_file.write(m_buffer.data(), qint64(m_length)) != qint64(m_length)) m_failed = true;
+    m_length = 0;
+}
+
+bool StreamedTextFile::commit(QString* error) {
+    flush();
+    if (!m_failed && m_file.commit()) return true;
+    if (error)
+        *error = QStringLiteral("Cannot write file: ") + m_path + QStringLiteral(" (") +
+                 m_file.errorString() + QStringLiteral(")");
+    m_file.cancelWriting();
+    return false;
+}
+
+} // namespace tabulo::classification
