@@ -34,8 +34,6 @@ TEST(PlaceholderModulesTest, EveryPlaceholderBehavesAsItsModuleWindowAtItsEdges)
     const char* r = "Results";
     const char* p = "Presentation";
     const Case cases[] = {
-        {"CA, LDA", [&](auto d, auto, auto) { PrgClass(6, "", d, r, "Class", p, 1); },
-         "Classification Methods", 10000, true, true, 4, 7},
         {"NonLinearMapping", [&](auto d, auto row, auto col) { NelinMap("", d, r, "NLM", p, row, col, 1); },
          "Non Linear Mapping", 10300, true, true, 4, 7},
         {"3D -> 2D-Shapes", [&](auto d, auto, auto) { HadrNaDratech("", d, r, "3D->2DGraphic", p, 0); },

@@ -1,0 +1,523 @@
+// The classification window: the guided sequence as a table of handler
+// sequences and the controls they leave open, the texts that lead the user,
+// the weights and the exponent, Calculate and Run through the window, the
+// close hand-back, Esc and the entry point.
+
+#include "classification/ui/TNClass.h"
+#include "classification/Sorvald.h"
+#include "classification/core/ClassTexts.h"
+#include "shared/core/HandoffChannel.h"
+#include "shared/core/MatrixFile.h"
+#include "shared/core/MatrixHandoff.h"
+#include "shared/core/TextFile.h"
+#include "shared/testing/ModalCloser.h"
+#include "shared/testing/ScriptedUiServices.h"
+#include "shared/testing/TempRoot.h"
+#include "shared/ui/HelpRouter.h"
+
+#include <QComboBox>
+#include <QFile>
+#include <QGroupBox>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+#include <gtest/gtest.h>
+
+#include <functional>
+
+using namespace tabulo;
+using namespace tabulo::classification;
+using tabulo::testing::ScriptedUiServices;
+using tabulo::testing::TempRoot;
+
+namespace {
+
+// A package root with a "Class" module folder: data matrices of four
+// objects (x1 x2 o1 b1 b2 class) and drive vectors of six entries.
+class Root {
+public:
+    Root() {
+        m_root.mkdir("Data/Class/ridvec");
+        m_root.mkdir("Data/PracRidVec");
+        m_root.mkdir("Data/Results");
+        const std::vector<QStringList> good{{"1", "2", "1", "1", "0", "1"},
+                                            {"2", "2", "2", "0", "1", "1"},
+                                            {"4", "1", "3", "0", "1", "2"},
+                                            {"3", "5", "1", "1", "1", ""}};
+        writeData("Mixed.dat", good);
+        auto holes = good;
+        holes[1][0] = "";
+        writeData("Holes.dat", holes);
+        auto badNominal = good;
+        badNominal[2][3] = "2";
+        writeData("BadNominal.dat", badNominal);
+        auto flat = good;
+        for (auto& row : flat)
+            row[0] = "5";
+        writeData("Flat.dat", flat);
+        writeDrive("Mixed.riv", "xxobbc");
+        writeDrive("NoMetric.riv", "--obbc");
+        writeDrive("MetricOnly.riv", "xx---c");
+        writeDrive("Short.riv", "xxobb");
+    }
+
+    ModuleArgs args() const {
+        return ModuleArgs{QString(), m_root.path() + "/", "Results", "Class", "Presentation", 1, 1, false};
+    }
+    QString data(const QString& name) const { return m_root.path("Data/Class/" + name); }
+    // The drive vector as the dialog offers it: the copy in the work folder.
+    QString drive(const QString& name) const { return m_root.path("Data/PracRidVec/" + name); }
+    QString results(const QString& name) const { return m_root.path("Data/Results/" + name); }
+
+private:
+    void writeData(const QString& name, const std::vector<QStringList>& rows) {
+        TextTable t(7, int(rows.size()) + 1);
+        const QStringList columns{"x1", "x2", "o1", "b1", "b2", "class"};
+        for (int j = 0; j < 6; ++j)
+            t.setCell(j + 1, 0, columns[j]);
+        for (int i = 0; i < int(rows.size()); ++i) {
+            t.setCell(0, i + 1, QStringLiteral("Obj%1").arg(i + 1));
+            for (int j = 0; j < 6; ++j)
+                t.setCell(j + 1, i + 1, rows[size_t(i)][j]);
+        }
+        ASSERT_TRUE(WriteMatrixFile(data(name), t, name));
+    }
+    void writeDrive(const QString& name, const QString& roles) {
+        QStringList lines{"Data/Class/ridvec/" + name, QString::number(roles.size())};
+        for (int j = 0; j < roles.size(); ++j)
+            lines << QString(roles[j]) + QStringLiteral("     %1     col%1").arg(j + 1);
+        ASSERT_TRUE(writeTextLines(m_root.path("Data/Class/ridvec/" + name), lines));
+    }
+
+    TempRoot m_root;
+};
+
+// The sequence's controls that are open, as letters: D drive vector, T
+// transformation, S scales, X exponent, W weights, C Calculate, L method
+// list (filled and enabled), R Run.
+QString openControls(TNClass& w) {
+    QString open;
+    auto on = [&w](const char* name) {
+        return w.findChild<QWidget*>(QString::fromLatin1(name))->isEnabled();
+    };
+    if (on("Button2") && on("Edit2")) open += 'D';
+    if (on("ComboBox1")) open += 'T';
+    if (on("ComboBox2")) open += 'S';
+    auto* exponent = w.findChild<QLineEdit*>("Edit3");
+    if (exponent->isEnabled() && !exponent->isHidden()) open += 'X';
+    if (on("Edit4") && on("SpinButton1")) open += 'W';
+    if (on("Button3")) open += 'C';
+    auto* methods = w.findChild<QListWidget*>("ListBox1");
+    if (methods->isEnabled() && methods->count() == 10) open += 'L';
+    if (on("Button6")) open += 'R';
+    return open;
+}
+
+using Step = std::function<void(TNClass&, ScriptedUiServices&, const Root&)>;
+
+Step source(const QString& name) {
+    return [name](TNClass& w, ScriptedUiServices& ui, const Root& root) {
+        ui.openAnswers.push_back(name.isEmpty() ? QString() : root.data(name));
+        w.sourceMatrixClicked();
+    };
+}
+Step driveVector(const QString& name) {
+    return [name](TNClass& w, ScriptedUiServices& ui, const Root& root) {
+        ui.openAnswers.push_back(name.isEmpty() ? QString() : root.drive(name));
+        w.driveVectorClicked();
+    };
+}
+Step transformation(int line) {
+    return [line](TNClass& w, ScriptedUiServices&, const Root&) { w.transformationChosen(line); };
+}
+Step measure(int line) {
+    return [line](TNClass& w, ScriptedUiServices&, const Root&) {
+        w.scalesDoubleClicked();
+        w.measureChosen(line);
+    };
+}
+Step exponent(const QString& text) {
+    return [text](TNClass& w, ScriptedUiServices&, const Root&) {
+        w.findChild<QLineEdit*>("Edit3")->setText(text);
+        w.exponentEntered();
+    };
+}
+Step weight(const QString& text) {
+    return [text](TNClass& w, ScriptedUiServices&, const Root&) {
+        w.findChild<QLineEdit*>("Edit4")->setText(text);
+        w.weightEdited(text);
+    };
+}
+const Step calculate = [](TNClass& w, ScriptedUiServices&, const Root&) { w.calculateClicked(); };
+Step method(int line) {
+    return [line](TNClass& w, ScriptedUiServices&, const Root&) { w.methodClicked(line); };
+}
+const Step run = [](TNClass& w, ScriptedUiServices&, const Root&) { w.clusterRunClicked(); };
+
+// Mixed data, all three types chosen (ordinal by Minkowski), ready to calculate.
+std::vector<Step> readyToCalculate() {
+    return {source("Mixed.dat"), driveVector("Mixed.riv"),
+            transformation(1),   measure(0),
+            measure(2),          exponent("3"),
+            measure(0)};
+}
+std::vector<Step> operator+(std::vector<Step> a, const std::vector<Step>& b) {
+    a.insert(a.end(), b.begin(), b.end());
+    return a;
+}
+
+TEST(TNClassTest, TheSequenceOpensItsControlsStepByStep) {
+    const std::vector<Step> ready = readyToCalculate();
+    const std::vector<Step> calculated = ready + std::vector<Step>{calculate};
+    const std::vector<Step> chosen = calculated + std::vector<Step>{method(2)};
+    const std::vector<Step> ran = chosen + std::vector<Step>{run};
+    const struct {
+        const char* name;
+        std::vector<Step> steps;
+        QString open;
+        bool driveVectorOk; // the discrimination Run and the close hand-back follow it
+        QStringList messages;
+    } cases[] = {
+        {"fresh window", {}, "", false, {}},
+        {"source cancelled", {source("")}, "", false, {}},
+        {"source read", {source("Mixed.dat")}, "D", false, {}},
+        {"drive vector", {source("Mixed.dat"), driveVector("Mixed.riv")}, "DT", true, {}},
+        {"transformation",
+         {source("Mixed.dat"), driveVector("Mixed.riv"), transformation(1)},
+         "DS",
+         true,
+         {}},
+        {"metric measure",
+         {source("Mixed.dat"), driveVector("Mixed.riv"), transformation(1), measure(0)},
+         "DSW",
+         true,
+         {}},
+        {"Minkowski asks for the exponent",
+         {source("Mixed.dat"), driveVector("Mixed.riv"), transformation(1), measure(0), measure(2)},
+         "DXW",
+         true,
+         {}},
+        {"exponent entered",
+         {source("Mixed.dat"), driveVector("Mixed.riv"), transformation(1), measure(0), measure(2),
+          exponent("3")},
+         "DSW",
+         true,
+         {}},
+        {"all chosen", ready, "DWC", true, {}},
+        {"calculated", calculated, "DTWL", true, {}},
+        {"method chosen", chosen, "DTWR", true, {}},
+        {"run", ran, "DTWL", true, {}},
+        // An empty line of the method list chooses nothing.
+        {"empty method line", calculated + std::vector<Step>{method(5)}, "DTWL", true, {}},
+        // Cancelled dialogs: the resets before the dialog, the Runs as they were.
+        {"source cancelled after a method", chosen + std::vector<Step>{source("")}, "DR", true, {}},
+        {"drive vector cancelled after a method",
+         chosen + std::vector<Step>{driveVector("")},
+         "DR",
+         true,
+         {}},
+        {"source cancelled after a run", ran + std::vector<Step>{source("")}, "D", true, {}},
+        // A chosen file closes both Runs before it is read, read or not.
+        {"source chosen after a method", chosen + std::vector<Step>{source("Mixed.dat")}, "D", false, {}},
+        {"unreadable source after a method",
+         chosen + std::vector<Step>{source("Missing.dat")},
+         "D",
+         false,
+         {"File not found: MISSING"}},
+        {"new drive vector after a method",
+         chosen + std::vector<Step>{driveVector("Mixed.riv")},
+         "DT",
+         true,
+         {}},
+        // Drive vectors.
+        {"no metric columns", {source("Mixed.dat"), driveVector("NoMetric.riv")}, "DS", true, {}},
+        {"metric only: the measures open at once",
+         {source("Mixed.dat"), driveVector("MetricOnly.riv"), transformation(0)},
+         "DS",
+         true,
+         {}},
+        {"incomplete",
+         {source("Holes.dat"), driveVector("Mixed.riv")},
+         "D",
+         false,
+         {"Source matrix is not complete"}},
+        {"bad nominal cell",
+         {source("BadNominal.dat"), driveVector("Mixed.riv")},
+         "D",
+         false,
+         {"Bad symbol for nominal data in Source matrix"}},
+        // The nominal check stops before the method list is emptied.
+        {"bad nominal cell after Calculate",
+         {source("BadNominal.dat"), driveVector("MetricOnly.riv"), transformation(0), measure(0), calculate,
+          driveVector("Mixed.riv")},
+         "DL",
+         false,
+         {"Bad symbol for nominal data in Source matrix"}},
+        {"short drive vector",
+         {source("Mixed.dat"), driveVector("Short.riv")},
+         "D",
+         false,
+         {"Number of columns in Source matrix and Drive vector are not agreeing"}},
+        // Calculate that fails keeps Save, the list and Run closed.
+        {"weight not a number",
+         ready + std::vector<Step>{weight("abc"), calculate},
+         "DWC",
+         true,
+         {"'abc' is not a valid floating point value"}},
+        {"zero standard deviation",
+         {source("Flat.dat"), driveVector("MetricOnly.riv"), transformation(1), measure(0), calculate},
+         "DWC",
+         true,
+         {"Standard deviation of column x1 is zero"}},
+        {"Minkowski exponent not a whole number",
+         {source("Mixed.dat"), driveVector("MetricOnly.riv"), transformation(0), measure(2), exponent("2.5")},
+         "DXW",
+         true,
+         {"'2.5' is not a valid integer value"}},
+        {"Minkowski exponent below 1",
+         {source("Mixed.dat"), driveVector("MetricOnly.riv"), transformation(0), measure(2), exponent("0")},
+         "DXW",
+         true,
+         {"The exponent of Minkowski must be a whole number of at least 1"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        ScriptedUiServices ui;
+        const Root root;
+        TNClass w(6, root.args());
+        for (const Step& step : c.steps)
+            step(w, ui, root);
+        EXPECT_EQ(openControls(w), c.open);
+        QStringList messages = ui.messageTexts();
+        for (QString& m : messages)
+            if (m.startsWith("File not found: ")) m = "File not found: MISSING";
+        EXPECT_EQ(messages, c.messages);
+        for (const auto& m : ui.messages)
+            EXPECT_EQ(m.buttons, MsgButtons(Ok));
+        EXPECT_EQ(w.steps().driveVectorOk(), c.driveVectorOk);
+    }
+}
+
+TEST(TNClassTest, ErrorMessagesOfTheModule) {
+    const std::pair<int, const char*> texts[] = {
+        {6, "Number of columns in Source matrix and Drive vector are not agreeing"},
+        {10, "Error at inversion for Mahalanobis distance"},
+        {11, "Bad symbol for nominal data in Source matrix"},
+        {12, "Error at reading of Matrix of similarity"},
+        {13, "Linear discrimination analysis is useable only for Metric data"},
+        {14, "No symbol 'c' in Drive vector"},
+        {16, "Source matrix is not complete"},
+        {17, "Only one object in class"},
+    };
+    for (const auto& [code, text] : texts)
+        EXPECT_EQ(classErrorText(code), QString::fromUtf8(text));
+}
+
+TEST(TNClassTest, InstructionsListsAndCaptionsLeadTheUser) {
+    ScriptedUiServices ui;
+    const Root root;
+    TNClass w(6, root.args());
+    auto* scales = w.findChild<QComboBox*>("ComboBox2");
+    auto* scaleGroup = w.findChild<QGroupBox*>("GroupBox4");
+    auto items = [scales] {
+        QStringList l;
+        for (int k = 0; k < scales->count(); ++k)
+            l << scales->itemText(k);
+        return l;
+    };
+    EXPECT_EQ(w.windowTitle(), "Classification Methods");
+    EXPECT_EQ(w.instruction(), " Select source matrix ");
+    source("Mixed.dat")(w, ui, root);
+    EXPECT_EQ(w.windowTitle(), "Classification Methods, File: " + root.data("Mixed.dat"));
+    EXPECT_EQ(w.instruction(), " Select drive vector ");
+    driveVector("Mixed.riv")(w, ui, root);
+    EXPECT_EQ(w.instruction(), " Select transformation of data ");
+    // The file of that name in the library is read, not the work copy.
+    EXPECT_EQ(w.driveFile(), QFileInfo(root.data("ridvec/Mixed.riv")).absoluteFilePath());
+    auto* transformations = w.findChild<QComboBox*>("ComboBox1");
+    EXPECT_EQ(transformations->currentText(), "None");
+    EXPECT_EQ(transformations->count(), 4);
+    w.transformationChosen(1);
+    EXPECT_EQ(w.instruction(), " Double click on Edit in Scales ");
+    w.scalesDoubleClicked();
+    EXPECT_EQ(scaleGroup->title(), " Metric scale ");
+    EXPECT_EQ(w.instruction(), " Select metric scale ");
+    EXPECT_EQ(items(), metricMeasureNames());
+    EXPECT_EQ(scales->currentText(), "Euclidean distance");
+    w.measureChosen(0);
+    EXPECT_EQ(w.instruction(), " Double click on Edit in Scales ");
+    EXPECT_EQ(w.weightTexts(), (std::array<QString, 3>{"1.000", "1.000", "1.000"}));
+    // Weights: the spin button steps through the present types; edits go to
+    // the shown one, "," becoming ".".
+    w.findChild<QLineEdit*>("Edit4")->setText("2,5");
+    w.weightEdited("2,5");
+    EXPECT_EQ(w.weightTexts()[0], "2.5");
+    w.spinUp();
+    EXPECT_EQ(w.instruction(), " Set Weight for Ordinar data or click on Run ");
+    EXPECT_EQ(w.findChild<QGroupBox*>("GroupBox5")->title(), " Weight for Ordinar data");
+    w.spinUp();
+    w.spinUp();
+    EXPECT_EQ(w.weightIndex(), 3);
+    EXPECT_EQ(w.instruction(), " Set Weight for Nominal data or click on Run ");
+    w.spinDown();
+    w.spinDown();
+    w.spinDown();
+    EXPECT_EQ(w.weightIndex(), 1);
+    EXPECT_EQ(w.findChild<QLineEdit*>("Edit4")->text(), "2.5");
+    w.scalesDoubleClicked();
+    EXPECT_EQ(scaleGroup->title(), " Ordinar scale ");
+    EXPECT_EQ(w.instruction(), " Select ordinary scale ");
+    EXPECT_EQ(items(), ordinalMeasureNames());
+    // A measure choice starts every weight again.
+    w.measureChosen(2);
+    EXPECT_EQ(w.weightTexts()[0], "1.000");
+    EXPECT_EQ(w.instruction(), " Set exponent of Minkowski ");
+    w.findChild<QLineEdit*>("Edit3")->setText("4");
+    w.exponentEntered();
+    EXPECT_EQ(w.minkowskiExponent(), 4);
+    EXPECT_EQ(w.instruction(), " Double click on Edit in Scales ");
+    w.scalesDoubleClicked();
+    EXPECT_EQ(scaleGroup->title(), " Nominal scale ");
+    EXPECT_EQ(w.instruction(), " Select nominal scale ");
+    EXPECT_EQ(items(), nominalMeasureNames());
+    EXPECT_EQ(scales->currentText(), "Sokal-Michener");
+    w.measureChosen(1);
+    EXPECT_EQ(scaleGroup->title(), " Scales ");
+    EXPECT_EQ(w.instruction(), " Set Weight for Metric (and continued type) data or click on Run ");
+    w.calculateClicked();
+    EXPECT_EQ(w.instruction(), " Click on Save to file or select Method of clustering ");
+    w.methodClicked(3);
+    EXPECT_EQ(w.findChild<QLineEdit*>("Edit5")->text(), "MacNaughton-Smith");
+    EXPECT_EQ(w.instruction(), " Click on Run ");
+    w.clusterRunClicked();
+    EXPECT_EQ(w.instruction(), " Select Method of clustering ");
+    EXPECT_EQ(w.findChild<QLineEdit*>("Edit5")->text(), QString());
+    EXPECT_TRUE(ui.messages.empty()) << ui.messageTexts().join("\n").toStdString();
+
+    // With only ordinal and nominal columns the first weight is the ordinal one.
+    TNClass w2(6, root.args());
+    source("Mixed.dat")(w2, ui, root);
+    driveVector("NoMetric.riv")(w2, ui, root);
+    EXPECT_TRUE(w2.findChild<QGroupBox*>("GroupBox3")->isHidden());
+    measure(0)(w2, ui, root);
+    measure(0)(w2, ui, root);
+    EXPECT_EQ(w2.instruction(), " Set Weight for Ordinar (and continued type) data or click on Run ");
+}
+
+TEST(TNClassTest, CalculateAndRunWriteTheResultsWithTheSettingsOfTheMatrix) {
+    ScriptedUiServices ui;
+    const Root root;
+    TNClass w(6, root.args());
+    for (const Step& step : readyToCalculate())
+        step(w, ui, root);
+    calculate(w, ui, root);
+    ASSERT_TRUE(w.dissimilarities().isSet());
+    EXPECT_EQ(w.dissimilarities().objects(), 4);
+    // New choices after Calculate do not relabel the matrix of the old ones.
+    transformation(3)(w, ui, root);
+    method(0)(w, ui, root);
+    run(w, ui, root);
+    EXPECT_TRUE(ui.messages.empty()) << ui.messageTexts().join("\n").toStdString();
+    const QStringList report = readTextLines(root.results("TempResult.txt")).lines;
+    EXPECT_TRUE(report.contains("Preprocessing: Standardiazation"));
+    EXPECT_TRUE(report.contains("Ordinary data similarity measure: Minkowski distance"));
+    EXPECT_TRUE(report.contains("Method of clustering: Nearest neighbour (Single linkage)"));
+    EXPECT_TRUE(QFile::exists(root.results("ClsFunc.plt")));
+    EXPECT_TRUE(QFile::exists(root.results("ClassMat.dat")));
+    const ClassificationTable& t = w.classificationTable();
+    ASSERT_EQ(t.objects(), 4);
+    EXPECT_EQ(t.cell(2, 0), "Cls 2");
+    EXPECT_EQ(t.cell(1, 3), "1");
+    EXPECT_EQ(t.cell(4, 4), "4");
+    // A new source matrix leaves no matrix of the old one behind.
+    source("Mixed.dat")(w, ui, root);
+    EXPECT_FALSE(w.dissimilarities().isSet());
+}
+
+TEST(TNClassTest, CloseHandsBackTheDataOnlyWithACompleteDriveVector) {
+    const struct {
+        const char* name;
+        std::vector<Step> steps;
+        bool dataBack;
+    } cases[] = {
+        {"nothing loaded", {}, false},
+        {"source only", {source("Mixed.dat")}, false},
+        {"incomplete drive vector", {source("Holes.dat"), driveVector("Mixed.riv")}, false},
+        {"complete drive vector", {source("Mixed.dat"), driveVector("Mixed.riv")}, true},
+        // A drive vector chosen again and not read any more: no longer good.
+        {"drive vector chosen, then a short one",
+         {source("Mixed.dat"), driveVector("Mixed.riv"), driveVector("Short.riv")},
+         false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        ScriptedUiServices ui;
+        const Root root;
+        {
+            TNClass w(6, root.args());
+            for (const Step& step : c.steps)
+                step(w, ui, root);
+            w.reject();
+        }
+        QString name = "x";
+        TextTable back;
+        ASSERT_TRUE(GetMatrix(name, root.args().progDir, back));
+        if (c.dataBack) {
+            EXPECT_EQ(name, root.data("Mixed.dat"));
+            EXPECT_EQ(back.cell(1, 1), "1");
+            EXPECT_EQ(back.colCount(), 7);
+        } else {
+            EXPECT_EQ(name, QString());
+            EXPECT_EQ(back.colCount(), 2);
+            EXPECT_EQ(back.rowCount(), 2);
+            EXPECT_EQ((back.cell(0, 1) + back.cell(1, 0) + back.cell(1, 1)).trimmed(), QString());
+        }
+    }
+}
+
+TEST(TNClassTest, EscClosesFromTheListedControlsOnly) {
+    ScriptedUiServices ui;
+    const Root root;
+    for (const char* name : {"Button1", "Button3", "ComboBox2", "ListBox1", "Edit3", "Edit4", "Button13"}) {
+        TNClass w(6, root.args());
+        w.show();
+        QWidget* target = w.findChild<QWidget*>(name);
+        target->setEnabled(true);
+        target->setVisible(true);
+        target->setFocus();
+        QKeyEvent esc(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+        QApplication::sendEvent(target, &esc);
+        const bool closes =
+            QString(name) != "Edit3" && QString(name) != "Edit4" && QString(name) != "Button13";
+        EXPECT_EQ(w.isVisible(), !closes) << name;
+        w.close();
+    }
+    ClearHandoff(root.args().progDir);
+}
+
+TEST(TNClassTest, EntryPointOpensTheWindowWithItsHelp) {
+    ScriptedUiServices ui;
+    const Root root;
+    const QByteArray progDir = root.args().progDir.toUtf8();
+    HandoffChannel::instance().put(buildHandoffText("stale.dat", TextTable(3, 3)));
+    int context = -1;
+    QStringList contexts;
+    auto closed = tabulo::testing::closeNextModalWindow([&](QWidget* w) {
+        context = helpContext(w);
+        for (const char* name : {"Button1", "ComboBox2", "ListBox1", "Edit4", "Gauge1"})
+            if (helpContext(w->findChild<QWidget*>(name)) != kClassHelpContext) contexts << name;
+    });
+    PrgClass(6, "", progDir.constData(), "Results", "Class", "Presentation", 0);
+    ASSERT_TRUE(closed->seen);
+    EXPECT_EQ(closed->title, "Classification Methods");
+    EXPECT_EQ(context, kClassHelpContext);
+    EXPECT_TRUE(contexts.isEmpty()) << contexts.join(",").toStdString();
+    QString name = "x";
+    TextTable back;
+    ASSERT_TRUE(GetMatrix(name, root.args().progDir, back));
+    EXPECT_EQ(name, QString());
+    EXPECT_TRUE(ui.messages.empty());
+}
+
+} // namespace
