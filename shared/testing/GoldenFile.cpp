@@ -19,10 +19,11 @@ void expectMatchesGolden(const QString& producedPath, const QString& goldenPath,
     for (const QString& l : got.lines)
         actual << (normalise ? normalise(l) : l);
     if (qEnvironmentVariableIsSet("TABULO_UPDATE_GOLDEN")) {
+        // Stored as the program writes its files (Windows-1250), so the reader
+        // decodes the golden copy exactly as it decodes the produced one.
         QDir().mkpath(QFileInfo(goldenPath).path());
-        QFile f(goldenPath);
-        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-        f.write((actual.join(QLatin1Char('\n')) + QLatin1Char('\n')).toUtf8());
+        QString error;
+        ASSERT_TRUE(writeTextLines(goldenPath, actual, &error)) << error.toStdString();
         return;
     }
     const TextReadResult want = readTextLines(goldenPath);
