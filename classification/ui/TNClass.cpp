@@ -1,11 +1,19 @@
 #include "classification/ui/TNClass.h"
 
 #include "classification/core/ClassTexts.h"
+#include "classification/core/DiscriminantRun.h"
+#include "classification/core/SimilarityFile.h"
+#include "outside/ledgerly/Ledgerly.h"
+#include "outside/reportview/Reportview.h"
+#include "outside/stellan/Stellan.h"
+#include "plot2d/corvane/Ploty.h"
+#include "plot2d/veldrin/Veldrin.h"
 #include "shared/core/DriveVectorFile.h"
 #include "shared/core/DriveVectorLookup.h"
 #include "shared/core/MatrixFile.h"
 #include "shared/core/MatrixHandoff.h"
 #include "shared/core/NumberParse.h"
+#include "shared/core/NumberText.h"
 #include "shared/core/Paths.h"
 #include "shared/core/UiServices.h"
 #include "shared/ui/FormControls.h"
@@ -30,6 +38,7 @@
 #include <QVBoxLayout>
 
 #include <exception>
+#include <tuple>
 
 namespace tabulo::classification {
 
@@ -48,12 +57,51 @@ QString withDecimalPoint(QString text) {
     return text.replace(QLatin1Char(','), QLatin1Char('.'));
 }
 
+QByteArray utf8(const QString& text) {
+    return text.toUtf8();
+}
+
 } // namespace
 
+ClassWindowServices defaultClassWindowServices() {
+    ClassWindowServices s;
+    s.showReport = [](const ModuleArgs& a, const QString& file) {
+        VyslMan(utf8(a.helpFile).constData(), utf8(a.progDir).constData(), utf8(file).constData());
+    };
+    s.printReport = [](const ModuleArgs& a, const QString& file) {
+        VysTisk(utf8(a.helpFile).constData(), utf8(a.progDir).constData(), utf8(file).constData());
+    };
+    s.ploty = [](const ModuleArgs& a, const QString& file, int& pointRow, int& pointCol) {
+        char shown[1024] = {};
+        Ploty(shown, int(sizeof shown), utf8(a.helpFile).constData(), utf8(a.progDir).constData(),
+              utf8(file).constData(), utf8(a.resultsDir).constData(), utf8(a.presentDir).constData(),
+              &pointRow, &pointCol, 0, a.canPrint ? 1 : 0);
+    };
+    s.implicitCurve = [](const ModuleArgs& a, const QString& file, int& pointRow, int& pointCol) {
+        char shown[1024] = {};
+        ImplicKriv(shown, int(sizeof shown), utf8(a.helpFile).constData(), utf8(a.progDir).constData(),
+                   utf8(file).constData(), utf8(a.resultsDir).constData(), utf8(a.presentDir).constData(),
+                   &pointRow, &pointCol, 0, a.canPrint ? 1 : 0);
+    };
+    s.planety = [](int helpKind, const ModuleArgs& a) {
+        Planety(helpKind, utf8(a.helpFile).constData(), utf8(a.progDir).constData(),
+                utf8(a.resultsDir).constData(), utf8(a.moduleFolder).constData(),
+                utf8(a.presentDir).constData(), a.canPrint ? 1 : 0);
+    };
+    s.editData = [](const ModuleArgs& a, int& pointRow, int& pointCol) {
+        unsigned char modified = 0;
+        EditaceDat(utf8(a.helpFile).constData(), utf8(a.progDir).constData(), utf8(a.resultsDir).constData(),
+                   utf8(a.presentDir).constData(), &pointRow, &pointCol, a.canPrint ? 1 : 0, &modified);
+    };
+    return s;
+}
+
 TNClass::TNClass(int helpKind, const ModuleArgs& args, QWidget* parent)
-    : HandBackDialog(parent), m_helpKind(helpKind), m_args(args) {
+    : HandBackDialog(parent), m_helpKind(helpKind), m_args(args), m_services(defaultClassWindowServices()) {
     buildControls();
-    // The state of a fresh window: only the source matrix is of use.
+    // The state of a fresh window: only the source matrix is of use; the
+    // report and the plot of an earlier session can be looked at.
+    m_steps.setResultsOpen(true);
     m_dSettings = DissimilaritySettings{};
     emptyMethods();
     applySteps();
@@ -198,10 +246,14 @@ void TNClass::buildControls() {
     connect(m_spinDown, &QToolButton::clicked, this, [this] { spinDown(); });
     connect(m_methods, &QListWidget::itemClicked, this,
             [this](QListWidgetItem* item) { methodClicked(m_methods->row(item)); });
-    // Run 2D and Run 3D are the implicit-curve and 3D windows of the
-    // results; the result buttons, From file and Save to file follow them.
-    for (int n : {4, 5, 7, 8, 9, 10, 11, 12, 13})
-        m_button[n]->setEnabled(false);
+    const std::pair<int, void (TNClass::*)()> handlers[] = {
+        {4, &TNClass::fromFileClicked},        {5, &TNClass::saveClicked},
+        {7, &TNClass::discriminantRunClicked}, {8, &TNClass::listClicked},
+        {9, &TNClass::printListClicked},       {10, &TNClass::plotsClicked},
+        {11, &TNClass::run2DClicked},          {12, &TNClass::run3DClicked},
+        {13, &TNClass::classMatrixClicked}};
+    for (const auto& [n, handler] : handlers)
+        connect(m_button[n], &QPushButton::clicked, this, [this, handler] { (this->*handler)(); });
 }
 
 void TNClass::showEvent(QShowEvent* event) {
@@ -233,6 +285,12 @@ void TNClass::applySteps() {
     m_methods->setEnabled(c.methods);
     m_methodName->setEnabled(c.clusterRun);
     m_button[6]->setEnabled(c.clusterRun);
+    m_button[5]->setEnabled(c.save);
+    m_button[7]->setEnabled(c.discriminantRun);
+    m_button[8]->setEnabled(c.results);
+    m_button[9]->setEnabled(c.results && m_args.canPrint);
+    m_button[10]->setEnabled(c.results);
+    m_button[13]->setEnabled(c.classMatrix);
 }
 
 void TNClass::fillMethods() {
@@ -649,11 +707,225 @@ void TNClass::clusterRunClicked() {
     applySteps();
 }
 
+// ------------------------------------------------------- similarity files
+
+FileDialogRequest TNClass::similarityRequest(const QString& title) const {
+    FileDialogRequest request;
+    request.title = title;
+    request.filters = {QStringLiteral("Matrix of similarity (*.sim)"), QStringLiteral("All (*)")};
+    request.folder = asFolder(joinPath(m_args.modulePath(), QStringLiteral("MatSim")));
+    request.fileName = m_simFile;
+    request.defaultSuffix = QStringLiteral("sim");
+    return request;
+}
+
+void TNClass::showMessages(const std::vector<ClassMessage>& messages) {
+    for (const ClassMessage& m : messages)
+        showError(m.text);
+}
+
+void TNClass::saveClicked() {
+    if (!m_steps.controls().save) return;
+    setGauge(1, 0);
+    const QString path =
+        ui().saveFileName(similarityRequest(QStringLiteral("Saving of Matrix of Similarity")));
+    if (path.isEmpty()) return;
+    m_simFile = path;
+    // The file names the settings the matrix was made with.
+    SimilarityFileSettings s;
+    s.sourceFile = m_dSettings.sourceFile;
+    s.driveFile = m_dSettings.driveFile;
+    s.transformation = m_dSettings.transformation;
+    s.metricMeasure = m_dSettings.metricMeasure;
+    s.ordinalMeasure = m_dSettings.ordinalMeasure;
+    s.nominalMeasure = m_dSettings.nominalMeasure;
+    s.metricWeight = m_dSettings.metricWeight;
+    s.ordinalWeight = m_dSettings.ordinalWeight;
+    s.nominalWeight = m_dSettings.nominalWeight;
+    s.exponentText = m_dSettings.exponentText;
+    QString error;
+    runInBackground(
+        [&](const GaugeFeed&) { error = writeSimilarityFile(path, s, objectNames(m_dataTable), m_d); });
+    if (!error.isEmpty()) showError(error);
+}
+
+void TNClass::fromFileClicked() {
+    m_steps.beforeFileDialog();
+    for (int g : {1, 3, 4})
+        setGauge(g, 0);
+    applySteps();
+    const QString path = ui().openFileName(similarityRequest(QStringLiteral("Matrix of Similarity")));
+    if (!path.isEmpty()) {
+        SimilarityLoad load;
+        runInBackground([&](const GaugeFeed&) { load = loadSimilarityFile(path, m_args.progDir); });
+        showMessages(load.messages);
+        if (load.ok) {
+            // The whole file was read: it replaces matrix, data and settings.
+            m_simFile = path;
+            const SimilarityFileSettings& f = load.settings;
+            m_sourceFile = f.sourceFile;
+            m_sourcePath->setText(m_sourceFile);
+            m_dataTable = std::move(load.data);
+            m_d.swap(load.d);
+            m_driveTable = std::move(load.drive);
+            m_driveFile = f.driveFile;
+            m_drivePath->setText(m_driveFile);
+            m_roles = columnRoles(m_driveTable, dataColumnCount(m_dataTable));
+            m_transformation = f.transformation;
+            m_measure = {0, f.metricMeasure, f.ordinalMeasure, f.nominalMeasure};
+            m_chosen = {true, !m_roles.hasMetric, !m_roles.hasOrdinal, !m_roles.hasNominal};
+
+            DissimilaritySettings& d = m_dSettings;
+            d = DissimilaritySettings{};
+            d.sourceFile = f.sourceFile;
+            d.driveFile = f.driveFile;
+            d.hasMetric = m_roles.hasMetric;
+            d.hasOrdinal = m_roles.hasOrdinal;
+            d.hasNominal = m_roles.hasNominal;
+            d.transformation = f.transformation;
+            d.metricMeasure = f.metricMeasure;
+            d.ordinalMeasure = f.ordinalMeasure;
+            d.nominalMeasure = f.nominalMeasure;
+            d.metricWeight = f.metricWeight;
+            d.ordinalWeight = f.ordinalWeight;
+            d.nominalWeight = f.nominalWeight;
+            d.exponentText = f.exponentText;
+            int position = 0;
+            for (auto [present, prefix, weight] : {std::tuple{d.hasMetric, "m: ", d.metricWeight},
+                                                   std::tuple{d.hasOrdinal, "o: ", d.ordinalWeight},
+                                                   std::tuple{d.hasNominal, "b: ", d.nominalWeight}})
+                if (present) {
+                    d.weightTexts[size_t(position)] =
+                        QString::fromLatin1(prefix) + FloatToStrF(weight, FloatFormat::Fixed, 11, 3);
+                    m_weightText[size_t(position)] = d.weightTexts[size_t(position)];
+                    ++position;
+                }
+            m_steps.fileRead(m_roles.hasMetric && f.transformation != 0);
+            showFileSettings();
+            if (!load.driveFits) showClassError(ColumnsNotAgreeing);
+        }
+    }
+    m_steps.afterFileDialog();
+    fillMethods();
+    applySteps();
+}
+
+void TNClass::showFileSettings() {
+    const DissimilaritySettings& d = m_dSettings;
+    const bool transformationShown = d.hasMetric && d.transformation != 0;
+    m_transformationGroup->setVisible(transformationShown);
+    m_transformations->clear();
+    if (transformationShown) m_transformations->addItem(transformationName(d.transformation));
+    m_transformations->setEditText(QStringLiteral("Input value HERE"));
+    m_scales->clear();
+    if (d.hasMetric) m_scales->addItem(QStringLiteral("m: ") + metricMeasureName(d.metricMeasure));
+    if (d.hasOrdinal) m_scales->addItem(QStringLiteral("o: ") + metricMeasureName(d.ordinalMeasure));
+    if (d.hasNominal) m_scales->addItem(QStringLiteral("b: ") + nominalIndexName(d.nominalMeasure));
+    m_scales->setEditText(QStringLiteral("Input values HERE"));
+    m_weightsEditable = false;
+    m_weightIndex = 1;
+    m_weight->setText(QStringLiteral("Input values HERE"));
+    setInstruction(QStringLiteral(" Click on Save to file or select Method of clustering "));
+}
+
+// ------------------------------------------------------------ discriminant
+
+void TNClass::discriminantRunClicked() {
+    if (!m_steps.controls().discriminantRun) return;
+    setGauge(4, 0);
+    DiscriminantInput input;
+    input.resultsPath = m_args.resultsPath();
+    input.sourceFile = m_sourceFile;
+    input.driveFile = m_driveFile;
+    input.now = ui().now();
+    const QString before = instruction();
+    setInstruction(QStringLiteral(" Please wait! "));
+    DiscriminantOutcome outcome;
+    runInBackground(
+        [&](const GaugeFeed& gauges) { outcome = runDiscriminant(m_dataTable, m_roles, input, gauges); });
+    setInstruction(before);
+    if (outcome.error.isError()) {
+        showError(outcome.error.text);
+        return;
+    }
+    m_steps.discriminantFinished();
+    applySteps();
+}
+
+// ---------------------------------------------------------------- results
+
+void TNClass::listClicked() {
+    m_services.showReport(m_args, m_args.resultsPath() + kReportFile);
+}
+
+void TNClass::printListClicked() {
+    if (!m_args.canPrint) return;
+    m_services.printReport(m_args, m_args.resultsPath() + kReportFile);
+}
+
+void TNClass::plotsClicked() {
+    m_services.ploty(m_args, m_args.resultsPath() + kQualityPlotFile, m_pointRow, m_pointCol);
+}
+
+void TNClass::takeBackMatrix() {
+    // Nothing on the channel: StringGrid1 and its name stay.
+    QString name;
+    TextTable table;
+    if (GetMatrix(name, m_args.progDir, table)) {
+        m_takenBack = std::move(table);
+        m_takenBackName = name;
+    }
+}
+
+void TNClass::run2DClicked() {
+    const QString path = ui().openFileName(sourceMatrixRequest(m_args, m_sourceFile));
+    if (path.isEmpty()) return;
+    m_steps.resultsClosed();
+    applySteps();
+    // A stale matrix on the channel must not come back as this window's.
+    ClearHandoff(m_args.progDir);
+    m_services.implicitCurve(m_args, path, m_pointRow, m_pointCol);
+    m_pointRow = 1;
+    m_pointCol = 1;
+    takeBackMatrix();
+}
+
+void TNClass::run3DClicked() {
+    ClearHandoff(m_args.progDir);
+    m_services.planety(m_helpKind, m_args);
+    takeBackMatrix();
+}
+
+void TNClass::classMatrixClicked() {
+    if (!m_steps.controls().classMatrix || m_classTable.isEmpty()) return;
+    const ClassificationTable& t = m_classTable;
+    const int n = t.objects();
+    TextTable grid(n + 1, n + 1);
+    for (int p = 0; p <= n; ++p)
+        grid.setCell(0, p, t.cell(0, p));
+    for (int k = 1; k <= n; ++k) {
+        grid.setCell(k, 0, t.cell(k, 0));
+        const std::vector<int> labels = t.column(k);
+        for (int p = 1; p <= n; ++p)
+            grid.setCell(k, p, QString::number(labels[size_t(p - 1)]));
+    }
+    PutMatrix(m_args.progDir, m_args.resultsPath() + kClassMatrixFile, grid);
+    // StringGrid1's current cell; nothing of the edit comes back.
+    int row = 1, col = 1;
+    m_services.editData(m_args, row, col);
+    ClearHandoff(m_args.progDir);
+}
+
 // ------------------------------------------------------------------- window
 
 void TNClass::handBack() {
+    // The data matrix only with a complete drive vector; otherwise what
+    // Run 2D or Run 3D took back, under its own name (an empty grid under an
+    // empty name when nothing came).
     if (m_steps.driveVectorOk())
         PutMatrix(m_args.progDir, m_sourceFile, m_dataTable);
+    else if (!m_takenBack.isEmpty())
+        PutMatrix(m_args.progDir, m_takenBackName, m_takenBack);
     else
         PutMatrix(m_args.progDir, QString(), TextTable(2, 2));
 }

@@ -20,6 +20,7 @@
 #include <array>
 #include <atomic>
 #include <functional>
+#include <vector>
 
 class QComboBox;
 class QGroupBox;
@@ -33,6 +34,23 @@ class QToolButton;
 namespace tabulo::classification {
 
 inline constexpr int kClassHelpContext = 10000;
+
+// The windows of other libraries that the classification window opens, each
+// modal: the results viewer and its printing (Reportview), the 2D plot and
+// implicit-curve windows, the 3D implicit-surface window (Stellan) and the
+// data manager (Ledgerly). Tests replace them with recording fakes.
+struct ClassWindowServices {
+    std::function<void(const ModuleArgs& args, const QString& file)> showReport;  // VyslMan
+    std::function<void(const ModuleArgs& args, const QString& file)> printReport; // VysTisk
+    // Ploty and ImplicKriv: the point inspected last comes back.
+    std::function<void(const ModuleArgs& args, const QString& file, int& pointRow, int& pointCol)> ploty;
+    std::function<void(const ModuleArgs& args, const QString& file, int& pointRow, int& pointCol)>
+        implicitCurve;
+    std::function<void(int helpKind, const ModuleArgs& args)> planety;
+    // EditaceDat on the matrix of the hand-off channel.
+    std::function<void(const ModuleArgs& args, int& pointRow, int& pointCol)> editData;
+};
+ClassWindowServices defaultClassWindowServices();
 
 class TNClass : public HandBackDialog {
 public:
@@ -52,6 +70,17 @@ public:
     void methodClicked(int line);
     void calculateClicked();
     void clusterRunClicked();
+    void fromFileClicked();
+    void saveClicked();
+    void discriminantRunClicked();
+    void listClicked();
+    void printListClicked();
+    void plotsClicked();
+    void run2DClicked();
+    void run3DClicked();
+    void classMatrixClicked();
+
+    ClassWindowServices& services() { return m_services; }
 
     // What the window holds.
     const ClassSteps& steps() const { return m_steps; }
@@ -63,6 +92,12 @@ public:
     const ClassificationTable& classificationTable() const { return m_classTable; }
     const QString& sourceFile() const { return m_sourceFile; }
     const QString& driveFile() const { return m_driveFile; }
+    const QString& simFile() const { return m_simFile; }
+    // StringGrid1: the matrix Run 2D or Run 3D took back, and its name.
+    const TextTable& takenBack() const { return m_takenBack; }
+    const QString& takenBackName() const { return m_takenBackName; }
+    int pointRow() const { return m_pointRow; }
+    int pointCol() const { return m_pointCol; }
     const std::array<QString, 3>& weightTexts() const { return m_weightText; }
     int weightIndex() const { return m_weightIndex; }
     int minkowskiExponent() const { return m_minkowskiExponent; }
@@ -90,12 +125,17 @@ private:
     QString typeWord(int type) const;
     int typeAt(int position) const;
     void matrixReset();
+    void takeBackMatrix();
+    void showMessages(const std::vector<ClassMessage>& messages);
+    void showFileSettings();
+    FileDialogRequest similarityRequest(const QString& title) const;
     // Runs `work` on a thread of its own with the window closed for input,
     // the wait cursor on and the gauges following; returns when it is done.
     void runInBackground(const std::function<void(const GaugeFeed&)>& work);
 
     int m_helpKind;
     ModuleArgs m_args;
+    ClassWindowServices m_services;
     ClassSteps m_steps;
 
     TextTable m_dataTable;
@@ -104,7 +144,10 @@ private:
     DissimilarityStore m_d;
     DissimilaritySettings m_dSettings;
     ClassificationTable m_classTable;
-    QString m_sourceFile, m_driveFile;
+    QString m_sourceFile, m_driveFile, m_simFile;
+    TextTable m_takenBack;
+    QString m_takenBackName;
+    int m_pointRow = 0, m_pointCol = 0;
 
     // The choices: codes as the lists number them, types 1 metric, 2
     // ordinal, 3 nominal.
