@@ -285,7 +285,7 @@ SimilarityFileRead readSimilarityFile(const QString& path) {
     }
     double* weights[] = {&s.metricWeight, &s.ordinalWeight, &s.nominalWeight};
     for (int k = 0; k < 3; ++k) {
-        const std::string_view text = withoutBlanks(trailer[4 + k].substr(0, kField), buffer);
+        const std::string_view text = withoutBlanks(trailer[5 + k].substr(0, kField), buffer);
         const std::optional<double> weight = parseNumberChars(text, true);
         if (!weight) {
             out.messages.push_back(ClassMessage::plain(conversionErrorText(latinText(text))));

@@ -11,8 +11,12 @@
 #include "classification/core/Calculation.h"
 #include "classification/core/ClassTexts.h"
 #include "classification/core/ClusterRun.h"
+#include "classification/core/DiscriminantRun.h"
+#include "classification/core/SimilarityFile.h"
 #include "classification/core/numerics/Dissimilarity.h"
+#include "shared/core/DriveVectorFile.h"
 #include "shared/core/MatrixFile.h"
+#include "shared/core/NumberParse.h"
 #include "shared/core/TextFile.h"
 #include "shared/testing/GoldenFile.h"
 #include "shared/testing/ScriptedUiServices.h"
@@ -20,7 +24,11 @@
 
 #include <gtest/gtest.h>
 
+#include <QFile>
+#include <QRegularExpression>
+
 #include <cmath>
+#include <functional>
 #include <limits>
 
 using namespace tabulo;
@@ -413,6 +421,362 @@ TEST(ClusterRunTest, RatioAfterALevelWithoutOne) {
                                   "          #"}));
     const QStringList delta = plot.mid(3 + 5 * 5 + 1, 4);
     EXPECT_EQ(delta, (QStringList{"          #", "          #", " 2.000E+00#", "          #"}));
+}
+
+// -------------------------------------------------------- similarity file
+
+TEST(SimilarityFileTest, ValuesAndWeightsFitTheFieldWithTheirMagnitude) {
+    const std::pair<double, const char*> values[] = {
+        {0.5, "0.5"},
+        {-2.0, "-2"},
+        {-0.123456789, "-0.1234567"},        // cut: only digits after the point go
+        {1.23456789012345e-5, "1.23457E-5"}, // an exponent is never cut
+        {123456789.123, "123456789"},        // no point within 9 characters
+        {-12345678.5, "-12345679"},          // the same, rounded
+        {1e20 / 3, "3.33333E19"},
+        {std::numeric_limits<double>::quiet_NaN(), ""}, // an unset cell
+    };
+    for (const auto& [x, text] : values)
+        EXPECT_EQ(similarityValueText(x), QString::fromLatin1(text)) << x;
+    const std::pair<double, const char*> weights[] = {
+        {2.5, "   2.50000"},          {1.0, "   1.00000"},       {0.0, "   0.00000"},
+        {12345.678901, "12345.6789"}, {1234567.5, "  1.2346E6"}, {-98765.4321, "-98765.432"},
+    };
+    for (const auto& [w, field] : weights)
+        EXPECT_EQ(similarityWeightField(w), QString::fromLatin1(field)) << w;
+}
+
+SimilarityFileSettings fileSettings() {
+    SimilarityFileSettings s;
+    s.sourceFile = "C:\\Vexa\\Data\\Class\\Four.dat";
+    s.driveFile = "C:\\Vexa\\Data\\Class\\RidVec\\Four.riv";
+    s.transformation = 2;
+    s.metricMeasure = 3;
+    s.ordinalMeasure = 0;
+    s.nominalMeasure = 1;
+    s.metricWeight = 2.5;
+    s.nominalWeight = 1.0;
+    return s;
+}
+
+// Four objects; the diagonal carries merge levels as after a single-linkage
+// run, one cell is unset.
+DissimilarityStore fourObjects() {
+    DissimilarityStore d;
+    EXPECT_TRUE(d.allocate(4));
+    const double off[4][4] = {{0, -0.123456789, 1.23456789012345e-5, 123456789.123},
+                              {0, 0.75, 2, 3},
+                              {0, 0, 1.5, std::numeric_limits<double>::quiet_NaN()},
+                              {0, 0, 0, 4}};
+    for (int i = 1; i <= 4; ++i)
+        for (int j = i; j <= 4; ++j) {
+            d.set(i, j, off[i - 1][j - 1]);
+            d.set(j, i, off[i - 1][j - 1]);
+        }
+    return d;
+}
+
+TEST(SimilarityFileTest, GoldenFileAndItsReading) {
+    TempRoot root;
+    const QString path = root.path("Four.sim");
+    const DissimilarityStore d = fourObjects();
+    const QStringList names{"First", "Second", "\u0160alv\u011bj", "A name longer than twenty characters"};
+    ASSERT_EQ(writeSimilarityFile(path, fileSettings(), names, d), QString());
+    tabulo::testing::expectMatchesGolden(path,
+                                         TempRoot::sourceDir() + "/classification/tests/golden/Four.sim");
+
+    const SimilarityFileRead read = readSimilarityFile(path);
+    ASSERT_TRUE(read.ok());
+    const SimilarityFileSettings& s = read.settings;
+    EXPECT_EQ(s.sourceFile, fileSettings().sourceFile);
+    EXPECT_EQ(s.driveFile, fileSettings().driveFile);
+    EXPECT_EQ(std::vector<int>({s.transformation, s.metricMeasure, s.ordinalMeasure, s.nominalMeasure}),
+              std::vector<int>({2, 3, 0, 1}));
+    EXPECT_EQ(std::vector<double>({s.metricWeight, s.ordinalWeight, s.nominalWeight}),
+              std::vector<double>({2.5, 0, 1}));
+    EXPECT_EQ(s.exponentText, QString());
+    // Every value back as its 10-character text reads.
+    ASSERT_EQ(read.d.objects(), 4);
+    for (int i = 1; i <= 4; ++i)
+        for (int j = 1; j <= 4; ++j) {
+            const QString text = similarityValueText(d.at(i, j));
+            if (text.isEmpty())
+                EXPECT_TRUE(std::isnan(read.d.at(i, j)));
+            else
+                EXPECT_EQ(read.d.at(i, j), parseNumber(text).value()) << i << "," << j;
+        }
+    // An unset matrix (Save before any calculation) writes empty cells.
+    DissimilarityStore unset;
+    unset.unset(2);
+    ASSERT_EQ(writeSimilarityFile(path, SimilarityFileSettings{}, {"A", "B"}, unset), QString());
+    const QStringList lines = readTextLines(path).lines;
+    EXPECT_EQ(lines.mid(3, 3), (QStringList{"A                   ", "          #", "          #"}));
+    EXPECT_EQ(lines.mid(lines.size() - 4),
+              (QStringList{"   0.00000", "   0.00000", "   0.00000", "          "}));
+}
+
+// A package root with the four objects' data matrix and drive vector, and
+// the similarity file written with Windows paths into it.
+struct SimilarityRoot {
+    TempRoot root;
+    SimilarityRoot() {
+        root.mkdir("Data/Class/ridvec");
+        root.mkdir("Data/Class/MatSim");
+        TextTable data =
+            table({"x1", "x2", "b1"}, {{"1", "2", "0"}, {"2", "1", "1"}, {"4", "4", "1"}, {"3", "0", "0"}},
+                  {"First", "Second", "Third", "Fourth"});
+        EXPECT_TRUE(WriteMatrixFile(root.path("Data/Class/Four.dat"), data, "Four"));
+        EXPECT_TRUE(writeTextLines(root.path("Data/Class/ridvec/Four.riv"),
+                                   {"Four.riv", "3", "x x1", "x x2", "b b1"}));
+    }
+    QString progDir() const { return root.path() + "/"; }
+    QString write(const QString& name, const std::function<void(QStringList&)>& damage = {}) const {
+        const QString path = root.path("Data/Class/MatSim/" + name);
+        EXPECT_EQ(
+            writeSimilarityFile(path, fileSettings(), {"First", "Second", "Third", "Fourth"}, fourObjects()),
+            QString());
+        if (damage) {
+            QStringList lines = readTextLines(path).lines;
+            damage(lines);
+            EXPECT_TRUE(writeTextLines(path, lines));
+        }
+        return path;
+    }
+};
+
+TEST(SimilarityFileTest, WindowsPathsAreFoundUnderTheDataRoot) {
+    ScriptedUiServices ui;
+    const SimilarityRoot r;
+    const SimilarityLoad load = loadSimilarityFile(r.write("Four.sim"), r.progDir());
+    ASSERT_TRUE(load.ok) << ui.messageTexts().join("\n").toStdString();
+    EXPECT_EQ(load.settings.sourceFile, r.root.path("Data/Class/Four.dat"));
+    // "RidVec" as written, "ridvec" on disk.
+    EXPECT_EQ(load.settings.driveFile, r.root.path("Data/Class/ridvec/Four.riv"));
+    EXPECT_EQ(load.data.cell(0, 3).trimmed(), "Third");
+    EXPECT_EQ(load.drive.cell(1, 3), "b");
+    EXPECT_TRUE(load.driveFits);
+    EXPECT_EQ(load.d.at(1, 2), -0.1234567);
+    EXPECT_TRUE(ui.messages.empty());
+    // A path that exists as written is read as written.
+    EXPECT_EQ(resolveWrittenPath(r.root.path("Data/Class/Four.dat"), "/elsewhere/"),
+              r.root.path("Data/Class/Four.dat"));
+    EXPECT_EQ(resolveWrittenPath("C:\\Other\\Four.dat", r.progDir()), "C:/Other/Four.dat");
+}
+
+TEST(SimilarityFileTest, DamagedFilesAreRefusedWithTheirMessage) {
+    const QString bad = "Error at reading of Matrix of similarity";
+    // Lines: 1 path, 2-3 counts, per object a name and 4 values (lines 4-23),
+    // 4 name lines (24-27), the trailer (28-36).
+    const struct {
+        const char* name;
+        std::function<void(QStringList&)> damage;
+        QStringList messages;
+    } cases[] = {
+        {"a value without its #", [](QStringList& l) { l[5 - 1].chop(1); }, {bad}},
+        {"three values without #: two messages",
+         [](QStringList& l) {
+             for (int k : {5, 6, 7})
+                 l[k - 1].chop(1);
+         },
+         {bad, bad}},
+        {"no trailer", [](QStringList& l) { l = l.mid(0, 27); }, {bad}},
+        {"n not m", [](QStringList& l) { l[2] = "5"; }, {bad}},
+        {"count not a number",
+         [](QStringList& l) { l[1] = "four"; },
+         {"'four' is not a valid integer value"}},
+        {"more objects than the file holds", [](QStringList& l) { l[1] = l[2] = "4000"; }, {bad}},
+        {"asymmetric", [](QStringList& l) { l[6 - 1] = "       0.8#"; }, {bad}},
+        {"a value that is no number",
+         [](QStringList& l) { l[6 - 1] = "      0.7a#"; },
+         {"'0.7a' is not a valid floating point value"}},
+        {"a code that is no number",
+         [](QStringList& l) { l[29 - 1] = "x"; },
+         {"'x' is not a valid integer value"}},
+        {"a code out of range", [](QStringList& l) { l[30 - 1] = "9"; }, {bad}},
+        {"a weight that is no number",
+         [](QStringList& l) { l[34 - 1] = "     2,5,0"; },
+         {"'2,5,0' is not a valid floating point value"}},
+        {"wrong object count",
+         [](QStringList& l) {
+             // A file of three objects naming the data matrix of four.
+             QStringList three{l[0], "3", "3"};
+             for (int j = 0; j < 3; ++j) {
+                 three << l[3 + 5 * j];
+                 for (int i = 0; i < 3; ++i)
+                     three << l[3 + 5 * j + 1 + i];
+             }
+             three << l.mid(23, 3) << l.mid(27);
+             l = three;
+         },
+         {bad}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        ScriptedUiServices ui;
+        const SimilarityRoot r;
+        const SimilarityLoad load = loadSimilarityFile(r.write("Bad.sim", c.damage), r.progDir());
+        EXPECT_FALSE(load.ok);
+        QStringList texts;
+        for (const ClassMessage& m : load.messages)
+            texts << m.text;
+        EXPECT_EQ(texts, c.messages);
+        EXPECT_TRUE(ui.messages.empty());
+    }
+    // A data matrix that cannot be read: its reader says why.
+    ScriptedUiServices ui;
+    const SimilarityRoot r;
+    const QString path = r.write("Four.sim");
+    QFile::remove(r.root.path("Data/Class/Four.dat"));
+    const SimilarityLoad load = loadSimilarityFile(path, r.progDir());
+    EXPECT_FALSE(load.ok);
+    EXPECT_TRUE(load.messages.empty());
+    EXPECT_EQ(ui.messages.size(), 1u);
+}
+
+// ------------------------------------------------------------- discriminant
+
+// R 4.2.2, MASS 7.3: the iris data without the classes of rows 1-5, 51-55
+// and 101-105; qda(x[train,], cls[train], method = "moment") predicts 1 for
+// the first five, 2 and 3 for the others; V_g = -1/2 log(det(cov(class g)))
+// - 1/2 mahalanobis(x, colMeans, cov) + log(45 / 135).
+const double kIrisScores[3][15] = {
+    {5.06656682063, 4.25372195396, 4.62844902568, 4.44072075718, 4.91919594377, -188.53058001, -168.902788966,
+     -212.894996247, -129.199665338, -187.274741791, -421.058759843, -262.904209091, -372.62171065,
+     -305.03229676, -365.460006999},
+    {-51.5309784615, -35.2334567182, -40.9197773006, -35.0833201577, -54.3816109327, 0.321768212721,
+     2.85494237887, 1.96299764702, 2.22162121345, 2.91328310361, -19.223213519, -5.17112155683,
+     -6.59714831646, -2.25444269572, -9.64291713735},
+    {-90.4904796497, -76.9423160609, -78.9426460492, -68.3454139045, -90.1676346397, -9.44477002089,
+     -4.85390912964, -4.24893433639, -3.65265643042, -3.26237515628, -2.17794633995, 2.28138924015,
+     2.96360279915, 2.16438612731, 2.25189358112},
+};
+
+TEST(DiscriminantTest, IrisAgainstQdaOfR) {
+    ScriptedUiServices ui;
+    TempRoot root;
+    TextTable data, lines;
+    ASSERT_TRUE(ReadMatrixFile(TempRoot::sourceDir() + "/package/Data/Class/Iris.dat", data, lines).ok);
+    const std::vector<int> test{1, 2, 3, 4, 5, 51, 52, 53, 54, 55, 101, 102, 103, 104, 105};
+    for (const int i : test)
+        data.setCell(5, i, i == 1 ? QStringLiteral("  ") : QString());
+    DiscriminantInput input;
+    input.resultsPath = root.mkdir("Results") + "/";
+    input.now = ui.clock;
+    const DiscriminantOutcome out = runDiscriminant(data, columnRoles(drive("xxxxc"), 5), input);
+    ASSERT_FALSE(out.error.isError()) << out.error.text.toStdString();
+    EXPECT_EQ(out.result.toClassify,
+              std::vector<int>({0, 1, 2, 3, 4, 50, 51, 52, 53, 54, 100, 101, 102, 103, 104}));
+    EXPECT_EQ(out.result.assigned, std::vector<int>({1, 1, 1, 1, 1, 2, 2, 2, 2, 2, 3, 3, 3, 3, 3}));
+    for (int g = 0; g < 3; ++g)
+        for (int k = 0; k < 15; ++k) {
+            const double want = kIrisScores[g][k];
+            EXPECT_NEAR(out.result.scores(g, k), want, 1e-4 * std::max(1.0, std::fabs(want)))
+                << g << "," << k;
+        }
+    // The cells of the objects to classify now hold "0".
+    for (const int i : test)
+        EXPECT_EQ(data.cell(5, i), "0");
+    const QStringList report = readTextLines(input.resultsPath + kReportFile).lines;
+    EXPECT_EQ(report.count("Results of Discriminantion"), 1);
+    EXPECT_EQ(report.filter(QRegularExpression("Yes$")).size(), 15);
+    EXPECT_EQ(report.filter(QRegularExpression("No$")).size(), 30);
+}
+
+TEST(DiscriminantTest, MessagesInTheirOrderAndNothingChangedBeforeTheChecks) {
+    const QStringList columns{"x1", "x2", "c"};
+    const std::vector<QStringList> rows{{"1", "2", "1"}, {"2", "3", "1"}, {"3", "1", "1"}, {"5", "4", "2"},
+                                        {"6", "7", "2"}, {"8", "5", "2"}, {"2", "2", ""},  {"4", "3", "0"}};
+    const QStringList names{"A", "B", "C", "D", "E", "F", "G", "H"};
+    const struct {
+        const char* name;
+        QString roles;
+        std::function<void(TextTable&)> change;
+        QString message;
+        bool cellsSet;
+    } cases[] = {
+        {"an ordinal column before the class check", "xo-", {}, classErrorText(OnlyMetricData), false},
+        {"binary", "bxc", {}, classErrorText(OnlyMetricData), false},
+        {"pattern", "xpc", {}, classErrorText(OnlyMetricData), false},
+        {"weighted pattern", "wxc", {}, classErrorText(OnlyMetricData), false},
+        {"no class column", "xx-", {}, classErrorText(NoClassColumn), false},
+        {"a class cell that is no whole number", "xxc", [](TextTable& t) { t.setCell(3, 2, "1.5"); },
+         "'1.5' is not a valid integer value", false},
+        {"a negative class", "xxc", [](TextTable& t) { t.setCell(3, 2, "-1"); },
+         "'-1' is not a valid integer value", false},
+        {"a metric cell that is no number", "xxc", [](TextTable& t) { t.setCell(2, 4, "abc"); },
+         "'abc' is not a valid floating point value", false},
+        {"a class of one member", "xxc", [](TextTable& t) { t.setCell(3, 8, "3"); },
+         classErrorText(OneObjectInClass), true},
+        {"a missing class number", "xxc", [](TextTable& t) { t.setCell(3, 7, "4"), t.setCell(3, 8, "4"); },
+         classErrorText(OneObjectInClass), true},
+        // Class 1 on a line: singular, found before class 3 is short.
+        {"a singular class first", "xxc",
+         [](TextTable& t) {
+             for (int i = 1; i <= 3; ++i)
+                 t.setCell(1, i, QString::number(i)), t.setCell(2, i, QString::number(2 * i));
+             t.setCell(3, 8, "3");
+         },
+         classErrorText(InversionFailed), true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        ScriptedUiServices ui;
+        TempRoot root;
+        TextTable data = table(columns, rows, names);
+        if (c.change) c.change(data);
+        const TextTable before = data;
+        DiscriminantInput input;
+        input.resultsPath = root.mkdir("Results") + "/";
+        const DiscriminantOutcome out = runDiscriminant(data, columnRoles(drive(c.roles), 3), input);
+        EXPECT_EQ(out.error.text, c.message);
+        EXPECT_EQ(out.classCellsSet, c.cellsSet);
+        if (!c.cellsSet) EXPECT_TRUE(data == before);
+        EXPECT_FALSE(QFile::exists(input.resultsPath + kReportFile));
+    }
+}
+
+TEST(DiscriminantTest, OneMetricColumnAndTheGoldenReport) {
+    ScriptedUiServices ui;
+    TempRoot root;
+    // Class 1: 1, 3 (mean 2, variance 2); class 2: 6, 8, 10 (mean 8, variance 4).
+    TextTable data = table({"x", "c", "skip"},
+                           {{"1", "1", "a"},
+                            {"3", "1", "b"},
+                            {"6", "2", "c"},
+                            {"8", "2", "d"},
+                            {"10", "2", "e"},
+                            {"4", "", "f"},
+                            {"7", "0", "g"}},
+                           {"One", "Two", "Three", "Four", "Five", "Six", "Seven"});
+    DiscriminantInput input;
+    input.resultsPath = root.mkdir("Results") + "/";
+    input.sourceFile = "C:\\Vexa\\Data\\Class\\Seven.dat";
+    input.driveFile = "C:\\Vexa\\Data\\Class\\RidVec\\Seven.riv";
+    input.now = ui.clock;
+    const DiscriminantOutcome out = runDiscriminant(data, columnRoles(drive("xc-"), 3), input);
+    ASSERT_FALSE(out.error.isError()) << out.error.text.toStdString();
+    EXPECT_EQ(out.result.determinants, std::vector<double>({2.0, 4.0}));
+    // V = -ln(var)/2 - (x - mean)^2 / var / 2 + ln(n_g / 5), by hand.
+    const double v[2][2] = {
+        {-std::log(2.0) / 2 - 1 + std::log(0.4), -std::log(2.0) / 2 - 6.25 + std::log(0.4)},
+        {-std::log(4.0) / 2 - 2 + std::log(0.6), -std::log(4.0) / 2 - 0.125 + std::log(0.6)}};
+    for (int g = 0; g < 2; ++g)
+        for (int k = 0; k < 2; ++k)
+            EXPECT_NEAR(out.result.scores(g, k), v[g][k], 1e-13);
+    EXPECT_EQ(out.result.assigned, std::vector<int>({1, 2}));
+    tabulo::testing::expectMatchesGolden(input.resultsPath + kReportFile,
+                                         TempRoot::sourceDir() +
+                                             "/classification/tests/golden/discriminant/TempResult.txt",
+                                         tabulo::testing::withClockPlaceholders);
+    // No class at all: no group; nothing to classify: the group heads only.
+    for (const QString& cls : {QString("0"), QString("1")}) {
+        TextTable t = table({"x", "c"}, {{"1", cls}, {"2", cls}, {"4", cls}}, {"A", "B", "C"});
+        const DiscriminantOutcome o = runDiscriminant(t, columnRoles(drive("xc"), 2), input);
+        ASSERT_FALSE(o.error.isError());
+        const QStringList report = readTextLines(input.resultsPath + kReportFile).lines;
+        EXPECT_EQ(report.filter("Group ").size(), cls == "0" ? 0 : 1);
+        EXPECT_EQ(report.filter(QRegularExpression("(Yes|No)$")).size(), 0);
+    }
 }
 
 } // namespace

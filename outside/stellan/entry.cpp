@@ -6,7 +6,10 @@
 
 extern "C" void Planety(int, const char* helpFile, const char*, const char*, const char*, const char*,
                         unsigned char) {
-    static const tabulo::outside::OutsideMethod method{"Planety", "Stellan", "3D-Implicit surfaces",
-                                                       "3D implicit surfaces f(x,y,z) = const", 12400};
+    // The menu's caption names the surfaces; the window says they come from
+    // a separate package.
+    static const tabulo::outside::OutsideMethod method{"Planety", "Stellan",
+                                                       "3D-Implicit surfaces,  f(x,y,z) = const",
+                                                       "3D-Implicit surfaces,  f(x,y,z) = const", 12400};
     tabulo::outside::runOutsideMethod(method, helpFile);
 }

@@ -47,7 +47,8 @@ TEST(OutsideMethodsTest, EveryEntryShowsItsMethodAndHandsNothingOver) {
         {std8(PrgAnoVa), "Anova", "Morwick", 6000},
         {std8(PrgOptim), "Optim", "Kestane", 8000},
         {std8(Kalibr), "Calibration", "Brevant", 10500},
-        {[] { Planety(6, "", "/data/", "R", "M", "P", 1); }, "3D-Implicit surfaces", "Stellan", 12400},
+        {[] { Planety(6, "", "/data/", "R", "M", "P", 1); }, "3D-Implicit surfaces,  f(x,y,z) = const", "Stellan",
+         12400},
     };
     for (const auto& c : cases) {
         // A matrix already on the channel stays there untouched.
