@@ -6,9 +6,11 @@
 #include "classification/ui/TNClass.h"
 #include "classification/Sorvald.h"
 #include "classification/core/ClassTexts.h"
+#include "classification/core/SimilarityFile.h"
 #include "shared/core/HandoffChannel.h"
 #include "shared/core/MatrixFile.h"
 #include "shared/core/MatrixHandoff.h"
+#include "shared/core/NumberParse.h"
 #include "shared/core/TextFile.h"
 #include "shared/testing/ModalCloser.h"
 #include "shared/testing/ScriptedUiServices.h"
@@ -16,6 +18,7 @@
 #include "shared/ui/HelpRouter.h"
 
 #include <QComboBox>
+#include <QDir>
 #include <QFile>
 #include <QGroupBox>
 #include <QKeyEvent>
@@ -56,6 +59,13 @@ public:
         for (auto& row : flat)
             row[0] = "5";
         writeData("Flat.dat", flat);
+        writeData("Classes.dat", {{"1", "2", "1", "1", "0", "1"},
+                                  {"2", "3", "2", "0", "1", "1"},
+                                  {"3", "1", "3", "0", "1", "1"},
+                                  {"5", "4", "1", "1", "1", "2"},
+                                  {"6", "7", "1", "1", "1", "2"},
+                                  {"8", "5", "1", "1", "1", "2"},
+                                  {"4", "3", "1", "1", "1", " "}});
         writeDrive("Mixed.riv", "xxobbc");
         writeDrive("NoMetric.riv", "--obbc");
         writeDrive("MetricOnly.riv", "xx---c");
@@ -518,6 +528,337 @@ TEST(TNClassTest, EntryPointOpensTheWindowWithItsHelp) {
     ASSERT_TRUE(GetMatrix(name, root.args().progDir, back));
     EXPECT_EQ(name, QString());
     EXPECT_TRUE(ui.messages.empty());
+}
+
+// ------------------------------------------------- similarity files, results
+
+QStringList comboItems(TNClass& w, const char* name) {
+    auto* combo = w.findChild<QComboBox*>(name);
+    QStringList items;
+    for (int k = 0; k < combo->count(); ++k)
+        items << combo->itemText(k);
+    return items;
+}
+
+bool enabled(TNClass& w, const char* name) {
+    return w.findChild<QWidget*>(name)->isEnabled();
+}
+
+TEST(TNClassTest, SaveAndFromFileBringBackTheMatrixWithItsSettings) {
+    ScriptedUiServices ui;
+    const Root root;
+    const QString sim = root.data("MatSim/Mixed.sim");
+    QDir().mkpath(root.data("MatSim"));
+    TNClass saved(6, root.args());
+    for (const Step& step : readyToCalculate() + std::vector<Step>{weight("2,5"), calculate})
+        step(saved, ui, root);
+    ui.saveAnswers.push_back(sim);
+    saved.saveClicked();
+    ASSERT_TRUE(ui.messages.empty()) << ui.messageTexts().join("\n").toStdString();
+    EXPECT_EQ(ui.saveRequests.back().title, "Saving of Matrix of Similarity");
+    EXPECT_EQ(ui.saveRequests.back().folder, root.data("MatSim/"));
+    EXPECT_EQ(saved.simFile(), sim);
+
+    TNClass w(6, root.args());
+    ui.openAnswers.push_back(sim);
+    w.fromFileClicked();
+    ASSERT_TRUE(ui.messages.empty()) << ui.messageTexts().join("\n").toStdString();
+    EXPECT_EQ(ui.openRequests.back().title, "Matrix of Similarity");
+    EXPECT_EQ(ui.openRequests.back().fileName, QString());
+    EXPECT_EQ(w.sourceFile(), root.data("Mixed.dat"));
+    EXPECT_EQ(w.driveFile(), saved.driveFile());
+    for (int i = 1; i <= 4; ++i)
+        for (int j = 1; j <= 4; ++j)
+            EXPECT_EQ(w.dissimilarities().at(i, j),
+                      parseNumber(similarityValueText(saved.dissimilarities().at(i, j))))
+                << i << "," << j;
+    // The lists show the file's settings; choosing from them changes nothing.
+    EXPECT_EQ(w.findChild<QComboBox*>("ComboBox1")->currentText(), "Input value HERE");
+    EXPECT_EQ(comboItems(w, "ComboBox1"), QStringList{"Standardiazation"});
+    EXPECT_EQ(w.findChild<QComboBox*>("ComboBox2")->currentText(), "Input values HERE");
+    EXPECT_EQ(comboItems(w, "ComboBox2"),
+              (QStringList{"m: Euclidean distance", "o: Minkowski distance", "b: Sokal-Michener index"}));
+    auto* weightField = w.findChild<QLineEdit*>("Edit4");
+    EXPECT_EQ(weightField->text(), "Input values HERE");
+    EXPECT_EQ(w.weightTexts(), (std::array<QString, 3>{"m: 2.500", "o: 1.000", "b: 1.000"}));
+    w.spinUp();
+    EXPECT_EQ(weightField->text(), "o: 1.000");
+    weight("7")(w, ui, root);
+    w.transformationChosen(0);
+    w.scalesDoubleClicked();
+    w.measureChosen(0);
+    EXPECT_EQ(w.weightTexts(), (std::array<QString, 3>{"m: 2.500", "o: 1.000", "b: 1.000"}));
+    EXPECT_EQ(w.instruction(), " Click on Save to file or select Method of clustering ");
+    // The drive vector must be checked again before the discrimination.
+    EXPECT_FALSE(w.steps().driveVectorOk());
+    EXPECT_FALSE(enabled(w, "Button7"));
+    EXPECT_TRUE(enabled(w, "Button5"));
+    EXPECT_TRUE(enabled(w, "Button2"));
+    EXPECT_EQ(openControls(w), "DTSWL");
+    // The run names the file's settings.
+    method(1)(w, ui, root);
+    run(w, ui, root);
+    const QStringList report = readTextLines(root.results("TempResult.txt")).lines;
+    EXPECT_TRUE(report.contains("Preprocessing: Standardiazation"));
+    EXPECT_TRUE(report.contains("Metric data weight:  2.500"));
+    EXPECT_TRUE(report.contains("Nominal data similarity measure: Sokal-Michener index"));
+    EXPECT_TRUE(ui.messages.empty()) << ui.messageTexts().join("\n").toStdString();
+}
+
+TEST(TNClassTest, FromFileIsOneTransaction) {
+    ScriptedUiServices ui;
+    const Root root;
+    QDir().mkpath(root.data("MatSim"));
+    TNClass w(6, root.args());
+    // Cancelled on a fresh window: Save and the method list open all the same.
+    ui.openAnswers.push_back(QString());
+    w.fromFileClicked();
+    EXPECT_TRUE(enabled(w, "Button5"));
+    EXPECT_EQ(openControls(w), "L");
+
+    for (const Step& step : readyToCalculate() + std::vector<Step>{calculate})
+        step(w, ui, root);
+    const QString good = root.data("MatSim/Good.sim");
+    ui.saveAnswers.push_back(good);
+    w.saveClicked();
+    const double before = w.dissimilarities().at(1, 2);
+    const QString source = w.sourceFile();
+    const QStringList lines = readTextLines(good).lines;
+    const struct {
+        const char* name;
+        QStringList lines;
+        QStringList messages;
+    } cases[] = {
+        {"no trailer", lines.mid(0, lines.size() - 9), {"Error at reading of Matrix of similarity"}},
+        {"a missing data matrix",
+         QStringList{root.data("Gone.dat")} + lines.mid(1),
+         {"File not found: MISSING"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString bad = root.data("MatSim/Bad.sim");
+        ASSERT_TRUE(writeTextLines(bad, c.lines));
+        ui.messages.clear();
+        ui.openAnswers.push_back(bad);
+        w.fromFileClicked();
+        QStringList messages = ui.messageTexts();
+        for (QString& m : messages)
+            if (m.startsWith("File not found: ")) m = "File not found: MISSING";
+        EXPECT_EQ(messages, c.messages);
+        EXPECT_EQ(w.sourceFile(), source);
+        EXPECT_EQ(w.dissimilarities().at(1, 2), before);
+        EXPECT_EQ(w.simFile(), good);
+        EXPECT_TRUE(w.steps().driveVectorOk());
+        EXPECT_EQ(w.findChild<QLineEdit*>("Edit1")->text(), source);
+    }
+    // A drive vector of another length: said, and the file still taken.
+    QStringList shortDrive = lines;
+    shortDrive[shortDrive.size() - 9] = root.data("ridvec/Short.riv");
+    const QString other = root.data("MatSim/Other.sim");
+    ASSERT_TRUE(writeTextLines(other, shortDrive));
+    ui.messages.clear();
+    ui.openAnswers.push_back(other);
+    w.fromFileClicked();
+    EXPECT_EQ(ui.messageTexts(),
+              QStringList{"Number of columns in Source matrix and Drive vector are not agreeing"});
+    EXPECT_EQ(w.simFile(), other);
+    EXPECT_EQ(w.driveFile(), root.data("ridvec/Short.riv"));
+}
+
+// The outside windows as recording fakes.
+struct Calls {
+    QStringList log;
+    // What the fake 3D or implicit-curve window hands back ("" nothing).
+    QString handBack;
+    TextTable channelAtEdit;
+    QString channelNameAtEdit;
+
+    void install(TNClass& w) {
+        ClassWindowServices& s = w.services();
+        s.showReport = [this](const ModuleArgs&, const QString& file) { log << "VyslMan " + file; };
+        s.printReport = [this](const ModuleArgs&, const QString& file) { log << "VysTisk " + file; };
+        s.ploty = [this](const ModuleArgs& a, const QString& file, int& row, int& col) {
+            log << QStringLiteral("Ploty %1 %2 %3 %4 %5")
+                       .arg(file, a.resultsDir)
+                       .arg(row)
+                       .arg(col)
+                       .arg(a.canPrint);
+            row = 7;
+            col = 8;
+        };
+        s.implicitCurve = [this](const ModuleArgs& a, const QString& file, int& row, int& col) {
+            log << QStringLiteral("ImplicKriv %1 %2 %3").arg(file).arg(row).arg(col);
+            handOver(a);
+        };
+        s.planety = [this](int helpKind, const ModuleArgs& a) {
+            log << QStringLiteral("Planety %1 %2 %3 %4")
+                       .arg(helpKind)
+                       .arg(a.moduleFolder, a.presentDir)
+                       .arg(a.canPrint);
+            handOver(a);
+        };
+        s.editData = [this](const ModuleArgs& a, int& row, int& col) {
+            log << QStringLiteral("EditaceDat %1 %2").arg(row).arg(col);
+            GetMatrix(channelNameAtEdit, a.progDir, channelAtEdit);
+            // The data manager hands its edit back on the channel.
+            PutMatrix(a.progDir, channelNameAtEdit, channelAtEdit);
+        };
+    }
+    void handOver(const ModuleArgs& a) const {
+        if (handBack.isEmpty()) return;
+        TextTable t(3, 2);
+        t.setCell(1, 1, handBack);
+        PutMatrix(a.progDir, handBack + ".dat", t);
+    }
+};
+
+TEST(TNClassTest, ResultButtonsOpenTheOutsideWindowsWithTheirArguments) {
+    ScriptedUiServices ui;
+    const Root root;
+    ModuleArgs args = root.args();
+    args.canPrint = true;
+    TNClass w(4, args);
+    Calls calls;
+    calls.install(w);
+    // At opening List, PrintList (printing possible) and Plots; Cls Matrix not.
+    EXPECT_TRUE(enabled(w, "Button8") && enabled(w, "Button9") && enabled(w, "Button10"));
+    EXPECT_FALSE(enabled(w, "Button13"));
+    EXPECT_TRUE(enabled(w, "Button11") && enabled(w, "Button12"));
+    for (const Step& step : readyToCalculate() + std::vector<Step>{calculate, method(2), run})
+        step(w, ui, root);
+    ASSERT_TRUE(enabled(w, "Button13"));
+    const QString results = args.resultsPath();
+    w.listClicked();
+    w.printListClicked();
+    w.plotsClicked();
+    w.plotsClicked();
+    w.classMatrixClicked();
+    EXPECT_EQ(calls.log,
+              (QStringList{"VyslMan " + results + "TempResult.txt", "VysTisk " + results + "TempResult.txt",
+                           "Ploty " + results + "ClsFunc.plt Results 0 0 1",
+                           "Ploty " + results + "ClsFunc.plt Results 7 8 1", "EditaceDat 1 1"}));
+    // The data manager got the classification table under ClassMat.dat; its
+    // hand-back is not taken.
+    EXPECT_EQ(calls.channelNameAtEdit, results + "ClassMat.dat");
+    EXPECT_EQ(calls.channelAtEdit.cell(3, 0).trimmed(), "Cls 3");
+    EXPECT_EQ(calls.channelAtEdit.cell(1, 4), "1");
+    EXPECT_EQ(calls.channelAtEdit.cell(0, 1).trimmed(), "Obj1");
+    EXPECT_FALSE(HandoffChannel::instance().hasText());
+
+    // Run 2D: cancelled changes nothing; chosen, the result buttons close.
+    calls.log.clear();
+    ui.openAnswers.push_back(QString());
+    w.run2DClicked();
+    EXPECT_TRUE(calls.log.isEmpty());
+    EXPECT_TRUE(enabled(w, "Button8"));
+    ui.openAnswers.push_back(root.data("Holes.dat"));
+    w.run2DClicked();
+    EXPECT_EQ(calls.log, QStringList{"ImplicKriv " + root.data("Holes.dat") + " 7 8"});
+    EXPECT_EQ(ui.openRequests.back().title, "Source Matrix");
+    EXPECT_FALSE(enabled(w, "Button8") || enabled(w, "Button9") || enabled(w, "Button10"));
+    EXPECT_EQ(w.pointRow(), 1);
+    EXPECT_EQ(w.pointCol(), 1);
+    EXPECT_EQ(w.sourceFile(), root.data("Mixed.dat"));
+    // Run 3D after the report: a stale matrix on the channel never comes back.
+    HandoffChannel::instance().put(buildHandoffText("stale.dat", TextTable(3, 3)));
+    calls.log.clear();
+    w.run3DClicked();
+    EXPECT_EQ(calls.log, QStringList{"Planety 4 Class Presentation 1"});
+    EXPECT_TRUE(w.takenBack().isEmpty());
+    calls.handBack = "surface";
+    w.run3DClicked();
+    EXPECT_EQ(w.takenBackName(), "surface.dat");
+    EXPECT_EQ(w.takenBack().cell(1, 1), "surface");
+    // Nothing handed back: the matrix taken before stays.
+    calls.handBack.clear();
+    w.run3DClicked();
+    EXPECT_EQ(w.takenBackName(), "surface.dat");
+    EXPECT_EQ(w.sourceFile(), root.data("Mixed.dat"));
+    EXPECT_TRUE(ui.messages.empty()) << ui.messageTexts().join("\n").toStdString();
+    w.reject();
+    ClearHandoff(args.progDir);
+
+    // Without printing, PrintList stays closed and prints nothing.
+    TNClass noPrint(4, root.args());
+    calls.install(noPrint);
+    calls.log.clear();
+    EXPECT_FALSE(enabled(noPrint, "Button9"));
+    noPrint.printListClicked();
+    EXPECT_TRUE(calls.log.isEmpty());
+    noPrint.reject();
+    ClearHandoff(args.progDir);
+}
+
+TEST(TNClassTest, CloseHandsBackTheDataOrWhatRun3DTookBack) {
+    const struct {
+        const char* name;
+        bool complete; // a complete drive vector was loaded
+        QString taken; // what Run 3D took back
+        QString name_; // the name handed back
+        QString cell;  // its cell (1, 1)
+    } cases[] = {
+        {"data with a complete drive vector", true, "surface", "DATA", "1"},
+        {"what Run 3D took back", false, "surface", "surface.dat", "surface"},
+        {"nothing", false, "", "", ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        ScriptedUiServices ui;
+        const Root root;
+        {
+            TNClass w(6, root.args());
+            Calls calls;
+            calls.install(w);
+            source("Mixed.dat")(w, ui, root);
+            if (c.complete) driveVector("Mixed.riv")(w, ui, root);
+            calls.handBack = c.taken;
+            w.run3DClicked();
+            w.reject();
+        }
+        QString name = "x";
+        TextTable back;
+        ASSERT_TRUE(GetMatrix(name, root.args().progDir, back));
+        EXPECT_EQ(name, c.name_ == "DATA" ? root.data("Mixed.dat") : c.name_);
+        EXPECT_EQ(back.cell(1, 1).trimmed(), c.cell);
+    }
+}
+
+TEST(TNClassTest, DiscriminationThroughTheWindow) {
+    ScriptedUiServices ui;
+    const Root root;
+    TNClass w(6, root.args());
+    source("Mixed.dat")(w, ui, root);
+    driveVector("Mixed.riv")(w, ui, root);
+    ASSERT_TRUE(enabled(w, "Button7"));
+    w.discriminantRunClicked();
+    // The ordinal and nominal columns stop it; the data stay as read.
+    EXPECT_EQ(ui.messageTexts(),
+              QStringList{"Linear discrimination analysis is useable only for Metric data"});
+    EXPECT_EQ(w.dataTable().cell(6, 4), QString());
+    ui.messages.clear();
+    driveVector("MetricOnly.riv")(w, ui, root);
+    w.discriminantRunClicked();
+    // Class 1 has two members in two metric columns: singular.
+    EXPECT_EQ(ui.messageTexts(), QStringList{"Error at inversion for Mahalanobis distance"});
+    EXPECT_EQ(w.dataTable().cell(6, 4), "0");
+    ui.messages.clear();
+    // A run that ends: the results open, the report is written.
+    TNClass ok(6, root.args());
+    Calls calls;
+    calls.install(ok);
+    source("Classes.dat")(ok, ui, root);
+    driveVector("MetricOnly.riv")(ok, ui, root);
+    ui.openAnswers.push_back(root.data("Holes.dat"));
+    ok.run2DClicked();
+    ASSERT_FALSE(enabled(ok, "Button8"));
+    ok.discriminantRunClicked();
+    EXPECT_TRUE(ui.messages.empty()) << ui.messageTexts().join("\n").toStdString();
+    EXPECT_TRUE(enabled(ok, "Button8"));
+    EXPECT_EQ(ok.dataTable().cell(6, 7), "0");
+    EXPECT_TRUE(readTextLines(root.results("TempResult.txt"))
+                    .lines.contains("                         LINEAR DISCRIMINATION ANALYSIS"));
+    ok.reject();
+    EXPECT_EQ(w.instruction(), " Select transformation of data ");
 }
 
 } // namespace
