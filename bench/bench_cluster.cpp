@@ -1,6 +1,7 @@
-// bench_cluster --random NxQ --method K --out DIR
+// bench_cluster --random NxQ --method K --out DIR [--save-sim FILE]
 // bench_cluster --data F.dat --drive F.riv [--transform T] [--metric M] [--ordinal O] [--nominal B]
-//               [--exponent P] [--weights wm,wo,wb] --method K --out DIR
+//               [--exponent P] [--weights wm,wo,wb] --method K --out DIR [--save-sim FILE]
+// bench_cluster --sim FILE [--root DIR] --method K --out DIR
 //
 // The classification window's Calculate and clustering Run through its run
 // layer. --random makes N objects of Q metric columns in seeded Gaussian
@@ -9,6 +10,10 @@
 // the codes of the window (defaults: T 1, M 1, O 1, B 1, P 2, weights 1).
 // Writes "ClassMat.dat", "TempResult.txt" and "ClsFunc.plt" into DIR and, in
 // data mode, "D.csv" (D after the run, ";" between values, 17 digits).
+// --save-sim writes the similarity file of D after Calculate (sim_write_s=);
+// --sim takes D and the settings from a similarity file and reads the data
+// matrix and drive vector it names, resolved under the package root DIR
+// (sim_read_s=), in place of Calculate.
 // Prints error= (a message that stopped the run, if any), calc_s=,
 // hierarchy_s=, outputs_s=, peak_mb= and, last, total_s=.
 #include "bench/BenchInput.h"
@@ -17,6 +22,7 @@
 #include "classification/core/ClassInputs.h"
 #include "classification/core/ClassTexts.h"
 #include "classification/core/ClusterRun.h"
+#include "classification/core/SimilarityFile.h"
 #include "shared/core/MatrixFile.h"
 #include "shared/core/NumberText.h"
 #include "shared/core/Paths.h"
@@ -44,7 +50,7 @@ double peakMb() {
 }
 
 struct Arguments {
-    QString random, data, drive, out;
+    QString random, data, drive, out, saveSim, sim, root;
     int method = 0;
     int transform = 1, metric = 1, ordinal = 1, nominal = 1, exponent = 2;
     QStringList weights{QStringLiteral("1"), QStringLiteral("1"), QStringLiteral("1")};
@@ -62,6 +68,12 @@ bool parseArguments(int argc, char** argv, Arguments& a) {
             a.drive = value;
         else if (key == QLatin1String("--out"))
             a.out = value;
+        else if (key == QLatin1String("--save-sim"))
+            a.saveSim = value;
+        else if (key == QLatin1String("--sim"))
+            a.sim = value;
+        else if (key == QLatin1String("--root"))
+            a.root = value;
         else if (key == QLatin1String("--method"))
             a.method = value.toInt();
         else if (key == QLatin1String("--transform"))
@@ -79,7 +91,8 @@ bool parseArguments(int argc, char** argv, Arguments& a) {
         else
             return false;
     }
-    return !a.out.isEmpty() && (!a.random.isEmpty() || (!a.data.isEmpty() && !a.drive.isEmpty())) &&
+    return !a.out.isEmpty() &&
+           (!a.random.isEmpty() || !a.sim.isEmpty() || (!a.data.isEmpty() && !a.drive.isEmpty())) &&
            a.method >= 0 && a.method < kMethodCount;
 }
 
@@ -143,10 +156,11 @@ int main(int argc, char** argv) {
     bench::FixedClockUi ui;
     Arguments a;
     if (!parseArguments(argc, argv, a)) {
-        std::fprintf(stderr,
-                     "usage: bench_cluster (--random NxQ | --data F.dat --drive F.riv [--transform T] "
-                     "[--metric M] [--ordinal O] [--nominal B] [--exponent P] [--weights wm,wo,wb]) "
-                     "--method K --out DIR\n");
+        std::fprintf(
+            stderr,
+            "usage: bench_cluster (--random NxQ | --data F.dat --drive F.riv [--transform T] "
+            "[--metric M] [--ordinal O] [--nominal B] [--exponent P] [--weights wm,wo,wb] | --sim FILE "
+            "[--root DIR]) --method K --out DIR [--save-sim FILE]\n");
         return 2;
     }
     QDir().mkpath(a.out);
@@ -155,43 +169,68 @@ int main(int argc, char** argv) {
 
     TextTable data, drive;
     QString dataFile = a.data, driveFile = a.drive;
-    MeasureChoices choices;
-    if (!a.random.isEmpty()) {
-        if (!makeRandom(a, data, drive, dataFile, driveFile)) {
-            std::fprintf(stderr, "cannot make or write the random data %s\n", qPrintable(a.random));
-            return 2;
-        }
-        choices.transformation = Standardization;
-        choices.metricMeasure = Euclidean;
-        choices.weightTexts = {QStringLiteral("1"), QString(), QString()};
-    } else {
-        if (!bench::readDataAndDrive(a.data, a.drive, data, drive)) return 2;
-        choices.transformation = a.transform;
-        choices.metricMeasure = a.metric;
-        choices.ordinalMeasure = a.ordinal;
-        choices.nominalMeasure = a.nominal;
-        choices.minkowskiExponent = a.exponent;
-        choices.exponentText = QString::number(a.exponent);
-    }
-    const ColumnRoles roles = columnRoles(drive, dataColumnCount(data));
-    if (a.random.isEmpty()) {
-        int position = 0;
-        for (const bool present : {roles.hasMetric, roles.hasOrdinal, roles.hasNominal})
-            if (present) {
-                choices.weightTexts[size_t(position)] = a.weights.value(position, QStringLiteral("1"));
-                ++position;
-            }
-    }
-
     QString error;
-    double calcSeconds = 0, hierarchySeconds = 0, outputSeconds = 0;
+    double calcSeconds = 0, hierarchySeconds = 0, outputSeconds = 0, simSeconds = 0;
     DissimilarityStore d;
+    DissimilaritySettings settings;
     QElapsedTimer timer;
-    timer.start();
-    const CalculationOutcome calculated =
-        calculateDissimilarity(data, roles, choices, dataFile, driveFile, d);
-    calcSeconds = timer.elapsed() / 1000.0;
-    if (calculated.error.isError()) error = calculated.error.text;
+    if (!a.sim.isEmpty()) {
+        timer.start();
+        SimilarityLoad load = loadSimilarityFile(a.sim, asFolder(a.root));
+        simSeconds = timer.elapsed() / 1000.0;
+        for (const ClassMessage& m : load.messages)
+            error += m.text + QLatin1Char(' ');
+        if (load.ok) {
+            data = std::move(load.data);
+            drive = std::move(load.drive);
+            d.swap(load.d);
+            const ColumnRoles roles = columnRoles(drive, dataColumnCount(data));
+            settings = settingsOfFile(load.settings, roles.hasMetric, roles.hasOrdinal, roles.hasNominal);
+        } else if (error.isEmpty()) {
+            error = QStringLiteral("the data matrix or the drive vector of the file cannot be read");
+        }
+        error = error.trimmed();
+    } else {
+        MeasureChoices choices;
+        if (!a.random.isEmpty()) {
+            if (!makeRandom(a, data, drive, dataFile, driveFile)) {
+                std::fprintf(stderr, "cannot make or write the random data %s\n", qPrintable(a.random));
+                return 2;
+            }
+            choices.transformation = Standardization;
+            choices.metricMeasure = Euclidean;
+            choices.weightTexts = {QStringLiteral("1"), QString(), QString()};
+        } else {
+            if (!bench::readDataAndDrive(a.data, a.drive, data, drive)) return 2;
+            choices.transformation = a.transform;
+            choices.metricMeasure = a.metric;
+            choices.ordinalMeasure = a.ordinal;
+            choices.nominalMeasure = a.nominal;
+            choices.minkowskiExponent = a.exponent;
+            choices.exponentText = QString::number(a.exponent);
+        }
+        const ColumnRoles roles = columnRoles(drive, dataColumnCount(data));
+        if (a.random.isEmpty()) {
+            int position = 0;
+            for (const bool present : {roles.hasMetric, roles.hasOrdinal, roles.hasNominal})
+                if (present) {
+                    choices.weightTexts[size_t(position)] = a.weights.value(position, QStringLiteral("1"));
+                    ++position;
+                }
+        }
+        timer.start();
+        const CalculationOutcome calculated =
+            calculateDissimilarity(data, roles, choices, dataFile, driveFile, d);
+        calcSeconds = timer.elapsed() / 1000.0;
+        if (calculated.error.isError()) error = calculated.error.text;
+        settings = calculated.settings;
+        if (error.isEmpty() && !a.saveSim.isEmpty()) {
+            timer.restart();
+            const SimilarityFileSettings f = similarityFileSettings(settings);
+            error = writeSimilarityFile(a.saveSim, f, objectNames(data), d);
+            simSeconds = timer.elapsed() / 1000.0;
+        }
+    }
 
     if (error.isEmpty()) {
         timer.restart();
@@ -203,11 +242,11 @@ int main(int argc, char** argv) {
             timer.restart();
             ClusterReportInput input;
             input.resultsPath = asFolder(a.out);
-            input.settings = calculated.settings;
+            input.settings = settings;
             input.method = a.method;
             input.now = ui.now();
             error = writeClusterResults(input, analysed.analysis);
-            if (error.isEmpty() && a.random.isEmpty() &&
+            if (error.isEmpty() && !a.data.isEmpty() &&
                 !writeMatrixCsv(joinPath(a.out, QStringLiteral("D.csv")), d))
                 error = QStringLiteral("cannot write D.csv");
             outputSeconds = timer.elapsed() / 1000.0;
@@ -215,6 +254,8 @@ int main(int argc, char** argv) {
     }
     std::printf("error=%s\n", qPrintable(error));
     std::printf("calc_s=%.3f\n", calcSeconds);
+    if (!a.saveSim.isEmpty()) std::printf("sim_write_s=%.3f\n", simSeconds);
+    if (!a.sim.isEmpty()) std::printf("sim_read_s=%.3f\n", simSeconds);
     std::printf("hierarchy_s=%.3f\n", hierarchySeconds);
     std::printf("outputs_s=%.3f\n", outputSeconds);
     std::printf("peak_mb=%.1f\n", peakMb());

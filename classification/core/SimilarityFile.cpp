@@ -17,6 +17,7 @@
 #include <cstring>
 #include <limits>
 #include <string_view>
+#include <tuple>
 
 namespace tabulo::classification {
 
@@ -90,6 +91,47 @@ ClassMessage damaged() {
 }
 
 } // namespace
+
+SimilarityFileSettings similarityFileSettings(const DissimilaritySettings& d) {
+    SimilarityFileSettings f;
+    f.sourceFile = d.sourceFile;
+    f.driveFile = d.driveFile;
+    f.transformation = d.transformation;
+    f.metricMeasure = d.metricMeasure;
+    f.ordinalMeasure = d.ordinalMeasure;
+    f.nominalMeasure = d.nominalMeasure;
+    f.metricWeight = d.metricWeight;
+    f.ordinalWeight = d.ordinalWeight;
+    f.nominalWeight = d.nominalWeight;
+    f.exponentText = d.exponentText;
+    return f;
+}
+
+DissimilaritySettings settingsOfFile(const SimilarityFileSettings& f, bool hasMetric, bool hasOrdinal,
+                                     bool hasNominal) {
+    DissimilaritySettings d;
+    d.sourceFile = f.sourceFile;
+    d.driveFile = f.driveFile;
+    d.hasMetric = hasMetric;
+    d.hasOrdinal = hasOrdinal;
+    d.hasNominal = hasNominal;
+    d.transformation = f.transformation;
+    d.metricMeasure = f.metricMeasure;
+    d.ordinalMeasure = f.ordinalMeasure;
+    d.nominalMeasure = f.nominalMeasure;
+    d.metricWeight = f.metricWeight;
+    d.ordinalWeight = f.ordinalWeight;
+    d.nominalWeight = f.nominalWeight;
+    d.exponentText = f.exponentText;
+    size_t position = 0;
+    for (auto [present, prefix, weight] :
+         {std::tuple{hasMetric, "m: ", f.metricWeight}, std::tuple{hasOrdinal, "o: ", f.ordinalWeight},
+          std::tuple{hasNominal, "b: ", f.nominalWeight}})
+        if (present)
+            d.weightTexts[position++] =
+                QString::fromLatin1(prefix) + FloatToStrF(weight, FloatFormat::Fixed, 11, 3);
+    return d;
+}
 
 void similarityValueField(double x, char* out) {
     std::memset(out, ' ', kField);

@@ -32,6 +32,13 @@ struct SimilarityFileSettings {
     QString exponentText;
 };
 
+// The file's part of the settings a matrix was made with, and back: the
+// settings of a file read, with the types present by the drive vector and
+// the weight texts the window then shows ("m: 1.000", "o: ...", "b: ...").
+SimilarityFileSettings similarityFileSettings(const DissimilaritySettings& settings);
+DissimilaritySettings settingsOfFile(const SimilarityFileSettings& file, bool hasMetric, bool hasOrdinal,
+                                     bool hasNominal);
+
 // The 10-character field of a value: blank-padded on the left; an unset
 // (NaN) value is 10 blanks. `out` takes at least 10 characters.
 void similarityValueField(double x, char* out);

@@ -38,7 +38,6 @@
 #include <QVBoxLayout>
 
 #include <exception>
-#include <tuple>
 
 namespace tabulo::classification {
 
@@ -732,17 +731,7 @@ void TNClass::saveClicked() {
     if (path.isEmpty()) return;
     m_simFile = path;
     // The file names the settings the matrix was made with.
-    SimilarityFileSettings s;
-    s.sourceFile = m_dSettings.sourceFile;
-    s.driveFile = m_dSettings.driveFile;
-    s.transformation = m_dSettings.transformation;
-    s.metricMeasure = m_dSettings.metricMeasure;
-    s.ordinalMeasure = m_dSettings.ordinalMeasure;
-    s.nominalMeasure = m_dSettings.nominalMeasure;
-    s.metricWeight = m_dSettings.metricWeight;
-    s.ordinalWeight = m_dSettings.ordinalWeight;
-    s.nominalWeight = m_dSettings.nominalWeight;
-    s.exponentText = m_dSettings.exponentText;
+    const SimilarityFileSettings s = similarityFileSettings(m_dSettings);
     QString error;
     runInBackground(
         [&](const GaugeFeed&) { error = writeSimilarityFile(path, s, objectNames(m_dataTable), m_d); });
@@ -775,31 +764,8 @@ void TNClass::fromFileClicked() {
             m_measure = {0, f.metricMeasure, f.ordinalMeasure, f.nominalMeasure};
             m_chosen = {true, !m_roles.hasMetric, !m_roles.hasOrdinal, !m_roles.hasNominal};
 
-            DissimilaritySettings& d = m_dSettings;
-            d = DissimilaritySettings{};
-            d.sourceFile = f.sourceFile;
-            d.driveFile = f.driveFile;
-            d.hasMetric = m_roles.hasMetric;
-            d.hasOrdinal = m_roles.hasOrdinal;
-            d.hasNominal = m_roles.hasNominal;
-            d.transformation = f.transformation;
-            d.metricMeasure = f.metricMeasure;
-            d.ordinalMeasure = f.ordinalMeasure;
-            d.nominalMeasure = f.nominalMeasure;
-            d.metricWeight = f.metricWeight;
-            d.ordinalWeight = f.ordinalWeight;
-            d.nominalWeight = f.nominalWeight;
-            d.exponentText = f.exponentText;
-            int position = 0;
-            for (auto [present, prefix, weight] : {std::tuple{d.hasMetric, "m: ", d.metricWeight},
-                                                   std::tuple{d.hasOrdinal, "o: ", d.ordinalWeight},
-                                                   std::tuple{d.hasNominal, "b: ", d.nominalWeight}})
-                if (present) {
-                    d.weightTexts[size_t(position)] =
-                        QString::fromLatin1(prefix) + FloatToStrF(weight, FloatFormat::Fixed, 11, 3);
-                    m_weightText[size_t(position)] = d.weightTexts[size_t(position)];
-                    ++position;
-                }
+            m_dSettings = settingsOfFile(f, m_roles.hasMetric, m_roles.hasOrdinal, m_roles.hasNominal);
+            m_weightText = m_dSettings.weightTexts;
             m_steps.fileRead(m_roles.hasMetric && f.transformation != 0);
             showFileSettings();
             if (!load.driveFits) showClassError(ColumnsNotAgreeing);
