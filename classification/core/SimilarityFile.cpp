@@ -366,8 +366,11 @@ QString resolveWrittenPath(const QString& written, const QString& progDir) {
 }
 
 SimilarityLoad loadSimilarityFile(const QString& path, const QString& progDir) {
+    return completeSimilarityLoad(readSimilarityFile(path), progDir);
+}
+
+SimilarityLoad completeSimilarityLoad(SimilarityFileRead file, const QString& progDir) {
     SimilarityLoad load;
-    SimilarityFileRead file = readSimilarityFile(path);
     if (!file.ok()) {
         load.messages = std::move(file.messages);
         return load;

@@ -89,5 +89,9 @@ struct SimilarityLoad {
     bool driveFits = false;
 };
 SimilarityLoad loadSimilarityFile(const QString& path, const QString& progDir);
+// The same after the file itself was read (`file.ok()`), for callers that
+// read the large file off the window's thread: the data matrix and drive
+// vector readers show their messages and belong on the window's thread.
+SimilarityLoad completeSimilarityLoad(SimilarityFileRead file, const QString& progDir);
 
 } // namespace tabulo::classification

@@ -745,8 +745,9 @@ void TNClass::fromFileClicked() {
     applySteps();
     const QString path = ui().openFileName(similarityRequest(QStringLiteral("Matrix of Similarity")));
     if (!path.isEmpty()) {
-        SimilarityLoad load;
-        runInBackground([&](const GaugeFeed&) { load = loadSimilarityFile(path, m_args.progDir); });
+        SimilarityFileRead file;
+        runInBackground([&](const GaugeFeed&) { file = readSimilarityFile(path); });
+        SimilarityLoad load = completeSimilarityLoad(std::move(file), m_args.progDir);
         showMessages(load.messages);
         if (load.ok) {
             // The whole file was read: it replaces matrix, data and settings.
