@@ -18,6 +18,7 @@
 // hierarchy_s=, outputs_s=, peak_mb= and, last, total_s=.
 #include "bench/BenchInput.h"
 #include "bench/BenchUi.h"
+#include "bench/GaussianBlobs.h"
 #include "classification/core/Calculation.h"
 #include "classification/core/ClassInputs.h"
 #include "classification/core/ClassTexts.h"
@@ -35,7 +36,6 @@
 #include <charconv>
 #include <cstdio>
 #include <cstring>
-#include <random>
 #include <sys/resource.h>
 
 using namespace tabulo;
@@ -103,23 +103,7 @@ bool makeRandom(const Arguments& a, TextTable& data, TextTable& drive, QString& 
     const QStringList nq = a.random.split(QLatin1Char('x'));
     if (nq.size() != 2 || nq[0].toInt() < 1 || nq[1].toInt() < 1) return false;
     const int n = nq[0].toInt(), q = nq[1].toInt();
-    std::mt19937_64 random(3000);
-    std::uniform_real_distribution<double> centre(-10.0, 10.0);
-    std::normal_distribution<double> spread(0.0, 1.0);
-    constexpr int kBlobs = 5;
-    std::vector<std::vector<double>> centres(kBlobs, std::vector<double>(size_t(q)));
-    for (auto& c : centres)
-        for (double& x : c)
-            x = centre(random);
-    data = TextTable(q + 1, n + 1);
-    data.setCell(0, 0, kValidDataMarker);
-    for (int j = 1; j <= q; ++j)
-        data.setCell(j, 0, QStringLiteral("x") + QString::number(j));
-    for (int i = 1; i <= n; ++i) {
-        data.setCell(0, i, QStringLiteral("O") + QString::number(i));
-        for (int j = 1; j <= q; ++j)
-            data.setCell(j, i, FormatNumber10(centres[size_t(i % kBlobs)][size_t(j - 1)] + spread(random)));
-    }
+    data = bench::gaussianBlobs(n, q, 5, 10.0, 3000);
     drive = TextTable(2, q + 1);
     drive.setCell(0, 0, kValidDataMarker);
     QStringList riv{QStringLiteral("random.riv"), QString::number(q)};

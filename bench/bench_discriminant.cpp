@@ -9,6 +9,7 @@
 // objects given a class) and, last, seconds=.
 #include "bench/BenchInput.h"
 #include "bench/BenchUi.h"
+#include "bench/GaussianBlobs.h"
 #include "classification/core/ClassInputs.h"
 #include "classification/core/DiscriminantRun.h"
 #include "shared/core/NumberText.h"
@@ -19,7 +20,6 @@
 #include <QElapsedTimer>
 
 #include <cstdio>
-#include <random>
 
 using namespace tabulo;
 using namespace tabulo::classification;
@@ -31,25 +31,11 @@ bool makeRandom(const QString& spec, TextTable& data, TextTable& drive) {
     if (nqg.size() != 3) return false;
     const int n = nqg[0].toInt(), q = nqg[1].toInt(), g = nqg[2].toInt();
     if (n < 1 || q < 1 || g < 1) return false;
-    std::mt19937_64 random(50000);
-    std::uniform_real_distribution<double> centre(-5.0, 5.0);
-    std::normal_distribution<double> spread(0.0, 1.0);
-    std::vector<std::vector<double>> centres(static_cast<size_t>(g),
-                                             std::vector<double>(static_cast<size_t>(q)));
-    for (auto& c : centres)
-        for (double& x : c)
-            x = centre(random);
-    data = TextTable(q + 2, n + 1);
-    data.setCell(0, 0, kValidDataMarker);
-    for (int j = 1; j <= q; ++j)
-        data.setCell(j, 0, QStringLiteral("x") + QString::number(j));
+    data = bench::gaussianBlobs(n, q, g, 5.0, 50000, 1);
     data.setCell(q + 1, 0, QStringLiteral("class"));
     for (int i = 1; i <= n; ++i) {
-        const int cls = 1 + (i - 1) % g;
-        data.setCell(0, i, QStringLiteral("O") + QString::number(i));
-        for (int j = 1; j <= q; ++j)
-            data.setCell(j, i, FormatNumber10(centres[size_t(cls - 1)][size_t(j - 1)] + spread(random)));
-        // Every other pair of objects keeps its class.
+        // Every other round of the classes keeps its class cells.
+        const int cls = 1 + bench::blobOf(i, g);
         data.setCell(q + 1, i, ((i - 1) / g) % 2 == 0 ? QString::number(cls) : QString());
     }
     drive = TextTable(2, q + 2);
