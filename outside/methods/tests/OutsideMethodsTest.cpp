@@ -18,8 +18,10 @@
 #include "shared/ui/HelpRouter.h"
 
 #include <QLabel>
+#include <dlfcn.h>
 #include <functional>
 #include <gtest/gtest.h>
+#include <type_traits>
 
 using namespace tabulo;
 
@@ -47,8 +49,8 @@ TEST(OutsideMethodsTest, EveryEntryShowsItsMethodAndHandsNothingOver) {
         {std8(PrgAnoVa), "Anova", "Morwick", 6000},
         {std8(PrgOptim), "Optim", "Kestane", 8000},
         {std8(Kalibr), "Calibration", "Brevant", 10500},
-        {[] { Planety(6, "", "/data/", "R", "M", "P", 1); }, "3D-Implicit surfaces,  f(x,y,z) = const", "Stellan",
-         12400},
+        {[] { Planety(6, "", "/data/", "R", "M", "P", 1); }, "3D-Implicit surfaces,  f(x,y,z) = const",
+         "Stellan", 12400},
     };
     for (const auto& c : cases) {
         // A matrix already on the channel stays there untouched.
@@ -73,6 +75,27 @@ TEST(OutsideMethodsTest, EveryEntryShowsItsMethodAndHandsNothingOver) {
     EXPECT_EQ(col, 3);
     EXPECT_TRUE(ui.messages.empty());
     HandoffChannel::instance().clear();
+}
+
+// Stellan's entry point as the classification module and the main program
+// find it in the library: by name, with its argument list.
+TEST(OutsideMethodsTest, PlanetyIsExportedWithItsArgumentList) {
+    tabulo::testing::ScriptedUiServices ui;
+    void* handle = dlopen("libStellan.so", RTLD_NOW | RTLD_LOCAL);
+    ASSERT_NE(handle, nullptr) << dlerror();
+    using PlanetyEntry =
+        void (*)(int, const char*, const char*, const char*, const char*, const char*, unsigned char);
+    static_assert(std::is_same_v<decltype(&::Planety), PlanetyEntry>);
+    auto planety = reinterpret_cast<PlanetyEntry>(dlsym(handle, "Planety"));
+    ASSERT_NE(planety, nullptr);
+    HandoffChannel::instance().clear();
+    auto closed = tabulo::testing::closeNextModalWindow([](QWidget*) {});
+    planety(6, "", "/data/", "Results", "Class", "Presentation", 0);
+    EXPECT_TRUE(closed->seen);
+    EXPECT_EQ(closed->title, "3D-Implicit surfaces,  f(x,y,z) = const");
+    EXPECT_FALSE(HandoffChannel::instance().hasText());
+    EXPECT_TRUE(ui.messages.empty());
+    dlclose(handle);
 }
 
 } // namespace
