@@ -789,6 +789,8 @@ void TNClass::showFileSettings() {
     if (d.hasOrdinal) m_scales->addItem(QStringLiteral("o: ") + metricMeasureName(d.ordinalMeasure));
     if (d.hasNominal) m_scales->addItem(QStringLiteral("b: ") + nominalIndexName(d.nominalMeasure));
     m_scales->setEditText(QStringLiteral("Input values HERE"));
+    // The exponent as the file gives it (Calculate keeps the one entered).
+    m_exponent->setText(d.exponentText);
     m_weightsEditable = false;
     m_weightIndex = 1;
     m_weight->setText(QStringLiteral("Input values HERE"));
