@@ -64,6 +64,8 @@ TEST_F(PlotItemsScreenshot, ImplicitCurvesOfIrisThenExportAndRun) {
             editorWatch = onNextModal(
                 plot,
                 [&](QWidget* editor) {
+                    editor->setWindowState(Qt::WindowNoState);
+                    editor->resize(1500, 1150);
                     QApplication::processEvents();
                     saveShot(editor, QStringLiteral("ImplicitExport.png"));
                 },
@@ -73,8 +75,7 @@ TEST_F(PlotItemsScreenshot, ImplicitCurvesOfIrisThenExportAndRun) {
         &plotSeen);
     window->menus().trigger(QStringLiteral("N2DIndpector2DImplicitcurve1Click"));
     EXPECT_TRUE(plotSeen);
-    // Until the picture editor is built the export says so instead.
-    EXPECT_TRUE(editorSeen || ui.messageTexts().join(QString()).contains(QStringLiteral("not built yet")));
+    EXPECT_TRUE(editorSeen);
     EXPECT_TRUE(QFile::exists(root.path(QStringLiteral("pkg/Data/F24/IntPresent.prs"))));
     // The window handed Iris back: it is the current matrix now.
     EXPECT_EQ(window->state().dataFileName, iris);
