@@ -36,8 +36,6 @@ TEST(PlaceholderModulesTest, EveryPlaceholderBehavesAsItsModuleWindowAtItsEdges)
     const Case cases[] = {
         {"NonLinearMapping", [&](auto d, auto row, auto col) { NelinMap("", d, r, "NLM", p, row, col, 1); },
          "Non Linear Mapping", 10300, true, true, 4, 7},
-        {"3D -> 2D-Shapes", [&](auto d, auto, auto) { HadrNaDratech("", d, r, "3D->2DGraphic", p, 0); },
-         "3D -> 2D-Shapes", 12200, false, true, 4, 7},
     };
     tabulo::testing::ScriptedUiServices scripted;
     tabulo::testing::TempRoot root;

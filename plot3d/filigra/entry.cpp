@@ -1,13 +1,19 @@
-// Exported entry point of Filigra. The window is a placeholder until the
-// shapes are built.
+// Exported entry point of Filigra.
 
 #include "plot3d/filigra/Filigra.h"
-#include "shared/ui/PlaceholderModule.h"
+#include "plot3d/filigra/ui/TNKostra.h"
+#include "shared/ui/HelpRouter.h"
 
 using namespace tabulo;
 
 extern "C" void HadrNaDratech(const char* helpFile, const char* progDir, const char* resultsDir,
                               const char* moduleFolder, const char* presentDir, unsigned char canPrint) {
-    runPlaceholderEntry("HadrNaDratech", kAnyMode, helpFile, progDir, resultsDir, moduleFolder, presentDir,
-                        nullptr, nullptr, canPrint);
+    runModuleEntry("HadrNaDratech", [&] {
+        const ModuleArgs args =
+            moduleArgs(helpFile, progDir, resultsDir, moduleFolder, presentDir, nullptr, nullptr, canPrint);
+        HelpFileScope help(args.helpFile);
+        filigra::TNKostra window(args);
+        window.setWindowState(Qt::WindowMaximized);
+        window.exec();
+    });
 }

@@ -25,7 +25,6 @@ constexpr bool kPointsToOne = true, kPointsKept = false;
 const std::vector<PlaceholderWindow>& placeholderWindows() {
     static const std::vector<PlaceholderWindow> rows = {
         {"Dunmere", "NelinMap", kAnyMode, "Non Linear Mapping", 10300, kEmptyMatrix, kEscCloses, kPointsKept},
-        {"Filigra", "HadrNaDratech", kAnyMode, "3D -> 2D-Shapes", 12200, kNothing, kEscCloses, kPointsKept},
     };
     return rows;
 }

@@ -1,5 +1,7 @@
 #include "plot3d/montaro/core/ViewerExport.h"
 
+#include "plot3d/core/PresentationTitle.h"
+#include "plot3d/core/numerics/PlainRtf.h"
 #include "presentation/core/PictureDocument.h"
 #include "presentation/core/PictureFile.h"
 #include "shared/core/NumberText.h"
@@ -15,21 +17,11 @@ QString n(int v) {
     return QString::number(v);
 }
 
-QString exportRtf() {
-    return QStringLiteral(
-        "{\\rtf1\\ansi\\ansicpg1250\\deff0\\deftab720{\\fonttbl{\\f0\\fswiss\\fcharset238{\\*"
-        "\\fname Arial;}Arial CE;}}{\\colortbl\\red0\\green0\\blue0;}\\deflang1029\\pard\\plain"
-        "\\f0\\fs20 3V-Eziduzavu\\par }");
-}
-
 } // namespace
 
 QStringList viewerExportHeader(const QString& inputFileName, int side) {
-    QString name = inputFileName;
-    name.remove(QLatin1Char('\r'));
-    name.remove(QLatin1Char('\n'));
     const int j = side / 31;
-    return {QStringLiteral("From Plot ") + name,
+    return {plot3d::presentationTitle(inputFileName),
             n(1),
             n(0),
             n(0),
@@ -95,7 +87,7 @@ QString writeViewerExport(const QString& path, const QString& inputFileName, int
     texts.setCell(1, 1, n(1));
     texts.setCell(2, 1, FloatToStr(side - side / 9.0));
     texts.setCell(3, 1, FloatToStr(-side / 19.0));
-    texts.setCell(4, 1, exportRtf());
+    texts.setCell(4, 1, QString::fromStdString(plot3d::plainRtf("3V-Eziduzavu")));
     texts.setCell(5, 1, n(1));
     return writePictureDescription(path, viewerExportHeader(inputFileName, side),
                                    {bitmaps, points, lines, functionLines, shapes, texts});

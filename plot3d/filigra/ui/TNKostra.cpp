@@ -1,0 +1,529 @@
+#include "plot3d/filigra/ui/TNKostra.h"
+
+#include "plot2d/window/PresentationLink.h"
+#include "plot3d/core/FormulaChain.h"
+#include "plot3d/filigra/core/ShapesExport.h"
+#include "plot3d/filigra/ui/ImageShapeCanvas.h"
+#include "presentation/core/PictureFile.h"
+#include "presentation/render/BitmapObjects.h"
+#include "shared/core/HandoffChannel.h"
+#include "shared/core/MatrixFile.h"
+#include "shared/core/NumberParse.h"
+#include "shared/core/Paths.h"
+#include "shared/core/UiServices.h"
+#include "shared/numerics/RoundHalfEven.h"
+#include "shared/ui/FormControls.h"
+#include "shared/ui/HelpRouter.h"
+#include "shared/userfn/UserFunctionCompiler.h"
+
+#include <QCheckBox>
+#include <QFrame>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPainter>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QSpinBox>
+#include <QResizeEvent>
+#include <QVBoxLayout>
+#include <algorithm>
+#include <cmath>
+#include <numbers>
+
+namespace tabulo::filigra {
+
+// Image1: the drawing surface, showing the window's picture.
+class PictureView : public QWidget {
+public:
+    PictureView(const QImage& picture, QWidget* parent) : QWidget(parent), m_picture(picture) {
+        setObjectName(QStringLiteral("Image1"));
+    }
+
+protected:
+    void paintEvent(QPaintEvent*) override {
+        QPainter painter(this);
+        painter.fillRect(rect(), Qt::white);
+        painter.drawImage(QPoint(0, 0), m_picture);
+    }
+
+private:
+    const QImage& m_picture;
+};
+
+namespace {
+
+using plot3d::DrawType;
+
+const QString kCaption = QStringLiteral("3D -> 2D-Shapes");
+const QString kReadFailedText = QStringLiteral("Error at reading of data");
+const QString kFillQuestionText = QStringLiteral("Missing any data in xyzTab, interpolation started");
+const QString kFillPendingText =
+    QStringLiteral("Filling the gaps of a table needs the spline interpolation, which is not built yet.");
+const QString kPlatesText = QStringLiteral(" Number of plates < 3 ");
+const QString kPictureFileName = QStringLiteral("2D-MultiPlots.jpg");
+constexpr int kHelpContext = 12200;
+constexpr int kBrushHelpContext = 13500;
+constexpr int kPresentationHelpContext = 12100;
+constexpr int kPresentationPictureSide = 2244;
+constexpr int kPresentationPixelFormat = 6;
+// The panel's colour, TColor 11206655.
+const QColor kPanelColour(0xFF, 0xFF, 0xAA);
+
+// The radio buttons in the order of the drawing types.
+struct TypeButton {
+    DrawType type;
+    const char* name;
+    const char* caption;
+};
+constexpr TypeButton kTypeButtons[] = {
+    {DrawType::XzWires, "RadioButton2", "xz-Vertical Wires"},
+    {DrawType::YzWires, "RadioButton4", "yz-Vertical Wires"},
+    {DrawType::Rings, "RadioButton8", "Rings"},
+    {DrawType::Cage, "RadioButton1", "Cage"},
+    {DrawType::XzPlates, "RadioButton5", "xz-Vertical Plates"},
+    {DrawType::YzPlates, "RadioButton9", "yz-Vertical Plates"},
+    {DrawType::HorizontalPlates, "RadioButton6", "Horizontal Plates"},
+    {DrawType::Tiles, "RadioButton3", "Tiles"},
+    {DrawType::Contours, "RadioButton7", "Conture Lines"},
+};
+
+// Which controls a drawing type shows.
+struct TypeControls {
+    bool angle, plates, gray, numbers, brush;
+};
+TypeControls controlsOf(DrawType t) {
+    switch (t) {
+    case DrawType::Rings:
+        return {false, true, false, false, false};
+    case DrawType::XzPlates:
+    case DrawType::YzPlates:
+    case DrawType::Tiles:
+        return {true, false, false, false, true};
+    case DrawType::HorizontalPlates:
+        return {false, true, true, false, true};
+    case DrawType::Contours:
+        return {false, true, true, true, false};
+    default:
+        return {true, false, false, false, false};
+    }
+}
+
+QLineEdit* addField(QWidget* parent, QGridLayout* grid, int row, int col, const QString& label,
+                    const char* name, const QString& text) {
+    QLineEdit* field = formEdit(parent, name);
+    field->setText(text);
+    field->setMaximumWidth(60);
+    grid->addWidget(new QLabel(label, parent), row, col * 2);
+    grid->addWidget(field, row, col * 2 + 1);
+    return field;
+}
+
+// The memo's lines: a final line end adds no empty line.
+QStringList memoLines(const QPlainTextEdit* memo) {
+    QStringList lines = memo->toPlainText().split(QLatin1Char('\n'));
+    if (lines.size() > 1 && lines.last().isEmpty()) lines.removeLast();
+    return lines;
+}
+
+} // namespace
+
+TNKostra::TNKostra(const ModuleArgs& args, KostraOptions options)
+    : m_args(args), m_options(options), m_settings(userfn::UserFunctionSettings::load()) {
+    setObjectName(QStringLiteral("NKostra"));
+    setWindowTitle(kCaption);
+    buildControls();
+}
+
+TNKostra::~TNKostra() = default;
+
+void TNKostra::buildControls() {
+    setSizeGripEnabled(true);
+    QPalette colour = palette();
+    colour.setColor(QPalette::Window, kPanelColour);
+    setPalette(colour);
+    setAutoFillBackground(true);
+
+    m_panel = new QFrame(this);
+    m_panel->setObjectName(QStringLiteral("Panel1"));
+    auto* side = new QVBoxLayout(m_panel);
+
+    QGroupBox* instructions = formGroup(m_panel, "GroupBox5", QStringLiteral(" Instructions "));
+    auto* il = new QVBoxLayout(instructions);
+    m_instructions = new QLabel(instructions);
+    m_instructions->setObjectName(QStringLiteral("Label1"));
+    m_close = formButton(instructions, "BitBtn1", QStringLiteral("Close"));
+    il->addWidget(m_instructions);
+    il->addWidget(m_close);
+    side->addWidget(instructions);
+
+    QGroupBox* conditions = formGroup(m_panel, "GroupBox4", QStringLiteral(" Conditions "));
+    auto* cl = new QGridLayout(conditions);
+    int row = 0;
+    for (const TypeButton& b : kTypeButtons) {
+        auto* radio = new QRadioButton(QString::fromLatin1(b.caption), conditions);
+        radio->setObjectName(QString::fromLatin1(b.name));
+        m_types[int(b.type)] = radio;
+        cl->addWidget(radio, row++, 0, 1, 2);
+        const DrawType type = b.type;
+        connect(radio, &QRadioButton::toggled, this, [this, type](bool on) {
+            if (on) selectDrawType(type);
+        });
+    }
+    m_gray = new QCheckBox(QStringLiteral("Gray"), conditions);
+    m_gray->setObjectName(QStringLiteral("CheckBox1"));
+    m_gray->setChecked(true);
+    m_numbers = new QCheckBox(QStringLiteral("Numbers"), conditions);
+    m_numbers->setObjectName(QStringLiteral("CheckBox2"));
+    m_interpolation = new QCheckBox(QStringLiteral("Interpolation"), conditions);
+    m_interpolation->setObjectName(QStringLiteral("CheckBox3"));
+    // Drawing through the spline interpolation comes with the gap filling.
+    m_interpolation->setEnabled(false);
+    cl->addWidget(m_gray, row++, 0, 1, 2);
+    cl->addWidget(m_numbers, row++, 0, 1, 2);
+    cl->addWidget(m_interpolation, row++, 0, 1, 2);
+    m_plateLabel = new QLabel(QStringLiteral("No of Plate"), conditions);
+    m_plateLabel->setObjectName(QStringLiteral("Label9"));
+    m_plates = new QSpinBox(conditions);
+    m_plates->setObjectName(QStringLiteral("SpinEdit2"));
+    m_plates->setRange(3, 100);
+    m_plates->setValue(20);
+    cl->addWidget(m_plateLabel, row, 0);
+    cl->addWidget(m_plates, row++, 1);
+    m_angleLabel = new QLabel(QStringLiteral("Angle"), conditions);
+    m_angleLabel->setObjectName(QStringLiteral("Label8"));
+    m_angle = new QSpinBox(conditions);
+    m_angle->setObjectName(QStringLiteral("SpinEdit1"));
+    m_angle->setRange(-180, 180);
+    m_angle->setValue(30);
+    cl->addWidget(m_angleLabel, row, 0);
+    cl->addWidget(m_angle, row++, 1);
+    m_brush = formButton(conditions, "BitBtn4", QStringLiteral("BrushColor"));
+    cl->addWidget(m_brush, row++, 0, 1, 2);
+    side->addWidget(conditions);
+
+    QGroupBox* inputGroup = formGroup(m_panel, "GroupBox6", QStringLiteral(" Input from xyzTable "));
+    auto* inl = new QHBoxLayout(inputGroup);
+    m_inputButton = formButton(inputGroup, "Button1", QStringLiteral("Input"));
+    m_drawInput = formButton(inputGroup, "Button2", QStringLiteral("Draw"));
+    inl->addWidget(m_inputButton);
+    inl->addWidget(m_drawInput);
+    side->addWidget(inputGroup);
+
+    QGroupBox* formulaGroup = formGroup(m_panel, "GroupBox2", QStringLiteral(" By Calculation "));
+    auto* fl = new QGridLayout(formulaGroup);
+    m_formula = new QPlainTextEdit(formulaGroup);
+    m_formula->setObjectName(QStringLiteral("Memo1"));
+    QStringList memo = plot3d::defaultFormulaLines();
+    memo << QString() << QStringLiteral(" ");
+    m_formula->setPlainText(memo.join(QLatin1Char('\n')));
+    m_formula->setMaximumHeight(80);
+    fl->addWidget(m_formula, 0, 0, 1, 4);
+    m_xBegin = addField(formulaGroup, fl, 1, 0, QStringLiteral("X begin"), "Edit2", QStringLiteral("-4"));
+    m_xEnd = addField(formulaGroup, fl, 2, 0, QStringLiteral("X end"), "Edit3", QStringLiteral("4"));
+    m_xDivisions =
+        addField(formulaGroup, fl, 3, 0, QStringLiteral("X div to"), "Edit4", QStringLiteral("60"));
+    m_yBegin = addField(formulaGroup, fl, 1, 1, QStringLiteral("Y begin"), "Edit5", QStringLiteral("-4"));
+    m_yEnd = addField(formulaGroup, fl, 2, 1, QStringLiteral("Y end"), "Edit6", QStringLiteral("4"));
+    m_yDivisions =
+        addField(formulaGroup, fl, 3, 1, QStringLiteral("Y div to"), "Edit7", QStringLiteral("60"));
+    m_drawFormula = formButton(formulaGroup, "Button3", QStringLiteral("Draw"));
+    fl->addWidget(m_drawFormula, 4, 0, 1, 4);
+    side->addWidget(formulaGroup);
+
+    QGroupBox* presentation = formGroup(m_panel, "GroupBox1", QStringLiteral(" Modul Presentation "));
+    auto* pl = new QHBoxLayout(presentation);
+    m_export = formButton(presentation, "BitBtn2", QStringLiteral("Export and run"));
+    pl->addWidget(m_export);
+    side->addWidget(presentation);
+    side->addStretch(1);
+
+    m_background = new QWidget(this);
+    m_background->setObjectName(QStringLiteral("Image2"));
+    QPalette white = m_background->palette();
+    white.setColor(QPalette::Window, Qt::white);
+    m_background->setPalette(white);
+    m_background->setAutoFillBackground(true);
+    m_view = new PictureView(m_picture, this);
+
+    setHelpContext(this, kHelpContext);
+    for (QWidget* w : findChildren<QWidget*>())
+        if (qobject_cast<QPushButton*>(w) || qobject_cast<QRadioButton*>(w) || qobject_cast<QCheckBox*>(w) ||
+            qobject_cast<QLineEdit*>(w) || qobject_cast<QSpinBox*>(w) || qobject_cast<QPlainTextEdit*>(w))
+            setHelpContext(w, kHelpContext);
+    setHelpContext(m_brush, kBrushHelpContext);
+    setHelpContext(presentation, kPresentationHelpContext);
+
+    const QSize panelSize = m_panel->sizeHint();
+    setMinimumSize(panelSize.width() + 200, panelSize.height());
+
+    connect(m_close, &QPushButton::clicked, this, &QDialog::close);
+    connect(m_inputButton, &QPushButton::clicked, this, [this] { input(); });
+    connect(m_drawInput, &QPushButton::clicked, this, [this] { drawInput(); });
+    connect(m_drawFormula, &QPushButton::clicked, this, [this] { drawFormula(); });
+    connect(m_export, &QPushButton::clicked, this, [this] { exportAndRun(); });
+    connect(m_brush, &QPushButton::clicked, this, [this] { chooseBrushColour(); });
+    connect(m_gray, &QCheckBox::toggled, this, [this](bool on) { grayToggled(on); });
+    connect(m_numbers, &QCheckBox::toggled, this, [this] {
+        BusyGuard busy;
+        drawShapes(true);
+    });
+}
+
+void TNKostra::showEvent(QShowEvent* event) {
+    QDialog::showEvent(event);
+    activate();
+}
+
+void TNKostra::activate() {
+    if (m_activated) return;
+    m_activated = true;
+    layOut();
+    m_compileDir = userfn::compileFolder(m_args.progDir);
+    m_fillColour = plot3d::kWhite;
+    m_viewAngle = 30 * std::numbers::pi / 180;
+    m_drawInput->setEnabled(false);
+    if (m_types[int(DrawType::Tiles)]->isChecked())
+        selectDrawType(DrawType::Tiles);
+    else
+        m_types[int(DrawType::Tiles)]->setChecked(true);
+}
+
+void TNKostra::resizeEvent(QResizeEvent* event) {
+    QDialog::resizeEvent(event);
+    if (m_activated) layOut();
+}
+
+void TNKostra::layOut() {
+    const int client = m_options.clientHeight > 0 ? m_options.clientHeight : height();
+    const int panelWidth = m_panel->sizeHint().width();
+    m_panel->setGeometry(0, 0, panelWidth, std::max(client, height()));
+    // The drawing surface keeps its size once something was drawn on it: the
+    // records are in its pixels. Until then it follows the window (a
+    // maximised window gets its size after it was first shown).
+    if (m_drawn) return;
+    // Image2 is the white square right of the panel, Image1 the drawing
+    // surface inside it.
+    const int s = client;
+    m_background->setGeometry(panelWidth, 0, s, s);
+    const int top = roundHalfEven(0.025 * s);
+    const int left = roundHalfEven(1.05 * panelWidth) + 1;
+    const int w = std::max(roundHalfEven(0.95 * s), 2);
+    if (m_picture.width() != w) {
+        m_picture = QImage(w, w, QImage::Format_RGB32);
+        m_picture.fill(Qt::white);
+    }
+    m_view->setGeometry(left, top, w, w);
+    m_view->raise();
+    m_records = plot3d::ShapeRecords{};
+    m_records.xFrom = -0.05 * w;
+    m_records.xTo = 1.05 * w;
+    m_records.yFrom = -0.05 * w;
+    m_records.yTo = 1.05 * w;
+}
+
+void TNKostra::selectDrawType(DrawType type) {
+    m_drawType = type;
+    const TypeControls show = controlsOf(type);
+    m_angleLabel->setVisible(show.angle);
+    m_angle->setVisible(show.angle);
+    m_plateLabel->setVisible(show.plates);
+    m_plates->setVisible(show.plates);
+    m_gray->setVisible(show.gray);
+    m_numbers->setVisible(show.numbers);
+    updateBrushVisibility();
+}
+
+void TNKostra::updateBrushVisibility() {
+    bool show = controlsOf(m_drawType).brush;
+    if (m_drawType == DrawType::HorizontalPlates) show = !m_gray->isChecked();
+    m_brush->setVisible(show);
+}
+
+void TNKostra::grayToggled(bool on) {
+    if (on) {
+        m_brush->setVisible(false);
+        m_fillColour = plot3d::kWhite;
+    } else {
+        const DrawType t = m_drawType;
+        m_brush->setVisible(t == DrawType::XzPlates || t == DrawType::YzPlates ||
+                            t == DrawType::HorizontalPlates || t == DrawType::Tiles);
+    }
+    BusyGuard busy;
+    drawShapes(true);
+}
+
+void TNKostra::chooseBrushColour() {
+    if (const std::optional<std::uint32_t> c = ui().chooseColor(m_fillColour)) m_fillColour = *c;
+}
+
+void TNKostra::input() {
+    FileDialogRequest request;
+    request.title = QStringLiteral("3D->2D Shapes");
+    request.filters = {QStringLiteral("Vexa 3D->2D Shapes (*.plt)"), QStringLiteral("Vexa Data (*.dat)"),
+                       QStringLiteral("All (*.*)")};
+    request.filterIndex = 0;
+    request.folder = m_args.modulePath();
+    request.defaultSuffix = QStringLiteral("plt");
+    const QString file = ui().openFileName(request);
+    if (file.isEmpty()) return;
+    m_inputFileName = file;
+
+    std::optional<BusyGuard> busy(std::in_place);
+    TextTable read, lines;
+    if (!ReadMatrixFile(file, read, lines).ok) {
+        busy.reset();
+        showError(kReadFailedText);
+        return;
+    }
+    setWindowTitle(QStringLiteral("3D->2D Shapes, File: ") + file);
+    // A table that cannot be drawn leaves the one before as it was.
+    plot3d::ShapeInput prepared = plot3d::prepareShapeInput(read);
+    if (!prepared.ok()) {
+        busy.reset();
+        showError(prepared.error);
+        return;
+    }
+    if (prepared.missingData) {
+        busy.reset();
+        if (ui().message(kFillQuestionText, QStringLiteral("Warning"), Yes | Cancel, MsgIcon::Warning) != Yes)
+            return;
+        showError(kFillPendingText);
+        return;
+    }
+    m_input = std::move(prepared);
+    m_hasTable = true;
+    m_drawInput->setEnabled(true);
+}
+
+void TNKostra::drawInput() {
+    BusyGuard busy;
+    drawShapes(true);
+}
+
+void TNKostra::drawFormula() {
+    QString problem;
+    const std::optional<plot3d::GridFields> fields =
+        plot3d::parseGridFields({m_xBegin->text(), m_xEnd->text(), m_xDivisions->text(), m_yBegin->text(),
+                                 m_yEnd->text(), m_yDivisions->text()},
+                                2, &problem);
+    if (!fields) {
+        showError(problem);
+        return;
+    }
+    plot3d::FormulaSurface surface;
+    {
+        BusyGuard busy;
+        surface = plot3d::compileAndSample(m_compileDir, memoLines(m_formula),
+                                           plot3d::shapeFormulaGrid(*fields), m_settings);
+    }
+    if (!surface.ok()) {
+        for (const QString& message : surface.messages)
+            showError(message);
+        return;
+    }
+    m_input = plot3d::shapeInputFromFormula(std::move(surface.table));
+    m_hasTable = true;
+    BusyGuard busy;
+    drawShapes(false);
+}
+
+void TNKostra::drawShapes(bool /*interpolationAllowed*/) {
+    // Gray or Numbers before any table: there is nothing to draw.
+    if (!m_hasTable) return;
+    if (!m_activated) activate();
+    const QString angleText = m_angle->cleanText();
+    if (!angleText.isEmpty() && angleText != QStringLiteral("-"))
+        m_viewAngle = m_angle->value() * std::numbers::pi / 180;
+    const plot3d::XyzTable& table = m_input.table;
+    if (table.isEmpty() || table.presentCount() < table.nx() * table.ny()) {
+        // An empty cell stops the drawing, as a cell that is no number would.
+        showError(conversionErrorText(QString()));
+        return;
+    }
+    plot3d::DrawOptions options;
+    options.type = m_drawType;
+    options.viewAngle = m_viewAngle;
+    options.fillColour = m_fillColour;
+    options.gray = m_gray->isChecked();
+    options.numbers = m_numbers->isChecked();
+    options.frame = m_input.frame;
+    if (plot3d::slicesLevels(m_drawType)) {
+        if (m_plates->cleanText().isEmpty() || m_plates->value() < 3) {
+            showError(kPlatesText);
+            options.plateCount = 0;
+        } else {
+            options.plateCount = m_plates->value();
+            m_plateCount = options.plateCount;
+        }
+    }
+    ImageShapeCanvas canvas(m_picture);
+    m_records = plot3d::DrawShapes(table, options, canvas);
+    m_drawn = true;
+    m_view->update();
+}
+
+QString TNKostra::presentPath() const {
+    return asFolder(joinPath(m_args.progDir, QStringLiteral("Data"), m_args.presentDir));
+}
+
+void TNKostra::exportAndRun() {
+    std::optional<BusyGuard> busy(std::in_place);
+    HandoffChannel::instance().put(presentation::kNoPictureMarker);
+    ShapesExportInput in;
+    in.inputFileName = m_inputFileName;
+    in.contour = m_drawType == DrawType::Contours;
+    in.surfaceWidth = m_picture.width();
+    in.records = m_records;
+    in.frame = m_input.frame;
+    const QString error = writeShapesExport(presentPath() + presentation::kPictureFileName, in);
+    if (!error.isEmpty()) {
+        busy.reset();
+        showError(error);
+        return;
+    }
+    plot2d::PictureEditorCall edit;
+    edit.helpFile = m_args.helpFile;
+    edit.progDir = m_args.progDir;
+    edit.presentDir = m_args.presentDir;
+    edit.pictSize = kPresentationPictureSide;
+    edit.pixelFormat = kPresentationPixelFormat;
+    edit.pictExists = true;
+    // The picture holds no bitmap objects.
+    edit.fromBmpSaved = false;
+    const plot2d::PictureEditorAnswer answer = plot2d::presentationLink().editPicture(edit);
+    if (answer.fromBmpSaved) {
+        plot2d::PageComposerCall compose;
+        compose.helpFile = m_args.helpFile;
+        compose.progDir = m_args.progDir;
+        compose.resultsDir = m_args.resultsDir;
+        compose.presentDir = m_args.presentDir;
+        compose.fresh = false;
+        compose.pictReady = true;
+        compose.canPrint = m_args.canPrint;
+        plot2d::presentationLink().composePage(compose);
+    }
+    // The export hands the recorded objects on: a second export without a
+    // new drawing writes empty tables.
+    m_records.lineCount = 0;
+    m_records.linePoints.clear();
+    m_records.shapes.clear();
+    m_records.texts.clear();
+}
+
+void TNKostra::done(int result) {
+    if (!m_closed) {
+        m_closed = true;
+        // Before anything was drawn there is no picture to keep.
+        if (m_drawn) {
+            const QString error =
+                presentation::saveImageFile(m_args.resultsPath() + kPictureFileName, m_picture);
+            if (!error.isEmpty()) showError(error);
+        }
+    }
+    QDialog::done(result);
+}
+
+} // namespace tabulo::filigra
