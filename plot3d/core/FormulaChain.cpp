@@ -72,9 +72,9 @@ QString compileStepText(const userfn::CompileResult& r) {
 
 } // namespace
 
-FormulaSurface compileAndSample(const QString& compileDir, const QStringList& memoLines,
-                                const FormulaGrid& grid, const userfn::UserFunctionSettings& settings) {
-    FormulaSurface out;
+CompiledFormula compileFormula(const QString& compileDir, const QStringList& memoLines,
+                               const userfn::UserFunctionSettings& settings) {
+    CompiledFormula out;
     userfn::CompileRequest request;
     request.compileDir = compileDir;
     request.sourceName = kFormulaSourceName;
@@ -86,9 +86,15 @@ FormulaSurface compileAndSample(const QString& compileDir, const QStringList& me
         out.messages << kCompileFailedText;
         return out;
     }
+    out.libraryPath = built.libraryPath;
+    return out;
+}
 
+FormulaSurface sampleFormula(const QString& libraryPath, const FormulaGrid& grid,
+                             const userfn::UserFunctionSettings& settings) {
+    FormulaSurface out;
     userfn::FunctionOfXY function(settings);
-    const userfn::LoadResult loaded = function.load(built.libraryPath);
+    const userfn::LoadResult loaded = function.load(libraryPath);
     if (!loaded.loaded()) {
         // A missing helper is no fault of the formula: say what is missing.
         if (loaded.status == userfn::LoadStatus::HelperMissing) out.messages << loaded.reason;
@@ -106,6 +112,13 @@ FormulaSurface compileAndSample(const QString& compileDir, const QStringList& me
     }
     out.table = gridTable(grid, z);
     return out;
+}
+
+FormulaSurface compileAndSample(const QString& compileDir, const QStringList& memoLines,
+                                const FormulaGrid& grid, const userfn::UserFunctionSettings& settings) {
+    const CompiledFormula built = compileFormula(compileDir, memoLines, settings);
+    if (!built.ok()) return {XyzTable(), built.messages};
+    return sampleFormula(built.libraryPath, grid, settings);
 }
 
 } // namespace tabulo::plot3d

@@ -44,6 +44,25 @@ struct FormulaSurface {
     bool ok() const { return messages.isEmpty(); }
 };
 
+// "zFunkce.dpr" written and built in `compileDir` (the old source and
+// library removed first): the library's path, or the error boxes (a missing
+// compiler or source gives its message and then "Error in compilation of
+// function", as does a source that builds no library).
+struct CompiledFormula {
+    QString libraryPath;
+    QStringList messages;
+    bool ok() const { return messages.isEmpty(); }
+};
+CompiledFormula compileFormula(const QString& compileDir, const QStringList& memoLines,
+                               const userfn::UserFunctionSettings& settings);
+
+// ZavisleProm of the built library, loaded in the helper, sampled on `grid`
+// in one batch; the library is released afterwards. A library that does not
+// load or lacks ZavisleProm gives "Error in compilation of function", a fault
+// or overrun of the user's code "Error in calculation of function".
+FormulaSurface sampleFormula(const QString& libraryPath, const FormulaGrid& grid,
+                             const userfn::UserFunctionSettings& settings);
+
 // Writes and builds "zFunkce.dpr" in `compileDir` (the old source and
 // library are removed first), loads the library in the helper, samples
 // ZavisleProm on `grid` and releases the library. A missing compiler or
