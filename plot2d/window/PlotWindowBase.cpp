@@ -44,12 +44,6 @@ const QString kCaption = QStringLiteral("2D-Inspector, 2D-Plots, File: ");
 const QString kSelectX = QStringLiteral(" Select X ");
 const QString kSelectY = QStringLiteral(" Select Y ");
 const QString kCopyFileName = QStringLiteral("2D-PlotsTemp.jpg");
-// The clipboard text that says the clipboard holds no picture.
-const QString kNoPictureMarker = QString::fromLatin1("\x01\x02\x03", 3);
-// The picture the editor saves for the page composer: 2244 pixels square,
-// 24 bits per pixel.
-constexpr int kPresentationPictureSide = 2244;
-constexpr int kPresentationPixelFormat = 6;
 
 int primaryScreenHeight() {
     const QScreen* screen = QGuiApplication::primaryScreen();
@@ -756,29 +750,13 @@ void PlotWindowBase::exportAndRun() {
     BusyGuard busy;
     // The presentation takes this text as "the clipboard holds no picture";
     // it travels on the hand-off channel, the user's clipboard stays as it is.
-    HandoffChannel::instance().put(kNoPictureMarker);
+    HandoffChannel::instance().put(presentation::kNoPictureMarker);
     const QString path = m_args.presentPath() + presentation::kPictureFileName;
     if (const QString error = exportPicture(path); !error.isEmpty()) {
         showError(error);
         return;
     }
-    PictureEditorCall edit;
-    edit.helpFile = m_args.helpFile;
-    edit.progDir = m_args.progDir;
-    edit.presentDir = m_args.presentDir;
-    edit.pictSize = kPresentationPictureSide;
-    edit.pixelFormat = kPresentationPixelFormat;
-    const PictureEditorAnswer answer = presentationLink().editPicture(edit);
-    if (!answer.fromBmpSaved) return;
-    PageComposerCall compose;
-    compose.helpFile = m_args.helpFile;
-    compose.progDir = m_args.progDir;
-    compose.resultsDir = m_args.resultsDir;
-    compose.presentDir = m_args.presentDir;
-    compose.fresh = false;
-    compose.pictReady = true;
-    compose.canPrint = m_args.canPrint;
-    presentationLink().composePage(compose);
+    editThenCompose(m_args.helpFile, m_args.progDir, m_args.resultsDir, m_args.presentDir, m_args.canPrint);
 }
 
 } // namespace tabulo::plot2d

@@ -54,4 +54,24 @@ PresentationLink* installPresentationLink(PresentationLink* link) {
     return previous;
 }
 
+void editThenCompose(const QString& helpFile, const QString& progDir, const QString& resultsDir,
+                     const QString& presentDir, bool canPrint, bool bitmapsFromBmp) {
+    PictureEditorCall edit;
+    edit.helpFile = helpFile;
+    edit.progDir = progDir;
+    edit.presentDir = presentDir;
+    edit.pictExists = true;
+    edit.fromBmpSaved = bitmapsFromBmp;
+    if (!presentationLink().editPicture(edit).fromBmpSaved) return;
+    PageComposerCall compose;
+    compose.helpFile = helpFile;
+    compose.progDir = progDir;
+    compose.resultsDir = resultsDir;
+    compose.presentDir = presentDir;
+    compose.fresh = false;
+    compose.pictReady = true;
+    compose.canPrint = canPrint;
+    presentationLink().composePage(compose);
+}
+
 } // namespace tabulo::plot2d

@@ -50,6 +50,12 @@ PresentationLink& presentationLink();
 // previous one.
 PresentationLink* installPresentationLink(PresentationLink* link);
 
+// "Export and run" once "IntPresent.prs" is written: the picture editor on
+// it (its bitmap objects from the ".bmp" files when `bitmapsFromBmp`), then,
+// when the user saved the picture there, the page composer on that picture.
+void editThenCompose(const QString& helpFile, const QString& progDir, const QString& resultsDir,
+                     const QString& presentDir, bool canPrint, bool bitmapsFromBmp = true);
+
 class ScopedPresentationLink {
 public:
     explicit ScopedPresentationLink(PresentationLink* link) : m_previous(installPresentationLink(link)) {}

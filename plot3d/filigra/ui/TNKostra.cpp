@@ -26,8 +26,8 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QSpinBox>
 #include <QResizeEvent>
+#include <QSpinBox>
 #include <QVBoxLayout>
 #include <algorithm>
 #include <cmath>
@@ -67,8 +67,6 @@ const QString kPictureFileName = QStringLiteral("2D-MultiPlots.jpg");
 constexpr int kHelpContext = 12200;
 constexpr int kBrushHelpContext = 13500;
 constexpr int kPresentationHelpContext = 12100;
-constexpr int kPresentationPictureSide = 2244;
-constexpr int kPresentationPixelFormat = 6;
 // The panel's colour, TColor 11206655.
 const QColor kPanelColour(0xFF, 0xFF, 0xAA);
 
@@ -484,27 +482,9 @@ void TNKostra::exportAndRun() {
         showError(error);
         return;
     }
-    plot2d::PictureEditorCall edit;
-    edit.helpFile = m_args.helpFile;
-    edit.progDir = m_args.progDir;
-    edit.presentDir = m_args.presentDir;
-    edit.pictSize = kPresentationPictureSide;
-    edit.pixelFormat = kPresentationPixelFormat;
-    edit.pictExists = true;
     // The picture holds no bitmap objects.
-    edit.fromBmpSaved = false;
-    const plot2d::PictureEditorAnswer answer = plot2d::presentationLink().editPicture(edit);
-    if (answer.fromBmpSaved) {
-        plot2d::PageComposerCall compose;
-        compose.helpFile = m_args.helpFile;
-        compose.progDir = m_args.progDir;
-        compose.resultsDir = m_args.resultsDir;
-        compose.presentDir = m_args.presentDir;
-        compose.fresh = false;
-        compose.pictReady = true;
-        compose.canPrint = m_args.canPrint;
-        plot2d::presentationLink().composePage(compose);
-    }
+    plot2d::editThenCompose(m_args.helpFile, m_args.progDir, m_args.resultsDir, m_args.presentDir,
+                            m_args.canPrint, false);
     // The export hands the recorded objects on: a second export without a
     // new drawing writes empty tables.
     m_records.lineCount = 0;

@@ -12,6 +12,7 @@
 #include "shared/core/Paths.h"
 #include "shared/core/UiServices.h"
 #include "shared/gui/FixedFunctionGl.h"
+#include "shared/ui/FormControls.h"
 #include "shared/ui/HelpRouter.h"
 #include "shared/userfn/UserFunctionCompiler.h"
 
@@ -42,27 +43,9 @@ namespace {
 const QString kReadFailedText = QStringLiteral("Error at reading of data");
 const QString kNoPrinterText = QStringLiteral("There is no default printer currently selected");
 const QString kCopyFileName = QStringLiteral("3D-PlotTemp.jpg");
-// The presentation takes this text as "the clipboard holds no picture"; it
-// travels on the hand-off channel, the user's clipboard stays as it is.
-const QString kNoPictureMarker = QString::fromLatin1("\x01\x02\x03", 3);
-constexpr int kPresentationPictureSide = 2244;
-constexpr int kPresentationPixelFormat = 6;
 constexpr int kCopyDpi = 300;
 // The panel's colour, TColor 11206655.
 const QColor kPanelColour(0xFF, 0xFF, 0xAA);
-
-QGroupBox* makeGroup(QWidget* parent, const QString& caption, const char* name) {
-    auto* g = new QGroupBox(caption, parent);
-    g->setObjectName(QLatin1String(name));
-    return g;
-}
-
-QPushButton* makeButton(QWidget* parent, const QString& caption, const char* name) {
-    auto* b = new QPushButton(caption, parent);
-    b->setObjectName(QLatin1String(name));
-    b->setAutoDefault(false);
-    return b;
-}
 
 // A pair of arrow buttons (the up button "up", the down button "down").
 QWidget* makeSpinButton(QWidget* parent, const char* name, const std::function<void(bool up)>& clicked) {
@@ -151,31 +134,31 @@ void TNLand::buildControls() {
     m_viewWidget->lower();
 
     // Instructions and Close.
-    auto* instructions = makeGroup(panel, QStringLiteral(" Instructions "), "GroupBox5");
+    auto* instructions = formGroup(panel, "GroupBox5", QStringLiteral(" Instructions "));
     auto* il = new QVBoxLayout(instructions);
     m_instructions = new QLabel(QStringLiteral("Prepare data"), instructions);
     m_instructions->setObjectName(QStringLiteral("Label1"));
-    m_close = makeButton(instructions, QStringLiteral("Close"), "BitBtn1");
+    m_close = formButton(instructions, "BitBtn1", QStringLiteral("Close"));
     il->addWidget(m_instructions);
     il->addWidget(m_close);
     side->addWidget(instructions);
 
     // Table input (modes 1 and 3).
-    m_tableInputGroup = makeGroup(panel, QStringLiteral(" Input and  Copy"), "GroupBox1");
+    m_tableInputGroup = formGroup(panel, "GroupBox1", QStringLiteral(" Input and  Copy"));
     auto* tl = new QHBoxLayout(m_tableInputGroup);
-    m_inputSurface = makeButton(m_tableInputGroup, QStringLiteral("InpSurf"), "Button1");
-    m_inputPoints = makeButton(m_tableInputGroup, QStringLiteral("InpPoints"), "Button5");
-    m_tableCopy = makeButton(m_tableInputGroup, QStringLiteral("Copy"), "Button8");
+    m_inputSurface = formButton(m_tableInputGroup, "Button1", QStringLiteral("InpSurf"));
+    m_inputPoints = formButton(m_tableInputGroup, "Button5", QStringLiteral("InpPoints"));
+    m_tableCopy = formButton(m_tableInputGroup, "Button8", QStringLiteral("Copy"));
     tl->addWidget(m_inputSurface);
     tl->addWidget(m_inputPoints);
     tl->addWidget(m_tableCopy);
     side->addWidget(m_tableInputGroup);
 
     // Matrix input (modes 2 and 4), in the same place.
-    m_pickInputGroup = makeGroup(panel, QStringLiteral(" Input and Copy "), "GroupBox9");
+    m_pickInputGroup = formGroup(panel, "GroupBox9", QStringLiteral(" Input and Copy "));
     auto* pl = new QHBoxLayout(m_pickInputGroup);
-    m_inputMatrix = makeButton(m_pickInputGroup, QStringLiteral("Input"), "Button7");
-    m_pickCopy = makeButton(m_pickInputGroup, QStringLiteral("Copy"), "Button2");
+    m_inputMatrix = formButton(m_pickInputGroup, "Button7", QStringLiteral("Input"));
+    m_pickCopy = formButton(m_pickInputGroup, "Button2", QStringLiteral("Copy"));
     pl->addWidget(m_inputMatrix);
     pl->addWidget(m_pickCopy);
     side->addWidget(m_pickInputGroup);
@@ -186,7 +169,7 @@ void TNLand::buildControls() {
     side->addWidget(m_columns);
 
     // The formula (modes 1 and 3).
-    m_formulaGroup = makeGroup(panel, QStringLiteral(" By Calculation "), "GroupBox2");
+    m_formulaGroup = formGroup(panel, "GroupBox2", QStringLiteral(" By Calculation "));
     auto* fl = new QGridLayout(m_formulaGroup);
     m_formula = new QPlainTextEdit(m_formulaGroup);
     m_formula->setObjectName(QStringLiteral("Memo1"));
@@ -201,13 +184,13 @@ void TNLand::buildControls() {
     m_yEnd = makeField(m_formulaGroup, fl, 2, 1, QStringLiteral("Y end"), "Edit6", QStringLiteral("4"));
     m_yDivisions =
         makeField(m_formulaGroup, fl, 3, 1, QStringLiteral("Y div to"), "Edit7", QStringLiteral("40"));
-    m_drawFormula = makeButton(m_formulaGroup, QStringLiteral("Draw"), "Button3");
+    m_drawFormula = formButton(m_formulaGroup, "Button3", QStringLiteral("Draw"));
     fl->addWidget(m_drawFormula, 4, 0, 1, 4);
     side->addWidget(m_formulaGroup);
 
     // Translation and zoom.
     auto* moves = new QHBoxLayout;
-    m_translation = makeGroup(panel, QStringLiteral(" Translation "), "GroupBox3");
+    m_translation = formGroup(panel, "GroupBox3", QStringLiteral(" Translation "));
     auto* trl = new QHBoxLayout(m_translation);
     const std::pair<const char*, ShiftAxis> shifts[] = {
         {"SpinButton1", ShiftAxis::X}, {"SpinButton2", ShiftAxis::Y}, {"SpinButton3", ShiftAxis::Z}};
@@ -219,7 +202,7 @@ void TNLand::buildControls() {
         }));
     }
     moves->addWidget(m_translation);
-    m_zoom = makeGroup(panel, QStringLiteral(" Zoom "), "GroupBox6");
+    m_zoom = formGroup(panel, "GroupBox6", QStringLiteral(" Zoom "));
     auto* zl = new QHBoxLayout(m_zoom);
     zl->addWidget(makeSpinButton(m_zoom, "SpinButton7", [this](bool up) {
         zoomView(m_view, up);
@@ -229,26 +212,26 @@ void TNLand::buildControls() {
     side->addLayout(moves);
 
     // Interpolation or approximation.
-    m_fitGroup = makeGroup(panel, QString(), "GroupBox4");
+    m_fitGroup = formGroup(panel, "GroupBox4", QString());
     auto* fitl = new QHBoxLayout(m_fitGroup);
     m_spin = new QSpinBox(m_fitGroup);
     m_spin->setObjectName(QStringLiteral("SpinEdit1"));
     m_spin->setRange(1, 5);
     m_spin->setValue(3);
     // "Calculate" (interpolation and approximation) is not built yet.
-    m_calculate = makeButton(m_fitGroup, QStringLiteral("Calculate"), "Button6");
+    m_calculate = formButton(m_fitGroup, "Button6", QStringLiteral("Calculate"));
     fitl->addWidget(m_spin);
     fitl->addWidget(m_calculate);
     side->addWidget(m_fitGroup);
 
     // Print, style, presentation.
-    m_printBox = makeGroup(panel, QStringLiteral(" Print box "), "GroupBox7");
+    m_printBox = formGroup(panel, "GroupBox7", QStringLiteral(" Print box "));
     auto* prl = new QHBoxLayout(m_printBox);
-    m_print = makeButton(m_printBox, QStringLiteral("Print"), "Button4");
+    m_print = formButton(m_printBox, "Button4", QStringLiteral("Print"));
     prl->addWidget(m_print);
     side->addWidget(m_printBox);
 
-    m_style = makeGroup(panel, QStringLiteral(" Style "), "GroupBox8");
+    m_style = formGroup(panel, "GroupBox8", QStringLiteral(" Style "));
     auto* sl = new QGridLayout(m_style);
     m_cage = new QRadioButton(QStringLiteral("Cage"), m_style);
     m_cage->setObjectName(QStringLiteral("RadioButton1"));
@@ -268,9 +251,9 @@ void TNLand::buildControls() {
     sl->addWidget(m_contour, 2, 0, 1, 2);
     side->addWidget(m_style);
 
-    m_presentation = makeGroup(panel, QStringLiteral(" Modul Presentation "), "GroupBox10");
+    m_presentation = formGroup(panel, "GroupBox10", QStringLiteral(" Modul Presentation "));
     auto* presl = new QHBoxLayout(m_presentation);
-    m_export = makeButton(m_presentation, QStringLiteral("Export and run"), "BitBtn2");
+    m_export = formButton(m_presentation, "BitBtn2", QStringLiteral("Export and run"));
     presl->addWidget(m_export);
     side->addWidget(m_presentation);
     side->addStretch(1);
@@ -612,7 +595,9 @@ void TNLand::exportAndRun() {
     // A failed render hands nothing on: the presentation would show an older
     // picture as this one.
     if (!picture) return;
-    HandoffChannel::instance().put(kNoPictureMarker);
+    // The presentation takes this text as "the clipboard holds no picture";
+    // it travels on the hand-off channel, the user's clipboard stays as it is.
+    HandoffChannel::instance().put(presentation::kNoPictureMarker);
     const QString folder = presentPath();
     QString error = presentation::saveImageFile(folder + kExportBitmapName, *picture);
     if (error.isEmpty())
@@ -623,24 +608,8 @@ void TNLand::exportAndRun() {
         showError(error);
         return;
     }
-    plot2d::PictureEditorCall edit;
-    edit.helpFile = m_args.helpFile;
-    edit.progDir = m_args.progDir;
-    edit.presentDir = m_args.presentDir;
-    edit.pictSize = kPresentationPictureSide;
-    edit.pixelFormat = kPresentationPixelFormat;
-    const plot2d::PictureEditorAnswer answer = plot2d::presentationLink().editPicture(edit);
-    if (answer.fromBmpSaved) {
-        plot2d::PageComposerCall compose;
-        compose.helpFile = m_args.helpFile;
-        compose.progDir = m_args.progDir;
-        compose.resultsDir = m_args.resultsDir;
-        compose.presentDir = m_args.presentDir;
-        compose.fresh = false;
-        compose.pictReady = true;
-        compose.canPrint = m_args.canPrint;
-        plot2d::presentationLink().composePage(compose);
-    }
+    plot2d::editThenCompose(m_args.helpFile, m_args.progDir, m_args.resultsDir, m_args.presentDir,
+                            m_args.canPrint);
     paintScene();
 }
 
