@@ -1,18 +1,14 @@
 #include "plot3d/filigra/core/ShapesExport.h"
 
-#include "plot3d/core/PresentationTitle.h"
+#include "plot3d/core/PresentationHeader.h"
 #include "presentation/core/PictureDocument.h"
 #include "presentation/core/PictureFile.h"
-#include "presentation/core/PictureHeader.h"
 #include "shared/core/NumberText.h"
 #include "shared/numerics/RoundHalfEven.h"
 
 namespace tabulo::filigra {
 
 namespace {
-
-const QString kWhite = QStringLiteral("16777215");
-const QString kFalse = QStringLiteral("False");
 
 QString n(int v) {
     return QString::number(v);
@@ -31,62 +27,36 @@ constexpr int kShapesBitmapColumns = 7;
 QStringList shapesExportHeader(const ShapesExportInput& in) {
     const plot3d::ShapeRecords& r = in.records;
     const int w = in.surfaceWidth;
-    const int a = roundHalfEven(w * 12 / 100.0);
-    const int b = roundHalfEven(w * 88 / 100.0);
-    const int d = w / 31;
+    plot3d::PresentationHeader h;
+    h.inputFileName = in.inputFileName;
+    h.lines = r.lineCount;
+    h.shapes = int(r.shapes.size());
+    h.texts = int(r.texts.size());
     double xFrom = r.xFrom, xTo = r.xTo, yFrom = r.yFrom, yTo = r.yTo;
     if (in.contour) {
+        // Contours keep the units of the table: the axes run 5 % beyond the
+        // frame around the data.
         const plot3d::ShapeFrame& f = in.frame;
         xFrom = f.left - 0.05 * f.width;
         xTo = f.right + 0.05 * f.width;
         yFrom = f.bottom - 0.05 * f.height;
         yTo = f.top + 0.05 * f.height;
     }
-    const QString near = in.contour ? n(12) : n(1);
-    const QString far = in.contour ? n(88) : n(99);
-    return {plot3d::presentationTitle(in.inputFileName),
-            n(0),
-            n(r.lineCount),
-            n(0),
-            n(int(r.shapes.size())),
-            n(int(r.texts.size())), // 2-6: bitmaps, lines, function lines, shapes, texts
-            real(xFrom),
-            real(xTo),
-            near,
-            far, // 7-10
-            real(yFrom),
-            real(yTo),
-            near,
-            far, // 11-14
-            kWhite,
-            kWhite,
-            in.contour ? n(0) : kWhite, // 15-17: background, plot rectangle, frame
-            n(0),
-            n(0),
-            n(2), // 18, 19 carried; 20 frame pen
-            n(a),
-            n(b),
-            n(a),
-            n(b),   // 21-24
-            kWhite, // 25 default brush
-            n(a + d),
-            n(b - d),
-            n(a + d),
-            n(b - d), // 26-29
-            n(5),
-            n(5),
-            kFalse,
-            kFalse,
-            n(0),
-            n(0), // 30-35 marks
-            n(3),
-            n(3),
-            n(8),
-            n(0),
-            QStringLiteral("Arial"), // 36-40 digits and axis font
-            presentation::kReservedLine,
-            presentation::kReservedLine,
-            presentation::kReservedLine};
+    h.xFrom = real(xFrom);
+    h.xTo = real(xTo);
+    h.yFrom = real(yFrom);
+    h.yTo = real(yTo);
+    h.marginNear = in.contour ? 12 : 1;
+    h.marginFar = in.contour ? 88 : 99;
+    if (in.contour) h.frameColour = n(0);
+    const int a = roundHalfEven(w * 12 / 100.0);
+    const int b = roundHalfEven(w * 88 / 100.0);
+    const int d = w / 31;
+    h.frameStart = a;
+    h.frameEnd = b;
+    h.innerStart = a + d;
+    h.innerEnd = b - d;
+    return plot3d::presentationHeaderLines(h);
 }
 
 std::array<TextTable, 6> shapesExportTables(const plot3d::ShapeRecords& r) {

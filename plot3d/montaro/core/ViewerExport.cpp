@@ -1,6 +1,6 @@
 #include "plot3d/montaro/core/ViewerExport.h"
 
-#include "plot3d/core/PresentationTitle.h"
+#include "plot3d/core/PresentationHeader.h"
 #include "plot3d/core/numerics/PlainRtf.h"
 #include "presentation/core/PictureDocument.h"
 #include "presentation/core/PictureFile.h"
@@ -10,7 +10,6 @@ namespace tabulo::montaro {
 
 namespace {
 
-const QString kWhite = QStringLiteral("16777215");
 const QString kFalse = QStringLiteral("False");
 
 QString n(int v) {
@@ -20,50 +19,16 @@ QString n(int v) {
 } // namespace
 
 QStringList viewerExportHeader(const QString& inputFileName, int side) {
+    plot3d::PresentationHeader h;
+    h.inputFileName = inputFileName;
+    h.bitmaps = 1;
+    h.texts = 1;
+    h.xFrom = h.yFrom = n(0);
+    h.xTo = h.yTo = n(side);
     const int j = side / 31;
-    return {plot3d::presentationTitle(inputFileName),
-            n(1),
-            n(0),
-            n(0),
-            n(0),
-            n(1), // 2-6: bitmaps, point lines, function lines, shapes, texts
-            n(0),
-            n(side),
-            n(0),
-            n(100), // 7-10: x from, to; left and right per cent
-            n(0),
-            n(side),
-            n(0),
-            n(100), // 11-14: y from, to; top and bottom per cent
-            kWhite,
-            kWhite,
-            kWhite, // 15-17: background, plot rectangle, frame
-            n(0),
-            n(0),
-            n(2), // 18, 19 carried; 20 frame pen
-            n(0),
-            n(100),
-            n(0),
-            n(100), // 21-24 frame rectangle
-            kWhite, // 25 default brush
-            n(j),
-            n(100 - j),
-            n(j),
-            n(100 - j), // 26-29 inner rectangle
-            n(5),
-            n(5),
-            kFalse,
-            kFalse,
-            n(0),
-            n(0), // 30-35 marks
-            n(3),
-            n(3),
-            n(8),
-            n(0),
-            QStringLiteral("Arial"), // 36-40 digits and axis font
-            presentation::kReservedLine,
-            presentation::kReservedLine,
-            presentation::kReservedLine};
+    h.innerStart = j;
+    h.innerEnd = 100 - j;
+    return plot3d::presentationHeaderLines(h);
 }
 
 QString writeViewerExport(const QString& path, const QString& inputFileName, int side) {
