@@ -4,6 +4,7 @@
 #include "plot3d/core/FormulaChain.h"
 #include "plot3d/filigra/core/ShapesExport.h"
 #include "plot3d/filigra/ui/ImageShapeCanvas.h"
+#include "plot3d/ui/FormulaGroup.h"
 #include "presentation/core/PictureFile.h"
 #include "presentation/render/BitmapObjects.h"
 #include "shared/core/HandoffChannel.h"
@@ -109,23 +110,6 @@ TypeControls controlsOf(DrawType t) {
     }
 }
 
-QLineEdit* addField(QWidget* parent, QGridLayout* grid, int row, int col, const QString& label,
-                    const char* name, const QString& text) {
-    QLineEdit* field = formEdit(parent, name);
-    field->setText(text);
-    field->setMaximumWidth(60);
-    grid->addWidget(new QLabel(label, parent), row, col * 2);
-    grid->addWidget(field, row, col * 2 + 1);
-    return field;
-}
-
-// The memo's lines: a final line end adds no empty line.
-QStringList memoLines(const QPlainTextEdit* memo) {
-    QStringList lines = memo->toPlainText().split(QLatin1Char('\n'));
-    if (lines.size() > 1 && lines.last().isEmpty()) lines.removeLast();
-    return lines;
-}
-
 } // namespace
 
 TNKostra::TNKostra(const ModuleArgs& args, KostraOptions options)
@@ -210,26 +194,12 @@ void TNKostra::buildControls() {
     inl->addWidget(m_drawInput);
     side->addWidget(inputGroup);
 
-    QGroupBox* formulaGroup = formGroup(m_panel, "GroupBox2", QStringLiteral(" By Calculation "));
-    auto* fl = new QGridLayout(formulaGroup);
-    m_formula = new QPlainTextEdit(formulaGroup);
-    m_formula->setObjectName(QStringLiteral("Memo1"));
+    // Filigra's memo ends with an empty line and a line of one blank.
     QStringList memo = plot3d::defaultFormulaLines();
     memo << QString() << QStringLiteral(" ");
-    m_formula->setPlainText(memo.join(QLatin1Char('\n')));
-    m_formula->setMaximumHeight(80);
-    fl->addWidget(m_formula, 0, 0, 1, 4);
-    m_xBegin = addField(formulaGroup, fl, 1, 0, QStringLiteral("X begin"), "Edit2", QStringLiteral("-4"));
-    m_xEnd = addField(formulaGroup, fl, 2, 0, QStringLiteral("X end"), "Edit3", QStringLiteral("4"));
-    m_xDivisions =
-        addField(formulaGroup, fl, 3, 0, QStringLiteral("X div to"), "Edit4", QStringLiteral("60"));
-    m_yBegin = addField(formulaGroup, fl, 1, 1, QStringLiteral("Y begin"), "Edit5", QStringLiteral("-4"));
-    m_yEnd = addField(formulaGroup, fl, 2, 1, QStringLiteral("Y end"), "Edit6", QStringLiteral("4"));
-    m_yDivisions =
-        addField(formulaGroup, fl, 3, 1, QStringLiteral("Y div to"), "Edit7", QStringLiteral("60"));
-    m_drawFormula = formButton(formulaGroup, "Button3", QStringLiteral("Draw"));
-    fl->addWidget(m_drawFormula, 4, 0, 1, 4);
-    side->addWidget(formulaGroup);
+    m_formulaGroup = new plot3d::FormulaGroup(m_panel, memo, 60);
+    m_drawFormula = m_formulaGroup->drawButton();
+    side->addWidget(m_formulaGroup);
 
     QGroupBox* presentation = formGroup(m_panel, "GroupBox1", QStringLiteral(" Modul Presentation "));
     auto* pl = new QHBoxLayout(presentation);
@@ -404,9 +374,7 @@ void TNKostra::drawInput() {
 void TNKostra::drawFormula() {
     QString problem;
     const std::optional<plot3d::GridFields> fields =
-        plot3d::parseGridFields({m_xBegin->text(), m_xEnd->text(), m_xDivisions->text(), m_yBegin->text(),
-                                 m_yEnd->text(), m_yDivisions->text()},
-                                2, &problem);
+        plot3d::parseGridFields(m_formulaGroup->fieldTexts(), 2, &problem);
     if (!fields) {
         showError(problem);
         return;
@@ -414,7 +382,7 @@ void TNKostra::drawFormula() {
     plot3d::FormulaSurface surface;
     {
         BusyGuard busy;
-        surface = plot3d::compileAndSample(m_compileDir, memoLines(m_formula),
+        surface = plot3d::compileAndSample(m_compileDir, m_formulaGroup->memoLines(),
                                            plot3d::shapeFormulaGrid(*fields), m_settings);
     }
     if (!surface.ok()) {

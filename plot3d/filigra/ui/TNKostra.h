@@ -24,6 +24,10 @@ class QPushButton;
 class QRadioButton;
 class QSpinBox;
 
+namespace tabulo::plot3d {
+class FormulaGroup;
+}
+
 namespace tabulo::filigra {
 
 class PictureView;
@@ -109,13 +113,7 @@ private:
     QPushButton* m_brush = nullptr;
     QPushButton* m_inputButton = nullptr;
     QPushButton* m_drawInput = nullptr;
-    QPlainTextEdit* m_formula = nullptr;
-    QLineEdit* m_xBegin = nullptr;
-    QLineEdit* m_xEnd = nullptr;
-    QLineEdit* m_xDivisions = nullptr;
-    QLineEdit* m_yBegin = nullptr;
-    QLineEdit* m_yEnd = nullptr;
-    QLineEdit* m_yDivisions = nullptr;
+    plot3d::FormulaGroup* m_formulaGroup = nullptr;
     QPushButton* m_drawFormula = nullptr;
     QPushButton* m_export = nullptr;
 };

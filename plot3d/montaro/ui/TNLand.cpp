@@ -4,6 +4,7 @@
 #include "plot3d/core/FormulaChain.h"
 #include "plot3d/montaro/core/ViewerExport.h"
 #include "plot3d/montaro/ui/LandView.h"
+#include "plot3d/ui/FormulaGroup.h"
 #include "presentation/core/PictureFile.h"
 #include "presentation/render/BitmapObjects.h"
 #include "shared/core/HandoffChannel.h"
@@ -64,25 +65,6 @@ QWidget* makeSpinButton(QWidget* parent, const char* name, const std::function<v
         layout->addWidget(b);
     }
     return box;
-}
-
-QLineEdit* makeField(QWidget* parent, QGridLayout* grid, int row, int col, const QString& label,
-                     const char* name, const QString& text) {
-    auto* caption = new QLabel(label, parent);
-    auto* field = new QLineEdit(text, parent);
-    field->setObjectName(QLatin1String(name));
-    field->setMaximumWidth(60);
-    grid->addWidget(caption, row, col * 2);
-    grid->addWidget(field, row, col * 2 + 1);
-    return field;
-}
-
-// The memo's lines as the package's memo gives them: a final line end adds
-// no empty line.
-QStringList memoLines(const QPlainTextEdit* memo) {
-    QStringList lines = memo->toPlainText().split(QLatin1Char('\n'));
-    if (lines.size() > 1 && lines.last().isEmpty()) lines.removeLast();
-    return lines;
 }
 
 } // namespace
@@ -169,23 +151,8 @@ void TNLand::buildControls() {
     side->addWidget(m_columns);
 
     // The formula (modes 1 and 3).
-    m_formulaGroup = formGroup(panel, "GroupBox2", QStringLiteral(" By Calculation "));
-    auto* fl = new QGridLayout(m_formulaGroup);
-    m_formula = new QPlainTextEdit(m_formulaGroup);
-    m_formula->setObjectName(QStringLiteral("Memo1"));
-    m_formula->setPlainText(plot3d::defaultFormulaLines().join(QLatin1Char('\n')));
-    m_formula->setMaximumHeight(80);
-    fl->addWidget(m_formula, 0, 0, 1, 4);
-    m_xBegin = makeField(m_formulaGroup, fl, 1, 0, QStringLiteral("X begin"), "Edit2", QStringLiteral("-4"));
-    m_xEnd = makeField(m_formulaGroup, fl, 2, 0, QStringLiteral("X end"), "Edit3", QStringLiteral("4"));
-    m_xDivisions =
-        makeField(m_formulaGroup, fl, 3, 0, QStringLiteral("X div to"), "Edit4", QStringLiteral("40"));
-    m_yBegin = makeField(m_formulaGroup, fl, 1, 1, QStringLiteral("Y begin"), "Edit5", QStringLiteral("-4"));
-    m_yEnd = makeField(m_formulaGroup, fl, 2, 1, QStringLiteral("Y end"), "Edit6", QStringLiteral("4"));
-    m_yDivisions =
-        makeField(m_formulaGroup, fl, 3, 1, QStringLiteral("Y div to"), "Edit7", QStringLiteral("40"));
-    m_drawFormula = formButton(m_formulaGroup, "Button3", QStringLiteral("Draw"));
-    fl->addWidget(m_drawFormula, 4, 0, 1, 4);
+    m_formulaGroup = new plot3d::FormulaGroup(panel, plot3d::defaultFormulaLines(), 40);
+    m_drawFormula = m_formulaGroup->drawButton();
     side->addWidget(m_formulaGroup);
 
     // Translation and zoom.
@@ -491,9 +458,7 @@ void TNLand::pickColumn(int listIndex) {
 void TNLand::drawFormula() {
     QString problem;
     const std::optional<plot3d::GridFields> fields =
-        plot3d::parseGridFields({m_xBegin->text(), m_xEnd->text(), m_xDivisions->text(), m_yBegin->text(),
-                                 m_yEnd->text(), m_yDivisions->text()},
-                                1, &problem);
+        plot3d::parseGridFields(m_formulaGroup->fieldTexts(), 1, &problem);
     if (!fields) {
         showError(problem);
         return;
@@ -508,7 +473,7 @@ void TNLand::drawFormula() {
     plot3d::FormulaSurface surface;
     {
         BusyGuard busy;
-        surface = plot3d::compileAndSample(m_compileDir, memoLines(m_formula),
+        surface = plot3d::compileAndSample(m_compileDir, m_formulaGroup->memoLines(),
                                            plot3d::viewerFormulaGrid(*fields), m_settings);
     }
     if (!surface.ok()) {

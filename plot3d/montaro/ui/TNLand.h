@@ -32,6 +32,10 @@ class QPushButton;
 class QRadioButton;
 class QSpinBox;
 
+namespace tabulo::plot3d {
+class FormulaGroup;
+}
+
 namespace tabulo::montaro {
 
 class LandView;
@@ -128,14 +132,7 @@ private:
     QPushButton* m_inputSurface = nullptr;
     QPushButton* m_inputPoints = nullptr;
     QPushButton* m_tableCopy = nullptr;
-    QGroupBox* m_formulaGroup = nullptr;
-    QPlainTextEdit* m_formula = nullptr;
-    QLineEdit* m_xBegin = nullptr;
-    QLineEdit* m_xEnd = nullptr;
-    QLineEdit* m_xDivisions = nullptr;
-    QLineEdit* m_yBegin = nullptr;
-    QLineEdit* m_yEnd = nullptr;
-    QLineEdit* m_yDivisions = nullptr;
+    plot3d::FormulaGroup* m_formulaGroup = nullptr;
     QPushButton* m_drawFormula = nullptr;
     QGroupBox* m_pickInputGroup = nullptr;
     QPushButton* m_inputMatrix = nullptr;
