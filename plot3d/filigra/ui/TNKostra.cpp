@@ -5,6 +5,7 @@
 #include "plot3d/filigra/core/ShapesExport.h"
 #include "plot3d/filigra/ui/ImageShapeCanvas.h"
 #include "plot3d/ui/FormulaGroup.h"
+#include "plot3d/ui/XyzFileRequest.h"
 #include "presentation/core/PictureFile.h"
 #include "presentation/render/BitmapObjects.h"
 #include "shared/core/HandoffChannel.h"
@@ -328,14 +329,8 @@ void TNKostra::chooseBrushColour() {
 }
 
 void TNKostra::input() {
-    FileDialogRequest request;
-    request.title = QStringLiteral("3D->2D Shapes");
-    request.filters = {QStringLiteral("Vexa 3D->2D Shapes (*.plt)"), QStringLiteral("Vexa Data (*.dat)"),
-                       QStringLiteral("All (*.*)")};
-    request.filterIndex = 0;
-    request.folder = m_args.modulePath();
-    request.defaultSuffix = QStringLiteral("plt");
-    const QString file = ui().openFileName(request);
+    const QString file = ui().openFileName(
+        plot3d::xyzFileRequest(m_args, QStringLiteral("3D->2D Shapes"), QStringLiteral("3D->2D Shapes")));
     if (file.isEmpty()) return;
     m_inputFileName = file;
 

@@ -5,6 +5,7 @@
 #include "plot3d/montaro/core/ViewerExport.h"
 #include "plot3d/montaro/ui/LandView.h"
 #include "plot3d/ui/FormulaGroup.h"
+#include "plot3d/ui/XyzFileRequest.h"
 #include "presentation/core/PictureFile.h"
 #include "presentation/render/BitmapObjects.h"
 #include "shared/core/HandoffChannel.h"
@@ -350,14 +351,8 @@ void TNLand::afterTableRead() {
 }
 
 void TNLand::inputSurface() {
-    FileDialogRequest request;
-    request.title = QStringLiteral("3D-Surface");
-    request.filters = {QStringLiteral("Vexa 3D-Surface (*.plt)"), QStringLiteral("Vexa Data (*.dat)"),
-                       QStringLiteral("All (*.*)")};
-    request.filterIndex = 0;
-    request.folder = m_args.modulePath();
-    request.defaultSuffix = QStringLiteral("plt");
-    const QString file = ui().openFileName(request);
+    const QString file = ui().openFileName(
+        plot3d::xyzFileRequest(m_args, QStringLiteral("3D-Surface"), QStringLiteral("3D-Surface")));
     if (file.isEmpty()) return;
     m_inputFileName = file;
     setWindowTitle(m_mode.caption + QStringLiteral(", File: ") + file);
@@ -385,14 +380,8 @@ void TNLand::inputSurface() {
 }
 
 void TNLand::inputPoints() {
-    FileDialogRequest request;
-    request.title = QStringLiteral("3D-Point at surface");
-    request.filters = {QStringLiteral("Vexa 3D-Point at surface (*.plt)"),
-                       QStringLiteral("Vexa Data (*.dat)"), QStringLiteral("All (*.*)")};
-    request.filterIndex = 0;
-    request.folder = m_args.modulePath();
-    request.defaultSuffix = QStringLiteral("plt");
-    const QString file = ui().openFileName(request);
+    const QString file = ui().openFileName(plot3d::xyzFileRequest(
+        m_args, QStringLiteral("3D-Point at surface"), QStringLiteral("3D-Point at surface")));
     if (file.isEmpty()) return;
     m_inputFileName = file;
     setWindowTitle(m_mode.caption + QStringLiteral(", File: ") + file);
