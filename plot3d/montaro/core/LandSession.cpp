@@ -88,6 +88,15 @@ void LandSession::takeFormulaSurface(XyzTable table) {
     normalsFlipped = true;
 }
 
+void LandSession::takeFittedSurface(XyzTable table) {
+    m_surface = std::move(table);
+    m_surfaceFile.clear();
+    surfaceShown = true;
+    sceneReady = true;
+    normalize();
+    normalsFlipped = false;
+}
+
 std::optional<HandBack> LandSession::handBack(const QString& resultsPath) const {
     if (m_surface.isEmpty()) return std::nullopt;
     HandBack back;

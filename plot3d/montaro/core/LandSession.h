@@ -58,6 +58,8 @@ public:
     QString takePickedColumns(int xColumn, int yColumn, int zColumn);
     // A formula surface (header column descending).
     void takeFormulaSurface(plot3d::XyzTable table);
+    // A surface fitted to the points ("Calculate"); the points stay shown.
+    void takeFittedSurface(plot3d::XyzTable table);
 
     // Before a read: nothing is drawn until a table is ready.
     void clearScene();

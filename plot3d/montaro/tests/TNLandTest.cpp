@@ -501,3 +501,46 @@ TEST_F(LandTest, EscInTheColumnListClosesTheWindow) {
     QApplication::sendEvent(list, &esc);
     EXPECT_FALSE(w->isVisible());
 }
+
+TEST_F(LandTest, CalculateFitsABezierSurfaceLoweringTheDegreeWithoutAWord) {
+    // 18 points on y = 0 and y = 1: degree 3 at most, but only degree 1 fits
+    // (the inner Bernstein functions of v vanish on both lines).
+    std::vector<QStringList> rows{{""}, {"0"}, {"1"}};
+    for (int c = 1; c <= 9; ++c) {
+        rows[0] << QString::number(c);
+        rows[1] << QString::number(c * c);
+        rows[2] << QString::number(3 * c);
+    }
+    const QString points = root.path(QStringLiteral("Data/3D-Graphic/Lines.plt"));
+    writeMatrix(points, rows);
+    auto w = window(3);
+    ui.openAnswers.push_back(points);
+    click(*w, "Button5");
+    auto* spin = child<QSpinBox>(*w, "SpinEdit1");
+    EXPECT_EQ(spin->value(), 3);
+    ASSERT_TRUE(child<QPushButton>(*w, "Button6")->isEnabled());
+    click(*w, "Button6");
+    ASSERT_EQ(ui.messages.size(), 1u) << ui.messageTexts().join(QLatin1Char('|')).toStdString();
+    EXPECT_TRUE(ui.messages[0].text.startsWith(QStringLiteral("Interpreted variability = ")));
+    EXPECT_EQ(spin->value(), 1);
+    const LandSession& s = w->session();
+    EXPECT_TRUE(s.surfaceShown && s.pointsShown && !s.normalsFlipped);
+    EXPECT_EQ(s.surface().nx(), 41);
+    EXPECT_EQ(s.surface().ny(), 41);
+    EXPECT_EQ(label(*w), QStringLiteral("Examine"));
+    EXPECT_TRUE(child<QWidget>(*w, "BitBtn2")->isEnabled());
+    w->reject(); // closing: the computed surface goes back under the results' name
+    EXPECT_EQ(handedBack().first, progDir + QStringLiteral("Data/Results/3D-Surface.dat"));
+
+    // Four points: every degree fails; only the last failure is reported.
+    const QString four = root.path(QStringLiteral("Data/3D-Graphic/Four.plt"));
+    writeMatrix(four, {{"", "1", "2"}, {"10", "3", "4"}, {"20", "5", "7"}});
+    ui.messages.clear();
+    auto v = window(3);
+    ui.openAnswers.push_back(four);
+    click(*v, "Button5");
+    click(*v, "Button6");
+    EXPECT_EQ(ui.messageTexts(), QStringList{QStringLiteral("Error in inversion matrix")});
+    EXPECT_EQ(child<QSpinBox>(*v, "SpinEdit1")->value(), 1);
+    EXPECT_FALSE(v->session().surfaceShown);
+}

@@ -1,6 +1,7 @@
 #include "plot3d/montaro/ui/TNLand.h"
 
 #include "plot2d/window/PresentationLink.h"
+#include "plot3d/core/BezierFit.h"
 #include "plot3d/core/FormulaChain.h"
 #include "plot3d/montaro/core/ViewerExport.h"
 #include "plot3d/montaro/ui/LandView.h"
@@ -186,7 +187,8 @@ void TNLand::buildControls() {
     m_spin->setObjectName(QStringLiteral("SpinEdit1"));
     m_spin->setRange(1, 5);
     m_spin->setValue(3);
-    // "Calculate" (interpolation and approximation) is not built yet.
+    // "Calculate" approximates the points by a Bezier surface; the spline
+    // interpolation of modes 1 and 2 is not built yet.
     m_calculate = formButton(m_fitGroup, "Button6", QStringLiteral("Calculate"));
     fitl->addWidget(m_spin);
     fitl->addWidget(m_calculate);
@@ -235,6 +237,7 @@ void TNLand::buildControls() {
     connect(m_columns, &QListWidget::itemClicked, this,
             [this](QListWidgetItem* item) { pickColumn(m_columns->row(item)); });
     connect(m_drawFormula, &QPushButton::clicked, this, [this] { drawFormula(); });
+    connect(m_calculate, &QPushButton::clicked, this, [this] { calculate(); });
     connect(m_tableCopy, &QPushButton::clicked, this, [this] { copyPicture(); });
     connect(m_pickCopy, &QPushButton::clicked, this, [this] { copyPicture(); });
     connect(m_print, &QPushButton::clicked, this, [this] { printPicture(); });
@@ -406,6 +409,7 @@ void TNLand::inputPoints() {
     if (m_session.tableInput()) {
         afterTableRead();
         m_fitGroup->setEnabled(true);
+        m_calculate->setEnabled(m_mode.approximation);
         m_spin->setMaximum(m_session.bezierDegree);
         if (m_mode.approximation) m_spin->setValue(m_session.bezierDegree);
     } else {
@@ -439,6 +443,7 @@ void TNLand::pickColumn(int listIndex) {
     }
     setViewGroupsEnabled(true);
     m_fitGroup->setEnabled(true);
+    m_calculate->setEnabled(m_mode.approximation);
     m_spin->setMaximum(m_session.bezierDegree);
     if (m_mode.approximation) m_spin->setValue(m_session.bezierDegree);
     paintScene();
@@ -476,6 +481,32 @@ void TNLand::drawFormula() {
     setOutputsEnabled(true);
     setViewGroupsEnabled(true);
     m_instructions->setText(QStringLiteral("Examine"));
+}
+
+void TNLand::calculate() {
+    if (!m_mode.approximation || !m_session.pointsShown) return;
+    std::optional<BusyGuard> busy(std::in_place);
+    // A fit that fails is tried again one degree lower, without a word,
+    // down to degree 1.
+    std::optional<plot3d::BezierFit> fit;
+    for (;;) {
+        fit = plot3d::ApproximateBezier(m_session.points(), m_session.ranges().x, m_session.ranges().y,
+                                        m_session.bezierDegree);
+        if (fit || m_spin->value() <= 1) break;
+        m_spin->setValue(m_spin->value() - 1);
+    }
+    if (!fit) {
+        busy.reset();
+        showError(QStringLiteral("Error in inversion matrix"));
+        return;
+    }
+    busy.reset();
+    showMessage(plot3d::variabilityText(fit->explained));
+    m_session.takeFittedSurface(std::move(fit->surface));
+    setViewGroupsEnabled(true);
+    m_instructions->setText(QStringLiteral("Examine"));
+    paintScene();
+    setOutputsEnabled(true);
 }
 
 std::optional<QImage> TNLand::renderPicture(OffscreenKind kind, int dpi, OffscreenLayout* layoutOut) {

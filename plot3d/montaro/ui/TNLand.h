@@ -72,6 +72,7 @@ public:
     void inputPoints();             // "InpPoints" / "Input"
     void pickColumn(int listIndex); // a click in the column list
     void drawFormula();             // "Draw"
+    void calculate();               // "Calculate"
     void copyPicture();             // "Copy"
     void printPicture();            // "Print"
     void exportAndRun();            // "Export and run"

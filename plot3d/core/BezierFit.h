@@ -1,0 +1,42 @@
+#pragma once
+// The least-squares Bezier surface of the viewer's approximation modes: the
+// known points of the points table (row by row) against the Bernstein basis
+// of degree d, fitted by the outside regression routine Regrese, evaluated on
+// 41 x 41 points.
+//
+// The basis functions of one degree sum to 1, so with Regrese's intercept the
+// full basis is exactly collinear: the last basis column is not offered as a
+// regressor (its coefficient is 0). The span is the same, so the surface,
+// TSS and RSS are those of the full basis.
+
+#include "plot3d/core/numerics/XyzTable.h"
+#include "shared/core/TextTable.h"
+
+#include <QString>
+#include <optional>
+
+namespace tabulo::plot3d {
+
+struct BezierFit {
+    XyzTable surface;
+    double explained = 0; // 100 (TSS - RSS) / TSS; 0 when negative or not a number
+    int degree = 0;
+};
+
+// The design table: one row per known point, columns 1..q its basis values,
+// column q + 1 its z, as text.
+TextTable bezierDesign(const XyzTable& points, const AxisRange& x, const AxisRange& y, int degree);
+
+// The fit at `degree`, or nothing when Regrese reports an error.
+std::optional<BezierFit> ApproximateBezier(const XyzTable& points, const AxisRange& x, const AxisRange& y,
+                                           int degree);
+
+// "Calculate": the fit at `degree`, lowered by one while it fails; nothing
+// when it fails at degree 1.
+std::optional<BezierFit> fitWithDegreeLoop(const XyzTable& points, const AxisRange& x, const AxisRange& y,
+                                           int degree);
+
+// "Interpreted variability = " and E with two decimals, " %".
+QString variabilityText(double explained);
+
+} // namespace tabulo::plot3d
