@@ -113,13 +113,7 @@ namespace {
 // The value on segment j (from X[j-1] to X[j]) at x.
 double segmentValue(int j, std::span<const double> X, std::span<const double> Y, std::span<const double> M,
                     double steepest, double x) {
-    const double h = X[j] - X[j - 1];
-    const double t = (x - X[j - 1]) / h;
-    const double u = 1.0 - t;
-    const double p = tension(j - 1, X, Y, steepest);
-    return h * h / divisor(p) *
-               (M[j] * (Cube(t) / (p * u + 1.0) - t) + M[j - 1] * (Cube(u) / (p * t + 1.0) - u)) +
-           t * Y[j] + u * Y[j - 1];
+    return rationalSegmentValue(x, steepest, M[j], M[j - 1], Y[j], Y[j - 1], X[j], X[j - 1]);
 }
 
 std::uint8_t evaluationError(int n, std::span<const double> X, std::span<const double> Y,
@@ -144,6 +138,16 @@ double SplineValue(int n, std::span<const double> X, std::span<const double> Y, 
     return segmentValue(j, X, Y, M, S, x);
 }
 
+double rationalSegmentValue(double x, double steepest, double Mb, double Ma, double zb, double za, double b,
+                            double a) {
+    const double h = b - a;
+    const double t = (x - a) / h;
+    const double u = 1.0 - t;
+    const double p = steepest == 0.0 ? 10.0 : 10.0 * std::fabs((zb - za) / h) / steepest;
+    return h * h / divisor(p) * (Mb * (Cube(t) / (p * u + 1.0) - t) + Ma * (Cube(u) / (p * t + 1.0) - u)) +
+           t * zb + u * za;
+}
+
 SplineEvaluator::SplineEvaluator(int n, std::span<const double> X, std::span<const double> Y,
                                  std::span<const double> M)
     : m_n(n), m_x(X), m_y(Y), m_m(M), m_error(evaluationError(n, X, Y, M)) {
@@ -163,8 +167,10 @@ double SplineEvaluator::value(double x, std::uint8_t& Err) {
     return segmentValue(j, m_x, m_y, m_m, m_steepest, x);
 }
 
-void mergeCloseAbscissae(std::vector<double>& x, std::vector<double>& y, SplineMergeEnd end) {
+void mergeCloseAbscissae(std::vector<double>& x, std::vector<double>& y, SplineMergeEnd end,
+                         std::vector<int>* groupOf) {
     const std::size_t n = std::min(x.size(), y.size());
+    if (groupOf) groupOf->assign(n, -1);
     if (n == 0) return;
     const double tolerance = (x[n - 1] - x[0]) / 100;
     std::vector<double> mx, my;
@@ -176,6 +182,9 @@ void mergeCloseAbscissae(std::vector<double>& x, std::vector<double>& y, SplineM
             sy += y[i];
         }
         const double count = static_cast<double>(stop - first);
+        if (groupOf)
+            for (std::size_t i = first; i < stop; ++i)
+                (*groupOf)[i] = static_cast<int>(mx.size());
         mx.push_back(sx / count);
         my.push_back(sy / count);
     };
@@ -188,6 +197,7 @@ void mergeCloseAbscissae(std::vector<double>& x, std::vector<double>& y, SplineM
     if (end == SplineMergeEnd::GroupMean) {
         close(n);
     } else if (mx.empty() || x[n - 1] - mx.back() > tolerance) {
+        if (groupOf) (*groupOf)[n - 1] = static_cast<int>(mx.size());
         mx.push_back(x[n - 1]);
         my.push_back(y[n - 1]);
     }

@@ -70,8 +70,17 @@ enum class SplineMergeEnd {
 // Merges sorted points (x ascending, y alongside) whose abscissae lie close
 // together: a group starts at a point and takes every following point within
 // 1 % of the whole x range of that first point (groups do not chain); each
-// group becomes one point at its mean x and mean y.
-void mergeCloseAbscissae(std::vector<double>& x, std::vector<double>& y, SplineMergeEnd end);
+// group becomes one point at its mean x and mean y. `groupOf`, when given,
+// receives for every input point the 0-based index of the output point it
+// went into (-1 for a point that was dropped).
+void mergeCloseAbscissae(std::vector<double>& x, std::vector<double>& y, SplineMergeEnd end,
+                         std::vector<int>* groupOf = nullptr);
+
+// The rational spline's segment from (a, za) to (b, zb) with end
+// coefficients Ma and Mb at x, its tension taken from the segment's slope
+// against `steepest` (the steepest chord of its spline; 0: tension 10).
+double rationalSegmentValue(double x, double steepest, double Mb, double Ma, double zb, double za, double b,
+                            double a);
 
 inline double Cube(double x) {
     return x * x * x;
