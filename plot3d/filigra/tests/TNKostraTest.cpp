@@ -219,8 +219,8 @@ TEST_F(KostraTest, InputSortsNormalisesAndRefusesWhatCannotBeDrawn) {
         ASSERT_TRUE(WriteMatrixFile(noHeader, t, QStringLiteral("test")));
     }
     const QString gaps = dataFile("Gaps.plt");
-    writeTable(gaps, {1, 2}, {10, 20},
-               [](int c, int r) { return c == 2 && r == 2 ? QString() : QStringLiteral("1"); });
+    writeTable(gaps, {1, 2, 3, 4}, {10, 20, 30, 40},
+               [](int c, int r) { return c == 2 && r == 2 ? QString() : QString::number(c * c + r); });
 
     auto w = window();
     input(*w, good);
@@ -248,6 +248,32 @@ TEST_F(KostraTest, InputSortsNormalisesAndRefusesWhatCannotBeDrawn) {
     EXPECT_EQ(ui.messages.back().buttons, MsgButtons(Yes | Cancel));
     // The table read before stays.
     EXPECT_EQ(w->shapeInput().table.nx(), 3);
+
+    // Yes: the gaps are filled on the grid of the last slicing (none yet:
+    // 61 x 21), the frame stays that of the table as read.
+    ui.messages.clear();
+    ui.messageAnswers.push_back(Yes);
+    input(*w, gaps);
+    EXPECT_EQ(ui.messageTexts(),
+              QStringList{QStringLiteral("Missing any data in xyzTab, interpolation started")});
+    EXPECT_EQ(w->shapeInput().table.nx(), 61);
+    EXPECT_EQ(w->shapeInput().table.ny(), 21);
+    EXPECT_EQ(w->shapeInput().frame.x.min, 1);
+    EXPECT_EQ(w->shapeInput().frame.y.max, 40);
+    EXPECT_TRUE(child<QPushButton>(*w, "Button2")->isEnabled());
+}
+
+TEST_F(KostraTest, InterpolationRefinesTheInputButNotAFormula) {
+    const QString file = dataFile("Four.plt");
+    writeTable(file, {1, 2, 3, 4}, {10, 20, 30, 40}, [](int c, int r) { return QString::number(c * r); });
+    auto w = window();
+    input(*w, file);
+    child<QCheckBox>(*w, "CheckBox3")->setChecked(true);
+    child<QPushButton>(*w, "Button2")->click();
+    EXPECT_EQ(w->records().shapes.size(), 60u * 20u); // tiles of the 61 x 21 grid
+    child<QPushButton>(*w, "Button3")->click();       // the formula: its own 60 x 60 table
+    EXPECT_EQ(w->records().shapes.size(), 59u * 59u);
+    EXPECT_TRUE(ui.messages.empty()) << ui.messageTexts().join(QLatin1Char('|')).toStdString();
 }
 
 TEST_F(KostraTest, ExportWritesTheRecordsOnceAndCallsTheEditor) {
@@ -425,8 +451,14 @@ TEST_F(KostraTest, ScreenshotsOfTilesAndGreyContours) {
                          0.6 * std::exp(-((x - 0.7) * (x - 0.7) + (y - 0.6) * (y - 0.6)) / 0.03);
         return QString::number(z, 'g', 15);
     });
-    const ModuleArgs args{QString(), progDir, QStringLiteral("Results"), QStringLiteral("3D->2DGraphic"),
-                          QStringLiteral("Presentation"), 1, 1, false};
+    const ModuleArgs args{QString(),
+                          progDir,
+                          QStringLiteral("Results"),
+                          QStringLiteral("3D->2DGraphic"),
+                          QStringLiteral("Presentation"),
+                          1,
+                          1,
+                          false};
     // Laid out from its own height, as on the screen.
     TNKostra w(args);
     w.resize(1200, 960);
@@ -440,7 +472,8 @@ TEST_F(KostraTest, ScreenshotsOfTilesAndGreyContours) {
         const QImage shot = w.grab().toImage();
         EXPECT_FALSE(shot.isNull());
         if (!folder.isEmpty() && QDir().mkpath(folder)) {
-            EXPECT_TRUE(shot.save(folder + QStringLiteral("/filigra-") + QString::fromLatin1(radio) + ".png"));
+            EXPECT_TRUE(
+                shot.save(folder + QStringLiteral("/filigra-") + QString::fromLatin1(radio) + ".png"));
         }
     }
     EXPECT_TRUE(ui.messages.empty()) << ui.messageTexts().join(QLatin1Char('|')).toStdString();

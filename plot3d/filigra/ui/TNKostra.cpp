@@ -2,6 +2,7 @@
 
 #include "plot2d/window/PresentationLink.h"
 #include "plot3d/core/FormulaChain.h"
+#include "plot3d/core/numerics/SplineFill.h"
 #include "plot3d/filigra/core/ShapesExport.h"
 #include "plot3d/filigra/ui/ImageShapeCanvas.h"
 #include "plot3d/ui/FormulaGroup.h"
@@ -62,8 +63,6 @@ using plot3d::DrawType;
 const QString kCaption = QStringLiteral("3D -> 2D-Shapes");
 const QString kReadFailedText = QStringLiteral("Error at reading of data");
 const QString kFillQuestionText = QStringLiteral("Missing any data in xyzTab, interpolation started");
-const QString kFillPendingText =
-    QStringLiteral("Filling the gaps of a table needs the spline interpolation, which is not built yet.");
 const QString kPlatesText = QStringLiteral(" Number of plates < 3 ");
 const QString kPictureFileName = QStringLiteral("2D-MultiPlots.jpg");
 constexpr int kHelpContext = 12200;
@@ -162,8 +161,6 @@ void TNKostra::buildControls() {
     m_numbers->setObjectName(QStringLiteral("CheckBox2"));
     m_interpolation = new QCheckBox(QStringLiteral("Interpolation"), conditions);
     m_interpolation->setObjectName(QStringLiteral("CheckBox3"));
-    // Drawing through the spline interpolation comes with the gap filling.
-    m_interpolation->setEnabled(false);
     cl->addWidget(m_gray, row++, 0, 1, 2);
     cl->addWidget(m_numbers, row++, 0, 1, 2);
     cl->addWidget(m_interpolation, row++, 0, 1, 2);
@@ -353,8 +350,15 @@ void TNKostra::input() {
         busy.reset();
         if (ui().message(kFillQuestionText, QStringLiteral("Warning"), Yes | Cancel, MsgIcon::Warning) != Yes)
             return;
-        showError(kFillPendingText);
-        return;
+        busy.emplace();
+        // When the filling stops on an error, the table read stays as it is.
+        plot3d::SplineFill filled = plot3d::InterpolateShape(prepared.table, m_plateCount);
+        if (filled.ok()) {
+            prepared.takeFilledTable(std::move(filled.table));
+        } else {
+            busy.reset();
+            showError(QString::fromStdString(filled.message));
+        }
     }
     m_input = std::move(prepared);
     m_hasTable = true;
@@ -391,14 +395,24 @@ void TNKostra::drawFormula() {
     drawShapes(false);
 }
 
-void TNKostra::drawShapes(bool /*interpolationAllowed*/) {
+void TNKostra::drawShapes(bool interpolationAllowed) {
     // Gray or Numbers before any table: there is nothing to draw.
     if (!m_hasTable) return;
     if (!m_activated) activate();
     const QString angleText = m_angle->cleanText();
     if (!angleText.isEmpty() && angleText != QStringLiteral("-"))
         m_viewAngle = m_angle->value() * std::numbers::pi / 180;
-    const plot3d::XyzTable& table = m_input.table;
+    // The drawn table: the input, or its interpolation on the grid of the
+    // last slicing (the input itself when the interpolation fails).
+    plot3d::XyzTable interpolated;
+    if (m_interpolation->isChecked() && interpolationAllowed) {
+        plot3d::SplineFill filled = plot3d::InterpolateShape(m_input.table, m_plateCount);
+        if (filled.ok())
+            interpolated = std::move(filled.table);
+        else
+            showError(QString::fromStdString(filled.message));
+    }
+    const plot3d::XyzTable& table = interpolated.isEmpty() ? m_input.table : interpolated;
     if (table.isEmpty() || table.presentCount() < table.nx() * table.ny()) {
         // An empty cell stops the drawing, as a cell that is no number would.
         showError(conversionErrorText(QString()));

@@ -193,7 +193,7 @@ TEST_F(LandTest, ASurfaceFileIsSortedShownAndHandedBackUnderItsName) {
     EXPECT_EQ(label(*w), QStringLiteral("Draw"));
     for (const char* name : {"BitBtn2", "Button4", "Button8", "GroupBox3", "GroupBox8"})
         EXPECT_TRUE(child<QWidget>(*w, name)->isEnabled()) << name;
-    EXPECT_FALSE(child<QWidget>(*w, "Button6")->isEnabled()); // "Calculate" comes later
+    EXPECT_FALSE(child<QWidget>(*w, "Button6")->isEnabled()); // "Calculate" works on points
 
     // A later read that fails keeps the surface, no longer shown; it still
     // goes back under the name of the file it came from.
@@ -543,4 +543,33 @@ TEST_F(LandTest, CalculateFitsABezierSurfaceLoweringTheDegreeWithoutAWord) {
     EXPECT_EQ(ui.messageTexts(), QStringList{QStringLiteral("Error in inversion matrix")});
     EXPECT_EQ(child<QSpinBox>(*v, "SpinEdit1")->value(), 1);
     EXPECT_FALSE(v->session().surfaceShown);
+}
+
+TEST_F(LandTest, CalculateInterpolatesThePointsOrSaysWhyNot) {
+    // 4 x 3 points with one gap: density 60 (spin 3) gives 61 x 61 points.
+    const QString points = root.path(QStringLiteral("Data/3D-Graphic/Gap.plt"));
+    writeMatrix(points, {{"", "1", "2", "3", "4"},
+                         {"10", "1", "2", "4", "3"},
+                         {"20", "2", "", "5", "4"},
+                         {"30", "3", "4", "6", "6"}});
+    const QString lonely = root.path(QStringLiteral("Data/3D-Graphic/Lonely.plt"));
+    writeMatrix(lonely,
+                {{"", "1", "2", "3"}, {"10", "1", "2", "4"}, {"20", "2", "", ""}, {"30", "3", "4", "6"}});
+    auto w = window(1);
+    ui.openAnswers.push_back(points);
+    click(*w, "Button5");
+    click(*w, "Button6");
+    ASSERT_TRUE(ui.messages.empty()) << ui.messageTexts().join(QLatin1Char('|')).toStdString();
+    const LandSession& s = w->session();
+    EXPECT_TRUE(s.surfaceShown && s.pointsShown && !s.normalsFlipped);
+    EXPECT_EQ(s.surface().nx(), 61);
+    EXPECT_EQ(s.surface().ny(), 61);
+    EXPECT_EQ(s.surface().z(1, 1), 1);   // the node (1, 10)
+    EXPECT_EQ(s.surface().z(61, 61), 6); // the node (4, 30)
+
+    ui.openAnswers.push_back(lonely);
+    click(*w, "Button5");
+    click(*w, "Button6");
+    EXPECT_EQ(ui.messageTexts(), QStringList{QStringLiteral("Error in calculation of Splines No 1")});
+    EXPECT_FALSE(w->session().surfaceShown);
 }

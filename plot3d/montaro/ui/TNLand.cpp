@@ -3,6 +3,7 @@
 #include "plot2d/window/PresentationLink.h"
 #include "plot3d/core/BezierFit.h"
 #include "plot3d/core/FormulaChain.h"
+#include "plot3d/core/numerics/SplineFill.h"
 #include "plot3d/montaro/core/ViewerExport.h"
 #include "plot3d/montaro/ui/LandView.h"
 #include "plot3d/ui/FormulaGroup.h"
@@ -187,8 +188,6 @@ void TNLand::buildControls() {
     m_spin->setObjectName(QStringLiteral("SpinEdit1"));
     m_spin->setRange(1, 5);
     m_spin->setValue(3);
-    // "Calculate" approximates the points by a Bezier surface; the spline
-    // interpolation of modes 1 and 2 is not built yet.
     m_calculate = formButton(m_fitGroup, "Button6", QStringLiteral("Calculate"));
     fitl->addWidget(m_spin);
     fitl->addWidget(m_calculate);
@@ -409,7 +408,7 @@ void TNLand::inputPoints() {
     if (m_session.tableInput()) {
         afterTableRead();
         m_fitGroup->setEnabled(true);
-        m_calculate->setEnabled(m_mode.approximation);
+        m_calculate->setEnabled(true);
         m_spin->setMaximum(m_session.bezierDegree);
         if (m_mode.approximation) m_spin->setValue(m_session.bezierDegree);
     } else {
@@ -443,7 +442,7 @@ void TNLand::pickColumn(int listIndex) {
     }
     setViewGroupsEnabled(true);
     m_fitGroup->setEnabled(true);
-    m_calculate->setEnabled(m_mode.approximation);
+    m_calculate->setEnabled(true);
     m_spin->setMaximum(m_session.bezierDegree);
     if (m_mode.approximation) m_spin->setValue(m_session.bezierDegree);
     paintScene();
@@ -484,25 +483,37 @@ void TNLand::drawFormula() {
 }
 
 void TNLand::calculate() {
-    if (!m_mode.approximation || !m_session.pointsShown) return;
+    if (!m_session.pointsShown) return;
     std::optional<BusyGuard> busy(std::in_place);
-    // A fit that fails is tried again one degree lower, without a word,
-    // down to degree 1.
-    std::optional<plot3d::BezierFit> fit;
-    for (;;) {
-        fit = plot3d::ApproximateBezier(m_session.points(), m_session.ranges().x, m_session.ranges().y,
-                                        m_session.bezierDegree);
-        if (fit || m_spin->value() <= 1) break;
-        m_spin->setValue(m_spin->value() - 1);
-    }
-    if (!fit) {
+    plot3d::XyzTable surface;
+    if (m_mode.approximation) {
+        // A fit that fails is tried again one degree lower, without a word,
+        // down to degree 1.
+        std::optional<plot3d::BezierFit> fit;
+        for (;;) {
+            fit = plot3d::ApproximateBezier(m_session.points(), m_session.ranges().x, m_session.ranges().y,
+                                            m_session.bezierDegree);
+            if (fit || m_spin->value() <= 1) break;
+            m_spin->setValue(m_spin->value() - 1);
+        }
         busy.reset();
-        showError(QStringLiteral("Error in inversion matrix"));
-        return;
+        if (!fit) {
+            showError(QStringLiteral("Error in inversion matrix"));
+            return;
+        }
+        showMessage(plot3d::variabilityText(fit->explained));
+        surface = std::move(fit->surface);
+    } else {
+        plot3d::SplineFill filled = plot3d::InterpolateSurface(m_session.points(), m_session.ranges().x,
+                                                               m_session.ranges().y, m_density);
+        busy.reset();
+        if (!filled.ok()) {
+            showError(QString::fromStdString(filled.message));
+            return;
+        }
+        surface = std::move(filled.table);
     }
-    busy.reset();
-    showMessage(plot3d::variabilityText(fit->explained));
-    m_session.takeFittedSurface(std::move(fit->surface));
+    m_session.takeFittedSurface(std::move(surface));
     setViewGroupsEnabled(true);
     m_instructions->setText(QStringLiteral("Examine"));
     paintScene();
