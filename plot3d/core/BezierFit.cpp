@@ -1,59 +1,64 @@
 #include "plot3d/core/BezierFit.h"
 
-#include "outside/kelvra/Kelvra.h"
+#include "outside/kelvra/core/LeastSquares.h"
 #include "plot3d/core/numerics/BezierSurface.h"
 #include "shared/core/NumberText.h"
+#include "shared/numerics/Round15.h"
 
 #include <cmath>
 
 namespace tabulo::plot3d {
 
-TextTable bezierDesign(const XyzTable& points, const AxisRange& x, const AxisRange& y, int degree) {
-    const int q = (degree + 1) * (degree + 1);
-    TextTable design(q + 2, points.presentCount() + 1);
-    int row = 0;
+namespace {
+
+// The known points, row by row: their (u, v) in the unit square and z.
+struct DesignPoints {
+    std::vector<double> u, v, z;
+};
+
+DesignPoints designPoints(const XyzTable& points, const AxisRange& x, const AxisRange& y) {
+    DesignPoints d;
     for (int r = 1; r <= points.ny(); ++r) {
         const double v = (points.y(r) - y.min) / y.range();
         for (int c = 1; c <= points.nx(); ++c) {
             const double z = points.z(c, r);
             if (isMissing(z)) continue;
-            const double u = (points.x(c) - x.min) / x.range();
-            ++row;
-            const std::vector<double> basis = bezierBasis(degree, u, v);
-            for (int k = 1; k <= q; ++k)
-                design.setCell(k, row, FloatToStr(basis[std::size_t(k - 1)]));
-            design.setCell(q + 1, row, FloatToStr(z));
+            d.u.push_back((points.x(c) - x.min) / x.range());
+            d.v.push_back(v);
+            d.z.push_back(z);
         }
     }
-    return design;
+    return d;
 }
+
+} // namespace
 
 std::optional<BezierFit> ApproximateBezier(const XyzTable& points, const AxisRange& x, const AxisRange& y,
                                            int degree) {
+    // The regression of the design table on numbers: its cells as the
+    // package's text grid would give them back (15 digits), the last basis
+    // column left out.
     const int q = (degree + 1) * (degree + 1);
-    const TextTable design = bezierDesign(points, x, y, degree);
-    TextTable roles(2, q + 2);
-    for (int k = 1; k < q; ++k)
-        roles.setCell(1, k, QStringLiteral("X"));
-    roles.setCell(1, q + 1, QStringLiteral("Y"));
-    int usedX = 0, objects = 0, df = 0;
-    double meanY = 0, sdY = 0, b0 = 0, sdB0 = 0, tss = 0, rss = 0;
-    kelvra::RegPar meanX(std::size_t(q) + 2), sdX(std::size_t(q) + 2), b(std::size_t(q) + 2),
-        sdB(std::size_t(q) + 2);
-    kelvra::CtvMat R(q + 3, q + 3), Rinv(q + 3, q + 3);
-    unsigned char err = 0;
-    kelvra::Regrese(q, design, roles, usedX, objects, meanY, sdY, b0, sdB0, meanX, sdX, b, sdB, R, Rinv, tss,
-                    rss, df, err);
-    if (err != 0) return std::nullopt;
-    // Regrese numbers the coefficients by data column; column q was left out.
+    const DesignPoints d = designPoints(points, x, y);
+    const Eigen::Index n = Eigen::Index(d.z.size());
+    Eigen::MatrixXd design(n, q - 1);
+    Eigen::VectorXd z(n);
+    for (Eigen::Index i = 0; i < n; ++i) {
+        const std::vector<double> basis = bezierBasis(degree, d.u[std::size_t(i)], d.v[std::size_t(i)]);
+        for (int k = 0; k < q - 1; ++k)
+            design(i, k) = round15(basis[std::size_t(k)]);
+        z[i] = round15(d.z[std::size_t(i)]);
+    }
+    const kelvra::RegressionResult r = kelvra::fitLeastSquares(design, z);
+    if (r.err != kelvra::kRegressionOk) return std::nullopt;
     std::vector<double> coefficients(std::size_t(q), 0.0);
-    for (int k = 1; k < q; ++k)
-        coefficients[std::size_t(k - 1)] = b[std::size_t(k)];
+    for (int k = 0; k < q - 1; ++k)
+        coefficients[std::size_t(k)] = r.b[k];
     BezierFit fit;
     fit.degree = degree;
-    fit.explained = 100 * (tss - rss) / tss;
+    fit.explained = 100 * (r.tss - r.rss) / r.tss;
     if (!(fit.explained >= 0)) fit.explained = 0;
-    fit.surface = bezierSurfaceGrid(degree, b0, coefficients, x, y);
+    fit.surface = bezierSurfaceGrid(degree, r.b0, coefficients, x, y);
     return fit;
 }
 

@@ -1,8 +1,9 @@
 #pragma once
 // The least-squares Bezier surface of the viewer's approximation modes: the
 // known points of the points table (row by row) against the Bernstein basis
-// of degree d, fitted by the outside regression routine Regrese, evaluated on
-// 41 x 41 points.
+// of degree d, fitted by the least squares of the outside regression library
+// (Regrese's own fit, on the design table's numbers), evaluated on 41 x 41
+// points.
 //
 // The basis functions of one degree sum to 1, so with Regrese's intercept the
 // full basis is exactly collinear: the last basis column is not offered as a
@@ -10,7 +11,6 @@
 // TSS and RSS are those of the full basis.
 
 #include "plot3d/core/numerics/XyzTable.h"
-#include "shared/core/TextTable.h"
 
 #include <QString>
 #include <optional>
@@ -23,11 +23,7 @@ struct BezierFit {
     int degree = 0;
 };
 
-// The design table: one row per known point, columns 1..q its basis values,
-// column q + 1 its z, as text.
-TextTable bezierDesign(const XyzTable& points, const AxisRange& x, const AxisRange& y, int degree);
-
-// The fit at `degree`, or nothing when Regrese reports an error.
+// The fit at `degree`, or nothing when the regression reports an error.
 std::optional<BezierFit> ApproximateBezier(const XyzTable& points, const AxisRange& x, const AxisRange& y,
                                            int degree);
 

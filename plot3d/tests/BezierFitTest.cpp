@@ -7,9 +7,15 @@
 //   (0.5, 0.25) 172.661822304679, (0.175, 0.825) 128.336700202201.
 
 #include "plot3d/core/BezierFit.h"
+#include "outside/kelvra/Kelvra.h"
+#include "plot3d/core/numerics/BezierSurface.h"
+#include "shared/core/NumberText.h"
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+
+using namespace tabulo;
 using namespace tabulo::plot3d;
 
 namespace {
@@ -51,6 +57,53 @@ TEST(BezierFit, AVolcanoSubsampleAsRFitsIt) {
         EXPECT_NEAR(s.z(p.c, p.r), p.z, 1e-9 * p.z) << p.c << "," << p.r;
     EXPECT_EQ(variabilityText(fit->explained), QStringLiteral("Interpreted variability = 89.13 %"));
     EXPECT_EQ(variabilityText(0), QStringLiteral("Interpreted variability = 0.00 %"));
+}
+
+TEST(BezierFit, TheFitIsRegreseOnTheDesignTable) {
+    // The design table as the package hands it to Regrese (text, rows of the
+    // points table first), the last basis column not marked "X".
+    XyzTable points(5, 4);
+    for (int c = 1; c <= 5; ++c)
+        points.x(c) = c * c;
+    for (int r = 1; r <= 4; ++r) {
+        points.y(r) = 0.1 * r;
+        for (int c = 1; c <= 5; ++c)
+            points.z(c, r) = std::sin(c) + r * 0.3;
+    }
+    points.z(2, 3) = kMissing;
+    const Ranges ranges = ComputeRanges(nullptr, &points);
+    const int d = 2, q = 9;
+    TextTable design(q + 2, points.presentCount() + 1), roles(2, q + 2);
+    int row = 0;
+    for (int r = 1; r <= 4; ++r)
+        for (int c = 1; c <= 5; ++c) {
+            if (isMissing(points.z(c, r))) continue;
+            const std::vector<double> b = bezierBasis(d, (points.x(c) - ranges.x.min) / ranges.x.range(),
+                                                      (points.y(r) - ranges.y.min) / ranges.y.range());
+            ++row;
+            for (int k = 1; k <= q; ++k)
+                design.setCell(k, row, FloatToStr(b[std::size_t(k - 1)]));
+            design.setCell(q + 1, row, FloatToStr(points.z(c, r)));
+        }
+    for (int k = 1; k < q; ++k)
+        roles.setCell(1, k, QStringLiteral("X"));
+    roles.setCell(1, q + 1, QStringLiteral("Y"));
+    int usedX = 0, objects = 0, df = 0;
+    double meanY, sdY, b0, sdB0, tss, rss;
+    kelvra::RegPar meanX, sdX, b, sdB;
+    kelvra::CtvMat R, Rinv;
+    unsigned char err = 1;
+    kelvra::Regrese(q, design, roles, usedX, objects, meanY, sdY, b0, sdB0, meanX, sdX, b, sdB, R, Rinv, tss,
+                    rss, df, err);
+    ASSERT_EQ(err, 0);
+    std::vector<double> coefficients(q, 0.0);
+    for (int k = 1; k < q; ++k)
+        coefficients[std::size_t(k - 1)] = b[std::size_t(k)];
+    const XyzTable expected = bezierSurfaceGrid(d, b0, coefficients, ranges.x, ranges.y);
+    const std::optional<BezierFit> fit = ApproximateBezier(points, ranges.x, ranges.y, d);
+    ASSERT_TRUE(fit);
+    EXPECT_EQ(fit->surface, expected);
+    EXPECT_EQ(fit->explained, 100 * (tss - rss) / tss);
 }
 
 TEST(BezierFit, TheDegreeIsLoweredUntilAFitSucceeds) {
