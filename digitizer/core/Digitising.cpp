@@ -17,8 +17,7 @@ PixelConversion convertPixel(double u, double v, const AxisMarks& marks, const A
     for (const auto& [text, value] : fields) {
         const std::optional<double> number = parseNumber(*text);
         if (!number) {
-            result.error =
-                QStringLiteral("'") + *text + QStringLiteral("' is not a valid floating point value");
+            result.error = conversionErrorText(*text);
             return result;
         }
         *value = *number;

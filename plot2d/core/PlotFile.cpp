@@ -24,7 +24,7 @@ RangeFields rangeFields(const QString& axisFields, int axis) {
 }
 
 QString notAFloat(const QString& text, const QString& fileName) {
-    return QStringLiteral("'") + text + QStringLiteral("' is not a valid floating point value\n") + fileName;
+    return conversionErrorText(text) + QStringLiteral("\n") + fileName;
 }
 
 bool isLineCoordinate(const QString& cell) {

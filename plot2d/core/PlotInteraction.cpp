@@ -19,13 +19,9 @@ constexpr int kMaxFontSize = 200;
 constexpr int kMinPrinterDpi = 50;
 constexpr int kMaxPrinterDpi = 9600;
 
-QString notAnInteger(const QString& text) {
-    return QStringLiteral("'") + text + QStringLiteral("' is not a valid integer value");
-}
+QString notAnInteger(const QString& text) { return integerConversionErrorText(text); }
 
-QString notAFloat(const QString& text) {
-    return QStringLiteral("'") + text + QStringLiteral("' is not a valid floating point value");
-}
+QString notAFloat(const QString& text) { return conversionErrorText(text); }
 
 // A pixel position rounded as the mapping rounds (half to even), kept in
 // extended precision so that points far off the canvas still compare.
