@@ -4,6 +4,7 @@
 #include "digitizer/ui/PictureView.h"
 #include "digitizer/ui/PointTableModel.h"
 #include "shared/core/Paths.h"
+#include "shared/ui/FormControls.h"
 #include "shared/core/TextHelpers.h"
 #include "shared/core/UiServices.h"
 #include "shared/ui/HelpRouter.h"
@@ -28,11 +29,6 @@ namespace {
 const QColor kFormColour(0xC0, 0xFF, 0xFF);  // TColor 16777152
 const QColor kPanelColour(0xAA, 0xFA, 0xFA); // TColor 16448170
 const QColor kEyeColour(0xFF, 0x00, 0x00);
-
-int primaryScreenHeight() {
-    const QScreen* screen = QGuiApplication::primaryScreen();
-    return screen ? screen->geometry().height() : 600;
-}
 
 template <typename W> W* named(W* widget, const char* name) {
     widget->setObjectName(QString::fromLatin1(name));

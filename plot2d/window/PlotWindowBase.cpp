@@ -5,6 +5,7 @@
 #include "presentation/core/PictureFile.h"
 #include "presentation/render/BitmapObjects.h"
 #include "shared/core/HandoffChannel.h"
+#include "shared/ui/FormControls.h"
 #include "shared/core/MatrixFile.h"
 #include "shared/core/MatrixHandoff.h"
 #include "shared/core/NumberText.h"
@@ -44,11 +45,6 @@ const QString kCaption = QStringLiteral("2D-Inspector, 2D-Plots, File: ");
 const QString kSelectX = QStringLiteral(" Select X ");
 const QString kSelectY = QStringLiteral(" Select Y ");
 const QString kCopyFileName = QStringLiteral("2D-PlotsTemp.jpg");
-
-int primaryScreenHeight() {
-    const QScreen* screen = QGuiApplication::primaryScreen();
-    return screen ? screen->geometry().height() : 600;
-}
 
 QPushButton* makeButton(QWidget* parent, const QString& caption, const char* name, const QString& hint) {
     auto* b = PlotWindowBase::named(new QPushButton(caption, parent), name, hint);

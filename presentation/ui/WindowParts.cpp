@@ -7,11 +7,6 @@
 
 namespace tabulo::presentation {
 
-int primaryScreenHeight() {
-    const QScreen* screen = QGuiApplication::primaryScreen();
-    return screen ? screen->geometry().height() : 600;
-}
-
 QPushButton* fieldSafeButton(const QString& caption, const char* name, QWidget* parent) {
     auto* b = named(new QPushButton(caption, parent), name);
     b->setAutoDefault(false);

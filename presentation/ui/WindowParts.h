@@ -2,6 +2,8 @@
 // Small pieces that the picture editor and the page composer build their
 // windows from.
 
+#include "shared/ui/FormControls.h"
+
 #include <QString>
 
 class QPushButton;
@@ -10,8 +12,7 @@ class QWidget;
 
 namespace tabulo::presentation {
 
-// The primary screen's height in pixels (600 without a screen).
-int primaryScreenHeight();
+using tabulo::primaryScreenHeight;
 
 // The control with its documented component name as its object name.
 template <typename W> W* named(W* w, const char* name) {

@@ -1,5 +1,8 @@
 #include "shared/ui/FormControls.h"
 
+#include <QGuiApplication>
+#include <QScreen>
+
 #include <QBoxLayout>
 #include <QDialog>
 #include <QGroupBox>
@@ -40,6 +43,11 @@ InstructionBar addInstructionBar(QDialog* window, QBoxLayout* layout, const char
     row->addWidget(bar.close);
     layout->addWidget(bar.group);
     return bar;
+}
+
+int primaryScreenHeight() {
+    const QScreen* screen = QGuiApplication::primaryScreen();
+    return screen ? screen->geometry().height() : 600;
 }
 
 } // namespace tabulo

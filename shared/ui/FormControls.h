@@ -29,4 +29,8 @@ struct InstructionBar {
 };
 InstructionBar addInstructionBar(QDialog* window, QBoxLayout* layout, const char* labelName);
 
+// The primary screen's height in pixels (600 without a screen): the module
+// windows size their layouts from it.
+int primaryScreenHeight();
+
 } // namespace tabulo
