@@ -4,9 +4,9 @@
 #include "digitizer/ui/PictureView.h"
 #include "digitizer/ui/PointTableModel.h"
 #include "shared/core/Paths.h"
-#include "shared/ui/FormControls.h"
 #include "shared/core/TextHelpers.h"
 #include "shared/core/UiServices.h"
+#include "shared/ui/FormControls.h"
 #include "shared/ui/HelpRouter.h"
 
 #include <QGridLayout>

@@ -5,7 +5,6 @@
 #include "presentation/core/PictureFile.h"
 #include "presentation/render/BitmapObjects.h"
 #include "shared/core/HandoffChannel.h"
-#include "shared/ui/FormControls.h"
 #include "shared/core/MatrixFile.h"
 #include "shared/core/MatrixHandoff.h"
 #include "shared/core/NumberText.h"
@@ -13,6 +12,7 @@
 #include "shared/core/TextHelpers.h"
 #include "shared/core/UiServices.h"
 #include "shared/numerics/RoundHalfEven.h"
+#include "shared/ui/FormControls.h"
 #include "shared/ui/HelpRouter.h"
 
 #include <QCheckBox>
