@@ -19,6 +19,7 @@
 #include "bench/BenchInput.h"
 #include "bench/BenchUi.h"
 #include "bench/GaussianBlobs.h"
+#include "bench/PeakMemory.h"
 #include "classification/core/Calculation.h"
 #include "classification/core/ClassInputs.h"
 #include "classification/core/ClassTexts.h"
@@ -36,18 +37,11 @@
 #include <charconv>
 #include <cstdio>
 #include <cstring>
-#include <sys/resource.h>
 
 using namespace tabulo;
 using namespace tabulo::classification;
 
 namespace {
-
-double peakMb() {
-    rusage usage{};
-    getrusage(RUSAGE_SELF, &usage);
-    return usage.ru_maxrss / 1024.0;
-}
 
 struct Arguments {
     QString random, data, drive, out, saveSim, sim, root;
@@ -242,7 +236,7 @@ int main(int argc, char** argv) {
     if (!a.sim.isEmpty()) std::printf("sim_read_s=%.3f\n", simSeconds);
     std::printf("hierarchy_s=%.3f\n", hierarchySeconds);
     std::printf("outputs_s=%.3f\n", outputSeconds);
-    std::printf("peak_mb=%.1f\n", peakMb());
+    std::printf("peak_mb=%.1f\n", tabulo::bench::peakRssMb());
     std::printf("total_s=%.3f\n", total.elapsed() / 1000.0);
     return error.isEmpty() ? 0 : 1;
 }

@@ -9,6 +9,7 @@
 // crossing before chaining. Prints crossings=, chains=, shapes=, peak_mb= and,
 // last, seconds= (the drawing, the crossings file not included).
 
+#include "bench/PeakMemory.h"
 #include "plot3d/core/numerics/LevelSlicing.h"
 #include "plot3d/core/numerics/ShapeDrawing.h"
 #include "plot3d/filigra/ui/ImageShapeCanvas.h"
@@ -22,17 +23,10 @@
 #include <cstdlib>
 #include <cstring>
 #include <random>
-#include <sys/resource.h>
 
 using namespace tabulo::plot3d;
 
 namespace {
-
-double peakMb() {
-    rusage usage{};
-    getrusage(RUSAGE_SELF, &usage);
-    return usage.ru_maxrss / 1024.0;
-}
 
 XyzTable generated(int nx, int ny, bool hills) {
     XyzTable t(nx, ny);
@@ -105,7 +99,7 @@ int main(int argc, char** argv) {
     std::printf("crossings=%lld\n", crossings);
     std::printf("chains=%zu\n", chains.chains.size());
     std::printf("shapes=%zu\n", records.shapes.size());
-    std::printf("peak_mb=%.1f\n", peakMb());
+    std::printf("peak_mb=%.1f\n", tabulo::bench::peakRssMb());
     std::printf("seconds=%.3f\n", seconds);
     return 0;
 }

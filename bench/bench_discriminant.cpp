@@ -26,8 +26,8 @@ using namespace tabulo::classification;
 
 namespace {
 
-bool makeRandom(const QString& spec, TextTable& data, TextTable& drive) {
-    const QStringList nqg = spec.split(QLatin1Char('x'));
+bool makeRandom(const QString& size, TextTable& data, TextTable& drive) {
+    const QStringList nqg = size.split(QLatin1Char('x'));
     if (nqg.size() != 3) return false;
     const int n = nqg[0].toInt(), q = nqg[1].toInt(), g = nqg[2].toInt();
     if (n < 1 || q < 1 || g < 1) return false;
