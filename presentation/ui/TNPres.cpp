@@ -5,8 +5,10 @@
 #include "presentation/core/PictureFile.h"
 #include "presentation/render/PictureFiles.h"
 #include "presentation/render/RichTextBridge.h"
+#include "presentation/ui/MouseEditing.h"
 #include "presentation/ui/PictureCanvas.h"
 #include "presentation/ui/RichTextBox.h"
+#include "presentation/ui/TextMouseBranch.h"
 #include "presentation/ui/WindowParts.h"
 #include "shared/core/HandoffChannel.h"
 #include "shared/core/NumberParse.h"
@@ -142,6 +144,14 @@ void TNPres::buildWindow() {
     // Room below the picture for the position read-out of the text panel.
     const QSize canvasSize(m_editorSide, m_pictRect.top() + m_editorSide * 1113 / 1000 + 40);
     m_canvas = new PictureCanvas(m_picture, m_pictRect.topLeft(), canvasSize, this);
+    m_mouse = std::make_unique<MouseEditing>(*this, *m_canvas);
+    m_textMouse = std::make_unique<TextMouseBranch>();
+    m_mouse->setBranch(EditorPanel::Texts, m_textMouse.get());
+    connect(m_canvas, &PictureCanvas::mousePressed, this,
+            [this](Qt::MouseButton b, QPoint at) { FormMouseDown(b, at); });
+    connect(m_canvas, &PictureCanvas::mouseMoved, this, [this](QPoint at) { FormMouseMove(at); });
+    connect(m_canvas, &PictureCanvas::mouseReleased, this,
+            [this](Qt::MouseButton b, QPoint at) { FormMouseUp(b, at); });
     auto* canvasScroll = new QScrollArea(this);
     canvasScroll->setWidget(m_canvas);
 
@@ -377,6 +387,7 @@ void TNPres::closeEditor() {
     if (m_closed) return;
     if (!m_activated) activate();
     m_closed = true;
+    m_mouse->endDrags();
     UserAction action(*this);
     BusyGuard wait;
     m_fromBmpSaved = false;
@@ -408,6 +419,7 @@ void TNPres::resetPicture() {
     m_drawAxis = true;
     m_mask = false;
     m_bitmapReady = false;
+    m_mouse->endDrags();
     m_rtfSync = true;
     m_textLoaded = true;
     m_textSize->setValue(100);
@@ -926,19 +938,11 @@ void TNPres::removeCurrentText() {
         texts.setCell(c, texts.rowCount() - 1, QString());
     // The highest row placed (x and y), as a placement counts: a placed text
     // below an unplaced one is still drawn and saved.
-    int count = 0, used = 0;
-    for (int r = 1; r < texts.rowCount(); ++r) {
+    int count = 0;
+    for (int r = 1; r < texts.rowCount(); ++r)
         if (!texts.cell(2, r).isEmpty() && !texts.cell(3, r).isEmpty()) count = r;
-        for (int c = 0; c < texts.colCount(); ++c)
-            if (!texts.cell(c, r).isEmpty()) used = r;
-    }
     m_doc.header.textCount = count;
-    {
-        const QSignalBlocker block(m_textNumber);
-        m_textNumber->setMaximum(count + 1);
-    }
-    // Room for a new text; rows of texts typed but not placed stay.
-    texts.setRowCount(std::max(count + 2, used + 1));
+    textCountChanged();
     {
         Flag busy(m_busy);
         Flag loaded(m_textLoaded, false);
@@ -1035,6 +1039,56 @@ void TNPres::radiusEntered() {
     texts.setCell(6, row, m_radius->text());
     if (!texts.cell(2, row).isEmpty() && !texts.cell(3, row).isEmpty()) redrawPicture();
     m_textBox->setFocus();
+}
+
+void TNPres::chooseText(int n) {
+    if (m_textNumber->maximum() < n) {
+        const QSignalBlocker block(m_textNumber);
+        m_textNumber->setMaximum(n);
+    }
+    m_textNumber->setValue(n);
+}
+
+void TNPres::textCountChanged() {
+    TextTable& texts = m_doc.edit(PictureTable::Texts);
+    const int count = m_doc.header.textCount;
+    {
+        const QSignalBlocker block(m_textNumber);
+        m_textNumber->setMaximum(count + 1);
+    }
+    int used = 0;
+    for (int r = 1; r < texts.rowCount(); ++r)
+        for (int c = 0; c < texts.colCount(); ++c)
+            if (!texts.cell(c, r).isEmpty()) used = r;
+    // Room for a new text; rows of texts typed but not placed stay.
+    texts.setRowCount(std::max(count + 2, used + 1));
+}
+
+} // namespace tabulo::presentation
+
+// --- mouse editing -------------------------------------------------------------
+
+namespace tabulo::presentation {
+
+EditorPanel TNPres::chosenPanel() const {
+    for (int i = 0; i < kEditorPanelCount; ++i)
+        if (m_panels[i]->isChecked()) return EditorPanel(i);
+    return EditorPanel::Axis;
+}
+
+void TNPres::FormMouseDown(Qt::MouseButton button, QPoint at) {
+    UserAction action(*this);
+    m_mouse->press(button, at);
+}
+
+void TNPres::FormMouseMove(QPoint at) {
+    UserAction action(*this);
+    m_mouse->move(at);
+}
+
+void TNPres::FormMouseUp(Qt::MouseButton button, QPoint at) {
+    UserAction action(*this);
+    m_mouse->release(button, at);
 }
 
 } // namespace tabulo::presentation

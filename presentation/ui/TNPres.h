@@ -16,6 +16,7 @@
 #include <QRect>
 #include <QStringList>
 #include <array>
+#include <memory>
 
 class QCheckBox;
 class QComboBox;
@@ -30,8 +31,11 @@ class QSpinBox;
 
 namespace tabulo::presentation {
 
+class MouseEditing;
 class PictureCanvas;
 class RichTextBox;
+class TextMouseBranch;
+enum class EditorPanel;
 
 class TNPres : public QDialog {
     Q_OBJECT
@@ -76,6 +80,19 @@ public:
     // The text panel: the "Texts" switch, the current text and its box.
     void showTextPanel();
     int currentText() const;
+    // Makes text `n` the current one (loading it), as choosing it does.
+    void chooseText(int n);
+    // After `TextCount` changed: the text spin's maximum, and rows for a new
+    // text (rows of texts typed but not placed stay).
+    void textCountChanged();
+
+    // Mouse editing: the canvas's events, the chosen panel switch.
+    void FormMouseDown(Qt::MouseButton button, QPoint at);
+    void FormMouseMove(QPoint at);
+    void FormMouseUp(Qt::MouseButton button, QPoint at);
+    EditorPanel chosenPanel() const;
+    MouseEditing& mouse() { return *m_mouse; }
+    PictureCanvas* canvas() const { return m_canvas; }
     RichTextBox* textBox() const { return m_textBox; }
 
 protected:
@@ -228,6 +245,10 @@ private:
     QLabel* m_radiusLabel = nullptr;              // Label48
     QLineEdit* m_radius = nullptr;                // Edit16
     QRadioButton* m_panels[6] = {};               // RadioButton1 to RadioButton6
+
+    // Mouse editing and the panels' parts of it.
+    std::unique_ptr<MouseEditing> m_mouse;
+    std::unique_ptr<TextMouseBranch> m_textMouse;
 };
 
 } // namespace tabulo::presentation
