@@ -1,7 +1,5 @@
 #include "latent/core/LatentSource.h"
 
-#include "shared/core/NumberParse.h"
-
 #include <limits>
 
 namespace tabulo::latent {
@@ -22,13 +20,13 @@ LatentSource::LatentSource(const TextTable& matrix, const TextTable& roles) {
     const int m = std::max(0, matrix.colCount() - 1);
     m_values.resize(n, m);
     m_filled.resize(n, m);
-    // Row by row, as the table stores its cells.
+    // Row by row, as the table stores its cells; only a cell that is no
+    // number is looked at as text.
     for (int i = 1; i <= n; ++i)
         for (int c = 1; c <= m; ++c) {
-            const QString& cell = matrix.cell(c, i);
-            const std::optional<double> v = parseNumber(cell);
+            const std::optional<double> v = matrix.number(c, i);
             m_values(i - 1, c - 1) = v ? *v : std::numeric_limits<double>::quiet_NaN();
-            m_filled(i - 1, c - 1) = v || hasText(cell);
+            m_filled(i - 1, c - 1) = v || (!matrix.isCellEmpty(c, i) && hasText(matrix.cell(c, i)));
         }
     m_roles.resize(static_cast<size_t>(m) + 1);
     for (int c = 1; c <= m; ++c)

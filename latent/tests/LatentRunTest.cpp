@@ -231,14 +231,26 @@ TEST_F(LatentRunTest, BadEntriesAreRefusedBeforeAnyFileIsTouched) {
             EXPECT_EQ(messages.size(), 1);
         }
     }
-    // A text cell in a block column is refused the same way.
+    // A text cell in a block column is refused the same way; a cell of
+    // blanks only is a missing value.
     options.mode = ModePca;
-    xymat.setCell(2, 3, QStringLiteral("3.x"));
-    root.writeBytes(QStringLiteral("Data/Results/TempResult.txt"), "old\r\n");
-    EXPECT_FALSE(run().started);
-    EXPECT_EQ(root.readBytes(QStringLiteral("Data/Results/TempResult.txt")), QByteArray("old\r\n"));
-    ASSERT_EQ(messages.size(), 1);
-    EXPECT_TRUE(messages[0].contains(QStringLiteral("3.x")));
+    const TextTable source = xymat;
+    const struct {
+        const char* cell;
+        bool refused;
+    } cells[] = {{"3.x", true}, {"1,5", true}, {"NAN", true}, {"\u0160", true}, {"   ", false}, {"", false}};
+    for (const auto& c : cells) {
+        xymat = source;
+        xymat.setCell(2, 3, QString::fromUtf8(c.cell));
+        root.writeBytes(QStringLiteral("Data/Results/TempResult.txt"), "old\r\n");
+        EXPECT_EQ(run().started, !c.refused) << c.cell;
+        if (!c.refused) continue;
+        EXPECT_EQ(root.readBytes(QStringLiteral("Data/Results/TempResult.txt")), QByteArray("old\r\n"));
+        ASSERT_EQ(messages.size(), 1);
+        EXPECT_TRUE(
+            messages[0].contains(QStringLiteral("\"") + QString::fromUtf8(c.cell) + QStringLiteral("\"")))
+            << messages[0].toStdString();
+    }
 }
 
 TEST_F(LatentRunTest, ColumnWithTwoValuesLeavesTheAnalysisForGood) {

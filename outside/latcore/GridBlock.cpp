@@ -1,6 +1,5 @@
 #include "outside/latcore/GridBlock.h"
 
-#include "shared/core/NumberParse.h"
 #include "shared/core/NumberText.h"
 
 #include <cmath>
@@ -20,7 +19,7 @@ GridBlock readBlock(const TextTable& XYmat, const TextTable& XYrid, const QStrin
     for (int i = 1; i <= objects; ++i)
         for (size_t c = 0; c < b.columns.size(); ++c) {
             // A cell that is not a number counts as missing, like an empty one.
-            const std::optional<double> v = parseNumber(XYmat.cell(b.columns[c], i));
+            const std::optional<double> v = XYmat.number(b.columns[c], i);
             b.values(i - 1, static_cast<Eigen::Index>(c)) = v ? *v : std::numeric_limits<double>::quiet_NaN();
         }
     return b;
