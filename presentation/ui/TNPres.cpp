@@ -7,6 +7,8 @@
 #include "presentation/render/RichTextBridge.h"
 #include "presentation/ui/MouseEditing.h"
 #include "presentation/ui/PictureCanvas.h"
+#include "presentation/ui/PictureGrid.h"
+#include "presentation/ui/PointsPanel.h"
 #include "presentation/ui/RichTextBox.h"
 #include "presentation/ui/TextMouseBranch.h"
 #include "presentation/ui/WindowParts.h"
@@ -101,7 +103,11 @@ TNPres::TNPres(const PictureEditorRequest& request, int screenHeight, QWidget* p
     buildWindow();
 }
 
-TNPres::~TNPres() = default;
+TNPres::~TNPres() {
+    // The grids show the document's tables: they go before the document does.
+    for (PictureGrid* grid : findChildren<PictureGrid*>())
+        delete grid;
+}
 
 QString TNPres::instruction() const {
     return m_instruction->text();
@@ -126,6 +132,9 @@ void TNPres::buildWindow() {
     column->addWidget(buildAxisPanel());
     column->addWidget(buildTextPanel());
     column->addWidget(buildTextArrangePanel());
+    m_pointsPanel = new PointsPanel(*this, this);
+    column->addWidget(m_pointsPanel->listBox());
+    column->addWidget(m_pointsPanel->attributesBox());
     column->addStretch();
 
     auto* left = new QWidget(this);
@@ -233,7 +242,7 @@ QGroupBox* TNPres::buildSwitchPanel() {
         grid->addWidget(m_panels[i], i / 3, i % 3);
         // The shapes, lines, points and bitmaps panels come with their own
         // parts of the window; until then their switches stay off.
-        if (i != 0 && i != 4) m_panels[i]->setEnabled(false);
+        if (i != 0 && i != 3 && i != 4) m_panels[i]->setEnabled(false);
     }
     m_panels[0]->setChecked(true);
     connect(m_panels[0], &QRadioButton::toggled, this, [this](bool on) {
@@ -241,6 +250,9 @@ QGroupBox* TNPres::buildSwitchPanel() {
     });
     connect(m_panels[4], &QRadioButton::toggled, this, [this](bool on) {
         if (on && !m_busy) showTextPanel();
+    });
+    connect(m_panels[3], &QRadioButton::toggled, this, [this](bool on) {
+        if (on && !m_busy) showPointsPanel();
     });
     return box;
 }
@@ -339,6 +351,31 @@ bool TNPres::eventFilter(QObject* watched, QEvent* event) {
     return QDialog::eventFilter(watched, event);
 }
 
+// --- the object panels ------------------------------------------------------------
+
+void TNPres::hideObjectPanels() {
+    for (QWidget* w : std::initializer_list<QWidget*>{m_axisPanel, m_saveDefault, m_loadDefault, m_textPanel,
+                                                      m_textArrangePanel, m_pointsPanel->listBox(),
+                                                      m_pointsPanel->attributesBox()})
+        w->setVisible(false);
+}
+
+void TNPres::panelsFollowPicture() {
+    m_pointsPanel->pictureReplaced();
+}
+
+void TNPres::showPointsPanel() {
+    UserAction action(*this);
+    {
+        Flag busy(m_busy);
+        m_panels[3]->setChecked(true);
+        hideObjectPanels();
+    }
+    if (!m_pointsPanel->showPanel()) return;
+    setInstruction(kModifyPicture);
+    if (!m_busy) redrawPicture();
+}
+
 // --- life cycle --------------------------------------------------------------
 
 void TNPres::showEvent(QShowEvent* event) {
@@ -424,6 +461,7 @@ void TNPres::resetPicture() {
     m_textLoaded = true;
     m_textSize->setValue(100);
     showHeaderValues();
+    panelsFollowPicture();
 }
 
 bool TNPres::readPictureFile(bool fromJpeg) {
@@ -445,6 +483,7 @@ bool TNPres::readPictureFile(bool fromJpeg) {
     }
     if (!loaded.messages.isEmpty()) m_bitmapReady = false;
     showHeaderValues();
+    panelsFollowPicture();
     return true;
 }
 
@@ -719,8 +758,7 @@ void TNPres::showAxisPanel() {
         Flag busy(m_busy);
         m_panels[0]->setChecked(true);
     }
-    m_textPanel->setVisible(false);
-    m_textArrangePanel->setVisible(false);
+    hideObjectPanels();
     m_axisPanel->setVisible(true);
     m_saveDefault->setVisible(true);
     m_loadDefault->setVisible(true);
@@ -861,9 +899,7 @@ void TNPres::showTextPanel() {
     {
         Flag busy(m_busy);
         m_panels[4]->setChecked(true);
-        m_axisPanel->setVisible(false);
-        m_saveDefault->setVisible(false);
-        m_loadDefault->setVisible(false);
+        hideObjectPanels();
         m_textPanel->setVisible(true);
         m_textArrangePanel->setVisible(true);
         {

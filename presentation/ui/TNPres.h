@@ -33,6 +33,7 @@ namespace tabulo::presentation {
 
 class MouseEditing;
 class PictureCanvas;
+class PointsPanel;
 class RichTextBox;
 class TextMouseBranch;
 enum class EditorPanel;
@@ -67,6 +68,8 @@ public:
     int inset() const { return m_inset; }
     QRect pictRect() const { return m_pictRect; }
     bool busy() const { return m_busy; }
+    // The object panels set it while they fill their controls from the tables.
+    bool& busyFlag() { return m_busy; }
     QString instruction() const;
 
     // The picture file operations of the buttons.
@@ -94,6 +97,10 @@ public:
     MouseEditing& mouse() { return *m_mouse; }
     PictureCanvas* canvas() const { return m_canvas; }
     RichTextBox* textBox() const { return m_textBox; }
+
+    // The object panels.
+    PointsPanel* pointsPanel() const { return m_pointsPanel; }
+    void showPointsPanel(); // the "Points" switch
 
 protected:
     void showEvent(QShowEvent* event) override;
@@ -132,6 +139,10 @@ private:
     void axisOptionToggled();
     void exponentToggled();
     void showAxisPanel();
+    // Hides every object panel (before a switch shows its own).
+    void hideObjectPanels();
+    // After the picture was reset or read, the panels show the new tables.
+    void panelsFollowPicture();
 
     // Text panel.
     QGroupBox* buildTextPanel();
@@ -249,6 +260,7 @@ private:
     // Mouse editing and the panels' parts of it.
     std::unique_ptr<MouseEditing> m_mouse;
     std::unique_ptr<TextMouseBranch> m_textMouse;
+    PointsPanel* m_pointsPanel = nullptr;
 };
 
 } // namespace tabulo::presentation
