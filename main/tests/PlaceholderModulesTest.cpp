@@ -31,12 +31,8 @@ struct Case {
 };
 
 TEST(PlaceholderModulesTest, EveryPlaceholderBehavesAsItsModuleWindowAtItsEdges) {
-    const char* r = "Results";
-    const char* p = "Presentation";
-    const Case cases[] = {
-        {"NonLinearMapping", [&](auto d, auto row, auto col) { NelinMap("", d, r, "NLM", p, row, col, 1); },
-         "Non Linear Mapping", 10300, true, true, 4, 7},
-    };
+    // Every module has its window now; a module added later gets its row here.
+    const std::vector<Case> cases = {};
     tabulo::testing::ScriptedUiServices scripted;
     tabulo::testing::TempRoot root;
     const QString progDir = root.path() + QLatin1Char('/');

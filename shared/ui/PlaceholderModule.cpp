@@ -14,18 +14,9 @@
 
 namespace tabulo {
 
-namespace {
-
-constexpr bool kEmptyMatrix = true, kNothing = false;
-constexpr bool kEscCloses = true, kNoEsc = false;
-constexpr bool kPointsToOne = true, kPointsKept = false;
-
-} // namespace
-
 const std::vector<PlaceholderWindow>& placeholderWindows() {
-    static const std::vector<PlaceholderWindow> rows = {
-        {"Dunmere", "NelinMap", kAnyMode, "Non Linear Mapping", 10300, kEmptyMatrix, kEscCloses, kPointsKept},
-    };
+    // Every module has its window now; a module added later starts here.
+    static const std::vector<PlaceholderWindow> rows = {};
     return rows;
 }
 

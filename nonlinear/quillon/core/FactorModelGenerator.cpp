@@ -1,5 +1,6 @@
 #include "nonlinear/quillon/core/FactorModelGenerator.h"
 
+#include "nonlinear/optimiser/core/ModelSourceText.h"
 #include "shared/core/NumberParse.h"
 #include "shared/core/TextHelpers.h"
 
@@ -108,42 +109,16 @@ FactorModelSource generateFactorModel(const FactorModelGrids& g, int factors, Ba
     out.caseLines = static_cast<int>(cases.size());
 
     QStringList& s = out.lines;
-    s << QStringLiteral("library Funkce;") << QStringLiteral("  uses SysUtils, Dialogs, Controls;")
-      << QStringLiteral("  type") << QStringLiteral("    TFce = array of Double;")
-      << QStringLiteral("    TYmat = array of Double;")
-      << QStringLiteral("    TXmat = array of array of Double;")
-      << QStringLiteral("    TXindex = array of Integer;")
-      << QStringLiteral("    TParamsFunction = array of Double;") << QString()
-      << QStringLiteral("procedure SFunkce(Rad:Integer; Y:TYmat; X:TXmat; XIndex:TXIndex;")
-      << QStringLiteral("  P:TParamsFunction; var S:Double; var NK:Boolean; var f:TFce);stdcall;")
-      << QString() << QStringLiteral("  var") << QStringLiteral("    k:Integer;");
-    const bool nested = out.caseLines > kCaseLinesPerProcedure;
-    const int procedures = (out.caseLines + kCaseLinesPerProcedure - 1) / kCaseLinesPerProcedure;
-    if (nested) {
-        for (int n = 0; n < procedures; ++n) {
-            s << QStringLiteral("  procedure Cases%1;").arg(n + 1) << QStringLiteral("    begin")
-              << QStringLiteral("      case k of");
-            s << cases.mid(n * kCaseLinesPerProcedure, kCaseLinesPerProcedure);
-            s << QStringLiteral("      end;") << QStringLiteral("    end;");
-        }
-    }
+    s << modelSourceHead();
+    appendCaseProcedures(s, cases);
     s << QStringLiteral("  begin");
     if (type == BasicMatrixType::Correlation)
         for (int i = 1; i <= out.loadingParameters; ++i)
             s << QStringLiteral("    if abs(p[%1])>1 then NK:=False;").arg(i);
     s << QStringLiteral("    S:=0;") << QStringLiteral("    for k:=1 to Rad do")
       << QStringLiteral("      begin");
-    if (nested) {
-        s << QStringLiteral("        case (k-1) div %1 of").arg(kCaseLinesPerProcedure);
-        for (int n = 0; n < procedures; ++n)
-            s << QStringLiteral("          %1: Cases%2;").arg(n).arg(n + 1);
-    } else {
-        s << QStringLiteral("        case k of");
-        s << cases;
-    }
-    s << QStringLiteral("        end;") << QStringLiteral("        S:=S+sqr(f[k]-y[k]);")
-      << QStringLiteral("      end;") << QStringLiteral("  end;") << QString() << QStringLiteral("exports ")
-      << QStringLiteral("  SFunkce;") << QStringLiteral("begin") << QStringLiteral("end.");
+    appendCaseStatement(s, cases);
+    s << modelSourceTail();
     out.ok = true;
     return out;
 }

@@ -5,6 +5,7 @@
 // "Funkce.dpr". The procedure evaluates every element of the basic matrix,
 // case by case, and sums the squared deviations.
 
+#include "nonlinear/optimiser/core/ModelSourceText.h"
 #include "nonlinear/quillon/core/numerics/BasicMatrix.h"
 #include "shared/core/TextTable.h"
 
@@ -15,11 +16,6 @@
 namespace tabulo::nonlinear {
 
 inline const QString kTooManyParametersText = QStringLiteral("NoRow<NoParam+2");
-
-// Free Pascal refuses one procedure of some thousands of case lines ("Procedure
-// too complex"); longer models put their case lines into nested procedures of
-// this many lines each.
-inline constexpr int kCaseLinesPerProcedure = 500;
 
 struct FactorModelGrids {
     int dataColCount = 0;             // the data grid's column count (name column included)

@@ -1,5 +1,7 @@
 #include "nonlinear/quillon/core/FactorModelling.h"
 
+#include "nonlinear/optimiser/core/ModelSourceText.h"
+
 #include "nonlinear/quillon/core/numerics/PrincipalAxes.h"
 #include "shared/core/NumberParse.h"
 #include "shared/core/NumberText.h"
@@ -226,12 +228,8 @@ StepResult createModelFunction(FactorModelState& s, const QString& compileDir, Q
 userfn::CompileResult compileModelFunction(FactorModelState& s, const QString& compileDir,
                                            const QStringList& memoLines,
                                            const userfn::UserFunctionSettings& settings) {
-    const QString folder = asFolder(compileDir);
     s.explanatoryColumns.clear();
-    // A source that cannot be written leaves none behind, so the compile reports it.
-    userfn::writeGeneratedSource(folder + QStringLiteral("Funkce.dpr"), memoLines);
-    userfn::writeGeneratedSource(folder + QStringLiteral("RegFce.txt"), memoLines);
-    userfn::CompileResult r = userfn::RunCompiler(folder, settings);
+    userfn::CompileResult r = compileModelSource(compileDir, memoLines, settings);
     if (r.built()) s.explanatoryColumns.assign(static_cast<std::size_t>(s.modelData.rowCount()), 0);
     return r;
 }

@@ -1,5 +1,6 @@
 #include "nonlinear/quillon/core/FactorResults.h"
 
+#include "nonlinear/optimiser/core/FitPlotFile.h"
 #include "nonlinear/quillon/core/numerics/FactorRotations.h"
 #include "shared/core/MatrixFile.h"
 #include "shared/core/NumberParse.h"
@@ -16,7 +17,6 @@ namespace {
 
 const QString kStars(77, QLatin1Char('*'));
 const QString kNewLine = QStringLiteral("NewLine   #");
-const QString kBlankValue = QStringLiteral("          #");
 
 QString e5(double x) {
     return FloatToStrF(x, FloatFormat::Exponent, 5, 2);
@@ -27,10 +27,6 @@ QString signedE5(double x) {
 }
 QString integer(long long v, int width) {
     return padLeftTo(QString::number(v), width);
-}
-// A plot value or entry: right-aligned in 10 characters, then "#".
-QString plotEntry(const QString& text) {
-    return PadLeft10(text) + QLatin1Char('#');
 }
 double number(const QString& cell) {
     return parseNumber(cell).value_or(std::numeric_limits<double>::quiet_NaN());
@@ -182,9 +178,9 @@ private:
         for (int c = 1; c <= m_dataColumns; ++c) {
             if (v < m_variables.size() && m_variables[v].column == c) {
                 const int i = static_cast<int>(v++);
-                plot << (l.fixed(i, f) ? kBlankValue : plotEntry(FormatNumber10(l.values(i, f))));
+                plot << (l.fixed(i, f) ? kBlankPlotValue : plotEntry(FormatNumber10(l.values(i, f))));
             } else {
-                plot << kBlankValue;
+                plot << kBlankPlotValue;
             }
         }
     }
@@ -285,66 +281,17 @@ private:
     }
 
     QStringList fitPlot() const {
-        const CaseData& cases = *m_fit.cases;
-        const int rows = m_state.modelData.rowCount() - 1;
-        // The case of each model-data row, -1 for none.
-        std::vector<int> caseOfRow(static_cast<std::size_t>(rows + 1), -1);
-        for (int r = 0; r < cases.rad; ++r)
-            caseOfRow[static_cast<std::size_t>(cases.xIndex[static_cast<std::size_t>(r)])] = r;
-        QStringList plot;
-        plot << m_paths.dataName + QLatin1Char(' ') + m_stamp << QStringLiteral("3") << QString::number(rows);
-        plot << QStringLiteral("MatExp(k,l)         ");
-        for (int w = 1; w <= rows; ++w) {
+        FitPlotText text;
+        text.title = m_paths.dataName + QLatin1Char(' ') + m_stamp;
+        text.observedName = QStringLiteral("MatExp(k,l)         ");
+        text.predictedName = QStringLiteral("MatPred(k,l)        ");
+        text.residualName = QStringLiteral("Delta(k,l)          0.0");
+        for (int w = 1; w < m_state.modelData.rowCount(); ++w) {
             const QString cell = RemoveBlanks(m_state.modelData.cell(1, w));
-            plot << (cell.isEmpty() ? kBlankValue : plotEntry(ReportE(number(cell))));
+            text.observed << (cell.isEmpty() ? kBlankPlotValue : plotEntry(ReportE(number(cell))));
+            text.rowNames << padRightTo(m_state.modelData.cell(0, w), 20) + QLatin1Char('#');
         }
-        const auto placed = [&](const QString& name, auto value) {
-            plot << name;
-            for (int w = 1; w <= rows; ++w) {
-                const int r = caseOfRow[static_cast<std::size_t>(w)];
-                plot << (r < 0 ? kBlankValue : plotEntry(ReportE(value(r))));
-            }
-        };
-        placed(QStringLiteral("MatPred(k,l)        "), [&](int r) { return m_fit.f(r); });
-        placed(QStringLiteral("Delta(k,l)          0.0"), [&](int r) { return cases.y(r) - m_fit.f(r); });
-        for (int w = 1; w <= rows; ++w)
-            plot << padRightTo(m_state.modelData.cell(0, w), 20) + QLatin1Char('#');
-
-        double fmin = 1e30, fmax = -1e30;
-        for (int r = 0; r < cases.rad; ++r) {
-            fmin = std::min(fmin, m_fit.f(r));
-            fmax = std::max(fmax, m_fit.f(r));
-        }
-        const QString lo = plotEntry(ReportE(fmin)), hi = plotEntry(ReportE(fmax));
-        const auto head = [&plot](const QString& count, const char* role, const char* x, const char* y,
-                                  const char* colour) {
-            plot << plotEntry(count) << plotEntry(QString::fromLatin1(role))
-                 << plotEntry(QString::fromLatin1(x)) << plotEntry(QString::fromLatin1(y))
-                 << plotEntry(QString::fromLatin1(colour));
-        };
-        plot << QStringLiteral("LINE");
-        head(QStringLiteral("6"), "X", "2", "1", "2");
-        plot << lo << hi;
-        head(QStringLiteral("6"), "Y", "2", "1", "2");
-        plot << lo << hi;
-        const QString stems = QString::number(3 * cases.rad + 6);
-        head(stems, "X", "2", "3", "1");
-        plot << lo << hi;
-        for (int r = 0; r < cases.rad; ++r) {
-            const QString f = plotEntry(ReportE(m_fit.f(r)));
-            plot << kNewLine << f << f;
-        }
-        head(stems, "Y", "2", "3", "1");
-        const QString zero = plotEntry(QStringLiteral("0"));
-        plot << zero << zero;
-        for (int r = 0; r < cases.rad; ++r)
-            plot << kNewLine << zero << plotEntry(ReportE(cases.y(r) - m_fit.f(r)));
-        head(QStringLiteral("9"), "X", "2", "3", "4");
-        plot << lo << hi << kNewLine << lo << hi;
-        head(QStringLiteral("9"), "Y", "2", "3", "4");
-        const QString s = plotEntry(ReportE(m_stDev)), minusS = plotEntry(ReportE(-m_stDev));
-        plot << s << s << kNewLine << minusS << minusS;
-        return plot;
+        return fitPlotLines(text, m_fit, m_stDev);
     }
 
     FactorModelState& m_state;
