@@ -247,6 +247,7 @@ void PointsPanel::namesToggled(bool shown) {
         doc.header.textCount = removePointNameTexts(doc.edit(PictureTable::Texts));
     }
     doc.pointNamesShown = shown;
+    m_editor.textCountChanged();
     m_editor.redrawPicture();
 }
 

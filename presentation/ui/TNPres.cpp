@@ -5,9 +5,12 @@
 #include "presentation/core/PictureFile.h"
 #include "presentation/render/PictureFiles.h"
 #include "presentation/render/RichTextBridge.h"
+#include "presentation/ui/LinesMouseBranch.h"
+#include "presentation/ui/LinesPanel.h"
 #include "presentation/ui/MouseEditing.h"
 #include "presentation/ui/PictureCanvas.h"
 #include "presentation/ui/PictureGrid.h"
+#include "presentation/ui/PointsMouseBranch.h"
 #include "presentation/ui/PointsPanel.h"
 #include "presentation/ui/RichTextBox.h"
 #include "presentation/ui/TextMouseBranch.h"
@@ -135,6 +138,9 @@ void TNPres::buildWindow() {
     m_pointsPanel = new PointsPanel(*this, this);
     column->addWidget(m_pointsPanel->listBox());
     column->addWidget(m_pointsPanel->attributesBox());
+    m_linesPanel = new LinesPanel(*this, this);
+    column->addWidget(m_linesPanel->listBox());
+    column->addWidget(m_linesPanel->attributesBox());
     column->addStretch();
 
     auto* left = new QWidget(this);
@@ -156,6 +162,10 @@ void TNPres::buildWindow() {
     m_mouse = std::make_unique<MouseEditing>(*this, *m_canvas);
     m_textMouse = std::make_unique<TextMouseBranch>();
     m_mouse->setBranch(EditorPanel::Texts, m_textMouse.get());
+    m_pointsMouse = std::make_unique<PointsMouseBranch>(*m_pointsPanel);
+    m_mouse->setBranch(EditorPanel::Points, m_pointsMouse.get());
+    m_linesMouse = std::make_unique<LinesMouseBranch>(*m_linesPanel);
+    m_mouse->setBranch(EditorPanel::Lines, m_linesMouse.get());
     connect(m_canvas, &PictureCanvas::mousePressed, this,
             [this](Qt::MouseButton b, QPoint at) { FormMouseDown(b, at); });
     connect(m_canvas, &PictureCanvas::mouseMoved, this, [this](QPoint at) { FormMouseMove(at); });
@@ -242,7 +252,7 @@ QGroupBox* TNPres::buildSwitchPanel() {
         grid->addWidget(m_panels[i], i / 3, i % 3);
         // The shapes, lines, points and bitmaps panels come with their own
         // parts of the window; until then their switches stay off.
-        if (i != 0 && i != 3 && i != 4) m_panels[i]->setEnabled(false);
+        if (i == 1 || i == 5) m_panels[i]->setEnabled(false);
     }
     m_panels[0]->setChecked(true);
     connect(m_panels[0], &QRadioButton::toggled, this, [this](bool on) {
@@ -253,6 +263,9 @@ QGroupBox* TNPres::buildSwitchPanel() {
     });
     connect(m_panels[3], &QRadioButton::toggled, this, [this](bool on) {
         if (on && !m_busy) showPointsPanel();
+    });
+    connect(m_panels[2], &QRadioButton::toggled, this, [this](bool on) {
+        if (on && !m_busy) showLinesPanel();
     });
     return box;
 }
@@ -356,12 +369,14 @@ bool TNPres::eventFilter(QObject* watched, QEvent* event) {
 void TNPres::hideObjectPanels() {
     for (QWidget* w : std::initializer_list<QWidget*>{m_axisPanel, m_saveDefault, m_loadDefault, m_textPanel,
                                                       m_textArrangePanel, m_pointsPanel->listBox(),
-                                                      m_pointsPanel->attributesBox()})
+                                                      m_pointsPanel->attributesBox(), m_linesPanel->listBox(),
+                                                      m_linesPanel->attributesBox()})
         w->setVisible(false);
 }
 
 void TNPres::panelsFollowPicture() {
     m_pointsPanel->pictureReplaced();
+    m_linesPanel->pictureReplaced();
 }
 
 void TNPres::showPointsPanel() {
@@ -372,6 +387,22 @@ void TNPres::showPointsPanel() {
         hideObjectPanels();
     }
     if (!m_pointsPanel->showPanel()) return;
+    setInstruction(kModifyPicture);
+    if (!m_busy) redrawPicture();
+}
+
+void TNPres::showLinesPanel() {
+    UserAction action(*this);
+    {
+        Flag busy(m_busy);
+        m_panels[2]->setChecked(true);
+        hideObjectPanels();
+        // The point grid keeps the complete points and the new-point row.
+        m_doc.edit(PictureTable::Points).setRowCount(m_doc.pointCount + 2);
+        m_pointsPanel->grid()->tableModel()->tableChanged();
+    }
+    m_linesPanel->showPanel();
+    m_mouse->state().lineSelect = true;
     setInstruction(kModifyPicture);
     if (!m_busy) redrawPicture();
 }

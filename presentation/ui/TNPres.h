@@ -31,7 +31,10 @@ class QSpinBox;
 
 namespace tabulo::presentation {
 
+class LinesMouseBranch;
+class LinesPanel;
 class MouseEditing;
+class PointsMouseBranch;
 class PictureCanvas;
 class PointsPanel;
 class RichTextBox;
@@ -101,6 +104,8 @@ public:
     // The object panels.
     PointsPanel* pointsPanel() const { return m_pointsPanel; }
     void showPointsPanel(); // the "Points" switch
+    LinesPanel* linesPanel() const { return m_linesPanel; }
+    void showLinesPanel(); // the "Lines" switch
 
 protected:
     void showEvent(QShowEvent* event) override;
@@ -261,6 +266,9 @@ private:
     std::unique_ptr<MouseEditing> m_mouse;
     std::unique_ptr<TextMouseBranch> m_textMouse;
     PointsPanel* m_pointsPanel = nullptr;
+    LinesPanel* m_linesPanel = nullptr;
+    std::unique_ptr<PointsMouseBranch> m_pointsMouse;
+    std::unique_ptr<LinesMouseBranch> m_linesMouse;
 };
 
 } // namespace tabulo::presentation
