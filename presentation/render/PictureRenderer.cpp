@@ -204,7 +204,7 @@ RenderOutcome PictureRenderer::render(PictureDocument& doc, const BitmapObjectSt
         c.line({0, s.guideCross->y()}, {m_frame.side, s.guideCross->y()});
         c.pen = old;
     }
-    if (h.bitmapCount > 0) drawBitmapObjects(p, true);
+    if (h.bitmapCount > 0 && s.upperBitmaps) drawBitmapObjects(p, true);
     return p.outcome;
 }
 

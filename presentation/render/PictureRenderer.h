@@ -39,6 +39,9 @@ struct RenderSettings {
     bool mask = false;    // "Mask": transparent layer, upper bitmaps by SRCERASE
     // The guide cross through this picture pixel, when set.
     std::optional<QPoint> guideCross;
+    // The bitmap objects on top of everything (left out where the picture is
+    // wanted as they lie on it).
+    bool upperBitmaps = true;
 };
 
 struct RenderProblems {

@@ -5,6 +5,7 @@
 #include "presentation/core/PictureFile.h"
 #include "presentation/render/PictureFiles.h"
 #include "presentation/render/RichTextBridge.h"
+#include "presentation/ui/BitmapPanel.h"
 #include "presentation/ui/LinesMouseBranch.h"
 #include "presentation/ui/LinesPanel.h"
 #include "presentation/ui/MouseEditing.h"
@@ -70,21 +71,6 @@ public:
     using ScopedFlag::ScopedFlag;
 };
 
-// One user action: problems the drawing reports meanwhile are shown once,
-// when the action is over.
-class TNPres::UserAction {
-public:
-    explicit UserAction(TNPres& w) : m_w(w) { ++m_w.m_actionDepth; }
-    ~UserAction() {
-        if (--m_w.m_actionDepth == 0) m_w.showPendingProblems();
-    }
-    UserAction(const UserAction&) = delete;
-    UserAction& operator=(const UserAction&) = delete;
-
-private:
-    TNPres& m_w;
-};
-
 TNPres::TNPres(const PictureEditorRequest& request, int screenHeight, QWidget* parent)
     : QDialog(parent), m_request(request) {
     m_progDir = request.progDir;
@@ -141,6 +127,9 @@ void TNPres::buildWindow() {
     m_linesPanel = new LinesPanel(*this, this);
     column->addWidget(m_linesPanel->listBox());
     column->addWidget(m_linesPanel->attributesBox());
+    m_bitmapPanel = new BitmapPanel(*this, this);
+    m_bitmapPanel->setVisible(false);
+    column->addWidget(m_bitmapPanel);
     column->addStretch();
 
     auto* left = new QWidget(this);
@@ -151,7 +140,8 @@ void TNPres::buildWindow() {
     // The widest panel, shown or not, fits without scrolling sideways.
     int width = left->sizeHint().width();
     for (const QWidget* panel :
-         {static_cast<QWidget*>(m_textPanel), static_cast<QWidget*>(m_textArrangePanel)})
+         {static_cast<QWidget*>(m_textPanel), static_cast<QWidget*>(m_textArrangePanel),
+          static_cast<QWidget*>(m_bitmapPanel)})
         width = std::max(width, panel->sizeHint().width() + column->contentsMargins().left() +
                                     column->contentsMargins().right());
     leftScroll->setMinimumWidth(width + 24);
@@ -252,7 +242,7 @@ QGroupBox* TNPres::buildSwitchPanel() {
         grid->addWidget(m_panels[i], i / 3, i % 3);
         // The shapes, lines, points and bitmaps panels come with their own
         // parts of the window; until then their switches stay off.
-        if (i == 1 || i == 5) m_panels[i]->setEnabled(false);
+        if (i == 1) m_panels[i]->setEnabled(false);
     }
     m_panels[0]->setChecked(true);
     connect(m_panels[0], &QRadioButton::toggled, this, [this](bool on) {
@@ -266,6 +256,13 @@ QGroupBox* TNPres::buildSwitchPanel() {
     });
     connect(m_panels[2], &QRadioButton::toggled, this, [this](bool on) {
         if (on && !m_busy) showLinesPanel();
+    });
+    // Another switch hides the bitmap panels.
+    connect(m_panels[5], &QRadioButton::toggled, this, [this](bool on) {
+        if (on)
+            showBitmapPanel();
+        else
+            m_bitmapPanel->setVisible(false);
     });
     return box;
 }
@@ -370,7 +367,7 @@ void TNPres::hideObjectPanels() {
     for (QWidget* w : std::initializer_list<QWidget*>{m_axisPanel, m_saveDefault, m_loadDefault, m_textPanel,
                                                       m_textArrangePanel, m_pointsPanel->listBox(),
                                                       m_pointsPanel->attributesBox(), m_linesPanel->listBox(),
-                                                      m_linesPanel->attributesBox()})
+                                                      m_linesPanel->attributesBox(), m_bitmapPanel})
         w->setVisible(false);
 }
 
@@ -491,6 +488,7 @@ void TNPres::resetPicture() {
     m_rtfSync = true;
     m_textLoaded = true;
     m_textSize->setValue(100);
+    m_bitmapPanel->reset();
     showHeaderValues();
     panelsFollowPicture();
 }
@@ -513,6 +511,7 @@ bool TNPres::readPictureFile(bool fromJpeg) {
         m_bitmapReady = true;
     }
     if (!loaded.messages.isEmpty()) m_bitmapReady = false;
+    m_bitmapPanel->pictureRead();
     showHeaderValues();
     panelsFollowPicture();
     return true;
@@ -782,6 +781,17 @@ void TNPres::exponentToggled() {
     m_doc.header.xExponent = m_xExponent->isChecked();
     m_doc.header.yExponent = m_yExponent->isChecked();
     redrawPicture();
+}
+
+void TNPres::showBitmapPanel() {
+    {
+        const QSignalBlocker block(m_panels[5]);
+        m_panels[5]->setChecked(true);
+    }
+    hideObjectPanels();
+    m_bitmapPanel->setVisible(true);
+    m_bitmapPanel->showPanel();
+    setInstruction(kModifyPicture);
 }
 
 void TNPres::showAxisPanel() {

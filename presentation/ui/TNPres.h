@@ -31,6 +31,7 @@ class QSpinBox;
 
 namespace tabulo::presentation {
 
+class BitmapPanel;
 class LinesMouseBranch;
 class LinesPanel;
 class MouseEditing;
@@ -106,6 +107,9 @@ public:
     void showPointsPanel(); // the "Points" switch
     LinesPanel* linesPanel() const { return m_linesPanel; }
     void showLinesPanel(); // the "Lines" switch
+    // The bitmap panels: the "BitMaps" switch.
+    void showBitmapPanel();
+    BitmapPanel* bitmapPanel() const { return m_bitmapPanel; }
 
 protected:
     void showEvent(QShowEvent* event) override;
@@ -113,8 +117,22 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    friend class BitmapPanel;
     class Flag;
-    class UserAction;
+    // One user action: problems the drawing reports meanwhile are shown once,
+    // when the action is over.
+    class UserAction {
+    public:
+        explicit UserAction(TNPres& w) : m_w(w) { ++m_w.m_actionDepth; }
+        ~UserAction() {
+            if (--m_w.m_actionDepth == 0) m_w.showPendingProblems();
+        }
+        UserAction(const UserAction&) = delete;
+        UserAction& operator=(const UserAction&) = delete;
+
+    private:
+        TNPres& m_w;
+    };
 
     void buildWindow();
     QGroupBox* buildPicturePanel();
@@ -269,6 +287,7 @@ private:
     LinesPanel* m_linesPanel = nullptr;
     std::unique_ptr<PointsMouseBranch> m_pointsMouse;
     std::unique_ptr<LinesMouseBranch> m_linesMouse;
+    BitmapPanel* m_bitmapPanel = nullptr; // GroupBox11, GroupBox14 to GroupBox16
 };
 
 } // namespace tabulo::presentation

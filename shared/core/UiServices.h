@@ -96,6 +96,12 @@ public:
     virtual void setClipboardText(const QString& text) = 0;
     // Puts a picture on the user's clipboard; the headless default drops it.
     virtual void setClipboardImage(const QImage& image) { (void)image; }
+    // The picture on the user's clipboard into `image`; false when the
+    // clipboard holds none (the headless default never holds one).
+    virtual bool readClipboardImage(QImage& image) {
+        (void)image;
+        return false;
+    }
 
     // Opens a URL or a local file with the desktop's handler.
     virtual bool openUrl(const QString& url) = 0;

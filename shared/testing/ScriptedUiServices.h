@@ -75,6 +75,11 @@ public:
     QString clipboardText() override { return clipboard; }
     void setClipboardText(const QString& text) override { clipboard = text; }
     void setClipboardImage(const QImage& image) override { clipboardImage = image; }
+    bool readClipboardImage(QImage& image) override {
+        if (clipboardImage.isNull()) return false;
+        image = clipboardImage;
+        return true;
+    }
     bool openUrl(const QString& url) override;
     bool startProgram(const QString& program, const QStringList& arguments) override;
 

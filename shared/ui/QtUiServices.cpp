@@ -11,6 +11,7 @@
 #include <QInputDialog>
 #include <QLineEdit>
 #include <QMessageBox>
+#include <QMimeData>
 #include <QPrintDialog>
 #include <QPrinter>
 #include <QPrinterInfo>
@@ -229,6 +230,13 @@ void QtUiServices::setClipboardText(const QString& text) {
 
 void QtUiServices::setClipboardImage(const QImage& image) {
     QApplication::clipboard()->setImage(image);
+}
+
+bool QtUiServices::readClipboardImage(QImage& image) {
+    const QMimeData* data = QApplication::clipboard()->mimeData();
+    if (!data || !data->hasImage()) return false;
+    image = qvariant_cast<QImage>(data->imageData());
+    return !image.isNull();
 }
 
 bool QtUiServices::openUrl(const QString& url) {

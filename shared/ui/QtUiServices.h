@@ -32,6 +32,7 @@ public:
     QString clipboardText() override;
     void setClipboardText(const QString& text) override;
     void setClipboardImage(const QImage& image) override;
+    bool readClipboardImage(QImage& image) override;
     bool openUrl(const QString& url) override;
     bool startProgram(const QString& program, const QStringList& arguments) override;
 

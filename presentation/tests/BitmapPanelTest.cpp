@@ -1,0 +1,363 @@
+// The bitmap panels of the picture editor, driven through the scripted
+// UiServices on a 1080-pixel screen (the picture 777 pixels square, its axis
+// frame from pixel 93 to 684 both ways, the axes 0 to 10): paste, open,
+// placing and moving, the effects through their buttons, selecting,
+// deleting and saving objects.
+#include "presentation/ui/BitmapPanel.h"
+#include "presentation/core/PictureFile.h"
+#include "presentation/ui/TNPres.h"
+
+#include "shared/core/HandoffChannel.h"
+#include "shared/core/NumberText.h"
+#include "shared/gui/GdiCanvas.h"
+#include "shared/testing/ScriptedUiServices.h"
+#include "shared/testing/TempRoot.h"
+
+#include <gtest/gtest.h>
+
+#include <QCheckBox>
+#include <QFileInfo>
+#include <QGroupBox>
+#include <QImageReader>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QSpinBox>
+
+namespace tabulo::presentation {
+namespace {
+
+using testing::ScriptedUiServices;
+using testing::TempRoot;
+
+const QRgb kRed = qRgb(255, 0, 0);
+const QRgb kWhite = qRgb(255, 255, 255);
+
+QImage solid(int w, int h, QRgb c) {
+    QImage img(w, h, QImage::Format_RGB32);
+    img.fill(c);
+    return img;
+}
+
+struct BitmapPanelTest : ::testing::Test {
+    TempRoot root;
+    ScriptedUiServices ui;
+    std::unique_ptr<TNPres> w;
+    BitmapPanel* panel = nullptr;
+
+    BitmapPanelTest() {
+        root.mkdir("Data/Presentation");
+        PictureEditorRequest r;
+        r.progDir = root.path();
+        r.presentDir = QStringLiteral("Presentation");
+        r.pictSize = 300;
+        r.pictExists = false;
+        w = std::make_unique<TNPres>(r, 1080);
+        w->activate();
+        w->showBitmapPanel();
+        panel = w->bitmapPanel();
+    }
+
+    template <typename T> T* child(const char* name) {
+        T* c = w->findChild<T*>(QString::fromLatin1(name));
+        EXPECT_NE(c, nullptr) << name;
+        return c;
+    }
+    void click(const char* name) { child<QPushButton>(name)->click(); }
+    void choose(int object) { child<QSpinBox>("SpinEdit17")->setValue(object); }
+    QString cell(int col, int row) const { return w->document().table(PictureTable::Bitmaps).cell(col, row); }
+    int count() const { return w->document().header.bitmapCount; }
+    const QImage* image(int n) const { return w->bitmapObjects().image(n); }
+
+    // Window pixel of an axis position (the frame runs from 93 to 684).
+    QPoint window(double x, double y) const {
+        const auto& m = w->renderer().mapping();
+        const auto& f = w->renderer().frame();
+        return QPoint(*m.pictureX(f, x), *m.pictureY(f, y)) + w->pictRect().topLeft();
+    }
+    QRgb pictureAt(QPoint windowPixel) const {
+        return w->picture().pixel(windowPixel - w->pictRect().topLeft());
+    }
+
+    // Pastes a picture as object `n` and places it at (x, y).
+    void pasteAndPlace(int n, const QImage& picture, double x = 5, double y = 5) {
+        choose(n);
+        ui.clipboardImage = picture;
+        click("BitBtn9");
+        panel->leftPress(window(x, y), x, y);
+    }
+};
+
+TEST_F(BitmapPanelTest, PasteKeepsThePicturesPixelSizeAndCountsOncePlaced) {
+    pasteAndPlace(1, QImage(), 5, 5); // nothing on the clipboard yet
+    EXPECT_EQ(ui.messageTexts(), QStringList{"Clipboard is empty"});
+    EXPECT_EQ(cell(5, 1), "");
+    EXPECT_EQ(count(), 0);
+
+    choose(1);
+    ui.clipboardImage = solid(200, 100, kRed);
+    click("BitBtn9");
+    ASSERT_NE(image(1), nullptr);
+    EXPECT_EQ(image(1)->size(), QSize(777, 777)); // stretched, its proportions not kept
+    EXPECT_EQ(image(1)->pixel(700, 700), kRed);
+    // 200 and 100 pixels' worth of axis units over the 591-pixel frame.
+    EXPECT_EQ(cell(5, 1), FloatToStr(200 * 10.0 / 591));
+    EXPECT_EQ(cell(6, 1), FloatToStr(100 * 10.0 / 591));
+    EXPECT_EQ(cell(15, 1), QString::number(gdi::fromRgb(kRed)));
+    EXPECT_EQ(count(), 0) << "a pasted object counts when it is placed";
+    EXPECT_EQ(panel->thumbnail().pixel(5, 5), kRed);
+
+    panel->leftPress(window(5, 5), 5, 5);
+    EXPECT_EQ(count(), 1);
+    EXPECT_EQ(cell(2, 1), "5");
+    EXPECT_EQ(cell(4, 1), "Horni");
+    EXPECT_TRUE(child<QGroupBox>("GroupBox14")->isEnabled());
+    // Drawn 200 x 100 pixels about its centre.
+    const QPoint c = window(5, 5);
+    EXPECT_EQ(pictureAt(c + QPoint(-100, -50)), kRed);
+    EXPECT_EQ(pictureAt(c + QPoint(99, 49)), kRed);
+    EXPECT_NE(pictureAt(c + QPoint(-101, 0)), kRed);
+    EXPECT_NE(pictureAt(c + QPoint(100, 0)), kRed);
+    EXPECT_NE(pictureAt(c + QPoint(0, 50)), kRed);
+
+    // A drag moves it to the previous pointer position.
+    panel->leftDrag(window(7, 2), 6, 3);
+    EXPECT_EQ(cell(2, 1), "6");
+    EXPECT_EQ(cell(3, 1), "3");
+    EXPECT_EQ(pictureAt(window(6, 3)), kRed);
+}
+
+TEST_F(BitmapPanelTest, PasteMessagesChangeNothing) {
+    struct Case {
+        bool marker;
+        QString message;
+    };
+    for (const Case& c : {Case{true, "Clipboard is empty"}, Case{false, "Unsupported clipboard format"}}) {
+        ui.messages.clear();
+        if (c.marker)
+            HandoffChannel::instance().put(kNoPictureMarker);
+        else
+            HandoffChannel::instance().clear();
+        click("BitBtn9");
+        EXPECT_EQ(ui.messageTexts(), QStringList{c.message});
+        EXPECT_EQ(cell(1, 1), "1");
+        EXPECT_EQ(cell(5, 1), "");
+        EXPECT_EQ(image(1), nullptr);
+    }
+    HandoffChannel::instance().clear();
+}
+
+TEST_F(BitmapPanelTest, OpenPadsToASquareAndStartsAQuarterOfThePictureSide) {
+    QImage picture = solid(200, 100, kRed);
+    ASSERT_TRUE(picture.save(root.path("wide.gif")) || picture.save(root.path("wide.png")));
+    const QString file =
+        QFileInfo::exists(root.path("wide.gif")) ? root.path("wide.gif") : root.path("wide.png");
+
+    ui.openAnswers.push_back(""); // cancelled: nothing changes
+    click("BitBtn10");
+    EXPECT_EQ(cell(5, 1), "");
+    EXPECT_EQ(count(), 0);
+    ASSERT_EQ(ui.openRequests.size(), 1u);
+    EXPECT_EQ(ui.openRequests[0].title, "Loading of picture");
+
+    ui.openAnswers.push_back(file);
+    click("BitBtn10");
+    ASSERT_NE(image(1), nullptr);
+    EXPECT_EQ(image(1)->pixel(5, 5), kRed);     // the picture in the top half
+    EXPECT_EQ(image(1)->pixel(5, 700), kWhite); // the padding below it
+    EXPECT_EQ(cell(5, 1), FloatToStr(777 * 10.0 / 591 / 4));
+    EXPECT_EQ(count(), 1) << "an opened object counts at once";
+    EXPECT_EQ(panel->rememberedFile(), file);
+
+    // Opening again onto the same object replaces its image, not the count.
+    ui.openAnswers.push_back(file);
+    click("BitBtn10");
+    EXPECT_EQ(count(), 1);
+
+    // 777 / 4 = 194.25: drawn 194 pixels square, the top half red.
+    panel->leftPress(window(5, 5), 5, 5);
+    const QPoint c = window(5, 5);
+    EXPECT_EQ(pictureAt(c + QPoint(-97, -97)), kRed);
+    EXPECT_EQ(pictureAt(c + QPoint(96, 96)), kWhite);
+    EXPECT_NE(pictureAt(c + QPoint(-98, -97)), kRed);
+
+    // A file that is no picture: the reader's message, nothing changes.
+    const QString before = cell(5, 1);
+    QFile bad(root.path("bad.bmp"));
+    ASSERT_TRUE(bad.open(QIODevice::WriteOnly));
+    bad.write("not a picture");
+    bad.close();
+    ui.openAnswers.push_back(root.path("bad.bmp"));
+    click("BitBtn10");
+    ASSERT_EQ(ui.messages.size(), 1u);
+    EXPECT_TRUE(ui.messages[0].text.startsWith("Cannot read picture ")) << ui.messages[0].text.toStdString();
+    EXPECT_EQ(cell(5, 1), before);
+    EXPECT_EQ(image(1)->pixel(5, 5), kRed);
+}
+
+TEST_F(BitmapPanelTest, DeleteMovesTheLaterObjectsUpAndActsOnlyOnACountedObject) {
+    const QRgb colours[] = {kRed, qRgb(0, 255, 0), qRgb(0, 0, 255)};
+    for (int n = 1; n <= 3; ++n)
+        pasteAndPlace(n, solid(10, 10, colours[n - 1]), n, n);
+    ASSERT_EQ(count(), 3);
+
+    // The empty row of a new object: nothing to delete.
+    choose(4);
+    click("BitBtn11");
+    EXPECT_EQ(count(), 3);
+    ASSERT_NE(image(3), nullptr);
+    EXPECT_EQ(image(3)->pixel(0, 0), colours[2]);
+
+    choose(2);
+    click("BitBtn11");
+    EXPECT_EQ(count(), 2);
+    EXPECT_EQ(cell(1, 2), "3") << "the number cell is not renumbered";
+    EXPECT_EQ(cell(2, 2), "3");
+    EXPECT_EQ(image(2)->pixel(0, 0), colours[2]);
+    EXPECT_EQ(image(1)->pixel(0, 0), colours[0]);
+    EXPECT_EQ(panel->currentObject(), 1);
+    EXPECT_EQ(child<QSpinBox>("SpinEdit17")->maximum(), 3);
+    EXPECT_EQ(w->document().table(PictureTable::Bitmaps).rowCount(), 4);
+
+    choose(1);
+    click("BitBtn11");
+    choose(1);
+    click("BitBtn11");
+    EXPECT_EQ(count(), 0);
+    EXPECT_EQ(image(1), nullptr);
+    EXPECT_FALSE(child<QGroupBox>("GroupBox16")->isEnabled());
+    EXPECT_EQ(panel->thumbnail().pixel(5, 5), qRgb(0, 0, 0));
+}
+
+TEST_F(BitmapPanelTest, ColourEffectsStoreTheNewImage) {
+    pasteAndPlace(1, solid(50, 50, qRgb(31, 20, 10)));
+    click("BitBtn21"); // "Monitor Gray"
+    EXPECT_EQ(image(1)->pixel(3, 3), qRgb(20, 20, 20));
+    EXPECT_EQ(cell(15, 1), QString::number(gdi::fromRgb(qRgb(20, 20, 20))));
+
+    // A right-button drag marks a rectangle and the release picks the
+    // colour under it; "Rectangle" then "Color" fills the marked part.
+    const QPoint c = window(5, 5);
+    panel->rightPress(c + QPoint(-10, -10));
+    panel->rightDrag(c + QPoint(5, 0));
+    panel->rightDrag(c + QPoint(10, 20));
+    panel->rightRelease(pictureAt(c));
+    EXPECT_EQ(panel->bitmapColour(), qRgb(20, 20, 20));
+    click("BitBtn23");
+    ui.colorAnswers.push_back(gdi::fromRgb(qRgb(0, 0, 255)));
+    click("BitBtn19");
+    // The stored image is placed at its own size about the centre: image
+    // pixel (388, 388) lies under the centre.
+    const QImage& filled = *image(1);
+    EXPECT_EQ(filled.pixel(388 - 10, 388 - 10), qRgb(0, 0, 255));
+    EXPECT_EQ(filled.pixel(388 + 9, 388 + 19), qRgb(0, 0, 255));
+    EXPECT_EQ(filled.pixel(388 + 10, 388), qRgb(20, 20, 20));
+    EXPECT_EQ(filled.pixel(388 - 11, 388), qRgb(20, 20, 20));
+
+    // "Color" without a pending fill replaces the picked colour.
+    ui.colorAnswers.push_back(gdi::fromRgb(kRed));
+    click("BitBtn19");
+    EXPECT_EQ(image(1)->pixel(3, 3), kRed);
+    EXPECT_EQ(image(1)->pixel(388, 388), qRgb(0, 0, 255));
+    EXPECT_EQ(panel->swatchColour(), kRed);
+
+    // Printer Gray from the scripted random source: grey 85 of (255, 0, 0)
+    // gives c = 0 + 255^2 * 12 div 100 = 7803 >= 0.5 * 85^2: black.
+    ui.randomValue = 0.5;
+    click("BitBtn15");
+    EXPECT_EQ(image(1)->pixel(3, 3), qRgb(0, 0, 0));
+    EXPECT_EQ(cell(15, 1), "0");
+    EXPECT_EQ(cell(7, 1), "Nepruhled");
+
+    click("BitBtn17"); // "Mirror"
+    EXPECT_EQ(image(1)->pixel(0, 0), qRgb(0, 0, 0));
+
+    // "Transparent" takes the swatch colour.
+    click("BitBtn22");
+    EXPECT_EQ(cell(15, 1), QString::number(gdi::fromRgb(kRed)));
+    EXPECT_EQ(cell(7, 1), "Pruhled");
+    EXPECT_TRUE(child<QCheckBox>("CheckBox4")->isChecked());
+}
+
+TEST_F(BitmapPanelTest, ScrapCopyKeepsOnlyTheMarkedRectangle) {
+    pasteAndPlace(1, solid(50, 50, kRed));
+    const QPoint c = window(5, 5);
+    panel->rightPress(c + QPoint(20, 20)); // dragged up and left
+    panel->rightDrag(c);
+    click("BitBtn16");
+    EXPECT_EQ(image(1)->pixel(388 + 5, 388 + 5), kRed);
+    EXPECT_EQ(image(1)->pixel(388 - 1, 388), kWhite);
+    EXPECT_EQ(image(1)->pixel(388 + 20, 388), kWhite);
+    EXPECT_FALSE(panel->regionMarked());
+}
+
+TEST_F(BitmapPanelTest, SelectingFillsTheFieldsAndTurnsExcludeEachOther) {
+    pasteAndPlace(1, solid(10, 10, kRed));
+    pasteAndPlace(2, solid(10, 10, kRed), 3, 3);
+    // Object 1 as a file might hold it: a skew and a rotation at once.
+    PictureDocument& d = w->document();
+    d.edit(PictureTable::Bitmaps).setCell(10, 1, "20");
+    d.edit(PictureTable::Bitmaps).setCell(12, 1, "30");
+    d.edit(PictureTable::Bitmaps).setCell(4, 1, "Dolni");
+    choose(1);
+    EXPECT_EQ(child<QSpinBox>("SpinEdit29")->value(), 20);
+    EXPECT_EQ(child<QSpinBox>("SpinEdit23")->value(), 30);
+    EXPECT_TRUE(child<QRadioButton>("RadioButton8")->isChecked());
+    EXPECT_EQ(cell(10, 1), "20") << "filling the fields changes nothing";
+    EXPECT_EQ(cell(12, 1), "30");
+    EXPECT_EQ(cell(4, 1), "Dolni");
+
+    child<QSpinBox>("SpinEdit28")->setValue(-40);
+    EXPECT_EQ(cell(11, 1), "-40");
+    EXPECT_EQ(cell(10, 1), "0");
+    EXPECT_EQ(cell(12, 1), "0");
+    EXPECT_EQ(child<QSpinBox>("SpinEdit23")->value(), 0);
+
+    child<QSpinBox>("SpinEdit24")->setValue(200);
+    EXPECT_EQ(cell(13, 1), "200");
+    child<QSpinBox>("SpinEdit18")->setValue(250);
+    EXPECT_EQ(cell(8, 1), "250");
+
+    // A number past the objects gets a new row.
+    choose(3);
+    EXPECT_EQ(cell(4, 3), "Horni");
+    EXPECT_EQ(cell(8, 3), "100");
+    EXPECT_EQ(cell(13, 3), "128");
+    EXPECT_EQ(cell(1, 3), "");
+    EXPECT_EQ(child<QSpinBox>("SpinEdit28")->value(), 0);
+}
+
+TEST_F(BitmapPanelTest, SaveTakesTheTypeFromTheNameOrTheChosenFilter) {
+    pasteAndPlace(1, solid(10, 10, kRed));
+    struct Case {
+        QString answer;
+        int pick; // the file type chosen in the dialog, -1 none
+        QString written;
+        QByteArray format;
+    };
+    const Case cases[] = {
+        {"a.bmp", -1, "a.bmp", "bmp"}, {"b.JPG", -1, "b.JPG", "jpeg"},   {"c", 1, "c.jpg", "jpeg"},
+        {"d", -1, "d.bmp", "bmp"},     {"e.txt", 0, "e.txt.bmp", "bmp"},
+    };
+    for (const Case& c : cases) {
+        if (c.pick >= 0) ui.typePicks.push_back(c.pick);
+        ui.saveAnswers.push_back(root.path(c.answer));
+        click("BitBtn13");
+        EXPECT_EQ(QImageReader(root.path(c.written)).format(), c.format) << c.written.toStdString();
+    }
+    EXPECT_EQ(ui.saveRequests.back().title, "Save of picture");
+    // Choosing a type puts its extension in place of the name's from the first ".".
+    ui.saveRequests.clear();
+    ui.typeChanges.clear();
+    ui.typePicks = {1, 0};
+    ui.saveAnswers.push_back("");
+    ui.openAnswers.push_back(root.path("x.y.gif"));
+    QImage(8, 8, QImage::Format_RGB32).save(root.path("x.y.gif"));
+    click("BitBtn10"); // remembers the file
+    click("BitBtn13");
+    ASSERT_EQ(ui.typeChanges.size(), 2u);
+    EXPECT_EQ(ui.typeChanges[0].fileName, "x.jpg");
+    EXPECT_EQ(ui.typeChanges[1].fileName, "x.bmp");
+}
+
+} // namespace
+} // namespace tabulo::presentation
