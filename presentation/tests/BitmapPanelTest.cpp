@@ -1,10 +1,14 @@
 // The bitmap panels of the picture editor, driven through the scripted
 // UiServices on a 1080-pixel screen (the picture 777 pixels square, its axis
 // frame from pixel 93 to 684 both ways, the axes 0 to 10): paste, open,
-// placing and moving, the effects through their buttons, selecting,
-// deleting and saving objects.
+// placing and moving with synthetic mouse events, the effects through their
+// buttons, selecting, deleting and saving objects.
 #include "presentation/ui/BitmapPanel.h"
+#include "presentation/core/MouseMapping.h"
 #include "presentation/core/PictureFile.h"
+#include "presentation/tests/MouseEvents.h"
+#include "presentation/ui/MouseEditing.h"
+#include "presentation/ui/PictureCanvas.h"
 #include "presentation/ui/TNPres.h"
 
 #include "shared/core/HandoffChannel.h"
@@ -26,8 +30,9 @@
 namespace tabulo::presentation {
 namespace {
 
-using testing::ScriptedUiServices;
-using testing::TempRoot;
+using tabulo::testing::ScriptedUiServices;
+using tabulo::testing::TempRoot;
+using namespace presentation::testing;
 
 const QRgb kRed = qRgb(255, 0, 0);
 const QRgb kWhite = qRgb(255, 255, 255);
@@ -83,7 +88,12 @@ struct BitmapPanelTest : ::testing::Test {
         choose(n);
         ui.clipboardImage = picture;
         click("BitBtn9");
-        panel->leftPress(window(x, y), x, y);
+        press(*w, window(x, y));
+        release(*w, window(x, y));
+    }
+    QString axisText(QPoint windowPixel, bool x) const {
+        const QPointF a = w->mouse().mapping().toAxis(windowPixel);
+        return coordinateText(x ? a.x() : a.y());
     }
 };
 
@@ -106,9 +116,10 @@ TEST_F(BitmapPanelTest, PasteKeepsThePicturesPixelSizeAndCountsOncePlaced) {
     EXPECT_EQ(count(), 0) << "a pasted object counts when it is placed";
     EXPECT_EQ(panel->thumbnail().pixel(5, 5), kRed);
 
-    panel->leftPress(window(5, 5), 5, 5);
+    press(*w, window(5, 5));
+    release(*w, window(5, 5));
     EXPECT_EQ(count(), 1);
-    EXPECT_EQ(cell(2, 1), "5");
+    EXPECT_EQ(cell(2, 1), axisText(window(5, 5), true));
     EXPECT_EQ(cell(4, 1), "Horni");
     EXPECT_TRUE(child<QGroupBox>("GroupBox14")->isEnabled());
     // Drawn 200 x 100 pixels about its centre.
@@ -119,11 +130,26 @@ TEST_F(BitmapPanelTest, PasteKeepsThePicturesPixelSizeAndCountsOncePlaced) {
     EXPECT_NE(pictureAt(c + QPoint(100, 0)), kRed);
     EXPECT_NE(pictureAt(c + QPoint(0, 50)), kRed);
 
-    // A drag moves it to the previous pointer position.
-    panel->leftDrag(window(7, 2), 6, 3);
-    EXPECT_EQ(cell(2, 1), "6");
-    EXPECT_EQ(cell(3, 1), "3");
+    // A drag moves it to the previous pointer position; leaving the picture
+    // ends the drag.
+    press(*w, c);
+    moveTo(*w, window(6, 3));
+    moveTo(*w, window(7, 2));
+    EXPECT_EQ(cell(2, 1), axisText(window(6, 3), true));
+    EXPECT_EQ(cell(3, 1), axisText(window(6, 3), false));
     EXPECT_EQ(pictureAt(window(6, 3)), kRed);
+    moveTo(*w, QPoint(-5, 300));
+    moveTo(*w, window(1, 1));
+    moveTo(*w, window(2, 1));
+    release(*w, window(2, 1));
+    EXPECT_EQ(cell(2, 1), axisText(window(6, 3), true));
+}
+
+TEST_F(BitmapPanelTest, TheMouseLeavesObjectsAloneUntilAnImageIsReady) {
+    press(*w, window(5, 5));
+    release(*w, window(5, 5));
+    EXPECT_EQ(cell(2, 1), "");
+    EXPECT_EQ(count(), 0);
 }
 
 TEST_F(BitmapPanelTest, PasteMessagesChangeNothing) {
@@ -174,7 +200,8 @@ TEST_F(BitmapPanelTest, OpenPadsToASquareAndStartsAQuarterOfThePictureSide) {
     EXPECT_EQ(count(), 1);
 
     // 777 / 4 = 194.25: drawn 194 pixels square, the top half red.
-    panel->leftPress(window(5, 5), 5, 5);
+    press(*w, window(5, 5));
+    release(*w, window(5, 5));
     const QPoint c = window(5, 5);
     EXPECT_EQ(pictureAt(c + QPoint(-97, -97)), kRed);
     EXPECT_EQ(pictureAt(c + QPoint(96, 96)), kWhite);
@@ -211,7 +238,7 @@ TEST_F(BitmapPanelTest, DeleteMovesTheLaterObjectsUpAndActsOnlyOnACountedObject)
     click("BitBtn11");
     EXPECT_EQ(count(), 2);
     EXPECT_EQ(cell(1, 2), "3") << "the number cell is not renumbered";
-    EXPECT_EQ(cell(2, 2), "3");
+    EXPECT_EQ(cell(2, 2), axisText(window(3, 3), true));
     EXPECT_EQ(image(2)->pixel(0, 0), colours[2]);
     EXPECT_EQ(image(1)->pixel(0, 0), colours[0]);
     EXPECT_EQ(panel->currentObject(), 1);
@@ -237,10 +264,7 @@ TEST_F(BitmapPanelTest, ColourEffectsStoreTheNewImage) {
     // A right-button drag marks a rectangle and the release picks the
     // colour under it; "Rectangle" then "Color" fills the marked part.
     const QPoint c = window(5, 5);
-    panel->rightPress(c + QPoint(-10, -10));
-    panel->rightDrag(c + QPoint(5, 0));
-    panel->rightDrag(c + QPoint(10, 20));
-    panel->rightRelease(pictureAt(c));
+    drag(*w, c + QPoint(-10, -10), {c + QPoint(5, 0), c + QPoint(10, 20)}, Qt::RightButton);
     EXPECT_EQ(panel->bitmapColour(), qRgb(20, 20, 20));
     click("BitBtn23");
     ui.colorAnswers.push_back(gdi::fromRgb(qRgb(0, 0, 255)));
@@ -281,13 +305,16 @@ TEST_F(BitmapPanelTest, ColourEffectsStoreTheNewImage) {
 TEST_F(BitmapPanelTest, ScrapCopyKeepsOnlyTheMarkedRectangle) {
     pasteAndPlace(1, solid(50, 50, kRed));
     const QPoint c = window(5, 5);
-    panel->rightPress(c + QPoint(20, 20)); // dragged up and left
-    panel->rightDrag(c);
+    drag(*w, c + QPoint(20, 20), {c}, Qt::RightButton); // dragged up and left
+    ASSERT_TRUE(w->canvas()->overlays().markedRect);
+    EXPECT_TRUE(w->canvas()->overlays().markedRect->contains(c + QPoint(10, 10)));
+    EXPECT_TRUE(w->mouse().state().regionMarked);
     click("BitBtn16");
     EXPECT_EQ(image(1)->pixel(388 + 5, 388 + 5), kRed);
     EXPECT_EQ(image(1)->pixel(388 - 1, 388), kWhite);
     EXPECT_EQ(image(1)->pixel(388 + 20, 388), kWhite);
-    EXPECT_FALSE(panel->regionMarked());
+    EXPECT_FALSE(w->mouse().state().regionMarked);
+    EXPECT_FALSE(w->canvas()->overlays().markedRect);
 }
 
 TEST_F(BitmapPanelTest, SelectingFillsTheFieldsAndTurnsExcludeEachOther) {

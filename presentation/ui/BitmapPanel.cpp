@@ -1,7 +1,10 @@
 #include "presentation/ui/BitmapPanel.h"
 
+#include "presentation/core/MouseMapping.h"
 #include "presentation/core/PictureFile.h"
 #include "presentation/render/BitmapEffects.h"
+#include "presentation/ui/BitmapMouseBranch.h"
+#include "presentation/ui/MouseEditing.h"
 #include "presentation/ui/TNPres.h"
 #include "presentation/ui/WindowParts.h"
 #include "shared/core/HandoffChannel.h"
@@ -76,7 +79,8 @@ QStringList pictureFilters() {
 
 } // namespace
 
-BitmapPanel::BitmapPanel(TNPres& editor, QWidget* parent) : QWidget(parent), m_editor(editor) {
+BitmapPanel::BitmapPanel(TNPres& editor, QWidget* parent)
+    : QWidget(parent), m_editor(editor), m_mouseBranch(std::make_unique<BitmapMouseBranch>(*this)) {
     setObjectName(QStringLiteral("BitmapPanel"));
     setHelpContext(this, 14100);
     auto* layout = new QVBoxLayout(this);
@@ -92,6 +96,12 @@ BitmapPanel::BitmapPanel(TNPres& editor, QWidget* parent) : QWidget(parent), m_e
     m_thumb->setPixmap(QPixmap::fromImage(m_thumbnail));
     showColour(m_swatchColour);
     setBoxesEnabled(false);
+}
+
+BitmapPanel::~BitmapPanel() = default;
+
+MouseBranch* BitmapPanel::mouseBranch() const {
+    return m_mouseBranch.get();
 }
 
 QGroupBox* BitmapPanel::buildPictures() {
@@ -349,13 +359,20 @@ std::optional<QPoint> BitmapPanel::storedImageTopLeft(int row) const {
     return QPoint(*px - half, *py - half);
 }
 
+std::optional<QRect> BitmapPanel::markedPart(int row, QSize imageSize) const {
+    const MouseState& s = m_editor.mouse().state();
+    const auto topLeft = storedImageTopLeft(row);
+    if (!s.regionMarked || s.anchor == s.lastPos || !topLeft) return std::nullopt;
+    const QPoint corner = m_editor.m_pictRect.topLeft();
+    return markedRectOnImage(s.anchor - corner, s.lastPos - corner, *topLeft, imageSize);
+}
+
 // --- the switch, reset and reading -----------------------------------------------
 
 void BitmapPanel::reset() {
     ScopedFlag filling(m_filling);
     m_pictureFile.clear();
     m_pendingFill = false;
-    m_regionMarked = false;
     {
         const QSignalBlocker b(m_number);
         m_number->setMaximum(1);
@@ -537,13 +554,8 @@ void BitmapPanel::colour() {
     QImage image = *currentImage();
     if (m_pendingFill) {
         m_pendingFill = false;
-        const auto topLeft = storedImageTopLeft(currentObject());
-        if (m_regionMarked && m_anchor != m_lastPos && topLeft) {
-            const QPoint corner = m_editor.m_pictRect.topLeft();
-            fillImageRect(image,
-                          markedRectOnImage(m_anchor - corner, m_lastPos - corner, *topLeft, image.size()),
-                          m_swatchColour);
-        }
+        if (const auto part = markedPart(currentObject(), image.size()))
+            fillImageRect(image, *part, m_swatchColour);
         const QSignalBlocker b(m_mask);
         m_mask->setChecked(false);
         m_editor.m_mask = false;
@@ -575,25 +587,27 @@ void BitmapPanel::scrapCopy() {
     if (!imageOperationsAllowed()) return;
     TNPres::UserAction action(m_editor);
     const int n = currentObject();
-    const auto topLeft = storedImageTopLeft(n);
     const QImage image = *currentImage();
-    if (m_mask->isChecked() && topLeft) {
-        // The picture as it is drawn without the objects on top, which the
-        // image then cuts out of.
-        QImage picture;
-        RenderSettings s{m_editor.m_pictSide, m_editor.m_editorSide, m_editor.m_drawAxis, true, std::nullopt};
-        s.upperBitmaps = false;
-        m_editor.m_renderer.render(m_editor.m_doc, m_editor.m_images, s, picture);
-        const TextTable& t = m_editor.m_doc.table(PictureTable::Bitmaps);
-        std::optional<QRgb> key;
-        if (t.cell(7, n) == kTransparent)
-            if (const auto c = parseInteger(t.cell(15, n))) key = gdi::toRgb(static_cast<TColor>(*c));
-        m_editor.m_images.set(n, maskedByPicture(image, picture, *topLeft, key));
-    } else if (!m_mask->isChecked() && m_regionMarked && m_anchor != m_lastPos && topLeft) {
-        const QPoint corner = m_editor.m_pictRect.topLeft();
-        m_editor.m_images.set(n, keepOnlyRect(image, markedRectOnImage(m_anchor - corner, m_lastPos - corner,
-                                                                       *topLeft, image.size())));
-        m_regionMarked = false;
+    const auto topLeft = storedImageTopLeft(n);
+    if (m_mask->isChecked()) {
+        if (topLeft) {
+            // The picture as it is drawn without the objects on top, which
+            // the image then cuts out of.
+            QImage picture;
+            RenderSettings s{m_editor.m_pictSide, m_editor.m_editorSide, m_editor.m_drawAxis, true,
+                             std::nullopt};
+            s.upperBitmaps = false;
+            m_editor.m_renderer.render(m_editor.m_doc, m_editor.m_images, s, picture);
+            const TextTable& t = m_editor.m_doc.table(PictureTable::Bitmaps);
+            std::optional<QRgb> key;
+            if (t.cell(7, n) == kTransparent)
+                if (const auto c = parseInteger(t.cell(15, n))) key = gdi::toRgb(static_cast<TColor>(*c));
+            m_editor.m_images.set(n, maskedByPicture(image, picture, *topLeft, key));
+        }
+    } else if (const auto part = markedPart(n, image.size())) {
+        m_editor.m_images.set(n, keepOnlyRect(image, *part));
+        m_editor.mouse().state().regionMarked = false;
+        m_editor.mouse().hideMarkedRect();
     }
     {
         const QSignalBlocker b(m_mask);
@@ -771,53 +785,41 @@ void BitmapPanel::deleteObject() {
 
 // --- mouse editing ------------------------------------------------------------------
 
-void BitmapPanel::leftPress(QPoint at, double x, double y) {
-    if (!m_editor.m_bitmapReady) return;
-    TNPres::UserAction action(m_editor);
+bool BitmapPanel::objectsMovable() const {
+    return m_editor.m_bitmapReady;
+}
+
+void BitmapPanel::placeCurrentObject(QPointF axis) {
     const int n = currentObject();
     TextTable& t = table();
-    if (t.cell(2, n).isEmpty() || t.cell(3, n).isEmpty()) {
-        if (t.rowCount() < n + 2) t.setRowCount(n + 2);
-        t.setCell(0, n, QString::number(n));
-        t.setCell(1, n, QString::number(n));
-        t.setCell(2, n, FloatToStrF(x, FloatFormat::General, 8, 0));
-        t.setCell(3, n, FloatToStrF(y, FloatFormat::General, 8, 0));
-        t.setCell(4, n, m_onBottom->isChecked() ? kLayerBottom : kLayerTop);
-        t.setCell(7, n, transparencyCell());
-        PictureHeader& h = m_editor.m_doc.header;
-        h.bitmapCount = countPlaced();
-        {
-            const QSignalBlocker b(m_number);
-            m_number->setMaximum(std::clamp(h.bitmapCount + 1, 1, kMaxObjects));
-        }
-        if (h.bitmapCount > 0) setBoxesEnabled(true);
+    if (!t.cell(2, n).isEmpty() && !t.cell(3, n).isEmpty()) return;
+    if (t.rowCount() < n + 2) t.setRowCount(n + 2);
+    t.setCell(0, n, QString::number(n));
+    t.setCell(1, n, QString::number(n));
+    t.setCell(2, n, coordinateText(axis.x()));
+    t.setCell(3, n, coordinateText(axis.y()));
+    t.setCell(4, n, m_onBottom->isChecked() ? kLayerBottom : kLayerTop);
+    t.setCell(7, n, transparencyCell());
+    PictureHeader& h = m_editor.m_doc.header;
+    h.bitmapCount = countPlaced();
+    {
+        const QSignalBlocker b(m_number);
+        m_number->setMaximum(std::clamp(h.bitmapCount + 1, 1, kMaxObjects));
     }
-    m_lastPos = at;
-    redrawShown();
+    if (h.bitmapCount > 0) setBoxesEnabled(true);
 }
 
-void BitmapPanel::leftDrag(QPoint at, double previousX, double previousY) {
-    if (!m_editor.m_bitmapReady) return;
-    TNPres::UserAction action(m_editor);
+void BitmapPanel::moveCurrentObject(QPointF axis) {
     const int n = currentObject();
-    table().setCell(2, n, FloatToStrF(previousX, FloatFormat::General, 8, 0));
-    table().setCell(3, n, FloatToStrF(previousY, FloatFormat::General, 8, 0));
-    m_lastPos = at;
-    redrawShown();
+    table().setCell(2, n, coordinateText(axis.x()));
+    table().setCell(3, n, coordinateText(axis.y()));
 }
 
-void BitmapPanel::rightPress(QPoint at) {
-    m_regionMarked = true;
-    m_transparent->setChecked(false);
-    m_anchor = m_lastPos = at;
+void BitmapPanel::untickTransparent() {
+    m_transparent->setChecked(false); // its handler sets cell 7 and redraws
 }
 
-void BitmapPanel::rightDrag(QPoint at) {
-    m_lastPos = at;
-}
-
-void BitmapPanel::rightRelease(QRgb colour) {
-    m_transparent->setChecked(false);
+void BitmapPanel::pickColour(QRgb colour) {
     m_bitmapColour = qRgb(qRed(colour), qGreen(colour), qBlue(colour));
     showColour(m_bitmapColour);
 }

@@ -12,9 +12,11 @@
 
 #include <QImage>
 #include <QPoint>
+#include <QPointF>
 #include <QRgb>
 #include <QString>
 #include <QWidget>
+#include <memory>
 #include <optional>
 
 class QCheckBox;
@@ -30,12 +32,15 @@ class TextTable;
 
 namespace tabulo::presentation {
 
+class BitmapMouseBranch;
+class MouseBranch;
 class TNPres;
 
 class BitmapPanel : public QWidget {
     Q_OBJECT
 public:
     BitmapPanel(TNPres& editor, QWidget* parent);
+    ~BitmapPanel() override;
 
     // The "BitMaps" switch: object 1 selected, its thumbnail drawn.
     void showPanel();
@@ -49,21 +54,16 @@ public:
     QRgb swatchColour() const { return m_swatchColour; }
     const QString& rememberedFile() const { return m_pictureFile; }
 
-    // The marked rectangle, window pixels.
-    bool regionMarked() const { return m_regionMarked; }
-    QPoint anchor() const { return m_anchor; }
-    QPoint lastPos() const { return m_lastPos; }
-
-    // Mouse editing in the "BitMaps" switch. Positions in window pixels,
-    // (x, y) the axis position of `at`.
-    void leftPress(QPoint at, double x, double y);
-    // A drag with the left button: the object moves to `previousX`,
-    // `previousY` (the axis position of the previous pointer position).
-    void leftDrag(QPoint at, double previousX, double previousY);
-    void rightPress(QPoint at);
-    void rightDrag(QPoint at);
-    // The release of the right button over `colour` of the rendered picture.
-    void rightRelease(QRgb colour);
+    // Mouse editing in the "BitMaps" switch (its part: mouseBranch()).
+    MouseBranch* mouseBranch() const;
+    // The mouse places and moves objects once an image is ready.
+    bool objectsMovable() const;
+    // Places the current object at an axis position when it has none yet.
+    void placeCurrentObject(QPointF axis);
+    void moveCurrentObject(QPointF axis);
+    void untickTransparent();
+    // The current bitmap colour, picked from the picture.
+    void pickColour(QRgb colour);
     // Redraws the thumbnail of the current object.
     void showObjectThumb();
     // The thumbnail's picture (black when the object has no image).
@@ -92,6 +92,8 @@ private:
     // Where stored image `row` lies on the picture (picture pixels), when
     // its row has a position.
     std::optional<QPoint> storedImageTopLeft(int row) const;
+    // The part of the image under the marked rectangle, when one is marked.
+    std::optional<QRect> markedPart(int row, QSize imageSize) const;
 
     // Handlers.
     void objectChosen();
@@ -128,8 +130,7 @@ private:
     QRgb m_bitmapColour = qRgb(0, 0, 0);
     QRgb m_swatchColour = qRgb(0, 0, 0);
     bool m_pendingFill = false;
-    bool m_regionMarked = false;
-    QPoint m_anchor, m_lastPos;
+    std::unique_ptr<BitmapMouseBranch> m_mouseBranch;
     QString m_pictureFile;
     QString m_saveFolder;
     QImage m_thumbnail;

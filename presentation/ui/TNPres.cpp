@@ -156,6 +156,7 @@ void TNPres::buildWindow() {
     m_mouse->setBranch(EditorPanel::Points, m_pointsMouse.get());
     m_linesMouse = std::make_unique<LinesMouseBranch>(*m_linesPanel);
     m_mouse->setBranch(EditorPanel::Lines, m_linesMouse.get());
+    m_mouse->setBranch(EditorPanel::BitMaps, m_bitmapPanel->mouseBranch());
     connect(m_canvas, &PictureCanvas::mousePressed, this,
             [this](Qt::MouseButton b, QPoint at) { FormMouseDown(b, at); });
     connect(m_canvas, &PictureCanvas::mouseMoved, this, [this](QPoint at) { FormMouseMove(at); });
