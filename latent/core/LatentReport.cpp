@@ -47,7 +47,9 @@ QString f50(int count) {
 std::string valueLineText(const QString& text) {
     LineBuffer line;
     line.value(text);
-    return std::string(line.bytes().substr(0, line.bytes().size() - 2));
+    std::string bytes = line.text();
+    bytes.resize(bytes.size() - 2);
+    return bytes;
 }
 
 double coefficient(const ColumnResult& column, int j) {
@@ -338,8 +340,13 @@ void LatentReport::scoreTable(const ReportPass& pass, const LatentFit& fit, cons
         for (int c = 1; c <= cols; ++c) {
             if (!pass.inBlock(c)) continue;
             plot.lines << pass.texts.columnName(c);
-            for (int i = 1; i <= n; ++i)
-                plot.lines.value(pass.texts.cell(c, i).trimmed());
+            for (int i = 1; i <= n; ++i) {
+                // The cell as the table stores it, without its blanks.
+                if (const std::optional<std::string_view> bytes = pass.texts.trimmedAsciiCell(c, i))
+                    plot.lines.value(*bytes);
+                else
+                    plot.lines.value(pass.texts.cell(c, i).trimmed());
+            }
         }
         if (biplot) {
             biplot->lines << plotTitle(false) << padLeftTo(num(plotColumns), 10) << padLeftTo(num(n), 10);
@@ -516,16 +523,17 @@ void LatentReport::endSections(const ReportPass& pass, const LatentScores& score
 
 void LatentReport::resultMatrix(LineBuffer& out, const ReportPass& pass, int rows, bool namesAreColumns,
                                 const QString& namedRole,
-                                const std::function<double(int c, int i)>& cell) const {
+                                const std::function<const double*(int c)>& column) const {
     const int cols = pass.texts.columns();
-    out.clear();
-    out.reserve((size_t(cols) * (rows + 1) + rows + 3) * 13); // 11 characters and CR LF a value
     out << plotTitle(false) << padLeftTo(num(cols), 10) << padLeftTo(num(rows), 10);
     for (int c = 1; c <= cols; ++c) {
         const QString& role = pass.source->role(c);
         out << (role == namedRole ? pass.texts.columnName(c) : role);
-        for (int i = 1; i <= rows; ++i)
-            valueOf(out, cell(c, i));
+        if (const double* values = column(c))
+            out.valuesOrBlank(values, rows);
+        else
+            for (int i = 1; i <= rows; ++i)
+                out.blankValue();
     }
     for (int i = 1; i <= rows; ++i)
         out << padRightTo(namesAreColumns ? pass.texts.columnName(i) : pass.texts.objectName(i), 20) +

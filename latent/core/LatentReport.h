@@ -94,13 +94,13 @@ public:
     void endSections(const ReportPass& pass, const LatentScores& scores, int plotColumns);
 
     // A result matrix (reconstruction, residuals, covariances) as a matrix
-    // file of every data column: `cell(c, i)` is the value of data column c
-    // in row i (NaN blank); rows are named by the objects, or by the data
-    // columns when `namesAreColumns`. A column whose role is `namedRole` is
-    // named by its name, any other by its role.
-    // The buffer is emptied first (its memory serves the next file).
+    // file of every data column, appended to `out`: `column(c)` gives the
+    // `rows` values of data column c one after the other (NaN blank), or
+    // nullptr for a column left blank; rows are named by the objects, or by
+    // the data columns when `namesAreColumns`. A column whose role is
+    // `namedRole` is named by its name, any other by its role.
     void resultMatrix(LineBuffer& out, const ReportPass& pass, int rows, bool namesAreColumns,
-                      const QString& namedRole, const std::function<double(int c, int i)>& cell) const;
+                      const QString& namedRole, const std::function<const double*(int c)>& column) const;
 
     // Writes the report and the plot files into `folder`; the messages of
     // the files that could not be written.

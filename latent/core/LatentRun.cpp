@@ -341,30 +341,41 @@ void LatentRun::writeResultMatrices(const ReportPass& pass, int k, QChar tableLe
         at[static_cast<size_t>(r.columns[b])] = static_cast<int>(b);
     const int n = pass.source->objects();
     const int cols = pass.source->columns();
-    auto objectCell = [&at](const Eigen::MatrixXd& m) {
-        return [&at, &m](int c, int i) {
+    auto objectColumn = [&at](const Eigen::MatrixXd& m) {
+        return [&at, &m](int c) -> const double* {
             const int b = at[static_cast<size_t>(c)];
-            return b < 0 ? std::nan("") : m(i - 1, b);
+            return b < 0 ? nullptr : m.col(b).data();
         };
     };
-    const auto covarianceCell = [&at, &covariances](int c, int i) {
-        const int a = at[static_cast<size_t>(i)], b = at[static_cast<size_t>(c)];
-        return a < 0 || b < 0 ? std::nan("") : covariances(a, b);
+    // The covariances by data column (NaN for a column outside the block).
+    Eigen::MatrixXd byDataColumn = Eigen::MatrixXd::Constant(cols, cols, kNaN);
+    for (int c = 1; c <= cols; ++c)
+        for (int i = 1; i <= cols; ++i) {
+            const int a = at[static_cast<size_t>(i)], b = at[static_cast<size_t>(c)];
+            if (a >= 0 && b >= 0) byDataColumn(i - 1, c - 1) = covariances(a, b);
+        }
+    const auto covarianceColumn = [&byDataColumn](int c) -> const double* {
+        return byDataColumn.col(c - 1).data();
     };
     const struct {
         QString stem;
         int rows;
         bool rowsAreColumns;
-        std::function<double(int, int)> cell;
+        std::function<const double*(int)> column;
     } files[] = {
-        {QStringLiteral("RecoSource"), n, false, objectCell(r.reconstruction)},
-        {QStringLiteral("ResidSource"), n, false, objectCell(r.residuals)},
-        {QStringLiteral("CovarResid"), cols, true, covarianceCell},
+        {QStringLiteral("RecoSource"), n, false, objectColumn(r.reconstruction)},
+        {QStringLiteral("ResidSource"), n, false, objectColumn(r.residuals)},
+        {QStringLiteral("CovarResid"), cols, true, covarianceColumn},
     };
     for (const auto& f : files) {
         QString error;
-        m_report.resultMatrix(m_resultFile, pass, f.rows, f.rowsAreColumns, named, f.cell);
-        if (!m_resultFile.writeTo(m_o.resultsPath + f.stem + side + tail, &error)) m_fileErrors << error;
+        const bool written = m_resultFile.writeStreamed(
+            m_o.resultsPath + f.stem + side + tail,
+            [&](LineBuffer& out) {
+                m_report.resultMatrix(out, pass, f.rows, f.rowsAreColumns, named, f.column);
+            },
+            &error);
+        if (!written) m_fileErrors << error;
     }
 }
 

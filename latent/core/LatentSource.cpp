@@ -42,4 +42,20 @@ LatentSource LatentSource::transposed() const {
     return t;
 }
 
+std::optional<std::string_view> SourceTexts::trimmedAsciiCell(int c, int i) const {
+    std::optional<std::string_view> bytes =
+        m_transposed ? m_table->cellLatin1(i, c) : m_table->cellLatin1(c, i);
+    if (!bytes) return std::nullopt;
+    for (const char ch : *bytes)
+        if (static_cast<unsigned char>(ch) >= 0x80) return std::nullopt;
+    // White space as QChar::isSpace sees it in ASCII.
+    const auto space = [](char ch) { return ch == ' ' || (ch >= '\t' && ch <= '\r'); };
+    std::string_view text = *bytes;
+    while (!text.empty() && space(text.front()))
+        text.remove_prefix(1);
+    while (!text.empty() && space(text.back()))
+        text.remove_suffix(1);
+    return text;
+}
+
 } // namespace tabulo::latent

@@ -8,6 +8,8 @@
 
 #include <QString>
 
+#include <optional>
+#include <string_view>
 #include <vector>
 
 namespace tabulo::latent {
@@ -49,9 +51,11 @@ public:
 
     int objects() const { return (m_transposed ? m_table->colCount() : m_table->rowCount()) - 1; }
     int columns() const { return (m_transposed ? m_table->rowCount() : m_table->colCount()) - 1; }
-    QString cell(int c, int i) const {
-        return m_transposed ? m_table->cell(i, c) : m_table->cell(c, i);
-    }
+    QString cell(int c, int i) const { return m_transposed ? m_table->cell(i, c) : m_table->cell(c, i); }
+    // The stored bytes of a cell of ASCII text without its leading and
+    // trailing white space, as trimmed() leaves them; nullopt for any other
+    // cell (take cell() then).
+    std::optional<std::string_view> trimmedAsciiCell(int c, int i) const;
     QString columnName(int c) const { return cell(c, 0); }
     QString objectName(int i) const { return cell(0, i); }
     SourceTexts transposed() const { return SourceTexts(*m_table, !m_transposed); }

@@ -1,14 +1,88 @@
 #include "latent/core/LineBuffer.h"
 
 #include "shared/core/Cp1250Codec.h"
+#include "shared/core/LargeBuffer.h"
 #include "shared/core/NumberText.h"
 #include "shared/core/TextFile.h"
 
 #include <QByteArray>
 
+#include <algorithm>
 #include <cmath>
+#include <cstring>
 
 namespace tabulo::latent {
+
+namespace {
+
+// Chunks start small (most buffers hold a few lines) and grow to this size.
+constexpr size_t kFirstChunk = size_t(16) << 10;
+constexpr size_t kLargestChunk = size_t(8) << 20;
+// A file being streamed is written whenever its one chunk fills.
+constexpr size_t kStreamChunk = size_t(1) << 20;
+// Every value line is written through a window of this many bytes (the
+// line and the 16 bytes a number's text is copied with).
+constexpr size_t kValueRoom = 32;
+
+constexpr char kBlankValue[] = "          #\r\n";
+
+} // namespace
+
+LineBuffer::~LineBuffer() = default;
+
+void LineBuffer::nextChunk(size_t atLeast) {
+    if (!m_chunks.empty() && m_stream) {
+        // Streaming: the full chunk goes to the file and is filled again.
+        Chunk& c = m_chunks[m_current];
+        m_stream->write(c.bytes.get(), static_cast<qsizetype>(c.used));
+        c.used = 0;
+        if (c.capacity >= atLeast) return;
+    }
+    if (!m_chunks.empty() && m_chunks[m_current].used > 0) ++m_current;
+    // An emptied buffer fills its chunks again before it takes new memory.
+    while (m_current < m_chunks.size() && m_chunks[m_current].capacity < atLeast)
+        ++m_current;
+    if (m_current < m_chunks.size()) return;
+    size_t capacity = m_chunks.empty() ? kFirstChunk : std::min(kLargestChunk, 2 * m_chunks.back().capacity);
+    capacity = std::max(capacity, atLeast);
+    Chunk c;
+    c.bytes.reset(new char[capacity]);
+    adviseLargePages(c.bytes.get(), capacity);
+    c.capacity = capacity;
+    m_chunks.push_back(std::move(c));
+    m_current = m_chunks.size() - 1;
+}
+
+void LineBuffer::put(std::string_view bytes) {
+    while (!bytes.empty()) {
+        char* at = room(1);
+        Chunk& c = m_chunks[m_current];
+        const size_t n = std::min(bytes.size(), c.capacity - c.used);
+        std::memcpy(at, bytes.data(), n);
+        advance(n);
+        bytes.remove_prefix(n);
+    }
+}
+
+void LineBuffer::clear() {
+    for (Chunk& c : m_chunks)
+        c.used = 0;
+    m_current = 0;
+}
+
+void LineBuffer::append(const LineBuffer& other) {
+    for (size_t i = 0; i < other.m_chunks.size() && i <= other.m_current; ++i) {
+        const Chunk& c = other.m_chunks[i];
+        put(std::string_view(c.bytes.get(), c.used));
+    }
+}
+
+std::string LineBuffer::text() const {
+    std::string out;
+    for (size_t i = 0; i < m_chunks.size() && i <= m_current; ++i)
+        out.append(m_chunks[i].bytes.get(), m_chunks[i].used);
+    return out;
+}
 
 void LineBuffer::line(const QString& text) {
     const QByteArray bytes = encodeCp1250(text);
@@ -33,22 +107,34 @@ void LineBuffer::value(const QString& text) {
     line(std::string_view(out, 11));
 }
 
+void LineBuffer::value(std::string_view latin1) {
+    bool ascii = latin1.size() <= 10;
+    for (size_t i = 0; ascii && i < latin1.size(); ++i)
+        ascii = static_cast<unsigned char>(latin1[i]) < 0x80;
+    if (!ascii) {
+        value(QString::fromLatin1(latin1.data(), static_cast<qsizetype>(latin1.size())));
+        return;
+    }
+    char* out = room(kValueRoom);
+    std::memcpy(out, kBlankValue, 13);
+    std::memcpy(out + 10 - latin1.size(), latin1.data(), latin1.size());
+    advance(13);
+}
+
 void LineBuffer::valueE(double x) {
-    char text[16];
+    char* out = room(kValueRoom);
+    // The number's text goes into place with its tail; the tail is then
+    // written over by the end of the line.
+    char text[16] = {};
     const int n = ReportE(x, text);
     if (n > 10) {
         value(QString::fromLatin1(text, n));
         return;
     }
-    char out[13] = "          #\r";
-    std::copy(text, text + n, out + 10 - n);
-    out[12] = '\n';
-    m_bytes.append(out, 13);
-}
-
-bool LineBuffer::writeTo(const QString& path, QString* error) const {
-    return writeFileAtomically(
-        path, QByteArray::fromRawData(m_bytes.data(), static_cast<qsizetype>(m_bytes.size())), error);
+    std::memcpy(out, kBlankValue, 16);
+    std::memcpy(out + 10 - n, text, 16);
+    std::memcpy(out + 10, kBlankValue + 10, 3);
+    advance(13);
 }
 
 void LineBuffer::valueOrBlank(double x) {
@@ -56,6 +142,37 @@ void LineBuffer::valueOrBlank(double x) {
         blankValue();
     else
         valueE(x);
+}
+
+void LineBuffer::valuesOrBlank(const double* values, std::ptrdiff_t count, std::ptrdiff_t stride) {
+    for (std::ptrdiff_t i = 0; i < count; ++i)
+        valueOrBlank(values[i * stride]);
+}
+
+bool LineBuffer::writeTo(const QString& path, QString* error) const {
+    AtomicFileWriter file(path);
+    for (size_t i = 0; i < m_chunks.size() && i <= m_current; ++i)
+        file.write(m_chunks[i].bytes.get(), static_cast<qsizetype>(m_chunks[i].used));
+    return file.commit(error);
+}
+
+bool LineBuffer::writeStreamed(const QString& path, const std::function<void(LineBuffer&)>& fill,
+                               QString* error) {
+    AtomicFileWriter file(path);
+    clear();
+    if (m_chunks.empty() || m_chunks[0].capacity < kStreamChunk) {
+        Chunk c;
+        c.bytes.reset(new char[kStreamChunk]);
+        c.capacity = kStreamChunk;
+        m_chunks.insert(m_chunks.begin(), std::move(c));
+    }
+    m_stream = &file;
+    fill(*this);
+    m_stream = nullptr;
+    for (size_t i = 0; i < m_chunks.size() && i <= m_current; ++i)
+        file.write(m_chunks[i].bytes.get(), static_cast<qsizetype>(m_chunks[i].used));
+    clear();
+    return file.commit(error);
 }
 
 } // namespace tabulo::latent

@@ -3,34 +3,57 @@
 // that go to disk (Windows-1250, CR LF after every line), so large plot and
 // result files need no string per line. Numbers are formatted straight into
 // the buffer.
+//
+// The bytes are kept in chunks that are never moved or copied as the text
+// grows (a result file of a large run has tens of megabytes); a buffer that
+// is emptied keeps its chunks for the next file. A large file can also be
+// written while it is made (writeStreamed), through one chunk.
 
 #include <QString>
 #include <QStringList>
 
+#include <cstddef>
+#include <functional>
+#include <memory>
 #include <string>
 #include <string_view>
+#include <vector>
+
+namespace tabulo {
+class AtomicFileWriter;
+}
 
 namespace tabulo::latent {
 
 class LineBuffer {
 public:
+    LineBuffer() = default;
+    ~LineBuffer();
+    LineBuffer(LineBuffer&&) noexcept = default;
+    LineBuffer& operator=(LineBuffer&&) noexcept = default;
+    LineBuffer(const LineBuffer&) = delete;
+    LineBuffer& operator=(const LineBuffer&) = delete;
+
     void line(const QString& text);
     void line(std::string_view ascii) {
-        m_bytes.append(ascii);
-        m_bytes.append("\r\n", 2);
+        put(ascii);
+        put(std::string_view("\r\n", 2));
     }
     // A plot value line: the text right-aligned in 10 characters, then "#"
     // (a longer number re-formatted to fit, other text cut).
     void value(const QString& text);
+    // The same for Latin-1 text (the stored bytes of a table cell).
+    void value(std::string_view latin1);
     // The report E-form of x as a plot value line.
     void valueE(double x);
     void blankValue() { line(std::string_view("          #")); }
     // The report E-form of x, or a blank value line for NaN (nothing there).
     void valueOrBlank(double x);
-    void append(const LineBuffer& other) { m_bytes.append(other.m_bytes); }
-    void reserve(size_t bytes) { m_bytes.reserve(bytes); }
+    // valueOrBlank of `count` numbers, `stride` apart.
+    void valuesOrBlank(const double* values, std::ptrdiff_t count, std::ptrdiff_t stride = 1);
+    void append(const LineBuffer& other);
     // Empties the buffer; its memory stays for the next file.
-    void clear() { m_bytes.clear(); }
+    void clear();
 
     LineBuffer& operator<<(const QString& text) {
         line(text);
@@ -42,13 +65,35 @@ public:
         return *this;
     }
 
-    bool isEmpty() const { return m_bytes.empty(); }
-    std::string_view bytes() const { return m_bytes; }
+    bool isEmpty() const { return m_chunks.empty() || (m_current == 0 && m_chunks[0].used == 0); }
+    // The whole text in one piece (for short texts).
+    std::string text() const;
     // Replaces the file atomically; false and `error` when it cannot.
     bool writeTo(const QString& path, QString* error) const;
+    // Empties the buffer, lets `fill` append a file's text and writes it to
+    // `path` as it grows, replacing the file atomically; false and `error`
+    // when it cannot. The buffer is left empty.
+    bool writeStreamed(const QString& path, const std::function<void(LineBuffer&)>& fill, QString* error);
 
 private:
-    std::string m_bytes;
+    struct Chunk {
+        std::unique_ptr<char[]> bytes;
+        size_t capacity = 0;
+        size_t used = 0;
+    };
+    // Room for at least `n` more bytes at the end of the current chunk.
+    char* room(size_t n) {
+        if (m_chunks.empty() || m_chunks[m_current].capacity - m_chunks[m_current].used < n) nextChunk(n);
+        Chunk& c = m_chunks[m_current];
+        return c.bytes.get() + c.used;
+    }
+    void advance(size_t n) { m_chunks[m_current].used += n; }
+    void put(std::string_view bytes);
+    void nextChunk(size_t atLeast);
+
+    std::vector<Chunk> m_chunks;
+    size_t m_current = 0;                 // the chunk being filled
+    AtomicFileWriter* m_stream = nullptr; // while writeStreamed fills a file
 };
 
 } // namespace tabulo::latent

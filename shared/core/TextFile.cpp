@@ -145,17 +145,31 @@ bool writeTextLines(const QString& path, const QStringList& lines, QString* erro
 }
 
 bool writeFileAtomically(const QString& path, const QByteArray& bytes, QString* error) {
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly)) {
-        if (error) *error = QStringLiteral("Cannot write file: ") + path + QStringLiteral(" (") + file.errorString() + QStringLiteral(")");
-        return false;
-    }
-    if (file.write(bytes) != bytes.size() || !file.commit()) {
-        if (error) *error = QStringLiteral("Cannot write file: ") + path + QStringLiteral(" (") + file.errorString() + QStringLiteral(")");
-        file.cancelWriting();
-        return false;
-    }
-    return true;
+    AtomicFileWriter file(path);
+    file.write(bytes.constData(), bytes.size());
+    return file.commit(error);
+}
+
+AtomicFileWriter::AtomicFileWriter(const QString& path)
+    : m_path(path), m_file(std::make_unique<QSaveFile>(path)) {
+    m_failed = !m_file->open(QIODevice::WriteOnly);
+}
+
+AtomicFileWriter::~AtomicFileWriter() {
+    if (m_file->isOpen()) m_file->cancelWriting();
+}
+
+void AtomicFileWriter::write(const char* data, qsizetype size) {
+    if (!m_failed && size > 0) m_failed = m_file->write(data, size) != size;
+}
+
+bool AtomicFileWriter::commit(QString* error) {
+    if (!m_failed && m_file->commit()) return true;
+    if (error)
+        *error = QStringLiteral("Cannot write file: ") + m_path + QStringLiteral(" (") + m_file->errorString() +
+                 QStringLiteral(")");
+    m_file->cancelWriting();
+    return false;
 }
 
 } // namespace tabulo

@@ -10,6 +10,10 @@
 #include <QString>
 #include <QStringList>
 
+#include <memory>
+
+class QSaveFile;
+
 namespace tabulo {
 
 // Splits decoded text into lines; a final line end does not add an empty line.
@@ -44,5 +48,26 @@ void appendPaddedRight(QByteArray& bytes, QAnyStringView text, int width);
 // Writes the bytes to `path` atomically (through QSaveFile). Returns false and
 // an error message on failure; the old file then stays as it was.
 bool writeFileAtomically(const QString& path, const QByteArray& bytes, QString* error = nullptr);
+
+// A file written piece by piece (a large file need not be held whole) and
+// replaced atomically by commit(); the old file stays as it was when any
+// step fails or the writer is dropped without commit().
+class AtomicFileWriter {
+public:
+    explicit AtomicFileWriter(const QString& path);
+    ~AtomicFileWriter();
+    AtomicFileWriter(const AtomicFileWriter&) = delete;
+    AtomicFileWriter& operator=(const AtomicFileWriter&) = delete;
+
+    // Appends the bytes; after a failure the rest is dropped and commit() fails.
+    void write(const char* data, qsizetype size);
+    // False and the message of writeFileAtomically when the file could not be written.
+    bool commit(QString* error = nullptr);
+
+private:
+    QString m_path;
+    std::unique_ptr<QSaveFile> m_file;
+    bool m_failed = false;
+};
 
 } // namespace tabulo
