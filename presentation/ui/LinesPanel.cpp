@@ -1,12 +1,16 @@
 #include "presentation/ui/LinesPanel.h"
 
+#include "presentation/core/FunctionLineCalc.h"
 #include "presentation/core/LineTableEdits.h"
 #include "presentation/ui/CodeButtons.h"
 #include "presentation/ui/PictureGrid.h"
 #include "presentation/ui/TNPres.h"
 #include "presentation/ui/WindowParts.h"
+#include "shared/core/NumberText.h"
 #include "shared/core/TextHelpers.h"
 #include "shared/core/UiServices.h"
+#include "shared/ui/BackgroundRun.h"
+#include "shared/userfn/UserFunctionCompiler.h"
 
 #include <QGridLayout>
 #include <QGroupBox>
@@ -511,7 +515,47 @@ void LinesPanel::rangeEdited(int col) {
     f.setCell(col, r, (col == 12 ? m_xBegin : m_xEnd)->text());
 }
 
-void LinesPanel::calculateFunction() {}
+void LinesPanel::calculateFunction() {
+    PictureDocument& doc = m_editor.document();
+    const int n = m_function->value();
+    const QStringList memo = memoLines();
+    QString problem;
+    const std::optional<FunctionRange> range =
+        checkFunctionInput(memo, m_xBegin->text(), m_xEnd->text(), &problem);
+    if (!range) {
+        showError(problem);
+        return;
+    }
+    if (range->swapped) {
+        const QSignalBlocker b1(m_xBegin), b2(m_xEnd);
+        m_xBegin->setText(FloatToStr(range->x0));
+        m_xEnd->setText(FloatToStr(range->x1));
+    }
+    const FunctionLineCells cells{
+        m_name->text(),
+        m_styles->pressedCode() > 0 ? QString::number(m_styles->pressedCode()) : QString(),
+        m_colours->pressedCode() > 0 ? QString::number(m_colours->pressedCode()) : QString(),
+        m_pen->text().left(1),
+        m_xBegin->text(),
+        m_xEnd->text()};
+    const QString compileDir = userfn::compileFolder(m_editor.progDir());
+    const userfn::UserFunctionSettings settings =
+        m_settings ? *m_settings : userfn::UserFunctionSettings::load();
+    FunctionSamples samples;
+    {
+        BusyGuard wait;
+        samples =
+            runInBackground([&] { return compileAndSampleFunction(compileDir, memo, *range, settings); });
+    }
+    for (const QString& m : samples.messages)
+        showError(m);
+    if (!samples.ok()) return;
+    TextTable& f = doc.edit(PictureTable::FunctionLines);
+    writeFunctionLine(f, n, samples, cells);
+    storeFunctionText(n);
+    recountFunctionLines();
+    m_editor.redrawPicture();
+}
 
 // --- the switch --------------------------------------------------------------------------
 

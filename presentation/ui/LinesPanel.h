@@ -9,9 +9,11 @@
 // line.
 
 #include "presentation/core/PictureHeader.h"
+#include "shared/userfn/UserFunctionSettings.h"
 
 #include <QObject>
 #include <QStringList>
+#include <optional>
 
 class QGroupBox;
 class QLabel;
@@ -81,6 +83,9 @@ public:
     // The memo's lines as a memo control counts them (no line when empty,
     // a last line break opens no line).
     QStringList memoLines() const;
+    // The compiler and time limits "Calc" uses (the program's settings unless set).
+    void setUserFunctionSettings(const userfn::UserFunctionSettings& s) { m_settings = s; }
+
     // After the line table changed in code: the grid follows.
     void lineTableChanged();
     // Shows the attributes of line-table row `row` (controls only).
@@ -99,6 +104,7 @@ private:
 
     TNPres& m_editor;
     TColor m_linePenColour = 0;
+    std::optional<userfn::UserFunctionSettings> m_settings;
 
     QGroupBox* m_listBox = nullptr;
     QGroupBox* m_attributesBox = nullptr;

@@ -66,6 +66,7 @@ public:
     const QImage& picture() const { return m_picture; }
     const PictureRenderer& renderer() const { return m_renderer; }
     QString presentPath() const { return m_presentPath; }
+    QString progDir() const { return m_progDir; }
     int editorSide() const { return m_editorSide; }
     int pictSide() const { return m_pictSide; }
     double scale() const { return m_scale; }
