@@ -207,18 +207,50 @@ TEST_F(BitmapPanelTest, OpenPadsToASquareAndStartsAQuarterOfThePictureSide) {
     EXPECT_EQ(pictureAt(c + QPoint(96, 96)), kWhite);
     EXPECT_NE(pictureAt(c + QPoint(-98, -97)), kRed);
 
-    // A file that is no picture: the reader's message, nothing changes.
+    // Files that give no picture: the reader's message, nothing changes. A
+    // bitmap header that claims 30000 x 30000 pixels (2.7 GB) stays within
+    // the reader's allocation limit: it is refused, never allocated.
+    QByteArray huge("BM");
+    const auto le32 = [](QByteArray& b, quint32 v) {
+        for (int i = 0; i < 4; ++i)
+            b.append(char((v >> (8 * i)) & 0xFF));
+    };
+    le32(huge, 54);
+    le32(huge, 0);
+    le32(huge, 54);
+    le32(huge, 40);
+    le32(huge, 30000);
+    le32(huge, 30000);
+    huge.append("\x01\x00\x18\x00", 4); // one plane, 24 bits per pixel
+    huge.append(QByteArray(24, '\0'));
+    const QByteArray files[] = {"not a picture", huge};
     const QString before = cell(5, 1);
-    QFile bad(root.path("bad.bmp"));
-    ASSERT_TRUE(bad.open(QIODevice::WriteOnly));
-    bad.write("not a picture");
-    bad.close();
-    ui.openAnswers.push_back(root.path("bad.bmp"));
-    click("BitBtn10");
-    ASSERT_EQ(ui.messages.size(), 1u);
-    EXPECT_TRUE(ui.messages[0].text.startsWith("Cannot read picture ")) << ui.messages[0].text.toStdString();
-    EXPECT_EQ(cell(5, 1), before);
-    EXPECT_EQ(image(1)->pixel(5, 5), kRed);
+    for (const QByteArray& content : files) {
+        ui.messages.clear();
+        QFile bad(root.path("bad.bmp"));
+        ASSERT_TRUE(bad.open(QIODevice::WriteOnly));
+        bad.write(content);
+        bad.close();
+        ui.openAnswers.push_back(root.path("bad.bmp"));
+        click("BitBtn10");
+        ASSERT_EQ(ui.messages.size(), 1u);
+        EXPECT_TRUE(ui.messages[0].text.startsWith("Cannot read picture "))
+            << ui.messages[0].text.toStdString();
+        EXPECT_EQ(cell(5, 1), before);
+        EXPECT_EQ(image(1)->pixel(5, 5), kRed);
+    }
+}
+
+TEST_F(BitmapPanelTest, ObjectNumbersBeyondTenKeepTheirImages) {
+    // The image store grows to n + 1 entries for any object number.
+    for (int n = 1; n <= 12; ++n)
+        pasteAndPlace(n, solid(4, 4, qRgb(n, 2 * n, 3 * n)), 0.5 * n, 0.5 * n);
+    EXPECT_EQ(count(), 12);
+    EXPECT_EQ(child<QSpinBox>("SpinEdit17")->maximum(), 13);
+    for (int n = 1; n <= 12; ++n) {
+        ASSERT_NE(image(n), nullptr) << n;
+        EXPECT_EQ(image(n)->pixel(0, 0), qRgb(n, 2 * n, 3 * n)) << n;
+    }
 }
 
 TEST_F(BitmapPanelTest, DeleteMovesTheLaterObjectsUpAndActsOnlyOnACountedObject) {
