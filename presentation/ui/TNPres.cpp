@@ -14,6 +14,7 @@
 #include "presentation/ui/PointsMouseBranch.h"
 #include "presentation/ui/PointsPanel.h"
 #include "presentation/ui/RichTextBox.h"
+#include "presentation/ui/ShapesPanel.h"
 #include "presentation/ui/TextMouseBranch.h"
 #include "presentation/ui/WindowParts.h"
 #include "shared/core/HandoffChannel.h"
@@ -130,6 +131,9 @@ void TNPres::buildWindow() {
     m_bitmapPanel = new BitmapPanel(*this, this);
     m_bitmapPanel->setVisible(false);
     column->addWidget(m_bitmapPanel);
+    m_shapesPanel = new ShapesPanel(*this, this);
+    column->addWidget(m_shapesPanel->listBox());
+    column->addWidget(m_shapesPanel->attributesBox());
     column->addStretch();
 
     auto* left = new QWidget(this);
@@ -157,6 +161,7 @@ void TNPres::buildWindow() {
     m_linesMouse = std::make_unique<LinesMouseBranch>(*m_linesPanel);
     m_mouse->setBranch(EditorPanel::Lines, m_linesMouse.get());
     m_mouse->setBranch(EditorPanel::BitMaps, m_bitmapPanel->mouseBranch());
+    m_mouse->setBranch(EditorPanel::Shapes, m_shapesPanel);
     connect(m_canvas, &PictureCanvas::mousePressed, this,
             [this](Qt::MouseButton b, QPoint at) { FormMouseDown(b, at); });
     connect(m_canvas, &PictureCanvas::mouseMoved, this, [this](QPoint at) { FormMouseMove(at); });
@@ -241,9 +246,6 @@ QGroupBox* TNPres::buildSwitchPanel() {
         m_panels[i] = named(new QRadioButton(QString::fromLatin1(kCaptions[i]), box), kNames[i]);
         setHelpContext(m_panels[i], 13600 + 100 * i);
         grid->addWidget(m_panels[i], i / 3, i % 3);
-        // The shapes, lines, points and bitmaps panels come with their own
-        // parts of the window; until then their switches stay off.
-        if (i == 1) m_panels[i]->setEnabled(false);
     }
     m_panels[0]->setChecked(true);
     connect(m_panels[0], &QRadioButton::toggled, this, [this](bool on) {
@@ -264,6 +266,9 @@ QGroupBox* TNPres::buildSwitchPanel() {
             showBitmapPanel();
         else
             m_bitmapPanel->setVisible(false);
+    });
+    connect(m_panels[1], &QRadioButton::toggled, this, [this](bool on) {
+        if (on && !m_busy) showShapesPanel();
     });
     return box;
 }
@@ -368,13 +373,27 @@ void TNPres::hideObjectPanels() {
     for (QWidget* w : std::initializer_list<QWidget*>{m_axisPanel, m_saveDefault, m_loadDefault, m_textPanel,
                                                       m_textArrangePanel, m_pointsPanel->listBox(),
                                                       m_pointsPanel->attributesBox(), m_linesPanel->listBox(),
-                                                      m_linesPanel->attributesBox(), m_bitmapPanel})
+                                                      m_linesPanel->attributesBox(), m_shapesPanel->listBox(),
+                                                      m_shapesPanel->attributesBox(), m_bitmapPanel})
         w->setVisible(false);
 }
 
 void TNPres::panelsFollowPicture() {
     m_pointsPanel->pictureReplaced();
     m_linesPanel->pictureReplaced();
+    m_shapesPanel->pictureReplaced();
+}
+
+void TNPres::showShapesPanel() {
+    UserAction action(*this);
+    {
+        Flag busy(m_busy);
+        m_panels[1]->setChecked(true);
+        hideObjectPanels();
+    }
+    m_shapesPanel->showPanel();
+    setInstruction(kModifyPicture);
+    if (!m_busy) redrawPicture();
 }
 
 void TNPres::showPointsPanel() {

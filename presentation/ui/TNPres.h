@@ -38,6 +38,7 @@ class MouseEditing;
 class PointsMouseBranch;
 class PictureCanvas;
 class PointsPanel;
+class ShapesPanel;
 class RichTextBox;
 class TextMouseBranch;
 enum class EditorPanel;
@@ -111,6 +112,8 @@ public:
     // The bitmap panels: the "BitMaps" switch.
     void showBitmapPanel();
     BitmapPanel* bitmapPanel() const { return m_bitmapPanel; }
+    ShapesPanel* shapesPanel() const { return m_shapesPanel; }
+    void showShapesPanel(); // the "Shapes" switch
 
 protected:
     void showEvent(QShowEvent* event) override;
@@ -289,6 +292,7 @@ private:
     std::unique_ptr<PointsMouseBranch> m_pointsMouse;
     std::unique_ptr<LinesMouseBranch> m_linesMouse;
     BitmapPanel* m_bitmapPanel = nullptr; // GroupBox11, GroupBox14 to GroupBox16
+    ShapesPanel* m_shapesPanel = nullptr;
 };
 
 } // namespace tabulo::presentation
