@@ -2,6 +2,7 @@
 
 #include "latent/core/StoredNumbers.h"
 #include "latent/core/numerics/LatentRegression.h"
+#include "shared/core/LargeBuffer.h"
 #include "shared/numerics/Round15.h"
 
 #include <cmath>
@@ -44,13 +45,20 @@ void regressOnLatent(const LatentSource& source, const LatentScores& scores, con
     fit.columns.assign(static_cast<size_t>(cols) + 1, ColumnResult{});
     for (int c = 1; c <= cols; ++c)
         if (request.block.contains(source.role(c))) out.columns.push_back(c);
-    if (request.withMatrices && !request.criterionOnly) {
+    // Every cell of the matrices is written once below (NaN where nothing was fitted).
+    const bool matrices = request.withMatrices && !request.criterionOnly;
+    if (matrices) {
         const Eigen::Index b = static_cast<Eigen::Index>(out.columns.size());
         out.reconstruction.resize(n, b);
-        out.reconstruction.setConstant(kNaN);
         out.residuals.resize(n, b);
-        out.residuals.setConstant(kNaN);
+        for (Eigen::MatrixXd* m : {&out.reconstruction, &out.residuals})
+            adviseLargePages(m->data(), sizeof(double) * static_cast<size_t>(m->size()));
     }
+    const auto leaveBlank = [&out, matrices](size_t b) {
+        if (!matrices) return;
+        out.reconstruction.col(static_cast<Eigen::Index>(b)).setConstant(kNaN);
+        out.residuals.col(static_cast<Eigen::Index>(b)).setConstant(kNaN);
+    };
 
     const std::vector<int>& rows = scores.usable;
     const Eigen::Index u = static_cast<Eigen::Index>(rows.size());
@@ -77,7 +85,10 @@ void regressOnLatent(const LatentSource& source, const LatentScores& scores, con
         for (int i : rows)
             if (source.filled(c, i)) ++usableCount;
         column.count = count;
-        if (k + 1 >= usableCount) continue;
+        if (k + 1 >= usableCount) {
+            leaveBlank(b);
+            continue;
+        }
 
         double colMean = 0, colSd = 1;
         if (request.standardisedOutput) {
@@ -110,17 +121,28 @@ void regressOnLatent(const LatentSource& source, const LatentScores& scores, con
         const ColumnFit f = regression.fit(y, request.tTest);
         if (f.tTestStatistics && !request.standardisedOutput)
             statistics[static_cast<size_t>(c)] = stored(f.tTestMean, f.tTestSd);
-        if (!f.valid) continue;
+        if (!f.valid) {
+            leaveBlank(b);
+            continue;
+        }
 
         if (!request.criterionOnly) {
+            // Objects that are not usable keep blank cells.
+            if (u < n) leaveBlank(b);
             const Eigen::VectorXd fitted = fittedValues(f, z);
             Eigen::VectorXd e = Eigen::VectorXd::Constant(u, kNaN);
+            double* reconstruction =
+                matrices ? out.reconstruction.col(static_cast<Eigen::Index>(b)).data() : nullptr;
+            double* residuals = matrices ? out.residuals.col(static_cast<Eigen::Index>(b)).data() : nullptr;
             for (Eigen::Index r = 0; r < u; ++r) {
-                if (std::isnan(y[r])) continue;
+                if (std::isnan(y[r])) {
+                    if (matrices) reconstruction[rows[r] - 1] = residuals[rows[r] - 1] = kNaN;
+                    continue;
+                }
                 e[r] = y[r] - fitted[r];
-                if (request.withMatrices) {
-                    out.reconstruction(rows[r] - 1, static_cast<Eigen::Index>(b)) = fitted[r];
-                    out.residuals(rows[r] - 1, static_cast<Eigen::Index>(b)) = roundToReportE(e[r]);
+                if (matrices) {
+                    reconstruction[rows[r] - 1] = fitted[r];
+                    residuals[rows[r] - 1] = roundToReportE(e[r]);
                 }
                 if (std::abs(e[r]) > worst) {
                     worst = std::abs(e[r]);

@@ -132,6 +132,15 @@ Eigen::MatrixXd LatentRun::block(const BlockLetters& letters, std::vector<int>* 
     return out;
 }
 
+const Eigen::MatrixXd& LatentRun::blockValues(const BlockLetters& letters, Eigen::MatrixXd& copy) {
+    bool everyColumn = true;
+    for (int c = 1; c <= m_source.columns() && everyColumn; ++c)
+        everyColumn = letters.contains(m_source.role(c));
+    if (everyColumn) return m_source.values();
+    copy = block(letters);
+    return copy;
+}
+
 LatentRunOutcome LatentRun::execute() {
     m_out = LatentRunOutcome{};
     m_out.maxNlv = m_maxNlv;
@@ -414,7 +423,8 @@ void LatentRun::nipalsBranch() {
         error(5);
         return;
     }
-    const Eigen::MatrixXd x = block(m_letters);
+    Eigen::MatrixXd copy;
+    const Eigen::MatrixXd& x = blockValues(m_letters, copy);
     CoreRequest request;
     request.method = m_o.mode == ModeOmegaPca ? LatentMethod::WeightedPca : LatentMethod::Pca;
     request.x = &x;

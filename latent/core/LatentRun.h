@@ -150,6 +150,8 @@ private:
     ReportPass passOf(const LatentSource& source, BlockLetters block, bool transposed, bool first) const;
     // The block columns' values (objects x columns), and which data columns they are.
     Eigen::MatrixXd block(const BlockLetters& letters, std::vector<int>* columns = nullptr);
+    // The same without a copy when the block is every data column (else in `copy`).
+    const Eigen::MatrixXd& blockValues(const BlockLetters& letters, Eigen::MatrixXd& copy);
     CoreResult compute(const CoreRequest& request);
     void error(int code);
     void message(const QString& text);

@@ -1,5 +1,8 @@
 #include "latent/core/LatentSource.h"
 
+#include "shared/core/LargeBuffer.h"
+
+#include <algorithm>
 #include <limits>
 
 namespace tabulo::latent {
@@ -20,14 +23,22 @@ LatentSource::LatentSource(const TextTable& matrix, const TextTable& roles) {
     const int m = std::max(0, matrix.colCount() - 1);
     m_values.resize(n, m);
     m_filled.resize(n, m);
-    // Row by row, as the table stores its cells; only a cell that is no
-    // number is looked at as text.
-    for (int i = 1; i <= n; ++i)
-        for (int c = 1; c <= m; ++c) {
-            const std::optional<double> v = matrix.number(c, i);
-            m_values(i - 1, c - 1) = v ? *v : std::numeric_limits<double>::quiet_NaN();
-            m_filled(i - 1, c - 1) = v || (!matrix.isCellEmpty(c, i) && hasText(matrix.cell(c, i)));
-        }
+    // Fresh memory of a large table is taken in large pages where it can be.
+    adviseLargePages(m_values.data(), sizeof(double) * static_cast<size_t>(m_values.size()));
+    adviseLargePages(m_filled.data(), sizeof(bool) * static_cast<size_t>(m_filled.size()));
+    // A few rows at a time, column by column: the table keeps its cells row
+    // by row, the matrix column by column, and both stay in the cache. Only
+    // a cell that is no number is looked at as text.
+    constexpr int kRows = 8;
+    for (int first = 1; first <= n; first += kRows) {
+        const int last = std::min(n, first + kRows - 1);
+        for (int c = 1; c <= m; ++c)
+            for (int i = first; i <= last; ++i) {
+                const std::optional<double> v = matrix.number(c, i);
+                m_values(i - 1, c - 1) = v ? *v : std::numeric_limits<double>::quiet_NaN();
+                m_filled(i - 1, c - 1) = v || (!matrix.isCellEmpty(c, i) && hasText(matrix.cell(c, i)));
+            }
+    }
     m_roles.resize(static_cast<size_t>(m) + 1);
     for (int c = 1; c <= m; ++c)
         m_roles[static_cast<size_t>(c)] = roles.cell(1, c);

@@ -30,6 +30,8 @@ public:
     double value(int c, int i) const { return m_values(i - 1, c - 1); }
     bool filled(int c, int i) const { return m_filled(i - 1, c - 1); }
     int filledCount(int c) const { return static_cast<int>(m_filled.col(c - 1).count()); }
+    // Every value, objects x data columns.
+    const Eigen::MatrixXd& values() const { return m_values; }
     const QString& role(int c) const { return m_roles[static_cast<size_t>(c)]; }
     void setRole(int c, const QString& role) { m_roles[static_cast<size_t>(c)] = role; }
 

@@ -24,7 +24,8 @@ constexpr size_t kStreamChunk = size_t(1) << 20;
 // line and the 16 bytes a number's text is copied with).
 constexpr size_t kValueRoom = 32;
 
-constexpr char kBlankValue[] = "          #\r\n";
+// A blank value line (16 bytes, so a line can be laid down in one copy).
+constexpr char kBlankValue[16] = "          #\r\n";
 
 } // namespace
 
@@ -122,17 +123,22 @@ void LineBuffer::value(std::string_view latin1) {
 }
 
 void LineBuffer::valueE(double x) {
+    // The number is written in its place at once (the usual texts have 9
+    // characters, 10 with a minus), over the blanks of the line.
     char* out = room(kValueRoom);
-    // The number's text goes into place with its tail; the tail is then
-    // written over by the end of the line.
-    char text[16] = {};
-    const int n = ReportE(x, text);
-    if (n > 10) {
-        value(QString::fromLatin1(text, n));
-        return;
-    }
     std::memcpy(out, kBlankValue, 16);
-    std::memcpy(out + 10 - n, text, 16);
+    const int usual = x < 0 ? 10 : 9;
+    int n = ReportE(x, out + 10 - usual);
+    if (n != usual) {
+        char text[16];
+        n = ReportE(x, text);
+        if (n > 10) {
+            value(QString::fromLatin1(text, n));
+            return;
+        }
+        std::memcpy(out, kBlankValue, 10);
+        std::memcpy(out + 10 - n, text, static_cast<size_t>(n));
+    }
     std::memcpy(out + 10, kBlankValue + 10, 3);
     advance(13);
 }
