@@ -5,6 +5,7 @@
 // hand from 12 % and 88 % of 777).
 #include "presentation/core/MouseMapping.h"
 #include "presentation/tests/MouseEvents.h"
+#include "presentation/tests/NewPictureEditor.h"
 #include "presentation/ui/CodeButtons.h"
 #include "presentation/ui/LinesPanel.h"
 #include "presentation/ui/PictureCanvas.h"
@@ -38,13 +39,7 @@ struct LineMouse : ::testing::Test {
     LinesPanel* lines = nullptr;
 
     LineMouse() {
-        root.mkdir("Data/Presentation");
-        PictureEditorRequest r;
-        r.progDir = root.path();
-        r.presentDir = QStringLiteral("Presentation");
-        r.pictExists = false;
-        w = std::make_unique<TNPres>(r, 1080);
-        w->activate();
+        w = openNewPicture(root);
         lines = w->linesPanel();
         PictureHeader& h = w->document().header;
         h.xMin = 0, h.xMax = 591, h.yMin = 0, h.yMax = 591;

@@ -4,6 +4,7 @@
 // removal.
 #include "presentation/ui/LinesPanel.h"
 #include "presentation/core/LineTableEdits.h"
+#include "presentation/tests/NewPictureEditor.h"
 #include "presentation/ui/CodeButtons.h"
 #include "presentation/ui/PictureGrid.h"
 #include "presentation/ui/TNPres.h"
@@ -55,13 +56,7 @@ struct LinesPanelTest : ::testing::Test {
 
     LinesPanelTest() { open(); }
     void open() {
-        root.mkdir("Data/Presentation");
-        PictureEditorRequest r;
-        r.progDir = root.path();
-        r.presentDir = QStringLiteral("Presentation");
-        r.pictExists = false;
-        w = std::make_unique<TNPres>(r, 1080);
-        w->activate();
+        w = openNewPicture(root);
         panel = w->linesPanel();
     }
     const TextTable& lines() const { return w->document().table(PictureTable::Lines); }

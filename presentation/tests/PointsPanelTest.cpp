@@ -3,6 +3,7 @@
 // the current point, and the names of the points as texts on the picture.
 #include "presentation/ui/PointsPanel.h"
 #include "presentation/core/PointTableEdits.h"
+#include "presentation/tests/NewPictureEditor.h"
 #include "presentation/ui/CodeButtons.h"
 #include "presentation/ui/PictureGrid.h"
 #include "presentation/ui/TNPres.h"
@@ -57,13 +58,7 @@ struct PointsPanelTest : ::testing::Test {
     PointsPanel* panel = nullptr;
 
     PointsPanelTest() {
-        root.mkdir("Data/Presentation");
-        PictureEditorRequest r;
-        r.progDir = root.path();
-        r.presentDir = QStringLiteral("Presentation");
-        r.pictExists = false;
-        w = std::make_unique<TNPres>(r, 1080);
-        w->activate();
+        w = openNewPicture(root);
         panel = w->pointsPanel();
     }
     TextTable& points() { return w->document().edit(PictureTable::Points); }

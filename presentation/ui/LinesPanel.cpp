@@ -274,16 +274,20 @@ void LinesPanel::gridClicked() {
 void LinesPanel::lineChanged() {
     setCaption(m_line->value());
     if (m_editor.busy() || m_line->text().isEmpty()) return;
-    const int n = m_line->value();
+    selectLine(m_line->value(), 1, true);
+}
+
+void LinesPanel::selectLine(int n, int extraRows, bool grow) {
     TextTable& t = m_editor.document().edit(PictureTable::Lines);
-    if (n >= t.rowCount() - 1) t.setRowCount(t.rowCount() + 1);
-    const int row = findLineRow(t, n, true);
+    if (n >= t.rowCount() - 1) t.setRowCount(t.rowCount() + extraRows);
+    const int row = findLineRow(t, n, grow);
     lineTableChanged();
     {
         ScopedFlag busy(m_editor.busyFlag());
         m_grid->setCurrentCell(2, row);
     }
     m_grid->setFocus();
+    // A new number shows nothing: its free row waits for x and y.
     if (t.cell(1, row) == QString::number(n)) showLineAttributes(row);
 }
 
@@ -297,18 +301,7 @@ void LinesPanel::pointModeChosen(bool pictPoints) {
     m_grid->setVisible(true);
     m_button->setText(QStringLiteral("Del"));
     m_grid->setFocus();
-    if (m_line->text().isEmpty()) return;
-    const int n = m_line->value();
-    TextTable& t = m_editor.document().edit(PictureTable::Lines);
-    if (n >= t.rowCount() - 1) t.setRowCount(t.rowCount() + (pictPoints ? 2 : 1));
-    const int row = findLineRow(t, n, false);
-    lineTableChanged();
-    {
-        ScopedFlag busy(m_editor.busyFlag());
-        m_grid->setCurrentCell(2, row);
-    }
-    m_grid->setFocus();
-    if (t.cell(1, row) == QString::number(n)) showLineAttributes(row);
+    if (!m_line->text().isEmpty()) selectLine(m_line->value(), pictPoints ? 2 : 1, false);
 }
 
 void LinesPanel::nameEdited() {
@@ -412,20 +405,12 @@ void LinesPanel::functionModeChosen() {
                 if (f.isCellEmpty(c, r)) return false;
             return !formula.isEmpty();
         };
-        const auto loadFields = [&] {
-            const QSignalBlocker b1(m_pen), b2(m_name), b3(m_xBegin), b4(m_xEnd);
-            if (const auto v = f.number(11, r)) m_pen->setValue(static_cast<int>(*v));
-            m_name->setText(f.cell(0, r));
-            m_xBegin->setText(f.cell(12, r));
-            m_xEnd->setText(f.cell(13, r));
-            loadFunctionText(n);
-        };
-        if (filled({11, 12, 13})) loadFields();
+        if (filled({11, 12, 13})) loadFunctionFields(n);
         if (filled({8, 9, 11, 12, 13})) {
             if (f.cell(1, r) == QString::number(n)) {
                 m_styles->setPressed(codeOf(f, 8, r));
                 m_colours->setPressed(codeOf(f, 9, r));
-                loadFields();
+                loadFunctionFields(n);
             }
         } else {
             // A new function line's defaults.
@@ -447,21 +432,24 @@ void LinesPanel::functionModeChosen() {
     m_memo->setFocus();
 }
 
+void LinesPanel::loadFunctionFields(int n) {
+    const TextTable& f = m_editor.document().table(PictureTable::FunctionLines);
+    const int r = functionLineFirstRow(n);
+    const QSignalBlocker b1(m_pen), b2(m_name), b3(m_xBegin), b4(m_xEnd);
+    if (const auto v = f.number(11, r)) m_pen->setValue(static_cast<int>(*v));
+    m_name->setText(f.cell(0, r));
+    m_xBegin->setText(f.cell(12, r));
+    m_xEnd->setText(f.cell(13, r));
+    loadFunctionText(n);
+}
+
 void LinesPanel::showFunctionLine(int n) {
     ScopedFlag busy(m_editor.busyFlag());
     TextTable& f = m_editor.document().edit(PictureTable::FunctionLines);
     const int r = functionLineFirstRow(n);
     if (f.rowCount() < r + 1) f.setRowCount(r + 1);
-    const auto loadFields = [&] {
-        const QSignalBlocker b1(m_pen), b2(m_name), b3(m_xBegin), b4(m_xEnd);
-        if (const auto v = f.number(11, r)) m_pen->setValue(static_cast<int>(*v));
-        m_name->setText(f.cell(0, r));
-        m_xBegin->setText(f.cell(12, r));
-        m_xEnd->setText(f.cell(13, r));
-        loadFunctionText(n);
-    };
     if (!StripBlanks(f.cell(14, n)).isEmpty() && !f.isCellEmpty(11, r)) {
-        loadFields();
+        loadFunctionFields(n);
     } else {
         setMemoText(kNewFormula);
         const QSignalBlocker block(m_name);
@@ -470,7 +458,7 @@ void LinesPanel::showFunctionLine(int n) {
     if (f.cell(1, r) == QString::number(n)) {
         m_styles->setPressed(codeOf(f, 8, r));
         m_colours->setPressed(codeOf(f, 9, r));
-        loadFields();
+        loadFunctionFields(n);
     }
 }
 
@@ -571,14 +559,8 @@ void LinesPanel::showPanel() {
     m_colours->setPressed(8);
     m_styles->setPressed(1);
     if (!m_line->text().isEmpty()) {
-        const int n = m_line->value();
-        setCaption(n);
-        TextTable& t = m_editor.document().edit(PictureTable::Lines);
-        if (n >= t.rowCount() - 1) t.setRowCount(t.rowCount() + 1);
-        const int row = findLineRow(t, n, false);
-        lineTableChanged();
-        m_grid->setCurrentCell(2, row);
-        if (t.cell(1, row) == QString::number(n)) showLineAttributes(row);
+        setCaption(m_line->value());
+        selectLine(m_line->value(), 1, false);
     }
     releaseAll({m_pictPoints, m_hidePoints, m_functionMode});
 }

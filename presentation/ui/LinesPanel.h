@@ -93,6 +93,11 @@ public:
 
 private:
     void setCaption(int number);
+    // Makes line n's first row current (or the first free row, the table
+    // given `extraRows` more when n reaches its end) and shows its attributes.
+    void selectLine(int n, int extraRows, bool grow);
+    // The controls from function line n's first row and formula.
+    void loadFunctionFields(int n);
     void loadFunctionText(int line);
     void storeFunctionText(int line);
     void setMemoText(const QString& text);

@@ -4,6 +4,7 @@
 // libraries (ZavislePromX(x) = 1/x, with faults at chosen arguments), and once
 // with the real Free Pascal compiler.
 #include "presentation/core/FunctionLineCalc.h"
+#include "presentation/tests/NewPictureEditor.h"
 #include "presentation/ui/LinesPanel.h"
 #include "presentation/ui/TNPres.h"
 #include "shared/core/NumberParse.h"
@@ -34,16 +35,10 @@ struct FunctionLineCalc : ::testing::Test {
     QString compilerLog;
 
     FunctionLineCalc() {
-        root.mkdir("Data/Presentation");
         compilerLog = root.path("compiler.log");
         qputenv("FAKE_LIBRARY", USERFN_FIXTURE);
         qputenv("FAKE_COMPILER_LOG", QFile::encodeName(compilerLog));
-        PictureEditorRequest r;
-        r.progDir = root.path();
-        r.presentDir = QStringLiteral("Presentation");
-        r.pictExists = false;
-        w = std::make_unique<TNPres>(r, 1080);
-        w->activate();
+        w = openNewPicture(root);
         panel = w->linesPanel();
         settings.compilerPath = QStringLiteral(USERFN_FAKE_COMPILER);
         settings.compileSeconds = 5;
