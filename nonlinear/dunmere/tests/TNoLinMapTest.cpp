@@ -6,7 +6,9 @@
 
 #include "nonlinear/dunmere/ui/TNoLinMap.h"
 #include "nonlinear/dunmere/Dunmere.h"
+#include "nonlinear/dunmere/core/numerics/MappingModel.h"
 #include "nonlinear/dunmere/tests/MapFixtures.h"
+#include "nonlinear/optimiser/ui/OptimiserDialog.h"
 #include "shared/core/MatrixHandoff.h"
 #include "shared/testing/EntryWindowProbe.h"
 #include "shared/testing/ScriptedUiServices.h"
@@ -45,6 +47,35 @@ void expectSameDistances(const TextTable& read, const TextTable& calculated) {
             EXPECT_NEAR(read.number(i, j).value_or(-1), calculated.number(i, j).value_or(-2), 1e-7)
                 << i << "," << j;
 }
+
+// The compiled model stands in as C++: the mapping of `objects` objects.
+class MapModelBackend : public ModelBackend {
+public:
+    MapModelBackend(int objects, int measure) : m_objects(objects), m_measure(measure) {}
+    bool load(QString*) override { return true; }
+    bool setData(const userfn::ModelData& data, QString*) override {
+        m_data = data;
+        return true;
+    }
+    bool evaluate(const std::vector<double>& p, userfn::ModelValue& v, bool wantF, QString*) override {
+        const Eigen::VectorXd params = Eigen::Map<const Eigen::VectorXd>(p.data() + 1, 2 * m_objects - 2);
+        const MappedDistances d = mappedDistances(params, m_objects, m_measure, 2);
+        v.nk = d.admissible;
+        v.s = 0;
+        v.f.assign(static_cast<std::size_t>(m_data.fLength), 0.0);
+        for (int k = 1; k <= m_data.rad; ++k) {
+            v.f[static_cast<std::size_t>(k)] = d.f(k - 1);
+            v.s += (d.f(k - 1) - m_data.y[static_cast<std::size_t>(k)]) *
+                   (d.f(k - 1) - m_data.y[static_cast<std::size_t>(k)]);
+        }
+        if (!wantF) v.f.clear();
+        return true;
+    }
+
+private:
+    int m_objects, m_measure;
+    userfn::ModelData m_data;
+};
 
 class TNoLinMapTest : public ::testing::Test {
 protected:
@@ -164,6 +195,65 @@ TEST_F(TNoLinMapTest, StepsFromSourceMatrixToCompiledModel) {
     // A new source matrix disables everything after the drive vector.
     loadSource(*w, QStringLiteral("N6.dat"));
     EXPECT_EQ(controls(*w), "10000100000");
+}
+
+TEST_F(TNoLinMapTest, RunOpensTheOptimiserAndOffersItsResults) {
+    auto w = window();
+    loadSource(*w, QStringLiteral("N6.dat"));
+    loadDriveVector(*w, QStringLiteral("One.riv"));
+    w->transformationChosen(0);
+    w->measureChosen(0);
+    w->calculateClicked();
+    w->createFunctionClicked();
+    w->compileFunctionClicked();
+    ASSERT_EQ(w->step(), MapStep::Compiled);
+
+    QStringList calls;
+    MapWindowServices& s = w->services();
+    s.modelBackend = [](const QString&, const userfn::UserFunctionSettings&) {
+        return std::make_unique<MapModelBackend>(6, MapEuclidean);
+    };
+    std::string whileOpen;
+    s.runOptimiser = [&](OptimiserDialog& d) {
+        ASSERT_TRUE(d.openDialog());
+        calls << d.windowTitle();
+        // The mapping window's "From file", "Save to file" and "Create function" wait.
+        whileOpen = controls(*w);
+        d.initialParamClicked();
+        d.runMethod(OptimiserMethod::LevenbergMarquardt);
+        d.waitForMethod();
+        d.reject();
+    };
+    s.showReport = [&calls](const QString&, const QString&, const QString& file) { calls << "show " + file; };
+    s.ploty = [&calls](const ModuleArgs&, const QString& file, int& row, int&) {
+        calls << "plot " + file;
+        row = 4;
+    };
+    s.implicitCurve = [&calls](const ModuleArgs&, const QString& file, int& row, int&) {
+        calls << "curve " + file;
+        row = 5;
+    };
+    w->runClicked();
+    EXPECT_EQ(whileOpen, "00000000000");
+    EXPECT_TRUE(ui.messages.empty()) << ui.messageTexts().join(" | ").toStdString();
+    EXPECT_EQ(w->instruction(), QStringLiteral(" Analyse results or repeat process or close "));
+    // "From file", "Save to file", Run and the results; the model stands until D is made again.
+    EXPECT_EQ(controls(*w), "10000110011");
+    EXPECT_FALSE(w->findChild<QPushButton*>("Button10")->isEnabled()); // PrintList: printing is off
+    const QString results = progDir + "Data/Results/";
+    for (const char* file : {"TempResult.txt", "NoLinMap.plt", "NoLinMapOpt.plt", "ZalPar.par"})
+        EXPECT_TRUE(QFile::exists(results + file)) << file;
+    // The map replaced the transformed grid.
+    EXPECT_EQ(w->state().transformed.cell(0, 6), w->state().data.cell(0, 6));
+    EXPECT_FALSE(w->state().transformed.cell(2, 6).isEmpty());
+
+    calls.clear();
+    for (const char* name : {"Button9", "Button11", "Button12", "Button13"})
+        w->findChild<QPushButton*>(name)->click();
+    EXPECT_EQ(calls, QStringList({"show " + results + "TempResult.txt", "plot " + results + "NoLinMapOpt.plt",
+                                  "plot " + results + "NoLinMap.plt", "curve " + results + "NoLinMap.plt"}));
+    EXPECT_EQ(w->pointRow(), 5);
+    EXPECT_EQ(w->pointCol(), 1);
 }
 
 TEST_F(TNoLinMapTest, TooFewPairsKeepCreateFunctionOffAndTooManyObjectsClose) {
