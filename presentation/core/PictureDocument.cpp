@@ -37,6 +37,17 @@ TextTable& PictureDocument::edit(PictureTable t) {
     return m_tables[index(t)];
 }
 
+void setNewBitmapCells(TextTable& bitmaps, int row) {
+    bitmaps.setCell(4, row, kLayerTop);
+    bitmaps.setCell(7, row, kOpaque);
+    bitmaps.setCell(8, row, QStringLiteral("100"));
+    bitmaps.setCell(9, row, QStringLiteral("100"));
+    for (int c = 10; c <= 12; ++c)
+        bitmaps.setCell(c, row, QStringLiteral("0"));
+    bitmaps.setCell(13, row, QStringLiteral("128"));
+    bitmaps.setCell(14, row, QStringLiteral("128"));
+}
+
 PictureDocument newPicture() {
     PictureDocument d;
     const PictureHeader& h = d.header;
@@ -45,14 +56,7 @@ PictureDocument newPicture() {
     bitmaps.resize(kBitmapColumns, 3);
     for (int r = 1; r <= 2; ++r) {
         bitmaps.setCell(1, r, QString::number(r));
-        bitmaps.setCell(4, r, kLayerTop);
-        bitmaps.setCell(7, r, kOpaque);
-        bitmaps.setCell(8, r, QStringLiteral("100"));
-        bitmaps.setCell(9, r, QStringLiteral("100"));
-        for (int c = 10; c <= 12; ++c)
-            bitmaps.setCell(c, r, QStringLiteral("0"));
-        bitmaps.setCell(13, r, QStringLiteral("128"));
-        bitmaps.setCell(14, r, QStringLiteral("128"));
+        setNewBitmapCells(bitmaps, r);
         bitmaps.setCell(15, r, QStringLiteral("0"));
         bitmaps.setCell(16, r, QStringLiteral("True"));
     }

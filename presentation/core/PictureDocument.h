@@ -63,6 +63,11 @@ private:
     std::array<std::uint64_t, kPictureTableCount> m_revisions{};
 };
 
+// The cells a new bitmap object starts with in its row: on top, opaque,
+// 100 %, no skew or rotation, neutral brightness and contrast (cells 4 and 7
+// to 14).
+void setNewBitmapCells(TextTable& bitmaps, int row);
+
 // The new, empty picture: header defaults, the tables sized and headed as a
 // reset leaves them (150 751 lines when saved at once).
 PictureDocument newPicture();

@@ -35,12 +35,6 @@ constexpr int kThumbSide = 72;
 constexpr int kSwatchSide = 24;
 constexpr int kMaxObjects = 100;
 
-QSpinBox* spin(int min, int max, const char* name, QWidget* parent) {
-    auto* s = named(new QSpinBox(parent), name);
-    s->setRange(min, max);
-    return s;
-}
-
 QLabel* swatchLabel(const char* name, int side, QWidget* parent) {
     auto* l = named(new QLabel(parent), name);
     l->setFixedSize(side, side);
@@ -311,18 +305,11 @@ void BitmapPanel::setRowDefaults(int row, bool clearSize) {
     TextTable& t = table();
     t.setCell(2, row, QString());
     t.setCell(3, row, QString());
-    t.setCell(4, row, kLayerTop);
     if (clearSize) {
         t.setCell(5, row, QString());
         t.setCell(6, row, QString());
     }
-    t.setCell(7, row, kOpaque);
-    t.setCell(8, row, QStringLiteral("100"));
-    t.setCell(9, row, QStringLiteral("100"));
-    for (int c = 10; c <= 12; ++c)
-        t.setCell(c, row, QStringLiteral("0"));
-    t.setCell(13, row, QStringLiteral("128"));
-    t.setCell(14, row, QStringLiteral("128"));
+    setNewBitmapCells(t, row);
 }
 
 void BitmapPanel::setCellColour(int col, int row, QRgb colour) {

@@ -59,12 +59,6 @@ QPushButton* button(const QString& caption, const char* name, QWidget* parent) {
     return fieldSafeButton(caption, name, parent);
 }
 
-QSpinBox* spin(int min, int max, const char* name, QWidget* parent) {
-    auto* s = named(new QSpinBox(parent), name);
-    s->setRange(min, max);
-    return s;
-}
-
 } // namespace
 
 class TNPres::Flag : public ScopedFlag {

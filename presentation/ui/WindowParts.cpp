@@ -3,6 +3,7 @@
 #include <QGuiApplication>
 #include <QPushButton>
 #include <QScreen>
+#include <QSpinBox>
 #include <QToolButton>
 
 namespace tabulo::presentation {
@@ -19,6 +20,12 @@ QToolButton* toolButton(const QString& text, const char* name, bool checkable, Q
     b->setText(text);
     b->setCheckable(checkable);
     return b;
+}
+
+QSpinBox* spin(int min, int max, const char* name, QWidget* parent) {
+    auto* s = named(new QSpinBox(parent), name);
+    s->setRange(min, max);
+    return s;
 }
 
 } // namespace tabulo::presentation

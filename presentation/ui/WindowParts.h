@@ -7,6 +7,7 @@
 #include <QString>
 
 class QPushButton;
+class QSpinBox;
 class QToolButton;
 class QWidget;
 
@@ -23,6 +24,8 @@ template <typename W> W* named(W* w, const char* name) {
 // A push button that Enter in a field never presses.
 QPushButton* fieldSafeButton(const QString& caption, const char* name, QWidget* parent);
 QToolButton* toolButton(const QString& text, const char* name, bool checkable, QWidget* parent);
+// A spin edit with its range.
+QSpinBox* spin(int min, int max, const char* name, QWidget* parent);
 
 // Sets a flag for a scope and puts back what it was, on every path.
 class ScopedFlag {
