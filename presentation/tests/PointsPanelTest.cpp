@@ -177,6 +177,15 @@ TEST_F(PointsPanelTest, EnterInTheNameFieldWalksToTheNewPointRow) {
     EXPECT_EQ(cell(0, 2), "B"); // showing a name renames nothing
 }
 
+TEST_F(PointsPanelTest, AClickOnANameTakesItsRowButNotTheNameColumn) {
+    choosePoints({{"A", "1", "1", "1", "5", "8", "1"}, {"B", "2", "2", "2", "6", "3", "2"}});
+    panel->grid()->setCurrentCell(2, 1);
+    panel->grid()->setCurrentIndex(panel->grid()->tableModel()->index(1, 0));
+    EXPECT_EQ(panel->grid()->currentTableRow(), 2);
+    EXPECT_EQ(panel->grid()->currentTableCol(), 2);
+    EXPECT_EQ(panel->nameField()->text(), "B");
+}
+
 TEST_F(PointsPanelTest, RowsDraggedByTheirHeadingReorderThePoints) {
     choosePoints({{"A", "1", "1", "1", "5", "8", "1"},
                   {"B", "2", "2", "1", "5", "8", "1"},

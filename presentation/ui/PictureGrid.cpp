@@ -181,6 +181,15 @@ void PictureGrid::allowRowMoving() {
 }
 
 void PictureGrid::currentChanged(const QModelIndex& current, const QModelIndex& previous) {
+    const int fixed = m_model->fixedColumns();
+    if (current.isValid() && current.column() < fixed && m_model->columnCount() > fixed) {
+        // A cell of the fixed columns is never current: its row is taken, the
+        // column stays.
+        const int col = previous.isValid() && previous.column() >= fixed ? previous.column() : fixed;
+        QTableView::currentChanged(current, previous);
+        selectionModel()->setCurrentIndex(m_model->index(current.row(), col), QItemSelectionModel::NoUpdate);
+        return;
+    }
     QTableView::currentChanged(current, previous);
     if (current.isValid()) emit cellClicked();
     openEditor();

@@ -32,6 +32,7 @@ public:
     // Moves table row `from` to the place of row `to`, the rows between
     // shifting by one.
     void moveTableRow(int from, int to);
+    int fixedColumns() const { return m_fixed; }
 
 signals:
     // A cell was edited in the grid.
