@@ -83,21 +83,22 @@ QStringList fitSummaryLines(int sourcePoints, int blockColumns, int iterations, 
 
 LatentReport::LatentReport(ReportSettings settings) : m_settings(std::move(settings)) {}
 
-void LatentReport::startFiles() {
+void LatentReport::startFiles(const QString& folder) {
     m_report = LineBuffer();
+    m_report.streamTo(folder + kReportFile);
     m_plots.clear();
     QStringList names{kLoadPlot, kScorePlot, kBiplotPlot};
     if (m_settings.tp) names << kLoadTPlot << kScoreTPlot << kLoadPPlot << kScorePPlot;
     for (const QString& n : names)
-        m_plots[n];
+        m_plots[n].lines.streamTo(folder + n);
 }
 
-QStringList LatentReport::writeFiles(const QString& folder) const {
+QStringList LatentReport::writeFiles() {
     QStringList failed;
     QString error;
-    if (!m_report.writeTo(folder + kReportFile, &error)) failed << error;
-    for (const auto& [name, plot] : m_plots)
-        if (!plot.lines.writeTo(folder + name, &error)) failed << error;
+    if (!m_report.commitStream(&error)) failed << error;
+    for (auto& [name, plot] : m_plots)
+        if (!plot.lines.commitStream(&error)) failed << error;
     return failed;
 }
 
@@ -532,8 +533,7 @@ void LatentReport::resultMatrix(LineBuffer& out, const ReportPass& pass, int row
         if (const double* values = column(c))
             out.valuesOrBlank(values, rows);
         else
-            for (int i = 1; i <= rows; ++i)
-                out.blankValue();
+            out.blankValues(rows);
     }
     for (int i = 1; i <= rows; ++i)
         out << padRightTo(namesAreColumns ? pass.texts.columnName(i) : pass.texts.objectName(i), 20) +

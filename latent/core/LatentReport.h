@@ -62,8 +62,10 @@ class LatentReport {
 public:
     explicit LatentReport(ReportSettings settings);
 
-    // The plot files a run rewrites (emptied).
-    void startFiles();
+    // The report and the plot files a run rewrites in `folder`, emptied;
+    // their texts go to the files as they grow, and writeFiles() replaces
+    // the old files with them.
+    void startFiles(const QString& folder);
 
     void header(const QString& title);
     void banner(const QString& banner, bool withStars);
@@ -102,9 +104,9 @@ public:
     void resultMatrix(LineBuffer& out, const ReportPass& pass, int rows, bool namesAreColumns,
                       const QString& namedRole, const std::function<const double*(int c)>& column) const;
 
-    // Writes the report and the plot files into `folder`; the messages of
+    // Writes the rest of the report and the plot files; the messages of
     // the files that could not be written.
-    QStringList writeFiles(const QString& folder) const;
+    QStringList writeFiles();
 
 private:
     struct PlotBuffer {

@@ -154,7 +154,7 @@ LatentRunOutcome LatentRun::execute() {
     m_out.started = true;
     progress(10);
     variance(0);
-    m_report.startFiles();
+    m_report.startFiles(m_o.resultsPath);
     m_nlv = std::clamp(m_o.chosenNlv, 1, 5);
     if (m_o.useX) m_letters.first = QStringLiteral("x");
     if (m_o.useY) m_letters.second = QStringLiteral("y");
@@ -719,7 +719,7 @@ void LatentRun::endOfRun() {
 }
 
 void LatentRun::commitFiles() {
-    const QStringList failed = m_fileErrors + m_report.writeFiles(m_o.resultsPath);
+    const QStringList failed = m_fileErrors + m_report.writeFiles();
     if (!failed.isEmpty()) {
         m_out.resultsReady = false;
         message(failed.join(QLatin1Char('\n')));

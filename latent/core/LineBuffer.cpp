@@ -29,7 +29,6 @@ constexpr char kBlankValue[16] = "          #\r\n";
 
 } // namespace
 
-LineBuffer::~LineBuffer() = default;
 
 void LineBuffer::nextChunk(size_t atLeast) {
     if (!m_chunks.empty() && m_stream) {
@@ -143,6 +142,13 @@ void LineBuffer::valueE(double x) {
     advance(13);
 }
 
+void LineBuffer::blankValues(std::ptrdiff_t count) {
+    for (std::ptrdiff_t i = 0; i < count; ++i) {
+        std::memcpy(room(kValueRoom), kBlankValue, 16);
+        advance(13);
+    }
+}
+
 void LineBuffer::valueOrBlank(double x) {
     if (std::isnan(x))
         blankValue();
@@ -164,7 +170,12 @@ bool LineBuffer::writeTo(const QString& path, QString* error) const {
 
 bool LineBuffer::writeStreamed(const QString& path, const std::function<void(LineBuffer&)>& fill,
                                QString* error) {
-    AtomicFileWriter file(path);
+    streamTo(path);
+    fill(*this);
+    return commitStream(error);
+}
+
+void LineBuffer::streamTo(const QString& path) {
     clear();
     if (m_chunks.empty() || m_chunks[0].capacity < kStreamChunk) {
         Chunk c;
@@ -172,13 +183,17 @@ bool LineBuffer::writeStreamed(const QString& path, const std::function<void(Lin
         c.capacity = kStreamChunk;
         m_chunks.insert(m_chunks.begin(), std::move(c));
     }
-    m_stream = &file;
-    fill(*this);
-    m_stream = nullptr;
+    m_stream = std::make_unique<AtomicFileWriter>(path);
+}
+
+bool LineBuffer::commitStream(QString* error) {
+    if (!m_stream) return true;
     for (size_t i = 0; i < m_chunks.size() && i <= m_current; ++i)
-        file.write(m_chunks[i].bytes.get(), static_cast<qsizetype>(m_chunks[i].used));
+        m_stream->write(m_chunks[i].bytes.get(), static_cast<qsizetype>(m_chunks[i].used));
+    const bool written = m_stream->commit(error);
+    m_stream.reset();
     clear();
-    return file.commit(error);
+    return written;
 }
 
 } // namespace tabulo::latent

@@ -9,6 +9,8 @@
 // is emptied keeps its chunks for the next file. A large file can also be
 // written while it is made (writeStreamed), through one chunk.
 
+#include "shared/core/TextFile.h"
+
 #include <QString>
 #include <QStringList>
 
@@ -19,16 +21,11 @@
 #include <string_view>
 #include <vector>
 
-namespace tabulo {
-class AtomicFileWriter;
-}
-
 namespace tabulo::latent {
 
 class LineBuffer {
 public:
     LineBuffer() = default;
-    ~LineBuffer();
     LineBuffer(LineBuffer&&) noexcept = default;
     LineBuffer& operator=(LineBuffer&&) noexcept = default;
     LineBuffer(const LineBuffer&) = delete;
@@ -46,7 +43,8 @@ public:
     void value(std::string_view latin1);
     // The report E-form of x as a plot value line.
     void valueE(double x);
-    void blankValue() { line(std::string_view("          #")); }
+    void blankValue() { blankValues(1); }
+    void blankValues(std::ptrdiff_t count);
     // The report E-form of x, or a blank value line for NaN (nothing there).
     void valueOrBlank(double x);
     // valueOrBlank of `count` numbers, `stride` apart.
@@ -74,6 +72,12 @@ public:
     // `path` as it grows, replacing the file atomically; false and `error`
     // when it cannot. The buffer is left empty.
     bool writeStreamed(const QString& path, const std::function<void(LineBuffer&)>& fill, QString* error);
+    // The same in two steps: from streamTo() on, the buffer's text goes to
+    // `path` as it grows (the buffer keeps one chunk of it); commitStream()
+    // writes the rest and replaces the file, or tells why it cannot. A
+    // buffer dropped before commitStream() leaves the old file as it was.
+    void streamTo(const QString& path);
+    bool commitStream(QString* error);
 
 private:
     struct Chunk {
@@ -92,8 +96,8 @@ private:
     void nextChunk(size_t atLeast);
 
     std::vector<Chunk> m_chunks;
-    size_t m_current = 0;                 // the chunk being filled
-    AtomicFileWriter* m_stream = nullptr; // while writeStreamed fills a file
+    size_t m_current = 0;                       // the chunk being filled
+    std::unique_ptr<AtomicFileWriter> m_stream; // the file the text goes to, if any
 };
 
 } // namespace tabulo::latent

@@ -12,6 +12,11 @@
 #include "shared/numerics/BlockKernels.h"
 #undef BLOCK_KERNELS_NAMESPACE
 #endif
+#ifdef TABULO_AVX512_BLOCK_KERNELS
+#define BLOCK_KERNELS_NAMESPACE block_kernels_avx512
+#include "shared/numerics/BlockKernels.h"
+#undef BLOCK_KERNELS_NAMESPACE
+#endif
 
 namespace tabulo {
 
@@ -25,6 +30,12 @@ struct Kernels {
 // The build of the products that this processor runs best.
 const Kernels& kernels() {
     static const Kernels chosen = [] {
+#ifdef TABULO_AVX512_BLOCK_KERNELS
+        if (__builtin_cpu_supports("avx512f") && __builtin_cpu_supports("avx512dq") &&
+            __builtin_cpu_supports("avx512vl") && __builtin_cpu_supports("avx2") &&
+            __builtin_cpu_supports("fma"))
+            return Kernels{&block_kernels_avx512::addLowerCrossProduct, &block_kernels_avx512::multiply};
+#endif
 #ifdef TABULO_AVX2_BLOCK_KERNELS
         if (__builtin_cpu_supports("avx2") && __builtin_cpu_supports("fma"))
             return Kernels{&block_kernels_avx2::addLowerCrossProduct, &block_kernels_avx2::multiply};
@@ -37,8 +48,19 @@ const Kernels& kernels() {
 } // namespace
 
 void addLowerCrossProduct(const Eigen::Ref<const Eigen::MatrixXd>& x, bool ofColumns, Eigen::MatrixXd& c) {
-    kernels().crossProduct(x.data(), x.rows(), x.cols(), x.outerStride(), ofColumns, c.data(),
-                           c.outerStride());
+    // The sum runs over a few dozen rows (columns for XX') at a time, in
+    // pieces of equal length: the kernels keep such a piece in the cache
+    // and are several times faster on it than on a long one.
+    constexpr Eigen::Index kPiece = 64;
+    const Eigen::Index depth = ofColumns ? x.rows() : x.cols();
+    const Eigen::Index pieces = std::max<Eigen::Index>(1, (depth + kPiece - 1) / kPiece);
+    const Eigen::Index step = (depth + pieces - 1) / pieces;
+    for (Eigen::Index first = 0; first < depth; first += step) {
+        const Eigen::Index count = std::min(step, depth - first);
+        const double* piece = ofColumns ? x.data() + first : x.data() + first * x.outerStride();
+        kernels().crossProduct(piece, ofColumns ? count : x.rows(), ofColumns ? x.cols() : count,
+                               x.outerStride(), ofColumns, c.data(), c.outerStride());
+    }
 }
 
 void multiplyChunk(const Eigen::Ref<const Eigen::MatrixXd>& a, bool transposeA,
