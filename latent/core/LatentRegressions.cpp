@@ -75,6 +75,18 @@ void regressOnLatent(const LatentSource& source, const LatentScores& scores, con
         }
     }
 
+    RegressionPass::Responses& kept = out.responses;
+    if (request.standardisedOutput &&
+        (kept.source != &source || kept.rows != rows || kept.columns != out.columns)) {
+        kept.source = &source;
+        kept.rows = rows;
+        kept.columns = out.columns;
+        kept.mean.assign(out.columns.size(), kNaN);
+        kept.sd.assign(out.columns.size(), kNaN);
+        kept.values.resize(u, static_cast<Eigen::Index>(out.columns.size()));
+        adviseLargePages(kept.values.data(), sizeof(double) * static_cast<size_t>(kept.values.size()));
+    }
+
     const ScoreRegression regression(z);
     double worst = 0;
     for (size_t b = 0; b < out.columns.size(); ++b) {
@@ -114,9 +126,20 @@ void regressOnLatent(const LatentSource& source, const LatentScores& scores, con
         // The responses as the regression reads them: the standardised
         // values from their 15-digit text.
         Eigen::VectorXd y(u);
-        for (Eigen::Index r = 0; r < u; ++r) {
-            const double v = source.value(c, rows[r]);
-            y[r] = request.standardisedOutput && !std::isnan(v) ? round15((v - colMean) / colSd) : v;
+        if (request.standardisedOutput) {
+            auto standardised = kept.values.col(static_cast<Eigen::Index>(b));
+            if (!(kept.mean[b] == colMean && kept.sd[b] == colSd)) {
+                for (Eigen::Index r = 0; r < u; ++r) {
+                    const double v = source.value(c, rows[r]);
+                    standardised[r] = std::isnan(v) ? v : round15((v - colMean) / colSd);
+                }
+                kept.mean[b] = colMean;
+                kept.sd[b] = colSd;
+            }
+            y = standardised;
+        } else {
+            for (Eigen::Index r = 0; r < u; ++r)
+                y[r] = source.value(c, rows[r]);
         }
         const ColumnFit f = regression.fit(y, request.tTest);
         if (f.tTestStatistics && !request.standardisedOutput)

@@ -42,6 +42,17 @@ struct RegressionPass {
     std::vector<int> columns;
     Eigen::MatrixXd reconstruction, residuals;
     ResidualPoint worst; // the largest absolute residual (exact values), if any is above 0
+
+    // The standardised responses of the last regression (usable objects x
+    // block columns) with what they were made from: the next regression on
+    // the same objects and columns takes them as they are where a column's
+    // mean and deviation are still the same.
+    struct Responses {
+        const LatentSource* source = nullptr;
+        std::vector<int> rows, columns;
+        std::vector<double> mean, sd; // per block column; NaN: not made yet
+        Eigen::MatrixXd values;
+    } responses;
 };
 
 // Fills `out` anew (its matrices' memory serves the next call).
