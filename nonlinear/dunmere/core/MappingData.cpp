@@ -28,13 +28,21 @@ QString tooManyObjectsText() {
     return QStringLiteral("Error: M*(M-1)/2>") + QString::number(kMaxModelRows);
 }
 
-std::vector<int> usedColumns(const MapState& state) {
+namespace {
+
+std::vector<int> usedColumnsOf(const TextTable& roles, int dataColCount) {
     std::vector<int> columns;
-    for (int j = 1; j < state.roles.rowCount() && j < state.data.colCount(); ++j) {
-        const QString role = state.roles.cell(1, j);
+    for (int j = 1; j < roles.rowCount() && j < dataColCount; ++j) {
+        const QString role = roles.cell(1, j);
         if (role == QLatin1String("x") || role == QLatin1String("y")) columns.push_back(j);
     }
     return columns;
+}
+
+} // namespace
+
+std::vector<int> usedColumns(const MapState& state) {
+    return usedColumnsOf(state.roles, state.data.colCount());
 }
 
 MapStepResult acceptSourceMatrix(MapState& state, TextTable data) {
@@ -70,14 +78,7 @@ void convertRoles(TextTable& roles) {
 MapStepResult acceptDriveVector(MapState& state, TextTable roles) {
     MapStepResult r;
     convertRoles(roles);
-    MapState trial;
-    trial.data = state.data; // shares the cells until either changes
-    trial.roles = roles;
-    const std::vector<int> columns = usedColumns(trial);
-    bool any = false;
-    for (int j = 1; j < roles.rowCount(); ++j)
-        any = any || roles.cell(1, j) == QLatin1String("x") || roles.cell(1, j) == QLatin1String("y");
-    if (!any) {
+    if (usedColumnsOf(roles, roles.rowCount()).empty()) {
         r.errors << kNoMetricOrdinalText;
         return r;
     }
@@ -85,7 +86,7 @@ MapStepResult acceptDriveVector(MapState& state, TextTable roles) {
         r.errors << cls::classErrorText(cls::ColumnsNotAgreeing);
         return r;
     }
-    for (const int c : columns)
+    for (const int c : usedColumnsOf(roles, state.data.colCount()))
         for (int i = 1; i <= state.objects(); ++i)
             if (RemoveBlanks(state.data.cell(c, i)).isEmpty()) {
                 r.errors << cls::classErrorText(cls::SourceNotComplete);
@@ -242,9 +243,7 @@ MapLoadResult loadSimilarity(MapState& state, const QString& path, const QString
     next.exponentText = s.exponentText;
 
     if (!load.driveFits) out.messages.errors << cls::classErrorText(cls::ColumnsNotAgreeing);
-    for (int j = 1; j < next.roles.rowCount(); ++j)
-        out.hasMetricOrOrdinal = out.hasMetricOrOrdinal || next.roles.cell(1, j) == QLatin1String("x") ||
-                                 next.roles.cell(1, j) == QLatin1String("y");
+    out.hasMetricOrOrdinal = !usedColumnsOf(next.roles, next.roles.rowCount()).empty();
     if (!out.hasMetricOrOrdinal) out.messages.errors << kNoMetricOrdinalText;
     const MapStepResult model = buildModelData(next);
     out.messages.errors << model.errors;

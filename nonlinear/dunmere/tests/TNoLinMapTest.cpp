@@ -17,6 +17,7 @@
 #include <QComboBox>
 #include <QFile>
 #include <QGroupBox>
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -254,6 +255,33 @@ TEST_F(TNoLinMapTest, RunOpensTheOptimiserAndOffersItsResults) {
                                   "plot " + results + "NoLinMap.plt", "curve " + results + "NoLinMap.plt"}));
     EXPECT_EQ(w->pointRow(), 5);
     EXPECT_EQ(w->pointCol(), 1);
+}
+
+TEST_F(TNoLinMapTest, ExponentFieldTakesEnterOnReleaseAndHasNoEsc) {
+    auto w = window();
+    w->show();
+    loadSource(*w, QStringLiteral("N6.dat"));
+    loadDriveVector(*w, QStringLiteral("One.riv"));
+    w->transformationChosen(0);
+    w->measureChosen(2);
+    auto* exponent = w->findChild<QLineEdit*>("Edit3");
+    ASSERT_TRUE(exponent->isVisible());
+    const auto key = [exponent](QEvent::Type type, int code) {
+        QKeyEvent event(type, code, Qt::NoModifier);
+        QCoreApplication::sendEvent(exponent, &event);
+    };
+    key(QEvent::KeyPress, Qt::Key_Escape);
+    key(QEvent::KeyRelease, Qt::Key_Escape);
+    EXPECT_TRUE(w->isVisible());
+    key(QEvent::KeyPress, Qt::Key_Return);
+    EXPECT_EQ(w->step(), MapStep::ExponentEntry); // on the key's release only
+    key(QEvent::KeyRelease, Qt::Key_Return);
+    EXPECT_EQ(w->step(), MapStep::CalculateReady);
+    EXPECT_FALSE(exponent->isVisible());
+    // Esc anywhere else closes the window.
+    QKeyEvent esc(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+    QCoreApplication::sendEvent(w->findChild<QPushButton*>("Button3"), &esc);
+    EXPECT_FALSE(w->isVisible());
 }
 
 TEST_F(TNoLinMapTest, TooFewPairsKeepCreateFunctionOffAndTooManyObjectsClose) {

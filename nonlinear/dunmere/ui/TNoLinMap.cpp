@@ -4,9 +4,6 @@
 #include "nonlinear/dunmere/core/MappingResults.h"
 #include "nonlinear/dunmere/core/numerics/MappingModel.h"
 #include "nonlinear/optimiser/ui/OptimiserDialog.h"
-#include "outside/reportview/Reportview.h"
-#include "plot2d/corvane/Ploty.h"
-#include "plot2d/veldrin/Veldrin.h"
 #include "shared/core/DriveVectorFile.h"
 #include "shared/core/DriveVectorLookup.h"
 #include "shared/core/MatrixFile.h"
@@ -37,33 +34,8 @@ const QString kClassFolder = QStringLiteral("Class");
 
 } // namespace
 
-MapWindowServices defaultMapWindowServices() {
-    MapWindowServices s;
-    s.modelBackend = [](const QString& progDir, const userfn::UserFunctionSettings& settings) {
-        return hostedModelBackend(progDir, settings);
-    };
-    s.runOptimiser = [](OptimiserDialog& dialog) { dialog.exec(); };
-    s.showReport = [](const QString& help, const QString& progDir, const QString& file) {
-        reportview::showReport(help, progDir, file);
-    };
-    s.printReport = [](const QString& help, const QString& progDir, const QString& file) {
-        reportview::printReport(help, progDir, file);
-    };
-    s.ploty = [](const ModuleArgs& a, const QString& file, int& pointRow, int& pointCol) {
-        QString shown;
-        plot2d::ploty(shown, a.helpFile, a.progDir, file, a.resultsDir, a.presentDir, pointRow, pointCol,
-                      false, a.canPrint);
-    };
-    s.implicitCurve = [](const ModuleArgs& a, const QString& file, int& pointRow, int& pointCol) {
-        QString shown;
-        plot2d::implicKriv(shown, a.helpFile, a.progDir, file, a.resultsDir, a.presentDir, pointRow, pointCol,
-                           false, a.canPrint);
-    };
-    return s;
-}
-
 TNoLinMap::TNoLinMap(const ModuleArgs& args, QWidget* parent)
-    : HandBackDialog(parent), m_args(args), m_services(defaultMapWindowServices()),
+    : HandBackDialog(parent), m_args(args), m_services(defaultModelWindowServices()),
       m_settings(userfn::UserFunctionSettings::load()) {
     m_facts.canPrint = args.canPrint;
     buildControls();
@@ -372,13 +344,19 @@ void TNoLinMap::calculateClicked() {
     setStep(MapStep::DistancesReady);
 }
 
-void TNoLinMap::saveToFileClicked() {
+FileDialogRequest TNoLinMap::similarityRequest(const QString& title) const {
     FileDialogRequest request;
-    request.title = QStringLiteral("Saving of matrix of similarity or create regression function");
+    request.title = title;
     request.filters = {QStringLiteral("Matrix of similarity (*.sim)"), QStringLiteral("All (*)")};
     request.folder = classFolder() + QStringLiteral("MatSim/");
     request.fileName = m_similarityFile;
     request.defaultSuffix = QStringLiteral("sim");
+    return request;
+}
+
+void TNoLinMap::saveToFileClicked() {
+    const FileDialogRequest request =
+        similarityRequest(QStringLiteral("Saving of matrix of similarity or create regression function"));
     const QString path = ui().saveFileName(request);
     if (path.isEmpty()) return;
     m_similarityFile = path;
@@ -388,12 +366,7 @@ void TNoLinMap::saveToFileClicked() {
 }
 
 void TNoLinMap::fromFileClicked() {
-    FileDialogRequest request;
-    request.title = QStringLiteral("Matrix of Similarity");
-    request.filters = {QStringLiteral("Matrix of similarity (*.sim)"), QStringLiteral("All (*)")};
-    request.folder = classFolder() + QStringLiteral("MatSim/");
-    request.fileName = m_similarityFile;
-    request.defaultSuffix = QStringLiteral("sim");
+    const FileDialogRequest request = similarityRequest(QStringLiteral("Matrix of Similarity"));
     const QString path = ui().openFileName(request);
     // A cancelled dialog changes nothing.
     if (path.isEmpty()) return;
@@ -478,23 +451,19 @@ void TNoLinMap::runClicked() {
 }
 
 void TNoLinMap::listClicked() {
-    m_services.showReport(m_args.helpFile, m_args.progDir,
-                          m_args.resultsPath() + QStringLiteral("TempResult.txt"));
+    m_services.showResults(m_args);
 }
 
 void TNoLinMap::printListClicked() {
-    m_services.printReport(m_args.helpFile, m_args.progDir,
-                           m_args.resultsPath() + QStringLiteral("TempResult.txt"));
+    m_services.printResults(m_args);
 }
 
 void TNoLinMap::plotsResidClicked() {
-    int col = 1; // the column inspected is not kept
-    m_services.ploty(m_args, m_args.resultsPath() + QStringLiteral("NoLinMapOpt.plt"), m_args.pointRow, col);
+    m_services.plotResults(m_args, QStringLiteral("NoLinMapOpt.plt"));
 }
 
 void TNoLinMap::plotNlmClicked() {
-    int col = 1;
-    m_services.ploty(m_args, m_args.resultsPath() + QStringLiteral("NoLinMap.plt"), m_args.pointRow, col);
+    m_services.plotResults(m_args, QStringLiteral("NoLinMap.plt"));
 }
 
 void TNoLinMap::implCurveClicked() {

@@ -8,14 +8,12 @@
 
 #include "nonlinear/dunmere/core/MapSteps.h"
 #include "nonlinear/dunmere/core/MappingData.h"
-#include "nonlinear/optimiser/core/ModelBackend.h"
+#include "nonlinear/optimiser/ui/ModelWindowServices.h"
 #include "shared/ui/HandBackDialog.h"
 #include "shared/ui/ModuleEntry.h"
 #include "shared/userfn/UserFunctionSettings.h"
 
 #include <QString>
-#include <functional>
-#include <memory>
 
 class QComboBox;
 class QGroupBox;
@@ -27,26 +25,7 @@ class QPushButton;
 
 namespace tabulo::nonlinear {
 
-class OptimiserDialog;
-
-// The other windows the mapping window opens; tests replace them.
-struct MapWindowServices {
-    // The model behind the optimiser: the compiled "Funkce.so" run by the
-    // helper program, with the window's user-function settings.
-    std::function<std::unique_ptr<ModelBackend>(const QString& progDir, const userfn::UserFunctionSettings&)>
-        modelBackend;
-    // Shows the optimiser dialog modally.
-    std::function<void(OptimiserDialog& dialog)> runOptimiser;
-    // The results viewer and its printing (Reportview) on a text file.
-    std::function<void(const QString& helpFile, const QString& progDir, const QString& fileName)> showReport;
-    std::function<void(const QString& helpFile, const QString& progDir, const QString& fileName)> printReport;
-    // The 2D plot window (Ploty) and the implicit-curve window (ImplicKriv) on
-    // a plot file; each sets the point inspected last.
-    std::function<void(const ModuleArgs& args, const QString& fileName, int& pointRow, int& pointCol)> ploty;
-    std::function<void(const ModuleArgs& args, const QString& fileName, int& pointRow, int& pointCol)>
-        implicitCurve;
-};
-MapWindowServices defaultMapWindowServices();
+using MapWindowServices = ModelWindowServices;
 
 class TNoLinMap : public HandBackDialog {
 public:
@@ -99,6 +78,8 @@ private:
     // Shows a step's messages; true when there were none.
     bool report(const MapStepResult& result);
     void offerTransformations();
+    // The dialog of a similarity file in "Data/Class/MatSim/".
+    FileDialogRequest similarityRequest(const QString& title) const;
 
     ModuleArgs m_args;
     MapWindowServices m_services;

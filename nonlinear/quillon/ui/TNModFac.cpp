@@ -3,9 +3,6 @@
 #include "latent/core/DriveVectorLookup.h"
 #include "nonlinear/quillon/ui/TNFacDial.h"
 #include "outside/ledgerly/Ledgerly.h"
-#include "outside/reportview/Reportview.h"
-#include "plot2d/corvane/Ploty.h"
-#include "plot2d/veldrin/Veldrin.h"
 #include "shared/core/DriveVectorFile.h"
 #include "shared/core/MatrixFile.h"
 #include "shared/core/MatrixHandoff.h"
@@ -32,27 +29,13 @@ namespace tabulo::nonlinear {
 
 ModFacWindowServices defaultModFacWindowServices() {
     ModFacWindowServices s;
+    static_cast<ModelWindowServices&>(s) = defaultModelWindowServices();
     s.editData = [](const ModuleArgs& a, int& pointRow, int& pointCol) {
         unsigned char modified = 0;
         EditaceDat(a.helpFile.toUtf8().constData(), a.progDir.toUtf8().constData(),
                    a.resultsDir.toUtf8().constData(), a.presentDir.toUtf8().constData(), &pointRow, &pointCol,
                    a.canPrint ? 1 : 0, &modified);
         return modified != 0;
-    };
-    s.modelBackend = [](const QString& progDir, const userfn::UserFunctionSettings& settings) {
-        return hostedModelBackend(progDir, settings);
-    };
-    s.runOptimiser = [](OptimiserDialog& dialog) { dialog.exec(); };
-    s.showReport = [](const QString& help, const QString& progDir, const QString& file) {
-        reportview::showReport(help, progDir, file);
-    };
-    s.printReport = [](const QString& help, const QString& progDir, const QString& file) {
-        reportview::printReport(help, progDir, file);
-    };
-    s.ploty = [](const ModuleArgs& a, const QString& file, int& pointRow, int& pointCol) {
-        QString shown;
-        plot2d::ploty(shown, a.helpFile, a.progDir, file, a.resultsDir, a.presentDir, pointRow, pointCol,
-                      false, a.canPrint);
     };
     return s;
 }
@@ -408,23 +391,19 @@ void TNModFac::runClicked() {
 }
 
 void TNModFac::listClicked() {
-    m_services.showReport(m_args.helpFile, m_args.progDir,
-                          m_args.resultsPath() + QStringLiteral("TempResult.txt"));
+    m_services.showResults(m_args);
 }
 
 void TNModFac::printListClicked() {
-    m_services.printReport(m_args.helpFile, m_args.progDir,
-                           m_args.resultsPath() + QStringLiteral("TempResult.txt"));
+    m_services.printResults(m_args);
 }
 
 void TNModFac::plotsResidClicked() {
-    int col = 1; // the column inspected is not kept
-    m_services.ploty(m_args, m_args.resultsPath() + QStringLiteral("ModFacOpt.plt"), m_args.pointRow, col);
+    m_services.plotResults(m_args, QStringLiteral("ModFacOpt.plt"));
 }
 
 void TNModFac::plotsModFacClicked() {
-    int col = 1;
-    m_services.ploty(m_args, m_args.resultsPath() + QStringLiteral("ModFac.plt"), m_args.pointRow, col);
+    m_services.plotResults(m_args, QStringLiteral("ModFac.plt"));
 }
 
 void TNModFac::implCurveClicked() {

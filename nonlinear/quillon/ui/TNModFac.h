@@ -5,7 +5,7 @@
 // generates and compiles the model function. The steps run in the run layer
 // (FactorModelling); the window holds the controls and shows the messages.
 
-#include "nonlinear/optimiser/core/ModelBackend.h"
+#include "nonlinear/optimiser/ui/ModelWindowServices.h"
 #include "nonlinear/quillon/core/FactorModelling.h"
 #include "nonlinear/quillon/core/ModFacSteps.h"
 #include "shared/ui/HandBackDialog.h"
@@ -31,24 +31,10 @@ namespace tabulo::nonlinear {
 class OptimiserDialog;
 
 // The other windows the factor-modelling window opens; tests replace them.
-struct ModFacWindowServices {
+struct ModFacWindowServices : ModelWindowServices {
     // The data manager (EditaceDat) on the matrix of the hand-off channel;
     // returns Modified and leaves the current cell in the point.
     std::function<bool(const ModuleArgs& args, int& pointRow, int& pointCol)> editData;
-    // The model behind the optimiser: the compiled "Funkce.so" run by the
-    // helper program, with the window's user-function settings.
-    std::function<std::unique_ptr<ModelBackend>(const QString& progDir, const userfn::UserFunctionSettings&)>
-        modelBackend;
-    // Shows the optimiser dialog modally.
-    std::function<void(OptimiserDialog& dialog)> runOptimiser;
-    // The results viewer and its printing (Reportview) on a text file.
-    std::function<void(const QString& helpFile, const QString& progDir, const QString& fileName)> showReport;
-    std::function<void(const QString& helpFile, const QString& progDir, const QString& fileName)> printReport;
-    // The 2D plot window (Ploty) on a plot file; sets the point inspected last.
-    std::function<void(const ModuleArgs& args, const QString& fileName, int& pointRow, int& pointCol)> ploty;
-    // The implicit-curve window (ImplicKriv) on a plot file, the same way.
-    std::function<void(const ModuleArgs& args, const QString& fileName, int& pointRow, int& pointCol)>
-        implicitCurve;
 };
 ModFacWindowServices defaultModFacWindowServices();
 
