@@ -349,6 +349,22 @@ TEST_F(BitmapPanelTest, ScrapCopyKeepsOnlyTheMarkedRectangle) {
     EXPECT_FALSE(w->canvas()->overlays().markedRect);
 }
 
+TEST_F(BitmapPanelTest, MaskedCopyCutsTheImageByThePictureBeneathIt) {
+    // The object, on top and drawn 600 pixels wide, covers the frame's left
+    // edge; the cut-out is made from the picture without it: its pixels stay
+    // on the black frame line and turn black over the white inside.
+    pasteAndPlace(1, solid(600, 600, kRed));
+    const QPoint corner = w->pictRect().topLeft();
+    const QPoint topLeft = window(5, 5) - corner - QPoint(388, 388); // the stored image at its own size
+    const int frameLeft = w->renderer().frame().left;
+    child<QCheckBox>("CheckBox11")->setChecked(true); // "Mask"
+    click("BitBtn16");
+    const QImage& cut = *image(1);
+    EXPECT_EQ(cut.pixel(frameLeft - topLeft.x(), 388), kRed);
+    EXPECT_EQ(cut.pixel(300, 388), qRgb(0, 0, 0));
+    EXPECT_FALSE(child<QCheckBox>("CheckBox11")->isChecked());
+}
+
 TEST_F(BitmapPanelTest, SelectingFillsTheFieldsAndTurnsExcludeEachOther) {
     pasteAndPlace(1, solid(10, 10, kRed));
     pasteAndPlace(2, solid(10, 10, kRed), 3, 3);
