@@ -9,7 +9,7 @@
 // frame is 591 pixels wide and high and starts at window (93, 28 + 93).
 #include "presentation/ui/MouseEditing.h"
 #include "presentation/core/MouseMapping.h"
-#include "presentation/render/RichTextBridge.h"
+#include "presentation/tests/EditorFixture.h"
 #include "presentation/tests/MouseEvents.h"
 #include "presentation/ui/PictureCanvas.h"
 #include "presentation/ui/TNPres.h"
@@ -36,15 +36,7 @@ struct MouseEditingFixture : ::testing::Test {
     ScriptedUiServices ui;
     std::unique_ptr<TNPres> w;
 
-    MouseEditingFixture() {
-        root.mkdir("Data/Presentation");
-        PictureEditorRequest r;
-        r.progDir = root.path();
-        r.presentDir = QStringLiteral("Presentation");
-        r.pictExists = false;
-        w = std::make_unique<TNPres>(r, 1080);
-        w->activate();
-    }
+    MouseEditingFixture() : w(newPictureEditor(root)) {}
 
     // Axis limits (redrawn, so that the mapping is theirs).
     void setAxes(double xMin, double xMax, double yMin, double yMax) {
@@ -53,23 +45,7 @@ struct MouseEditingFixture : ::testing::Test {
         w->redrawPicture();
     }
 
-    // Texts as (x, y, text); an empty x leaves the text unplaced.
-    void setTexts(const std::vector<std::array<const char*, 3>>& texts) {
-        TextTable& t = w->document().edit(PictureTable::Texts);
-        t.setRowCount(int(texts.size()) + 2);
-        for (int r = 1; r <= int(texts.size()); ++r) {
-            const auto& [x, y, text] = texts[std::size_t(r - 1)];
-            RtfText rtf;
-            rtf.append(RtfRun{}, QString::fromLatin1(text));
-            const QStringList cells{QString::number(r), QString::number(r), x, y, writeRtf(rtf), "1", ""};
-            for (int c = 0; c < cells.size(); ++c)
-                t.setCell(c, r, cells[c]);
-        }
-        int placed = 0;
-        for (int r = 1; r <= int(texts.size()); ++r)
-            if (*texts[std::size_t(r - 1)][0]) placed = r;
-        w->document().header.textCount = placed;
-    }
+    void setTexts(const std::vector<std::array<const char*, 3>>& texts) { testing::setTexts(*w, texts); }
     QString text(int col, int row) const { return w->document().table(PictureTable::Texts).cell(col, row); }
     QSpinBox* textNumber() const { return w->findChild<QSpinBox*>(QStringLiteral("SpinEdit16")); }
     const CanvasOverlays& overlays() const { return w->canvas()->overlays(); }

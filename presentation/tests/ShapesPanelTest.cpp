@@ -5,6 +5,7 @@
 // "Zoom" and the colour dialog.
 #include "presentation/ui/ShapesPanel.h"
 #include "presentation/core/ShapeTableEdits.h"
+#include "presentation/tests/EditorFixture.h"
 #include "presentation/tests/MouseEvents.h"
 #include "presentation/ui/CodeButtons.h"
 #include "presentation/ui/MouseEditing.h"
@@ -37,16 +38,7 @@ struct ShapesFixture : ::testing::Test {
     ScriptedUiServices ui;
     std::unique_ptr<TNPres> w;
 
-    ShapesFixture() {
-        root.mkdir("Data/Presentation");
-        PictureEditorRequest r;
-        r.progDir = root.path();
-        r.presentDir = QStringLiteral("Presentation");
-        r.pictExists = false;
-        w = std::make_unique<TNPres>(r, 1080);
-        w->activate();
-        w->redrawPicture();
-    }
+    ShapesFixture() : w(newPictureEditor(root)) { w->redrawPicture(); }
 
     template <typename T> T* child(const char* name) const {
         T* c = w->findChild<T*>(QString::fromLatin1(name));

@@ -2,6 +2,7 @@
 // in the text table, removing a text, the font size list, the arrangements.
 #include "presentation/core/PictureFile.h"
 #include "presentation/render/RichTextBridge.h"
+#include "presentation/tests/EditorFixture.h"
 #include "presentation/ui/RichTextBox.h"
 #include "presentation/ui/TNPres.h"
 #include "shared/testing/ScriptedUiServices.h"
@@ -17,37 +18,18 @@
 namespace tabulo::presentation {
 namespace {
 
-using testing::ScriptedUiServices;
-using testing::TempRoot;
+using tabulo::testing::ScriptedUiServices;
+using tabulo::testing::TempRoot;
 
 struct TextPanel : ::testing::Test {
     TempRoot root;
     ScriptedUiServices ui;
     std::unique_ptr<TNPres> w;
 
-    TextPanel() {
-        root.mkdir("Data/Presentation");
-        PictureEditorRequest r;
-        r.progDir = root.path();
-        r.presentDir = QStringLiteral("Presentation");
-        r.pictExists = false;
-        w = std::make_unique<TNPres>(r, 1080);
-        w->activate();
-    }
+    TextPanel() : w(presentation::testing::newPictureEditor(root)) {}
 
-    // Texts as (x, y, text); an empty x leaves the text unplaced.
     void setTexts(const std::vector<std::array<const char*, 3>>& texts) {
-        TextTable& t = w->document().edit(PictureTable::Texts);
-        t.setRowCount(int(texts.size()) + 2);
-        for (int r = 1; r <= int(texts.size()); ++r) {
-            const auto& [x, y, text] = texts[std::size_t(r - 1)];
-            RtfText rtf;
-            rtf.append(RtfRun{}, QString::fromLatin1(text));
-            const QStringList cells{"", QString::number(r), x, y, writeRtf(rtf), "1", ""};
-            for (int c = 0; c < cells.size(); ++c)
-                t.setCell(c, r, cells[c]);
-        }
-        w->document().header.textCount = int(texts.size());
+        presentation::testing::setTexts(*w, texts);
     }
     QString cell(int col, int row) const { return w->document().table(PictureTable::Texts).cell(col, row); }
     QString plain(int row) const { return readRtf(cell(4, row)).text.plainText(); }

@@ -4,6 +4,7 @@
 // TABULO_TEST_OUTPUT (the build's test output).
 
 #include "main/tests/gl/ModalScreenshots.h"
+#include "presentation/tests/EditorFixture.h"
 #include "presentation/tests/MouseEvents.h"
 #include "presentation/ui/TNPres.h"
 #include "shared/testing/ScriptedUiServices.h"
@@ -22,12 +23,8 @@ namespace {
 TEST(ShapesScreenshot, HexagonDrawnWithTheMouse) {
     tabulo::testing::TempRoot root;
     tabulo::testing::ScriptedUiServices ui;
-    root.mkdir("Data/Presentation");
-    PictureEditorRequest r;
-    r.progDir = root.path();
-    r.presentDir = QStringLiteral("Presentation");
+    PictureEditorRequest r = testing::newPictureRequest(root);
     r.pictSize = 300;
-    r.pictExists = false;
     TNPres w(r, 1080);
     w.resize(1600, 1150);
     w.show();
