@@ -254,7 +254,7 @@ void LinesPanel::gridKeyUp(int key) {
     doc.header.lineCount = c.lineCount;
     {
         const QSignalBlocker block(m_line);
-        m_line->setMaximum(c.lineCount + 1);
+        m_line->setMaximum(std::min(200, c.lineCount + 1));
     }
     const int current = m_grid->currentTableRow(), col = m_grid->currentTableCol();
     t.setRowCount(c.lastPointRow + 3);
@@ -363,7 +363,7 @@ void LinesPanel::deleteLine() {
     doc.header.lineCount = d.lineCount;
     {
         const QSignalBlocker block(m_line);
-        m_line->setMaximum(d.lineCount + 1);
+        m_line->setMaximum(std::min(200, d.lineCount + 1));
     }
     lineTableChanged();
     {
