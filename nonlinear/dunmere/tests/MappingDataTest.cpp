@@ -186,6 +186,26 @@ TEST(MappingDataTest, BadExponentOrZeroDeviationStoresNothing) {
     EXPECT_TRUE(calculateDistances(s, 3, 3, QStringLiteral(" 3 ")).ok());
 }
 
+// A similarity file of the classification window may carry any of its
+// measures: the lists and the report name them.
+TEST(MappingDataTest, StoredMeasuresAreNamed) {
+    const struct {
+        int code;
+        const char* report;
+    } cases[] = {{0, ""},
+                 {1, "Euclidean distance"},
+                 {2, "Hamminig distance"},
+                 {3, "Minkowski distance, n = 3"},
+                 {4, "Mahalanobis distance"},
+                 {5, "Correlation coefficient"}};
+    for (const auto& c : cases)
+        EXPECT_EQ(measureReportName(c.code, QStringLiteral("3")), QString::fromLatin1(c.report)) << c.code;
+    EXPECT_EQ(measureListNames(4, 2), QStringList({QStringLiteral("m: Mahalanobis distance"),
+                                                   QStringLiteral("o: Hamminig distance")}));
+    EXPECT_EQ(measureListNames(0, 3), QStringList{QStringLiteral("o: Minkowski distance")});
+    EXPECT_EQ(transformationListName(0), QString());
+}
+
 class SimilarityRoundTrip : public ::testing::Test {
 protected:
     void SetUp() override {

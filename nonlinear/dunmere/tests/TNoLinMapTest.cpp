@@ -317,6 +317,7 @@ TEST_F(TNoLinMapTest, FromFileTakesTheStoredSettingsAndACancelChangesNothing) {
     loadDriveVector(*w, QStringLiteral("One.riv"));
     w->transformationChosen(2);
     w->measureChosen(1);
+    w->findChild<QLineEdit*>("Edit3")->setText(QStringLiteral("4"));
     w->calculateClicked();
     const QString sim = progDir + QStringLiteral("Data/Class/MatSim/N6.sim");
     ui.saveAnswers.push_back(sim);
@@ -334,6 +335,7 @@ TEST_F(TNoLinMapTest, FromFileTakesTheStoredSettingsAndACancelChangesNothing) {
     EXPECT_EQ(other->sourceFile(), progDir + QStringLiteral("Data/Class/N6.dat"));
     expectSameDistances(other->state().distances, distances);
     EXPECT_EQ(other->instruction(), QStringLiteral(" Create regression function "));
+    EXPECT_EQ(other->findChild<QLineEdit*>("Edit3")->text(), QStringLiteral("4"));
     auto* transformation = other->findChild<QComboBox*>("ComboBox1");
     auto* measure = other->findChild<QComboBox*>("ComboBox2");
     ASSERT_EQ(transformation->count(), 1);
