@@ -482,10 +482,10 @@ bool fastReportEDigits(double x, int& d, int& e) {
             break;
     }
     if (!(y >= 1000 && y < 10000)) return false;
-    const double whole = std::floor(y);
+    const int whole = static_cast<int>(y); // y > 0: its integer part
     const double fraction = y - whole;
     if (std::fabs(fraction - 0.5) < 1e-6) return false;
-    d = static_cast<int>(whole) + (fraction > 0.5 ? 1 : 0);
+    d = whole + (fraction > 0.5 ? 1 : 0);
     if (d == 10000) {
         d = 1000;
         ++e;
@@ -497,7 +497,9 @@ int fastReportE(double x, char* out) {
     int d = 0, e = 0;
     if (!fastReportEDigits(x, d, e)) return 0;
     char* p = out;
-    if (x < 0) *p++ = '-';
+    // Without a branch: the signs of a result table are as good as random.
+    *p = '-';
+    p += x < 0 ? 1 : 0;
     *p++ = static_cast<char>('0' + d / 1000);
     *p++ = '.';
     *p++ = static_cast<char>('0' + d / 100 % 10);
