@@ -119,10 +119,6 @@ ShapesPanel::ShapesPanel(TNPres& editor, QWidget* parent) : QObject(parent), m_e
     m_colours->setPressed(kRed);
     m_fills->setPressed(kSolid);
 
-    for (QWidget* w :
-         std::initializer_list<QWidget*>{m_number, m_kind, m_angle, m_size, m_borderPen, m_delete, m_zoom,
-                                         m_modify, m_rotation, m_translation, m_border, m_name})
-        w->installEventFilter(&editor);
     connect(m_grid, &PictureGrid::escapePressed, &editor, &QDialog::reject);
     connect(m_grid, &PictureGrid::keyReleased, this, [this](int key) { gridKeyUp(key); });
     connect(m_grid, &PictureGrid::cellClicked, this, [this] { gridClicked(); });
