@@ -152,6 +152,50 @@ TEST_F(BitmapPanelTest, TheMouseLeavesObjectsAloneUntilAnImageIsReady) {
     EXPECT_EQ(count(), 0);
 }
 
+TEST_F(BitmapPanelTest, AReadPictureShowsObjectOne) {
+    // A picture of two objects, the first below everything with a skew and
+    // no axis frame.
+    const QString folder = root.path("Data/Presentation") + "/";
+    PictureDocument d = newPicture();
+    d.header.bitmapCount = 2;
+    TextTable& t = d.edit(PictureTable::Bitmaps);
+    const QStringList rows[] = {{"1", "1", "4", "4", "Dolni", "2", "2", "Pruhled", "150", "80", "0", "-30",
+                                 "0", "140", "90", "0", "False"},
+                                {"2", "2", "6", "6", "Horni", "2", "2", "Nepruhled", "100", "100", "0", "0",
+                                 "0", "128", "128", "0", "False"}};
+    for (int r = 0; r < 2; ++r)
+        for (int c = 0; c < rows[r].size(); ++c)
+            t.setCell(c, r + 1, rows[r][c]);
+    ASSERT_EQ(writePictureFile(folder + kPictureFileName, d), "");
+    ASSERT_TRUE(solid(8, 8, kRed).save(folder + "IntPresent1.bmp"));
+    ASSERT_TRUE(solid(8, 8, kWhite).save(folder + "IntPresent2.bmp"));
+
+    PictureEditorRequest r;
+    r.progDir = root.path();
+    r.presentDir = QStringLiteral("Presentation");
+    r.pictSize = 300;
+    r.pictExists = true;
+    r.fromBmpSaved = true;
+    w = std::make_unique<TNPres>(r, 1080);
+    w->activate();
+    w->showBitmapPanel();
+    EXPECT_EQ(child<QSpinBox>("SpinEdit17")->maximum(), 3);
+    EXPECT_EQ(child<QSpinBox>("SpinEdit18")->value(), 150);
+    EXPECT_EQ(child<QSpinBox>("SpinEdit27")->value(), 80);
+    EXPECT_EQ(child<QSpinBox>("SpinEdit28")->value(), -30);
+    EXPECT_EQ(child<QSpinBox>("SpinEdit24")->value(), 140);
+    EXPECT_TRUE(child<QRadioButton>("RadioButton8")->isChecked());
+    EXPECT_TRUE(child<QCheckBox>("CheckBox4")->isChecked());
+    EXPECT_FALSE(child<QCheckBox>("CheckBox12")->isChecked());
+    EXPECT_TRUE(child<QGroupBox>("GroupBox14")->isEnabled());
+    EXPECT_EQ(w->bitmapPanel()->thumbnail().pixel(3, 3), kRed);
+    EXPECT_EQ(cell(11, 1), "-30") << "showing the object changes nothing";
+    choose(2);
+    EXPECT_EQ(w->bitmapPanel()->thumbnail().pixel(3, 3), kWhite);
+    EXPECT_TRUE(child<QRadioButton>("RadioButton7")->isChecked());
+    EXPECT_EQ(child<QSpinBox>("SpinEdit28")->value(), 0);
+}
+
 TEST_F(BitmapPanelTest, PasteMessagesChangeNothing) {
     struct Case {
         bool marker;
