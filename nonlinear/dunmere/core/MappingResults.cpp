@@ -38,8 +38,8 @@ std::vector<std::pair<int, int>> pairsOfRows(int objects) {
 QString writeMappingResults(MapState& state, const FitOutcome& fit, const MappingResultPaths& paths) {
     const CaseData& cases = *fit.cases;
     const int n = state.objects();
-    const int df = cases.rad - fit.parameters;
-    const double stDev = std::sqrt(fit.s / df);
+    const FitStatistics statistics = fitStatistics(fit);
+    const double stDev = statistics.stDev;
     const QString stamp =
         reportDateText(paths.now.date()) + QLatin1Char(' ') + reportTimeText(paths.now.time());
     const std::vector<std::pair<int, int>> pairs = pairsOfRows(n);
@@ -70,15 +70,7 @@ QString writeMappingResults(MapState& state, const FitOutcome& fit, const Mappin
         state.transformed.setCell(1, i, FormatNumber10(x));
         state.transformed.setCell(2, i, FormatNumber10(y));
     }
-    const Eigen::VectorXd& y = cases.y;
-    const double total = (y.array() - y.mean()).square().sum();
-    report << QString()
-           << QStringLiteral(" Residal sum of squares      = ") + e5(fit.s) + QStringLiteral("   df = ") +
-                  QString::number(df)
-           << QStringLiteral(" Residual standard deviation = ") + e5(stDev) << QString()
-           << QStringLiteral(" Akaic criterion  = ") +
-                  e5(cases.rad * std::log(fit.s / df) + 2.0 * fit.parameters)
-           << QStringLiteral(" Regression rabat = ") + StrWD(100.0 * (1.0 - fit.s / total), 11, 3)
+    report << statistics.lines << QStringLiteral(" Regression rabat = ") + StrWD(statistics.rabat, 11, 3)
            << QString();
 
     report << kStars << QString() << QStringLiteral(" Predicted values of similarity variables a residuals")

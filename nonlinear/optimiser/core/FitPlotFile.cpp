@@ -3,8 +3,26 @@
 #include "shared/core/NumberText.h"
 
 #include <algorithm>
+#include <cmath>
 
 namespace tabulo::nonlinear {
+
+FitStatistics fitStatistics(const FitOutcome& fit) {
+    const auto e5 = [](double x) { return FloatToStrF(x, FloatFormat::Exponent, 5, 2); };
+    FitStatistics out;
+    const CaseData& cases = *fit.cases;
+    out.df = cases.rad - fit.parameters;
+    out.stDev = std::sqrt(fit.s / out.df);
+    const double total = (cases.y.array() - cases.y.mean()).square().sum();
+    out.rabat = 100.0 * (1.0 - fit.s / total);
+    out.lines << QString()
+              << QStringLiteral(" Residal sum of squares      = ") + e5(fit.s) + QStringLiteral("   df = ") +
+                     QString::number(out.df)
+              << QStringLiteral(" Residual standard deviation = ") + e5(out.stDev) << QString()
+              << QStringLiteral(" Akaic criterion  = ") +
+                     e5(cases.rad * std::log(fit.s / out.df) + 2.0 * fit.parameters);
+    return out;
+}
 
 QString plotEntry(const QString& text) {
     return PadLeft10(text) + QLatin1Char('#');

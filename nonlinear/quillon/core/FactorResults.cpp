@@ -117,15 +117,8 @@ private:
             }
         m_free = b;
 
-        const Eigen::VectorXd& y = m_fit.cases->y;
-        const double total = (y.array() - y.mean()).square().sum();
-        out << QString()
-            << QStringLiteral(" Residal sum of squares      = ") + e5(m_fit.s) + QStringLiteral("   df = ") +
-                   QString::number(m_df)
-            << QStringLiteral(" Residual standard deviation = ") + e5(m_stDev) << QString()
-            << QStringLiteral(" Akaic criterion  = ") +
-                   e5(m_fit.cases->rad * std::log(m_fit.s / m_df) + 2.0 * m_fit.parameters)
-            << QStringLiteral(" Regression rabat =  ") + StrWD((1.0 - m_fit.s / total) * 100.0, 10, 3)
+        const FitStatistics statistics = fitStatistics(m_fit);
+        out << statistics.lines << QStringLiteral(" Regression rabat =  ") + StrWD(statistics.rabat, 10, 3)
             << QString();
     }
 
