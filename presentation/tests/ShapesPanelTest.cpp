@@ -16,6 +16,7 @@
 
 #include <QCheckBox>
 #include <QGroupBox>
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
@@ -314,6 +315,34 @@ TEST_F(ShapesFixture, ChoosingANumberWithoutAShape) {
     EXPECT_EQ(child<CodeButtons>("ToolBar7")->pressedCode(), 3);
     EXPECT_TRUE(child<QSpinBox>("SpinEdit13")->isEnabled());
     EXPECT_TRUE(child<QRadioButton>("RadioButton56")->isChecked());
+}
+
+TEST_F(ShapesFixture, TheNameFieldAndTheGrid) {
+    setShapes({{"a", "1", "5", "5", "4", "1", "", "", "0", "1", "1"},
+               {"2", "1", "", "", "", "", "-1", "2", "0"},
+               {"3", "1", "", "", "", "", "1", "-2", "0"},
+               {"b", "2", "1", "1", "5", "1", "", "", "0", "1", "1"},
+               {"5", "2", "", "", "", "", "1", "1", "0"},
+               {"6", "2", "", "", "", "", "-1", "-1", "0"}});
+    shapesSwitch();
+    auto* name = child<QLineEdit>("Edit15");
+    // Typing renames the current row; a comma stays a comma in a name.
+    name->setText("big");
+    QKeyEvent comma(QEvent::KeyPress, Qt::Key_Comma, Qt::NoModifier, QStringLiteral(","));
+    QCoreApplication::sendEvent(name, &comma);
+    name->insert(" red");
+    EXPECT_EQ(cell(0, 1), "big, red");
+    // A row chosen in the grid shows its name and renames nothing.
+    child<PictureGrid>("StringGrid6")->setCurrentCell(3, 4);
+    EXPECT_EQ(name->text(), "b");
+    EXPECT_EQ(cell(0, 1), "big, red");
+    // Enter in the name field selects the next shape.
+    child<QSpinBox>("SpinEdit12")->setValue(1);
+    emit name->returnPressed();
+    EXPECT_EQ(child<QSpinBox>("SpinEdit12")->value(), 2);
+    EXPECT_EQ(panel().selectedRow(), 4);
+    EXPECT_EQ(name->text(), "b");
+    EXPECT_EQ(child<QGroupBox>("GroupBox17")->title(), " Attributes of shape 2 ");
 }
 
 TEST_F(ShapesFixture, EnterWalksThroughTheCentreAndTheOffsets) {
