@@ -376,15 +376,13 @@ void LatentRun::writeResultMatrices(const ReportPass& pass, int k, QChar tableLe
         {QStringLiteral("ResidSource"), n, false, objectColumn(r.residuals)},
         {QStringLiteral("CovarResid"), cols, true, covarianceColumn},
     };
+    // Each file goes to the disk while the run goes on; they are committed
+    // together at its end, so the run does not wait for each one.
     for (const auto& f : files) {
-        QString error;
-        const bool written = m_resultFile.writeStreamed(
-            m_o.resultsPath + f.stem + side + tail,
-            [&](LineBuffer& out) {
-                m_report.resultMatrix(out, pass, f.rows, f.rowsAreColumns, named, f.column);
-            },
-            &error);
-        if (!written) m_fileErrors << error;
+        m_resultFile.streamTo(m_o.resultsPath + f.stem + side + tail);
+        m_report.resultMatrix(m_resultFile, pass, f.rows, f.rowsAreColumns, named, f.column);
+        m_resultFiles.push_back(m_resultFile.endStream());
+        m_resultFiles.back()->startWriteback();
     }
 }
 
@@ -719,6 +717,10 @@ void LatentRun::endOfRun() {
 }
 
 void LatentRun::commitFiles() {
+    QString error;
+    for (const std::unique_ptr<AtomicFileWriter>& file : m_resultFiles)
+        if (!file->commit(&error)) m_fileErrors << error;
+    m_resultFiles.clear();
     const QStringList failed = m_fileErrors + m_report.writeFiles();
     if (!failed.isEmpty()) {
         m_out.resultsReady = false;

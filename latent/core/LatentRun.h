@@ -20,6 +20,7 @@
 #include <QStringList>
 
 #include <array>
+#include <memory>
 #include <vector>
 
 namespace tabulo::latent {
@@ -180,8 +181,10 @@ private:
     LatentScores m_scores;                      // the scores the end of the run names the objects by
     ValidityTable m_validity;
     std::array<double, 6> m_variability{};
-    QStringList m_fileErrors;    // files that could not be written
-    LineBuffer m_resultFile;     // the text of the result matrix being written
+    QStringList m_fileErrors; // files that could not be written
+    LineBuffer m_resultFile;  // the text of the result matrix being written
+    // The result matrices written so far, committed when the run ends.
+    std::vector<std::unique_ptr<AtomicFileWriter>> m_resultFiles;
     RegressionPass m_regression; // the last regression (its memory serves the next)
 };
 

@@ -29,7 +29,6 @@ constexpr char kBlankValue[16] = "          #\r\n";
 
 } // namespace
 
-
 void LineBuffer::nextChunk(size_t atLeast) {
     if (!m_chunks.empty() && m_stream) {
         // Streaming: the full chunk goes to the file and is filled again.
@@ -187,13 +186,16 @@ void LineBuffer::streamTo(const QString& path) {
 }
 
 bool LineBuffer::commitStream(QString* error) {
-    if (!m_stream) return true;
-    for (size_t i = 0; i < m_chunks.size() && i <= m_current; ++i)
-        m_stream->write(m_chunks[i].bytes.get(), static_cast<qsizetype>(m_chunks[i].used));
-    const bool written = m_stream->commit(error);
-    m_stream.reset();
+    const std::unique_ptr<AtomicFileWriter> file = endStream();
+    return !file || file->commit(error);
+}
+
+std::unique_ptr<AtomicFileWriter> LineBuffer::endStream() {
+    if (m_stream)
+        for (size_t i = 0; i < m_chunks.size() && i <= m_current; ++i)
+            m_stream->write(m_chunks[i].bytes.get(), static_cast<qsizetype>(m_chunks[i].used));
     clear();
-    return written;
+    return std::move(m_stream);
 }
 
 } // namespace tabulo::latent

@@ -78,6 +78,9 @@ public:
     // buffer dropped before commitStream() leaves the old file as it was.
     void streamTo(const QString& path);
     bool commitStream(QString* error);
+    // Writes the rest of the streamed text and hands the file over, not yet
+    // committed (nullptr when nothing is streamed); the buffer is left empty.
+    std::unique_ptr<AtomicFileWriter> endStream();
 
 private:
     struct Chunk {

@@ -11,6 +11,10 @@
 #include <algorithm>
 #include <type_traits>
 
+#if defined(__linux__)
+#include <fcntl.h>
+#endif
+
 namespace tabulo {
 
 QStringList splitLines(const QString& text) {
@@ -161,6 +165,13 @@ AtomicFileWriter::~AtomicFileWriter() {
 
 void AtomicFileWriter::write(const char* data, qsizetype size) {
     if (!m_failed && size > 0) m_failed = m_file->write(data, size) != size;
+}
+
+void AtomicFileWriter::startWriteback() {
+    if (m_failed || !m_file->flush()) return;
+#if defined(__linux__)
+    sync_file_range(m_file->handle(), 0, 0, SYNC_FILE_RANGE_WRITE);
+#endif
 }
 
 bool AtomicFileWriter::commit(QString* error) {

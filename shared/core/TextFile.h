@@ -61,6 +61,9 @@ public:
 
     // Appends the bytes; after a failure the rest is dropped and commit() fails.
     void write(const char* data, qsizetype size);
+    // Lets the system start putting what was written on the disk while the
+    // program goes on (commit() then waits for less); a hint only.
+    void startWriteback();
     // False and the message of writeFileAtomically when the file could not be written.
     bool commit(QString* error = nullptr);
 
