@@ -5,6 +5,7 @@
 
 #include <QPixmap>
 #include <QToolButton>
+#include <cmath>
 
 namespace tabulo::presentation {
 
@@ -43,6 +44,11 @@ int CodeButtons::pressedCode() const {
     for (std::size_t i = 0; i < m_buttons.size(); ++i)
         if (m_buttons[i]->isChecked()) return int(i) + 1;
     return 0;
+}
+
+int cellCode(const TextTable& table, int col, int row) {
+    const auto v = table.number(col, row);
+    return v && *v == std::floor(*v) && std::abs(*v) < 1e9 ? static_cast<int>(*v) : 0;
 }
 
 std::vector<CodeButton> colourCodeButtons(int firstNumber) {

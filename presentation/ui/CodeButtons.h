@@ -3,6 +3,8 @@
 // table cell (colours, pen styles, markers, line kinds): at most one is
 // pressed, and code from outside the range presses none.
 
+#include "shared/core/TextTable.h"
+
 #include <QObject>
 #include <QString>
 #include <QToolBar>
@@ -38,6 +40,9 @@ signals:
 private:
     std::vector<QToolButton*> m_buttons;
 };
+
+// The code in a table cell: a whole number, else 0 (which presses no button).
+int cellCode(const TextTable& table, int col, int row);
 
 // The eight colour codes' buttons: white, yellow, red, blue, lime, fuchsia,
 // aqua, black, named "ToolButton" + `firstNumber` ... + 7.

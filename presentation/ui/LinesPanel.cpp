@@ -53,11 +53,6 @@ TColor linePenColourOf(int code) {
     return code >= 1 && code <= 8 ? kColours[code - 1] : 0;
 }
 
-int codeOf(const TextTable& t, int col, int row) {
-    const auto v = t.number(col, row);
-    return v && *v == std::floor(*v) && std::abs(*v) < 1e9 ? static_cast<int>(*v) : 0;
-}
-
 void releaseAll(std::initializer_list<QRadioButton*> buttons) {
     for (QRadioButton* b : buttons) {
         b->setAutoExclusive(false);
@@ -217,11 +212,11 @@ void LinesPanel::showLineAttributes(int row) {
     ScopedFlag busy(m_editor.busyFlag());
     const QSignalBlocker b1(m_name), b2(m_pen);
     m_name->setText(t.cell(0, row));
-    m_styles->setPressed(codeOf(t, 8, row));
-    const int colour = codeOf(t, 9, row);
+    m_styles->setPressed(cellCode(t, 8, row));
+    const int colour = cellCode(t, 9, row);
     m_colours->setPressed(colour);
     if (colour >= 1 && colour <= 8) m_linePenColour = linePenColourOf(colour);
-    m_kinds->setPressed(codeOf(t, 10, row));
+    m_kinds->setPressed(cellCode(t, 10, row));
     if (const auto v = t.number(11, row)) m_pen->setValue(static_cast<int>(*v));
 }
 
@@ -408,8 +403,8 @@ void LinesPanel::functionModeChosen() {
         if (filled({11, 12, 13})) loadFunctionFields(n);
         if (filled({8, 9, 11, 12, 13})) {
             if (f.cell(1, r) == QString::number(n)) {
-                m_styles->setPressed(codeOf(f, 8, r));
-                m_colours->setPressed(codeOf(f, 9, r));
+                m_styles->setPressed(cellCode(f, 8, r));
+                m_colours->setPressed(cellCode(f, 9, r));
                 loadFunctionFields(n);
             }
         } else {
@@ -456,8 +451,8 @@ void LinesPanel::showFunctionLine(int n) {
         m_name->clear();
     }
     if (f.cell(1, r) == QString::number(n)) {
-        m_styles->setPressed(codeOf(f, 8, r));
-        m_colours->setPressed(codeOf(f, 9, r));
+        m_styles->setPressed(cellCode(f, 8, r));
+        m_colours->setPressed(cellCode(f, 9, r));
         loadFunctionFields(n);
     }
 }

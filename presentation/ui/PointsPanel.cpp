@@ -36,11 +36,6 @@ std::vector<CodeButton> markerButtons() {
             {QStringLiteral("ToolButton19"), QStringLiteral("\u2715"), QStringLiteral("Křížek")}};
 }
 
-int codeOf(const TextTable& t, int col, int row) {
-    const auto v = t.number(col, row);
-    return v && *v == std::floor(*v) && std::abs(*v) < 1e9 ? static_cast<int>(*v) : 0;
-}
-
 } // namespace
 
 PointsPanel::PointsPanel(TNPres& editor, QWidget* parent) : QObject(parent), m_editor(editor) {
@@ -131,9 +126,9 @@ void PointsPanel::showAttributes(int row) {
     const QSignalBlocker b1(m_name), b2(m_size), b3(m_pen);
     setCaption(t.cell(0, row));
     m_name->setText(t.cell(0, row));
-    m_markers->setPressed(codeOf(t, 3, row));
+    m_markers->setPressed(cellCode(t, 3, row));
     if (const auto v = t.number(4, row)) m_size->setValue(static_cast<int>(*v));
-    m_colours->setPressed(codeOf(t, 5, row));
+    m_colours->setPressed(cellCode(t, 5, row));
     if (const auto v = t.number(6, row)) m_pen->setValue(static_cast<int>(*v));
 }
 

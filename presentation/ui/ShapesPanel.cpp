@@ -44,11 +44,6 @@ std::vector<CodeButton> fillButtons() {
             {QStringLiteral("ToolButton50"), QStringLiteral("|||"), QStringLiteral("Svislé šrafování")}};
 }
 
-int codeOf(const TextTable& t, int col, int row) {
-    const auto v = t.number(col, row);
-    return v && *v == std::floor(*v) && std::abs(*v) < 1e9 ? static_cast<int>(*v) : 0;
-}
-
 bool blank(const TextTable& t, int col, int row) {
     return t.cell(col, row).trimmed().isEmpty();
 }
@@ -191,9 +186,9 @@ void ShapesPanel::showShape(int row) {
     m_border->setChecked(t.cell(9, row) == QLatin1String("2"));
     if (const auto v = t.number(10, row)) m_borderPen->setValue(static_cast<int>(*v));
     // A colour value above 8 is a colour of the dialog: no button stands for it.
-    const int colour = codeOf(t, 4, row);
+    const int colour = cellCode(t, 4, row);
     m_colours->setPressed(colour >= 1 && colour <= 8 ? colour : 0);
-    m_fills->setPressed(codeOf(t, 5, row));
+    m_fills->setPressed(cellCode(t, 5, row));
     if (const auto v = t.number(8, row)) m_kind->setValue(static_cast<int>(*v));
 }
 
