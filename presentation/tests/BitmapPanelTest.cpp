@@ -383,7 +383,8 @@ TEST_F(BitmapPanelTest, ScrapCopyKeepsOnlyTheMarkedRectangle) {
     const QPoint c = window(5, 5);
     drag(*w, c + QPoint(20, 20), {c}, Qt::RightButton); // dragged up and left
     ASSERT_TRUE(w->canvas()->overlays().markedRect);
-    EXPECT_TRUE(w->canvas()->overlays().markedRect->contains(c + QPoint(10, 10)));
+    // The overlay is the rectangle a drag down and right would mark.
+    EXPECT_EQ(*w->canvas()->overlays().markedRect, QRect(c, c + QPoint(20, 20)));
     EXPECT_TRUE(w->mouse().state().regionMarked);
     click("BitBtn16");
     EXPECT_EQ(image(1)->pixel(388 + 5, 388 + 5), kRed);

@@ -90,7 +90,11 @@ void MouseEditing::hideRubberBand() {
 }
 
 void MouseEditing::showMarkedRect(QPoint from, QPoint to) {
-    m_canvas.overlays().markedRect = QRect(from, to).normalized();
+    // The same rectangle whichever way the user drags: QRect::normalized()
+    // would move both corners inwards by a pixel for a drag up or left.
+    const QPoint topLeft(std::min(from.x(), to.x()), std::min(from.y(), to.y()));
+    const QPoint bottomRight(std::max(from.x(), to.x()), std::max(from.y(), to.y()));
+    m_canvas.overlays().markedRect = QRect(topLeft, bottomRight);
     m_canvas.update();
 }
 
