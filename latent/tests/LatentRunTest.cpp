@@ -461,6 +461,30 @@ TEST_F(LatentRunTest, GoldenPcaRun) {
         compareWithGolden(results() + f, QStringLiteral("pca-iris"), f);
 }
 
+// The files of a run go to the disk as they are made and are replaced at its
+// end; where the results folder cannot take them, the run names every file
+// that failed, offers no results and leaves no file behind.
+TEST_F(LatentRunTest, FilesThatCannotBeWrittenAreNamedAndNoResultsAreOffered) {
+    load(QStringLiteral("IrisSubset.dat"), QStringLiteral("IrisSubset.riv"));
+    options.chosenNlv = 2;
+    ASSERT_TRUE(QDir(results()).removeRecursively());
+    const LatentRunOutcome out = run();
+    EXPECT_TRUE(out.finished);
+    EXPECT_FALSE(out.resultsReady);
+    ASSERT_EQ(messages.size(), 1);
+    const QStringList failed = messages[0].split(QLatin1Char('\n'));
+    QStringList expected;
+    for (const char* f : {"RecoSourceX1.dat", "ResidSourceX1.dat", "CovarResidX1.dat", "RecoSourceX2.dat",
+                          "ResidSourceX2.dat", "CovarResidX2.dat"})
+        expected << QString::fromLatin1(f);
+    expected << kReportFile << kBiplotPlot << kLoadPlot << kScorePlot;
+    ASSERT_EQ(failed.size(), expected.size()) << messages[0].toStdString();
+    for (int i = 0; i < expected.size(); ++i)
+        EXPECT_TRUE(failed[i].startsWith(QStringLiteral("Cannot write file: ") + results() + expected[i]))
+            << failed[i].toStdString();
+    EXPECT_FALSE(QDir(results()).exists());
+}
+
 TEST_F(LatentRunTest, GoldenPlsRun) {
     load(QStringLiteral("WineSubset.dat"), QStringLiteral("WineSubset.riv"));
     options.mode = ModePls;
