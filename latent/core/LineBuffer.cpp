@@ -3,6 +3,7 @@
 #include "shared/core/Cp1250Codec.h"
 #include "shared/core/LargeBuffer.h"
 #include "shared/core/NumberText.h"
+#include "shared/core/ReportEDigits.h"
 #include "shared/core/TextFile.h"
 
 #include <QByteArray>
@@ -26,6 +27,18 @@ constexpr size_t kValueRoom = 32;
 
 // A blank value line (16 bytes, so a line can be laid down in one copy).
 constexpr char kBlankValue[16] = "          #\r\n";
+// The bytes of a value line.
+constexpr size_t kValueLine = 13;
+// Value lines written into room taken at once.
+constexpr std::ptrdiff_t kValueBlock = 1024;
+
+// The usual value line from the digits of the report E-form: the text has 9
+// characters, 10 with a minus, so the sign or a blank comes first.
+inline void putValueLine(char* out, bool negative, int d, int e) {
+    out[0] = negative ? '-' : ' ';
+    reporte::put(d, e, out + 1);
+    std::memcpy(out + 10, "#\r\n", 3);
+}
 
 } // namespace
 
@@ -121,6 +134,12 @@ void LineBuffer::value(std::string_view latin1) {
 }
 
 void LineBuffer::valueE(double x) {
+    int d = 0, e = 0;
+    if (reporte::digits(x, d, e)) {
+        putValueLine(room(kValueLine), x < 0, d, e);
+        advance(kValueLine);
+        return;
+    }
     // The number is written in its place at once (the usual texts have 9
     // characters, 10 with a minus), over the blanks of the line.
     char* out = room(kValueRoom);
@@ -156,8 +175,22 @@ void LineBuffer::valueOrBlank(double x) {
 }
 
 void LineBuffer::valuesOrBlank(const double* values, std::ptrdiff_t count, std::ptrdiff_t stride) {
-    for (std::ptrdiff_t i = 0; i < count; ++i)
-        valueOrBlank(values[i * stride]);
+    std::ptrdiff_t i = 0;
+    while (i < count) {
+        // The usual values in one tight loop into room taken once; the
+        // first other one (NaN, zero, a half, an extreme) the general way.
+        const std::ptrdiff_t end = i + std::min(kValueBlock, count - i);
+        char* const start = room(static_cast<size_t>(end - i) * kValueLine);
+        char* out = start;
+        int d = 0, e = 0;
+        for (; i < end; ++i, out += kValueLine) {
+            const double x = values[i * stride];
+            if (!reporte::digits(x, d, e)) break;
+            putValueLine(out, x < 0, d, e);
+        }
+        advance(static_cast<size_t>(out - start));
+        if (i < end) valueOrBlank(values[i++ * stride]);
+    }
 }
 
 bool LineBuffer::writeTo(const QString& path, QString* error) const {

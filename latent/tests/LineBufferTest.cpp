@@ -11,9 +11,15 @@
 
 #include <QFile>
 
+#include <algorithm>
+#include <bit>
 #include <cmath>
+#include <cstdint>
+#include <limits>
 #include <memory>
+#include <random>
 #include <string>
+#include <vector>
 
 using namespace tabulo;
 using namespace tabulo::latent;
@@ -97,6 +103,75 @@ TEST(LineBuffer, HoldsExactlyWhatWasAppendedAcrossChunksAndRefills) {
     fill(tail, expected, 11, 2);
     head.append(tail);
     EXPECT_EQ(head.text(), expected);
+}
+
+// Value lines take a short path for the usual magnitudes. Every line must
+// be the one the general exponent form gives (the form NumberTextTest checks
+// against a table printed by Free Pascal): random doubles across magnitudes,
+// halves of the fourth digit and their neighbours, carries such as 9999.5,
+// the edges of the short path, zeros, NaN and infinities, mixed so that
+// lines of the general path fall inside and between the blocks of the
+// column loop.
+TEST(LineBuffer, ValueLinesAreTheGeneralExponentForm) {
+    constexpr double inf = std::numeric_limits<double>::infinity();
+    std::mt19937_64 rng(23);
+    std::vector<double> values;
+    std::uniform_real_distribution<double> mantissa(1.0, 10.0);
+    std::uniform_int_distribution<int> decade(-25, 25);
+    std::uniform_int_distribution<std::uint64_t> bits(std::bit_cast<std::uint64_t>(1e-25),
+                                                      std::bit_cast<std::uint64_t>(1e25));
+    for (int i = 0; i < 600000; ++i) {
+        const double sign = rng() % 2 ? -1 : 1;
+        values.push_back(sign * mantissa(rng) * std::pow(10.0, decade(rng)));
+        values.push_back(sign * std::bit_cast<double>(bits(rng)));
+    }
+    for (int e = -25; e <= 25; ++e) {
+        const double scale = std::pow(10.0, e - 3);
+        for (int d = 1000; d < 10000; d += e % 3 == 0 ? 1 : 37) {
+            const double half = (d + 0.5) * scale;
+            values.insert(values.end(), {half, -half, std::nextafter(half, 0.0), std::nextafter(half, inf),
+                                         (d + 0.4999999999999) * scale, (d + 0.5000001) * scale, d * scale});
+        }
+        for (const double carry : {9999.5, 9999.4999999999, 9999.5000001, 9999.999999, 999.99999999999})
+            values.insert(values.end(), {carry * scale, -carry * scale, std::nextafter(carry * scale, 0.0),
+                                         std::nextafter(carry * scale, inf)});
+    }
+    for (int i = 0; i < 2000; ++i)
+        values.insert(values.end(), {0.0, -0.0, std::nan(""), inf, -inf, 1e-19, std::nextafter(1e-19, 0.0),
+                                     1e22, std::nextafter(1e22, 0.0), -9.9995e21, 5e-324, 1e100, -1.234e-100,
+                                     std::numeric_limits<double>::max()});
+    std::shuffle(values.begin(), values.end(), rng);
+
+    const auto lineOf = [](double v) {
+        if (std::isnan(v)) return std::string("          #\r\n");
+        const QString text = FloatToStrF(v, FloatFormat::Exponent, 4, 2);
+        return (text.size() > 10 ? PadLeft10(text) : text.rightJustified(10)).toStdString() + "#\r\n";
+    };
+    const std::ptrdiff_t stride = 3;
+    const std::ptrdiff_t strided = static_cast<std::ptrdiff_t>(values.size()) / stride;
+    std::string expected;
+    for (double v : values)
+        expected += lineOf(v);
+    for (std::ptrdiff_t i = 0; i < strided; ++i)
+        expected += lineOf(values[static_cast<size_t>(i * stride)]);
+    for (size_t i = 0; i < 5000; ++i)
+        expected += lineOf(values[i]);
+
+    LineBuffer buffer;
+    buffer.valuesOrBlank(values.data(), static_cast<std::ptrdiff_t>(values.size()));
+    buffer.valuesOrBlank(values.data(), strided, stride);
+    for (size_t i = 0; i < 5000; ++i)
+        buffer.valueOrBlank(values[i]);
+    const std::string text = buffer.text();
+    ASSERT_EQ(text.size(), expected.size());
+    // The first differing line, with its value, rather than two texts of megabytes.
+    for (size_t at = 0; at < text.size(); at += 13) {
+        const size_t line = at / 13, n = values.size();
+        const double v = line < n             ? values[line]
+                         : line < n + strided ? values[(line - n) * stride]
+                                              : values[line - n - strided];
+        ASSERT_EQ(text.substr(at, 13), expected.substr(at, 13)) << std::hexfloat << v;
+    }
 }
 
 TEST(LineBuffer, AFileThatCannotBeWrittenIsReported) {

@@ -1,6 +1,7 @@
 #include "shared/core/NumberText.h"
 
 #include "shared/core/NumberParse.h"
+#include "shared/core/ReportEDigits.h"
 
 #include <algorithm>
 #include <bit>
@@ -453,64 +454,14 @@ QString ReportE(double x) {
 
 namespace {
 
-constexpr double kExactPow10[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,  1e8,  1e9,  1e10, 1e11,
-                                  1e12, 1e13, 1e14, 1e15, 1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
-
-// The four digits d (1000..9999) and the exponent e of the report E-form of
-// the usual magnitudes, without the digit machinery (large result tables
-// print millions of values): y = |x| scaled into [1000, 10000) by an exact
-// power of ten is off by less than 1e-12, so its fraction decides the fourth
-// digit unless it lies within 1e-6 of a half, where the 17-digit rounding and
-// the run-of-nines rule could decide otherwise. False for those values, zero
-// and the rest, which take the general path.
-bool fastReportEDigits(double x, int& d, int& e) {
-    const double a = std::fabs(x);
-    if (!(a >= 1e-19 && a < 1e22)) return false;
-    // floor(log10 a) from the binary exponent, or one less; the loop corrects.
-    const int biased = static_cast<int>((std::bit_cast<std::uint64_t>(a) >> 52) & 0x7ff);
-    e = ((biased - 1023) * 78913) >> 18;
-    double y = 0;
-    for (int attempt = 0; attempt < 3; ++attempt) {
-        const int k = 3 - e;
-        if (k > 22 || k < -22) return false;
-        y = k >= 0 ? a * kExactPow10[k] : a / kExactPow10[-k];
-        if (y < 1000)
-            --e;
-        else if (y >= 10000)
-            ++e;
-        else
-            break;
-    }
-    if (!(y >= 1000 && y < 10000)) return false;
-    const int whole = static_cast<int>(y); // y > 0: its integer part
-    const double fraction = y - whole;
-    if (std::fabs(fraction - 0.5) < 1e-6) return false;
-    d = whole + (fraction > 0.5 ? 1 : 0);
-    if (d == 10000) {
-        d = 1000;
-        ++e;
-    }
-    return true;
-}
-
 int fastReportE(double x, char* out) {
     int d = 0, e = 0;
-    if (!fastReportEDigits(x, d, e)) return 0;
-    char* p = out;
+    if (!reporte::digits(x, d, e)) return 0;
     // Without a branch: the signs of a result table are as good as random.
-    *p = '-';
-    p += x < 0 ? 1 : 0;
-    *p++ = static_cast<char>('0' + d / 1000);
-    *p++ = '.';
-    *p++ = static_cast<char>('0' + d / 100 % 10);
-    *p++ = static_cast<char>('0' + d / 10 % 10);
-    *p++ = static_cast<char>('0' + d % 10);
-    *p++ = 'E';
-    *p++ = e < 0 ? '-' : '+';
-    const int ae = std::abs(e);
-    *p++ = static_cast<char>('0' + ae / 10);
-    *p++ = static_cast<char>('0' + ae % 10);
-    return static_cast<int>(p - out);
+    *out = '-';
+    const int sign = x < 0 ? 1 : 0;
+    reporte::put(d, e, out + sign);
+    return 9 + sign;
 }
 
 } // namespace
@@ -526,10 +477,11 @@ int ReportE(double x, char* out) {
 
 double ReportEValue(double x) {
     int d = 0, e = 0;
-    if (fastReportEDigits(x, d, e)) {
+    if (reporte::digits(x, d, e)) {
         // d * 10^(e - 3) with an exact power: one rounding, as reading the text does.
         const int k = e - 3;
-        const double v = k >= 0 ? d * kExactPow10[k] : d / kExactPow10[-k];
+        const double v = k >= 0 ? d * reporte::kPow10[reporte::kPow10Zero + k]
+                                : d / reporte::kPow10[reporte::kPow10Zero - k];
         return x < 0 ? -v : v;
     }
     char text[16];
