@@ -32,8 +32,7 @@ void PointTable::removeRow(int row) {
     const int last = m_cells.rowCount() - 1;
     if (row < 1 || row > last) return;
     moveRow(row, last);
-    for (int c = 0; c < kColumns; ++c)
-        m_cells.setCell(c, last, QString());
+    m_cells.clearRows(last, last);
 }
 
 void PointTable::moveRow(int from, int to) {

@@ -134,10 +134,9 @@ int addLinePoint(TextTable& lines, int line, double x, double y, const LinePen& 
     const int rowCount = std::max(lines.rowCount(), last + 1) + 2;
     lines.setRowCount(rowCount);
     for (int r = rowCount - 1; r > last + 1; --r)
-        for (int c = 0; c < lines.colCount(); ++c)
-            lines.setCell(c, r, lines.cell(c, r - 1));
+        lines.copyRow(r - 1, r);
     const int row = last + 1;
-    clearRows(lines, row, row);
+    lines.clearRows(row, row);
     startLine(lines, row, line, x, y, pen);
     if (px) {
         lines.setCell(4, last, coordinateText(*px + (x - *px) / 3));
@@ -150,12 +149,6 @@ int addLinePoint(TextTable& lines, int line, double x, double y, const LinePen& 
     return row;
 }
 
-void clearRows(TextTable& t, int first, int last) {
-    for (int r = first; r <= last && r < t.rowCount(); ++r)
-        for (int c = 0; c < t.colCount(); ++c)
-            t.setCell(c, r, QString());
-}
-
 LineDeletion deleteLine(TextTable& lines, int line) {
     const QString deleted = QString::number(line);
     int kept = 0;
@@ -163,9 +156,7 @@ LineDeletion deleteLine(TextTable& lines, int line) {
         if (lines.isCellEmpty(1, r) || isLine(lines, r, deleted)) continue;
         ++kept;
         const int n = lineNumber(lines, r);
-        if (kept != r)
-            for (int c = 0; c < lines.colCount(); ++c)
-                lines.setCell(c, kept, lines.cell(c, r));
+        lines.copyRow(r, kept);
         if (n > line) lines.setCell(1, kept, QString::number(n - 1));
     }
     LineDeletion d;
@@ -173,7 +164,7 @@ LineDeletion deleteLine(TextTable& lines, int line) {
         d.lineCount = std::max(d.lineCount, lineNumber(lines, r));
     // The freed rows are emptied whole: nothing of the deleted line comes back
     // in the next line typed there.
-    clearRows(lines, kept + 1, lines.rowCount() - 1);
+    lines.clearRows(kept + 1, lines.rowCount() - 1);
     lines.setRowCount(kept > 9 ? kept + 3 : 11);
     for (int r = 1; r < lines.rowCount(); ++r)
         if (lines.isCellEmpty(0, r)) lines.setCell(0, r, QString::number(r));
@@ -218,7 +209,7 @@ int removeFunctionLine(TextTable& functions, int line, int count) {
     }
     functions.setCell(14, k + 1, QString());
     // Nothing of the last block stays behind the kept lines.
-    clearRows(functions, k * 10000 + 1, functions.rowCount() - 1);
+    functions.clearRows(k * 10000 + 1, functions.rowCount() - 1);
     functions.setRowCount(std::max(k * 10000 + 1, functionLineFirstRow(line) + 1));
     return k;
 }

@@ -89,7 +89,4 @@ int functionLineCount(const TextTable& functions);
 // number, their rows and formula texts with them. Returns the new count.
 int removeFunctionLine(TextTable& functions, int line, int count);
 
-// Empties every cell of rows `first` to `last`.
-void clearRows(TextTable& t, int first, int last);
-
 } // namespace tabulo::presentation

@@ -14,17 +14,6 @@ namespace tabulo::presentation {
 
 namespace {
 
-void copyRow(TextTable& t, int from, int to) {
-    if (from == to) return;
-    for (int c = 0; c < t.colCount(); ++c)
-        t.setCell(c, to, t.cell(c, from));
-}
-
-void clearRow(TextTable& t, int row) {
-    for (int c = 0; c < t.colCount(); ++c)
-        t.setCell(c, row, QString());
-}
-
 bool placed(const TextTable& texts, int row) {
     return !texts.isCellEmpty(2, row) && !texts.isCellEmpty(3, row);
 }
@@ -61,13 +50,13 @@ int compactPoints(TextTable& points) {
     bool dropped = false;
     for (int r = 1; r < points.rowCount(); ++r) {
         if (isCompletePoint(points, r))
-            copyRow(points, r, ++n);
+            points.copyRow(r, ++n);
         else
             dropped = true;
     }
     if (dropped) {
         for (int r = n + 1; r < points.rowCount(); ++r) {
-            clearRow(points, r);
+            points.clearRows(r, r);
             fillNewPointDefaults(points, r);
         }
     }
@@ -153,12 +142,11 @@ int removePointNameTexts(TextTable& texts) {
     for (int r = 1; r < texts.rowCount(); ++r) {
         if (texts.cell(0, r) == kPointNamesText) continue;
         if (!placed(texts, r) && texts.isCellEmpty(4, r)) continue;
-        copyRow(texts, r, ++kept);
+        texts.copyRow(r, ++kept);
         texts.setCell(1, kept, QString::number(kept));
         if (placed(texts, kept)) count = kept;
     }
-    for (int r = kept + 1; r < texts.rowCount(); ++r)
-        clearRow(texts, r);
+    texts.clearRows(kept + 1, texts.rowCount() - 1);
     texts.setRowCount(std::max(count, kept) + 2);
     return count;
 }

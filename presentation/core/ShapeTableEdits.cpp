@@ -31,11 +31,8 @@ void moveRowsDown(TextTable& shapes, int from, int by) {
     const int old = shapes.rowCount();
     shapes.setRowCount(old + by);
     for (int r = old - 1; r >= from; --r)
-        for (int c = 0; c < shapes.colCount(); ++c)
-            shapes.setCell(c, r + by, shapes.cell(c, r));
-    for (int r = from; r < from + by; ++r)
-        for (int c = 0; c < shapes.colCount(); ++c)
-            shapes.setCell(c, r, QString());
+        shapes.copyRow(r, r + by);
+    shapes.clearRows(from, from + by - 1);
 }
 
 } // namespace
@@ -112,8 +109,7 @@ void createShape(TextTable& shapes, int row, const NewShape& s, const WindowMapp
     }
     // Vertex rows of the shape's former form are not part of the new one.
     for (int r = row + needed; r < shapes.rowCount() && shapes.cell(1, r) == number; ++r)
-        for (int c = 0; c < shapes.colCount(); ++c)
-            shapes.setCell(c, r, QString());
+        shapes.clearRows(r, r);
     if (shapes.rowCount() < 10) shapes.setRowCount(kShapeTableMinRows);
 }
 

@@ -258,6 +258,19 @@ void TextTable::clearCells() {
     m_garbage = 0;
 }
 
+void TextTable::copyRow(int from, int to) {
+    if (from == to || from < 0 || to < 0 || from >= m_rows) return;
+    for (int c = 0; c < m_cols; ++c)
+        setCell(c, to, cell(c, from));
+}
+
+void TextTable::clearRows(int first, int last) {
+    for (int r = std::max(first, 0); r <= last && r < m_rows; ++r)
+        for (int c = 0; c < m_cols; ++c)
+            release(m_slots[static_cast<size_t>(r) * m_cols + c]);
+    compactPoolsIfWasteful();
+}
+
 void TextTable::transpose() {
     Slots moved(m_slots.size());
     for (int r = 0; r < m_rows; ++r)

@@ -68,6 +68,10 @@ public:
 
     // Clears every cell but keeps the size.
     void clearCells();
+    // Every cell of row `from` over row `to` (the table grows to hold it).
+    void copyRow(int from, int to);
+    // Empties every cell of the existing rows among `first` to `last`.
+    void clearRows(int first, int last);
 
     void transpose();
 

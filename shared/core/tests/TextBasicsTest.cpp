@@ -94,6 +94,26 @@ TEST(TextTable, EveryKindOfCellKeepsItsTextThroughOverwritesResizesAndTransposes
     EXPECT_EQ(t.cell(3, 2), "");
 }
 
+TEST(TextTable, RowsCopyAndClearWithEveryKindOfCell) {
+    const int n = static_cast<int>(kCellKinds.size());
+    TextTable t(n, 3);
+    for (int c = 0; c < n; ++c)
+        t.setCell(c, 1, kCellKinds[c]);
+    t.copyRow(1, 4); // past the end: the table grows
+    ASSERT_EQ(t.rowCount(), 5);
+    t.clearRows(1, 2);
+    for (int c = 0; c < n; ++c) {
+        EXPECT_EQ(t.cell(c, 4), kCellKinds[c]) << c;
+        EXPECT_TRUE(t.isCellEmpty(c, 1)) << c;
+    }
+    // A cleared row equals a row that was never written; rows past the end
+    // are left alone.
+    TextTable fresh(n, 5);
+    t.clearRows(3, 99);
+    EXPECT_EQ(t.rowCount(), 5);
+    EXPECT_EQ(t, fresh);
+}
+
 TEST(TextTable, OverwrittenLongCellsDoNotPileUp) {
     TextTable t(2, 2);
     const QString longText = QStringLiteral("a name longer than fourteen characters ") + QString(200, 'x');
