@@ -49,8 +49,7 @@ int main(int argc, char** argv) {
             std::printf("%s\n", qPrintable(loaded.error));
             return 1;
         }
-        for (const QString& m : loaded.messages)
-            std::fprintf(stderr, "%s\n", qPrintable(m));
+        if (!loaded.message.isEmpty()) std::fprintf(stderr, "%s\n", qPrintable(loaded.message));
         doc = std::move(loaded.document);
         images = std::move(loaded.images);
     }

@@ -3,7 +3,9 @@
 #include "shared/core/Paths.h"
 #include "shared/numerics/RoundHalfEven.h"
 
+#include <QDir>
 #include <QFileInfo>
+#include <QHash>
 #include <QImageReader>
 #include <QImageWriter>
 #include <QPainter>
@@ -68,26 +70,87 @@ QImage storedObjectImage(const QImage& picture, int side) {
     return stretchNearest(padded, QSize(side, side));
 }
 
-BitmapLoadResult loadBitmapObjects(const QString& folder, int count, int rows, bool fromJpeg, int side) {
+namespace {
+
+// The files of a folder, matched case-insensitively when the exact name is
+// missing; the folder is listed once, however many names a picture asks for.
+class FolderFiles {
+public:
+    explicit FolderFiles(const QString& folder) : m_folder(resolveCaseInsensitive(folder)) {}
+
+    // The file's path, or "" when the folder has no such file.
+    QString find(const QString& name) {
+        const QString exact = joinPath(m_folder, name);
+        if (QFileInfo::exists(exact)) return exact;
+        if (!m_listed) {
+            m_listed = true;
+            for (const QString& entry : QDir(m_folder).entryList(QDir::Files | QDir::Hidden | QDir::System))
+                m_byLowerName.insert(entry.toLower(), entry);
+        }
+        const auto it = m_byLowerName.constFind(name.toLower());
+        return it == m_byLowerName.cend() ? QString() : joinPath(m_folder, *it);
+    }
+
+private:
+    QString m_folder;
+    bool m_listed = false;
+    QHash<QString, QString> m_byLowerName;
+};
+
+// Names of files with one problem: how many, and the first few.
+struct FileList {
+    static constexpr int kNamed = 5;
+    int count = 0;
+    QStringList first;
+
+    void add(const QString& name) {
+        if (count++ < kNamed) first << name;
+    }
+    QString names() const {
+        QString s = first.join(QStringLiteral(", "));
+        if (count > kNamed) s += QStringLiteral(" and %1 more").arg(count - kNamed);
+        return s;
+    }
+};
+
+} // namespace
+
+BitmapLoadResult loadBitmapObjects(const QString& folder, int count, const TextTable& table, bool fromJpeg,
+                                   int side) {
     BitmapLoadResult r;
-    const int last = std::min(count, rows);
+    FolderFiles files(folder);
+    FileList missing, unreadable;
+    QString firstReason;
+    // Only rows that the table holds name an object: a count beyond them
+    // asks for nothing.
+    const int last = std::min(count, table.rowCount() - 1);
     for (int i = 1; i <= last; ++i) {
+        if (table.isCellEmpty(1, i)) continue;
         const QString name = bitmapObjectFileName(i, fromJpeg);
-        const QString path = resolveCaseInsensitive(joinPath(folder, name));
-        if (!QFileInfo(path).isFile()) {
-            r.messages << QStringLiteral("Missing ") + name;
+        const QString path = files.find(name);
+        if (path.isEmpty() || !QFileInfo(path).isFile()) {
+            missing.add(name);
             continue;
         }
         QImageReader reader(path);
         reader.setAutoTransform(false);
         const QImage picture = reader.read();
         if (picture.isNull()) {
-            r.messages << name + QStringLiteral(" cannot be read: ") + reader.errorString();
+            if (unreadable.count == 0) firstReason = reader.errorString();
+            unreadable.add(name);
             continue;
         }
         r.store.set(i, storedObjectImage(picture, side));
         r.loaded.push_back(i);
     }
+    QStringList parts;
+    if (missing.count == 1) parts << QStringLiteral("Missing ") + missing.names();
+    if (missing.count > 1) parts << QStringLiteral("Missing %1 files: ").arg(missing.count) + missing.names();
+    if (unreadable.count == 1)
+        parts << unreadable.names() + QStringLiteral(" cannot be read: ") + firstReason;
+    if (unreadable.count > 1)
+        parts << QStringLiteral("%1 files cannot be read: ").arg(unreadable.count) + unreadable.names();
+    r.message = parts.join(QLatin1Char('\n'));
     return r;
 }
 

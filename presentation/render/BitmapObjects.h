@@ -5,6 +5,7 @@
 // contrast, skews, rotation).
 
 #include "presentation/core/numerics/BitmapLevels.h"
+#include "shared/core/TextTable.h"
 
 #include <QImage>
 #include <QString>
@@ -47,13 +48,18 @@ QImage storedObjectImage(const QImage& picture, int side);
 struct BitmapLoadResult {
     BitmapObjectStore store;
     std::vector<int> loaded; // object numbers whose image was loaded
-    QStringList messages;    // one per missing or unreadable file
+    // "" when every image was loaded; otherwise one message for all the files
+    // that are missing or cannot be read.
+    QString message;
 };
 
-// Loads objects 1 to `count` from `folder`, except numbers that have no row
-// (beyond `rows`). A missing file gives "Missing IntPresent" + i + ".bmp"
-// (".jpg") and the object stays without an image.
-BitmapLoadResult loadBitmapObjects(const QString& folder, int count, int rows, bool fromJpeg, int side);
+// Loads the objects 1 to `count` that have a row with an object number in
+// `table` (the bitmap table) from `folder`; a count beyond the table's rows
+// asks for nothing. An object whose file is missing or unreadable stays
+// without an image. One missing file gives "Missing IntPresent" + i + ".bmp"
+// (".jpg"); more give "Missing <n> files: " and the first few names.
+BitmapLoadResult loadBitmapObjects(const QString& folder, int count, const TextTable& table, bool fromJpeg,
+                                   int side);
 
 // Writes the images of objects 1 to `count` as ".bmp" files (24 bits per
 // pixel) and, with `withJpeg`, as ".jpg" files (quality 90), each replaced

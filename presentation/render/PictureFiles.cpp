@@ -17,12 +17,12 @@ LoadedPicture loadPicture(const QString& folder, const PictureHeader& base, bool
     const int objects = p.document.header.bitmapCount;
     if (objects > 0) {
         TextTable& table = p.document.edit(PictureTable::Bitmaps);
-        BitmapLoadResult images = loadBitmapObjects(folder, objects, table.rowCount() - 1, fromJpeg, side);
+        BitmapLoadResult images = loadBitmapObjects(folder, objects, table, fromJpeg, side);
         if (read.bitmapFileColumns <= 8)
             for (int i : images.loaded)
                 fillOldBitmapRow(table, i);
         p.images = std::move(images.store);
-        p.messages = std::move(images.messages);
+        p.message = std::move(images.message);
         p.loaded = std::move(images.loaded);
     }
     return p;

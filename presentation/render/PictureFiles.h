@@ -16,7 +16,7 @@ struct LoadedPicture {
     QString error; // "IntPresent.prs" could not be read: nothing else is set
     PictureDocument document;
     BitmapObjectStore images;
-    QStringList messages;    // one per missing or unreadable bitmap-object file
+    QString message;         // "" or one message for the missing or unreadable bitmap-object files
     std::vector<int> loaded; // object numbers whose image was loaded
     bool ok() const { return error.isEmpty(); }
 };

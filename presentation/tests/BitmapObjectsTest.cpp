@@ -12,6 +12,14 @@ namespace {
 
 using testing::TempRoot;
 
+// A bitmap table whose rows 1 to `rows` carry their object numbers.
+TextTable objectRows(int rows, int columns = 17) {
+    TextTable t(columns, rows + 1);
+    for (int i = 1; i <= rows; ++i)
+        t.setCell(1, i, QString::number(i));
+    return t;
+}
+
 TEST(BitmapObjects, FilesLoadPaddedToASquareAndSaveAs24BitBitmaps) {
     TempRoot root;
     // Objects 1 and 3 have files (a 20 x 10 picture); 2 is missing; 4 has no
@@ -21,9 +29,9 @@ TEST(BitmapObjects, FilesLoadPaddedToASquareAndSaveAs24BitBitmaps) {
     ASSERT_TRUE(wide.save(root.path("IntPresent1.bmp")));
     ASSERT_TRUE(wide.save(root.path("IntPresent3.bmp")));
     ASSERT_TRUE(wide.save(root.path("IntPresent4.bmp")));
-    const BitmapLoadResult r = loadBitmapObjects(root.path(), 4, 3, false, 40);
+    const BitmapLoadResult r = loadBitmapObjects(root.path(), 4, objectRows(3), false, 40);
     EXPECT_EQ(r.loaded, (std::vector<int>{1, 3}));
-    EXPECT_EQ(r.messages, QStringList{"Missing IntPresent2.bmp"});
+    EXPECT_EQ(r.message, "Missing IntPresent2.bmp");
     ASSERT_NE(r.store.image(1), nullptr);
     EXPECT_EQ(r.store.image(2), nullptr);
     EXPECT_EQ(r.store.image(4), nullptr);
@@ -43,6 +51,49 @@ TEST(BitmapObjects, FilesLoadPaddedToASquareAndSaveAs24BitBitmaps) {
     EXPECT_TRUE(QFileInfo::exists(root.path("out/IntPresent3.jpg")));
     EXPECT_FALSE(QFileInfo::exists(root.path("out/IntPresent2.bmp")));
     EXPECT_EQ(QImageReader(root.path("out/IntPresent1.jpg")).format(), "jpeg");
+}
+
+// However many files a picture names, it gets one message, and only rows
+// with an object number ask for a file.
+TEST(BitmapObjects, MissingFilesGiveOneMessage) {
+    TempRoot root;
+    QImage small(4, 4, QImage::Format_RGB32);
+    small.fill(Qt::red);
+    ASSERT_TRUE(small.save(root.path("intpresent2.JPG"))); // found whatever its case
+    root.writeBytes("IntPresent4.jpg", "not a picture");   // unreadable
+    struct Case {
+        const char* name;
+        int count;
+        TextTable table;
+        std::vector<int> loaded;
+        const char* message;
+    };
+    TextTable gap = objectRows(3);
+    gap.setCell(1, 1, QString()); // row 1 names no object
+    const Case cases[] = {
+        {"one missing", 3, gap, {2}, "Missing IntPresent3.jpg"},
+        {"many missing",
+         9,
+         objectRows(9),
+         {2},
+         "Missing 7 files: IntPresent1.jpg, IntPresent3.jpg, IntPresent5.jpg, IntPresent6.jpg, "
+         "IntPresent7.jpg and 2 more\nIntPresent4.jpg cannot be read: "},
+        // A huge count over a one-column table of many rows: no row holds
+        // an object number, nothing is asked for.
+        {"no object numbers", 2000000000, objectRows(0, 1), {}, ""},
+        {"count beyond the rows", 2000000000, objectRows(2), {2}, "Missing IntPresent1.jpg"},
+    };
+    for (const Case& c : cases) {
+        TextTable table = c.table;
+        if (table.colCount() == 1) table.setRowCount(250000);
+        const BitmapLoadResult r = loadBitmapObjects(root.path(), c.count, table, true, 8);
+        EXPECT_EQ(r.loaded, c.loaded) << c.name;
+        if (*c.message)
+            EXPECT_TRUE(r.message.startsWith(QString::fromLatin1(c.message)))
+                << c.name << ": " << r.message.toStdString();
+        else
+            EXPECT_TRUE(r.message.isEmpty()) << c.name << ": " << r.message.toStdString();
+    }
 }
 
 TEST(BitmapObjects, SkewsShiftRowsAndColumnsOverWhite) {

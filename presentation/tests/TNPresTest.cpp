@@ -354,6 +354,40 @@ TEST_F(PictureEditor, ProblemsAreShownOnceAfterTheAction) {
     EXPECT_TRUE(ui.messageTexts().isEmpty());
 }
 
+// A picture that names thousands of bitmap files that are not there opens
+// with one message, or none when no row of its table is an object.
+TEST_F(PictureEditor, MissingBitmapFilesAreShownInOneMessage) {
+    struct Case {
+        const char* name;
+        int columns, rows;
+        const char* message;
+    };
+    const Case cases[] = {
+        {"objects without files", 17, 3000, "Missing 3000 files: IntPresent1.jpg, IntPresent2.jpg, "},
+        {"a one-column table", 1, 249999, nullptr},
+    };
+    for (const Case& c : cases) {
+        PictureDocument d = newPicture();
+        TextTable& bitmaps = d.edit(PictureTable::Bitmaps);
+        bitmaps.resize(c.columns, c.rows + 1);
+        if (c.columns > 1)
+            for (int i = 1; i <= c.rows; ++i)
+                bitmaps.setCell(1, i, QString::number(i));
+        d.header.bitmapCount = 2000000000;
+        writePicture(d);
+        ui.messages.clear();
+        TNPres w(request(true, false), kScreen);
+        w.activate();
+        const QStringList shown = ui.messageTexts();
+        if (!c.message) {
+            EXPECT_TRUE(shown.isEmpty()) << c.name << ": " << shown.join(" / ").toStdString();
+            continue;
+        }
+        ASSERT_EQ(shown.size(), 1) << c.name;
+        EXPECT_TRUE(shown[0].startsWith(QString::fromLatin1(c.message))) << shown[0].toStdString();
+    }
+}
+
 TEST_F(PictureEditor, CopyPutsThePictureOnTheClipboard) {
     TNPres w(request(), kScreen);
     w.activate();

@@ -515,8 +515,8 @@ bool TNPres::readPictureFile(bool fromJpeg) {
         showError(loaded.error);
         return false;
     }
-    for (const QString& message : loaded.messages)
-        showError(message);
+    // However many files are missing, one message says so.
+    if (!loaded.message.isEmpty()) showError(loaded.message);
     m_doc = std::move(loaded.document);
     m_images = std::move(loaded.images);
     if (!loaded.loaded.empty()) {
@@ -524,7 +524,7 @@ bool TNPres::readPictureFile(bool fromJpeg) {
         m_drawAxis = m_doc.table(PictureTable::Bitmaps).cell(16, 1) == QLatin1String("True");
         m_bitmapReady = true;
     }
-    if (!loaded.messages.isEmpty()) m_bitmapReady = false;
+    if (!loaded.message.isEmpty()) m_bitmapReady = false;
     m_bitmapPanel->pictureRead();
     showHeaderValues();
     panelsFollowPicture();
