@@ -152,7 +152,9 @@ NormalityTest NormalityChi2Test(const Eigen::VectorXd& residuals) {
     for (double& v : z)
         v = (v - mean) / s;
 
-    // The standardised values have mean 0: the classes start from there.
+    // The classes are laid out about the mean of the standardised values, 0
+    // (the residuals' own mean is in other units: a far one would only add
+    // empty classes).
     const double reach = std::max(-z.front(), z.back());
     const int k = static_cast<int>(std::floor(5 * std::log10(static_cast<double>(n)) + 1e-5));
     const int g = 2 * (k / 2) + 1;
@@ -162,15 +164,18 @@ NormalityTest NormalityChi2Test(const Eigen::VectorXd& residuals) {
     const double h = 2 * halfRange / g;
     if (!(h > 0) || !std::isfinite(h) || !std::isfinite(reach)) return out;
 
-    // Classes from the left, each as wide as h, until every value is counted.
+    // Classes from the left, each as wide as h, until every value is counted:
+    // the first ends at -reach, class c at -reach + (c - 1) h. Each bound is
+    // formed directly, so the value at -reach falls into the second class
+    // (bounds summed up class by class drift by ulps, and the first one lands
+    // above -reach).
     std::vector<int> count;
     std::vector<double> upper;
-    double lo = -reach - h;
     int counted = 0;
     const int maxClasses = n + 2 * g;
     while (counted < n) {
         if (static_cast<int>(count.size()) >= maxClasses) return out;
-        const double hi = lo + h;
+        const double hi = -reach + static_cast<double>(count.size()) * h;
         int c = 0;
         while (counted < n && z[counted] < hi) {
             ++counted;
@@ -178,7 +183,6 @@ NormalityTest NormalityChi2Test(const Eigen::VectorXd& residuals) {
         }
         count.push_back(c);
         upper.push_back(hi);
-        lo = hi;
     }
     const int classes = static_cast<int>(count.size());
     if (classes - 3 < 1) return out;
@@ -205,6 +209,7 @@ NormalityTest NormalityChi2Test(const Eigen::VectorXd& residuals) {
         }
     }
     out.degreesOfFreedom = classes - 3;
+    out.classCounts = count;
     out.chi2 = chi2;
     out.critical = quantix::chiSquareQuantile(0.95, out.degreesOfFreedom);
     if (!std::isfinite(chi2) || !std::isfinite(out.critical)) return out;

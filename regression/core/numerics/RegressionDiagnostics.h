@@ -45,7 +45,8 @@ struct NormalityTest {
     Outcome outcome = TooFewResiduals;
     int degreesOfFreedom = 0; // classes - 3
     double chi2 = 0;
-    double critical = 0; // 95 % quantile of chi-square
+    double critical = 0;          // 95 % quantile of chi-square
+    std::vector<int> classCounts; // the values in each class, from the left
     bool rejected() const { return std::abs(chi2) >= critical; }
 };
 // Chi-square test of the standardised residuals against the normal

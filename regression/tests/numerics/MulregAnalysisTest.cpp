@@ -274,6 +274,26 @@ TEST(MulregAnalysis, WeightedFitMatchesRWeightedLm) {
     EXPECT_NEAR(r.objects.eJK[20], -3.09548644542143325, 1e-11);
 }
 
+// Weights 1 + (i mod 3) on stackloss: Acid.Conc. is eliminated, and the
+// normality test of the final residuals has its smallest value exactly on the
+// first class bound. Reference: the weighted fit and the test recomputed with
+// mpmath 1.3 at 60 digits (counts 0 1 0 2 3 6 5 1 2 1, chi2 4.70891149581864645).
+TEST(MulregAnalysis, WeightedStacklossNormalityCountsTheSmallestResidualInTheSecondClass) {
+    std::vector<std::vector<double>> stack = kStackloss;
+    for (size_t i = 0; i < stack.size(); ++i)
+        stack[i].push_back(1.0 + double((i + 1) % 3));
+    MulregSettings settings;
+    settings.mode = RegressionMode::Weighted;
+    const MulregResult r = analyseMulreg(makeInput(stack, true), settings);
+    ASSERT_EQ(r.err, 0);
+    EXPECT_EQ(r.finalCandidates, (std::vector<int>{0, 1}));
+    const NormalityTest& t = r.stats.normality;
+    ASSERT_EQ(t.outcome, NormalityTest::Done);
+    EXPECT_EQ(t.degreesOfFreedom, 7);
+    EXPECT_EQ(t.classCounts, (std::vector<int>{0, 1, 0, 2, 3, 6, 5, 1, 2, 1}));
+    EXPECT_NEAR(t.chi2, 4.70891149581864645, 1e-9);
+}
+
 // A straight line with one outlier: the self-consistent weights shrink its
 // influence. Reference: an independent NumPy iteration (weighted lstsq with
 // weights 1/|e| from the previous pass, stopping at 1 % change of the

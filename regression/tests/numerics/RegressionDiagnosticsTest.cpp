@@ -52,6 +52,31 @@ TEST(RegressionDiagnostics, NormalityTestWorkedExample) {
     EXPECT_FALSE(t.rejected());
 }
 
+// Residuals whose standardised values lie exactly on class bounds: a value on
+// a bound belongs to the class above it, and the smallest value, at -reach,
+// leaves the first class empty. In the first case every value is a multiple
+// of 1/8 (mean 1, deviation 8, class width 3/4), so four values sit on bounds
+// in double arithmetic too; in the second the smallest value's bound summed
+// from -reach - h lands an ulp above it. Counts and chi-square recomputed
+// with mpmath 1.3 at 60 digits from the integer residuals.
+TEST(RegressionDiagnostics, NormalityClassesTakeValuesOnBoundsIntoTheClassAbove) {
+    const struct {
+        Eigen::VectorXd e;
+        std::vector<int> counts;
+        double chi2;
+    } cases[] = {
+        {vec({-9, -5, -3, 3, 9, 11}), {0, 2, 1, 1, 2}, 2.2504845194625347284},
+        {vec({-8, -3, -2, -2, -1, -1, -1, 1, 3, 5}), {0, 1, 0, 6, 1, 1, 1}, 7.2887719737975302749},
+    };
+    for (const auto& c : cases) {
+        const NormalityTest t = NormalityChi2Test(c.e);
+        ASSERT_EQ(t.outcome, NormalityTest::Done) << c.e.transpose();
+        EXPECT_EQ(t.classCounts, c.counts) << c.e.transpose();
+        EXPECT_EQ(t.degreesOfFreedom, static_cast<int>(c.counts.size()) - 3);
+        EXPECT_NEAR(t.chi2, c.chi2, 1e-12 * c.chi2) << c.e.transpose();
+    }
+}
+
 TEST(RegressionDiagnostics, NormalityTestWithoutATest) {
     const double nan = std::numeric_limits<double>::quiet_NaN();
     const struct {
