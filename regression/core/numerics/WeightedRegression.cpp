@@ -1,5 +1,6 @@
 #include "regression/core/numerics/WeightedRegression.h"
 
+#include "regression/core/numerics/ExtendedLeastSquares.h"
 #include "regression/core/numerics/MatrixInversions.h"
 
 #include <Eigen/Dense>
@@ -67,38 +68,54 @@ public:
     }
 
     // B = S^-1 Rinv S^-1 (X' W y), S the deviations; the intercept last.
-    void WeightedCoefficients(kelvra::RegressionResult& res, const Eigen::VectorXd& w) {
+    LongVector WeightedCoefficients(const kelvra::RegressionResult& res, const Eigen::VectorXd& w) {
         const Eigen::VectorXd wy = w.cwiseProduct(m_y);
         Eigen::VectorXd g(m_p + 1);
         for (int k = 0; k < m_p; ++k)
             g[k] = m_x.col(k).dot(wy);
         g[m_p] = wy.sum();
         const Eigen::VectorXd scaledG = g.cwiseQuotient(res.sdX);
-        const Eigen::VectorXd coef = (res.rinv * scaledG).cwiseQuotient(res.sdX);
-        res.b = coef.head(m_p);
-        res.b0 = coef[m_p];
+        return (res.rinv * scaledG).cwiseQuotient(res.sdX).cast<long double>();
     }
 
-    // Residuals, their sum of squares, the degrees of freedom and the
-    // standard errors. Returns the error code.
-    int WeightedResiduals(kelvra::RegressionResult& res, Eigen::VectorXd& e) {
-        e = m_y - m_x * res.b;
-        e.array() -= res.b0;
-        res.rss = e.squaredNorm();
+    // Residuals (in long double: the self-consistent weights are their
+    // reciprocals, and the smallest of them come from cancellation), their
+    // sum of squares, the degrees of freedom and the standard errors from
+    // `rinv`. Returns the error code.
+    int WeightedResiduals(kelvra::RegressionResult& res, const LongVector& coef, const LongMatrix& rinv,
+                          LongVector& e) {
+        res.b = coef.head(m_p).cast<double>();
+        res.b0 = static_cast<double>(coef[m_p]);
+        e.resize(m_n);
+        long double rss = 0;
+        for (int i = 0; i < m_n; ++i) {
+            long double v = static_cast<long double>(m_y[i]) - coef[m_p];
+            for (int k = 0; k < m_p; ++k)
+                v -= coef[k] * static_cast<long double>(m_x(i, k));
+            e[i] = v;
+            rss += v * v;
+        }
+        res.rss = static_cast<double>(rss);
         res.df = m_n - m_p - 1;
-        double s = 1e30;
+        long double s = 1e30L;
         if (res.df < 1)
             res.err = kelvra::kNoDegreesOfFreedom;
         else
-            s = std::sqrt(res.rss / res.df);
-        for (int k = 0; k < m_p; ++k)
-            res.sdB[k] = std::sqrt(res.rinv(k, k) / (res.sdX[k] * res.sdX[k])) * s;
-        res.sdB0 = std::sqrt(res.rinv(m_p, m_p)) * s;
+            s = std::sqrt(rss / res.df);
+        for (int k = 0; k < m_p; ++k) {
+            const long double sd = res.sdX[k];
+            res.sdB[k] = static_cast<double>(std::sqrt(rinv(k, k) / (sd * sd)) * s);
+        }
+        res.sdB0 = static_cast<double>(std::sqrt(rinv(m_p, m_p)) * s);
         return res.err;
     }
 
-    // One pass with the weights `w` (scaled in place). `e` receives the residuals.
-    int run(kelvra::RegressionResult& res, Eigen::VectorXd& w, Eigen::VectorXd& e, bool& choleskyFailed) {
+    // One pass with the weights `w` (scaled in place). `e` receives the
+    // residuals. The normal matrix decides, by its Cholesky factor, whether
+    // it is positive definite; if so, the coefficients and the inverse come
+    // from the extended QR of the weighted design, else from the Gauss-Jordan
+    // inversion of the normal matrix.
+    int run(kelvra::RegressionResult& res, Eigen::VectorXd& w, LongVector& e, bool& choleskyFailed) {
         if (BuildWeightedMatrix(res, w)) return res.err;
         WeightedNormalMatrix(res, w);
         res.rinv = res.r;
@@ -107,9 +124,12 @@ public:
             res.rinv = res.r;
             // Both inversions failing is the error of the inversion.
             if (GaussJordanInverse(res.rinv)) return res.err = kelvra::kSingular;
+        } else if (extendedWeightedLeastSquares(m_x, m_y, w, res.sdX, m_extended)) {
+            res.rinv = m_extended.inverse.cast<double>();
+            const LongVector coef = m_extended.coefficients.cwiseQuotient(res.sdX.cast<long double>());
+            return WeightedResiduals(res, coef, m_extended.inverse, e);
         }
-        WeightedCoefficients(res, w);
-        return WeightedResiduals(res, e);
+        return WeightedResiduals(res, WeightedCoefficients(res, w), res.rinv.cast<long double>(), e);
     }
 
 private:
@@ -117,18 +137,19 @@ private:
     const Eigen::VectorXd& m_y;
     int m_n, m_p;
     Eigen::MatrixXd m_xs;
+    ExtendedLeastSquares m_extended;
 };
 
 // 1/|e|; a residual of exactly 0 gets the largest weight of the others.
 // False when every residual is 0.
-bool reciprocalResidualWeights(const Eigen::VectorXd& e, Eigen::VectorXd& w) {
-    double smallest = 0;
-    for (double v : e)
+bool reciprocalResidualWeights(const LongVector& e, Eigen::VectorXd& w) {
+    long double smallest = 0;
+    for (const long double v : e)
         if (v != 0 && (smallest == 0 || std::abs(v) < smallest)) smallest = std::abs(v);
     if (smallest == 0) return false;
     w.resize(e.size());
     for (Eigen::Index i = 0; i < e.size(); ++i)
-        w[i] = 1 / (e[i] != 0 ? std::abs(e[i]) : smallest);
+        w[i] = static_cast<double>(1 / (e[i] != 0 ? std::abs(e[i]) : smallest));
     return true;
 }
 
@@ -138,7 +159,7 @@ WeightedFit WeightedRegression(const Eigen::MatrixXd& x, const Eigen::VectorXd& 
                                const Eigen::VectorXd* weights) {
     WeightedFit out;
     WeightedPass pass(x, y);
-    Eigen::VectorXd e;
+    LongVector e;
     if (weights) {
         out.weights = *weights;
         out.passes = 1;

@@ -18,7 +18,9 @@ struct WeightedFit {
     // the weighted cross-product matrix of the regressors divided by their
     // standard deviations (not centred), the intercept column last, and
     // `rinv` its inverse. Err 6 when neither inversion succeeds or every
-    // weight is zero.
+    // weight is zero. Where the Cholesky factor finds the normal matrix
+    // positive definite, the coefficients, `rinv` and the residuals that set
+    // the next weights are held to long double (ExtendedLeastSquares.h).
     kelvra::RegressionResult fit;
     // The weights that produced the coefficients, scaled to a mean square of 1.
     Eigen::VectorXd weights;

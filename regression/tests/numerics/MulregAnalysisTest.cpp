@@ -323,6 +323,50 @@ TEST(MulregAnalysis, SelfConsistentWeightsShrinkAnOutlier) {
     expectRelative(ordinary.fit.b[0], 0.64606060606060678, 1e-12, "OLS B1");
 }
 
+// Self-consistent stackloss: the weights 1/|e| grow to 1e10 as residuals
+// vanish, and the normal matrix of the last passes reaches a condition number
+// of 1e10; Acid.Conc., then Water.Temp. are eliminated. Reference: the
+// iteration recomputed with mpmath 1.3 at 60 digits (13, 10 and 2 weighted
+// passes). The coefficients, deviations and t hold to 1e-7.
+TEST(MulregAnalysis, SelfConsistentStacklossHoldsItsDeviationsThroughExtremeWeights) {
+    MulregSettings settings;
+    settings.mode = RegressionMode::SelfConsistent;
+    const MulregResult r = analyseMulreg(makeInput(kStackloss), settings);
+    ASSERT_EQ(r.err, 0);
+    ASSERT_EQ(r.passes.size(), 3u);
+    EXPECT_EQ(r.fits, 1 + 3 + 13 + 10 + 2); // the collinearity, an ordinary fit per pass
+    const struct {
+        double b0, sdB0;
+        std::vector<double> b, sdB, t;
+    } want[] = {
+        {-39.1391480343,
+         10045.2370491,
+         {0.825401682818, 0.599245629158, -0.0690070041898},
+         {97.4894801949, 358.917565554, 135.61661715},
+         {0.0084665718, 0.0016695913, -0.00050883886}},
+        {-44.076830074,
+         6648.61111361,
+         {0.790508641185, 0.660597732553},
+         {312.916319302, 1171.65224026},
+         {0.0025262621, 0.00056381724}},
+        {-43.0153730156, 12.225530965, {1.00073412333}, {0.209294772525}, {4.7814578}},
+    };
+    for (size_t k = 0; k < 3; ++k) {
+        SCOPED_TRACE(k);
+        const CoefficientTable& t = r.passes[k].table;
+        expectRelative(t.b0, want[k].b0, 1e-7, "B0");
+        expectRelative(t.sdB0, want[k].sdB0, 1e-7, "SdB0");
+        ASSERT_EQ(size_t(t.b.size()), want[k].b.size());
+        for (size_t j = 0; j < want[k].b.size(); ++j) {
+            const Eigen::Index i = Eigen::Index(j);
+            expectRelative(t.b[i], want[k].b[j], 1e-7, "B");
+            expectRelative(t.sdB[i], want[k].sdB[j], 1e-7, "SdB");
+            expectRelative(t.b[i] / t.sdB[i], want[k].t[j], 1e-7, "t");
+        }
+    }
+    EXPECT_EQ(r.finalCandidates, (std::vector<int>{0}));
+}
+
 TEST(MulregAnalysis, SelfConsistentFitOfAnExactLineStopsWithZeroResiduals) {
     std::vector<std::vector<double>> rows;
     for (int i = 0; i < 6; ++i)
