@@ -25,7 +25,8 @@ inline bool readDataAndDrive(const QString& dataFile, const QString& driveFile, 
     quiet.quiet = true;
     const MatrixReadResult read = ReadMatrixFile(dataFile, data, lines, nullptr, quiet);
     if (!read.ok) {
-        std::fprintf(stderr, "cannot read %s: %s\n", qPrintable(dataFile), qPrintable(read.error));
+        const QString& why = read.fatal ? read.error : read.firstProblem;
+        std::fprintf(stderr, "cannot read %s: %s\n", qPrintable(dataFile), qPrintable(why));
         return false;
     }
     const DriveVectorReadResult drive = ReadDriveVectorFile(driveFile, roles);

@@ -730,7 +730,9 @@ TEST(DiscriminantTest, MessagesInTheirOrderAndNothingChangedBeforeTheChecks) {
         const DiscriminantOutcome out = runDiscriminant(data, columnRoles(drive(c.roles), 3), input);
         EXPECT_EQ(out.error.text, c.message);
         EXPECT_EQ(out.classCellsSet, c.cellsSet);
-        if (!c.cellsSet) EXPECT_TRUE(data == before);
+        if (!c.cellsSet) {
+            EXPECT_TRUE(data == before);
+        }
         EXPECT_FALSE(QFile::exists(input.resultsPath + kReportFile));
     }
 }

@@ -205,9 +205,10 @@ TEST(SourceTexts, TrimmedAsciiCellIsWhatTrimmedLeavesOrNothing) {
             const std::optional<std::string_view> bytes =
                 SourceTexts(table, transposed).trimmedAsciiCell(1, 1);
             ASSERT_EQ(bytes.has_value(), c.ascii) << c.cell.toStdString();
-            if (bytes)
+            if (bytes) {
                 EXPECT_EQ(QString::fromLatin1(bytes->data(), qsizetype(bytes->size())), c.cell.trimmed())
                     << c.cell.toStdString();
+            }
         }
     }
 }

@@ -67,9 +67,13 @@ void createShape(TextTable& shapes, int row, const NewShape& s, const WindowMapp
     std::vector<QPointF> pixels;
     const double k = s.size / 5;
     if (s.kind <= 2) {
-        pixels = {{-k, k}, {k, -k}};
-        if (s.kind == 1) pixels.insert(pixels.end(), {{0, k}, {k, k}});
-        if (s.kind == 2) pixels.insert(pixels.end(), {{-k, k}, {k, -k}});
+        // The two box corners; a pie (1) or an arc (2) adds its start and end.
+        if (s.kind == 1)
+            pixels = {{-k, k}, {k, -k}, {0, k}, {k, k}};
+        else if (s.kind == 2)
+            pixels = {{-k, k}, {k, -k}, {-k, k}, {k, -k}};
+        else
+            pixels = {{-k, k}, {k, -k}};
     } else {
         const double a0 = s.angle * std::numbers::pi / 180;
         for (int i = 0; i < s.kind; ++i) {

@@ -22,11 +22,10 @@ namespace {
 // not thousands.
 constexpr int kBadSymbolsShown = 2;
 
-void showBadSymbol(int column, QChar c) {
-    ui().message(QStringLiteral("In column ") + QString::number(column) +
-                     QStringLiteral(" of Drive vector is bad symbol '") +
-                     (c.isNull() ? QString() : printableText(QString(c))) + QStringLiteral("'"),
-                 QStringLiteral("Error"), Yes, MsgIcon::Error);
+QString badSymbolText(int column, QChar c) {
+    return QStringLiteral("In column ") + QString::number(column) +
+           QStringLiteral(" of Drive vector is bad symbol '") +
+           (c.isNull() ? QString() : printableText(QString(c))) + QStringLiteral("'");
 }
 
 DriveVectorReadResult readDriveVector(const QString& fileName, TextTable& grid, int cols,
@@ -55,7 +54,10 @@ DriveVectorReadResult readDriveVector(const QString& fileName, TextTable& grid, 
         if (isDriveVectorRole(c)) {
             grid.setCell(1, r, QString(c));
         } else {
-            if (++badSymbols <= kBadSymbolsShown) showBadSymbol(r, c);
+            const QString text = badSymbolText(r, c);
+            if (++badSymbols <= kBadSymbolsShown)
+                ui().message(text, QStringLiteral("Error"), Yes, MsgIcon::Error);
+            if (result.error.isEmpty()) result.error = text;
             result.ok = false;
         }
     }
@@ -66,10 +68,12 @@ DriveVectorReadResult readDriveVector(const QString& fileName, TextTable& grid, 
     if (n > present) {
         // One error for the whole shortfall; the entries present are kept.
         result.ok = false;
-        result.error = QStringLiteral("Drive vector file ") + fileName + QStringLiteral(" ends after ") +
-                       QString::number(present) + QStringLiteral(" of its ") + QString::number(n) +
-                       QStringLiteral(" entries");
-        showError(result.error);
+        const QString shortfall = QStringLiteral("Drive vector file ") + fileName +
+                                  QStringLiteral(" ends after ") + QString::number(present) +
+                                  QStringLiteral(" of its ") + QString::number(n) +
+                                  QStringLiteral(" entries");
+        if (result.error.isEmpty()) result.error = shortfall;
+        showError(shortfall);
     }
     return result;
 }

@@ -16,7 +16,7 @@ bool isDriveVectorRole(QChar c);
 struct DriveVectorReadResult {
     bool ok = false;
     bool fatal = false; // nothing usable was read (missing file, bad count)
-    QString error;
+    QString error;      // the first problem's message (every box of the read is shown)
 };
 
 // Fills `grid`: RowCount n + 1, ColCount 2, cell (0,0) "Vexa"; row i holds the

@@ -50,10 +50,32 @@ bool hasNul(const QString& text) {
     return text.contains(QChar(0));
 }
 
+// The text of ShowReadError's box.
+QString readErrorText(int code, const QString& name, int row, const QString& text) {
+    if (code == 1)
+        return QStringLiteral("Column ") + printableText(name) + QStringLiteral("    Row ") +
+               QString::number(row) + QStringLiteral(" ") + printableText(text);
+    return QStringLiteral("Row ") + QString::number(row) + QStringLiteral("   ") + printableText(text);
+}
+
+// The problems of one read: all are counted, the first ones reported (shown
+// unless quiet), and the first one's text kept for the caller.
 struct ProblemCounter {
     int count = 0;
     bool quiet = false;
-    bool shouldReport() { return ++count <= kMaxReportedProblems && !quiet; }
+    std::function<void(int code, const QString& name, int row, const QString& text)> show;
+    QString first;
+    // Counts a problem; true when it is one of those to report.
+    bool shouldReport() { return ++count <= kMaxReportedProblems; }
+    void report(int code, const QString& name, int row, const QString& text) {
+        if (first.isEmpty()) first = readErrorText(code, name, row, text);
+        if (!quiet) show(code, name, row, text);
+    }
+    void reportMessage(const QString& message) {
+        ++count;
+        if (first.isEmpty()) first = message;
+        if (!quiet) showError(message);
+    }
 };
 
 // Pascal's Readln of an integer: leading blanks, then the number; the rest of
@@ -72,13 +94,7 @@ std::optional<int> leadingInteger(const QString& line) {
 } // namespace
 
 void ShowReadError(int code, const QString& name, int row, const QString& text) {
-    QString message;
-    if (code == 1)
-        message = QStringLiteral("Column ") + printableText(name) + QStringLiteral("    Row ") +
-                  QString::number(row) + QStringLiteral(" ") + printableText(text);
-    else
-        message = QStringLiteral("Row ") + QString::number(row) + QStringLiteral("   ") + printableText(text);
-    ui().message(message, QStringLiteral("Error"), Ok, MsgIcon::Error);
+    ui().message(readErrorText(code, name, row, text), QStringLiteral("Error"), Ok, MsgIcon::Error);
 }
 
 namespace {
@@ -123,8 +139,9 @@ private:
 };
 
 template <typename View>
-MatrixReadResult readMatrix(TextLines<View> lines, qint64 fileBytes, const QString& fileName, TextTable& table,
-                            TextTable& lineTable, MatrixFileExtras* extras, const MatrixReadOptions& options,
+MatrixReadResult readMatrix(TextLines<View> lines, qint64 fileBytes, const QString& fileName,
+                            TextTable& table, TextTable& lineTable, MatrixFileExtras* extras,
+                            const MatrixReadOptions& options,
                             const std::function<MatrixReadResult(const QString&)>& fail) {
     MatrixReadResult result;
     if (fileBytes == 0) return fail(emptyFile(fileName));
@@ -168,9 +185,11 @@ MatrixReadResult readMatrix(TextLines<View> lines, qint64 fileBytes, const QStri
 
     table.resize(n + 1, m + 1);
     table.setCell(0, 0, kValidDataMarker);
-    ProblemCounter problems{0, options.quiet};
-    const decltype(options.reportProblem) report =
-        options.reportProblem ? options.reportProblem : decltype(options.reportProblem)(ShowReadError);
+    ProblemCounter problems{0,
+                            options.quiet,
+                            options.reportProblem ? options.reportProblem
+                                                  : decltype(options.reportProblem)(ShowReadError),
+                            {}};
     CellScratch<View> scratch;
 
     for (int j = 1; j <= n; ++j) {
@@ -178,7 +197,7 @@ MatrixReadResult readMatrix(TextLines<View> lines, qint64 fileBytes, const QStri
         const QString name = padRightTo(nextLine().toString(), 20);
         // A NUL is no character of a name or value: such a cell is bad.
         if (hasNul(name)) {
-            if (problems.shouldReport()) report(1, QString::number(j), 0, name);
+            if (problems.shouldReport()) problems.report(1, QString::number(j), 0, name);
         } else {
             table.setCell(j, 0, name);
         }
@@ -188,7 +207,7 @@ MatrixReadResult readMatrix(TextLines<View> lines, qint64 fileBytes, const QStri
             const View value = line.left(10);
             const bool marked = line.size() > 10 && line[10] == QLatin1Char('#');
             if (!marked || viewHasNul(value)) {
-                if (problems.shouldReport()) report(1, table.cell(j, 0), i, value.toString());
+                if (problems.shouldReport()) problems.report(1, table.cell(j, 0), i, value.toString());
                 continue;
             }
             table.setCell(j, i, scratch.clean(value, false));
@@ -206,7 +225,7 @@ MatrixReadResult readMatrix(TextLines<View> lines, qint64 fileBytes, const QStri
             if (line.size() > 20 && line[20] == QLatin1Char('#') && !viewHasNul(name)) {
                 table.setCell(0, i, name);
             } else if (problems.shouldReport()) {
-                report(2, QString(), i, name.toString());
+                problems.report(2, QString(), i, name.toString());
             }
         }
     }
@@ -246,7 +265,7 @@ MatrixReadResult readMatrix(TextLines<View> lines, qint64 fileBytes, const QStri
                 const bool headerMarked = (header.size() > 10 && header[10] == QLatin1Char('#')) ||
                                           (header.size() > 20 && header[20] == QLatin1Char('#'));
                 if (!headerMarked) {
-                    if (problems.shouldReport()) report(2, QString(), 1, countText);
+                    if (problems.shouldReport()) problems.report(2, QString(), 1, countText);
                     continue;
                 }
                 if (countText.startsWith(QLatin1String("NewLine"))) continue;
@@ -263,7 +282,7 @@ MatrixReadResult readMatrix(TextLines<View> lines, qint64 fileBytes, const QStri
                 // the lines left is one problem, and the lines that are there are read.
                 const int present = static_cast<int>(std::min<qint64>(*count, lineCount - next));
                 if (present < *count && problems.shouldReport())
-                    report(1, QString::number(block), present + 1, QString());
+                    problems.report(1, QString::number(block), present + 1, QString());
                 Block& b = blocks.back();
                 b.countText = countText;
                 b.values = lines;
@@ -272,7 +291,7 @@ MatrixReadResult readMatrix(TextLines<View> lines, qint64 fileBytes, const QStri
                 for (int row = 1; row <= present; ++row) {
                     const View line = nextLine();
                     if (line.indexOf(QLatin1Char('#')) < 0 && problems.shouldReport())
-                        report(1, QString::number(block), row, line.toString());
+                        problems.report(1, QString::number(block), row, line.toString());
                 }
             }
             // Every header line is a column, and the table is as long as the
@@ -281,13 +300,11 @@ MatrixReadResult readMatrix(TextLines<View> lines, qint64 fileBytes, const QStri
             // the section's lines cannot fill.
             const qint64 sectionLines = lineCount - firstSectionLine;
             if (!tableFitsFile(qint64(blocks.size()) + 1, qint64(largest) + 7, sectionLines)) {
-                ++problems.count;
-                const QString message = QStringLiteral("The LINE section of ") + fileName +
-                                        QStringLiteral(" has ") + QString::number(blocks.size()) +
-                                        QStringLiteral(" blocks of up to ") + QString::number(largest) +
-                                        QStringLiteral(" lines in its ") + QString::number(sectionLines) +
-                                        QStringLiteral(" lines: too many to draw, so it was not read.");
-                if (!options.quiet) showError(message);
+                problems.reportMessage(QStringLiteral("The LINE section of ") + fileName +
+                                       QStringLiteral(" has ") + QString::number(blocks.size()) +
+                                       QStringLiteral(" blocks of up to ") + QString::number(largest) +
+                                       QStringLiteral(" lines in its ") + QString::number(sectionLines) +
+                                       QStringLiteral(" lines: too many to draw, so it was not read."));
             } else {
                 lineTable.resize(static_cast<int>(blocks.size()) + 1, largest + 1);
                 lineTable.setCell(0, 0, QStringLiteral("LINE"));
@@ -306,6 +323,7 @@ MatrixReadResult readMatrix(TextLines<View> lines, qint64 fileBytes, const QStri
     }
 
     result.problemCount = problems.count;
+    result.firstProblem = problems.first;
     result.ok = problems.count == 0;
     return result;
 }
@@ -442,7 +460,8 @@ MatrixReadResult readCsv(const QString& fileName, TextTable& table, const Matrix
                          const std::function<MatrixReadResult(const QString&)>& fail) {
     const FileText file = readFileText(fileName);
     if (!file.ok) return fail(file.error);
-    return visitLines(file, [&](auto lines) { return readCsv(lines, file.bytes, fileName, table, options, fail); });
+    return visitLines(file,
+                      [&](auto lines) { return readCsv(lines, file.bytes, fileName, table, options, fail); });
 }
 
 } // namespace
@@ -532,7 +551,8 @@ bool WriteMatrixFile(const QString& fileName, const TextTable& table, const QStr
                      const MatrixFileExtras* extras, QString* error) {
     const int n = std::max(table.colCount() - 1, 0);
     const int m = std::max(table.rowCount() - 1, 0);
-    QByteArray bytes = fileBuffer(title.size() + 120 + qsizetype(n) * (qsizetype(m) * 13 + 22) + qsizetype(m) * 23);
+    QByteArray bytes =
+        fileBuffer(title.size() + 120 + qsizetype(n) * (qsizetype(m) * 13 + 22) + qsizetype(m) * 23);
     appendFileLine(bytes, title);
     if (extras && !extras->axisFields.isEmpty())
         appendFileLine(bytes, padRightTo(QString::number(n), 10) + extras->axisFields);

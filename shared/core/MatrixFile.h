@@ -32,6 +32,7 @@ struct MatrixReadResult {
     bool fatal = false;   // the file could not be read at all (missing, bad count, garbage)
     int problemCount = 0; // bad markers counted
     QString error;        // message of a fatal failure (already shown unless `quiet`)
+    QString firstProblem; // the first problem's message, as its box words it (kept also when `quiet`)
     // LINE blocks whose header count is negative: read as empty blocks (no
     // problem; the plot windows say so). The first one's block number.
     int negativeLineBlocks = 0;

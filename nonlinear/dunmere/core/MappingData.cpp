@@ -46,7 +46,8 @@ std::vector<int> usedColumns(const MapState& state) {
 }
 
 MapStepResult acceptSourceMatrix(MapState& state, TextTable data) {
-    state = MapState{std::move(data)};
+    state = MapState{};
+    state.data = std::move(data);
     const int n = state.objects();
     state.distances.resize(n + 1, n + 1);
     MapStepResult r;
@@ -221,7 +222,8 @@ MapLoadResult loadSimilarity(MapState& state, const QString& path, const QString
         out.messages.errors << m.text;
     if (!load.ok) return out;
 
-    MapState next{std::move(load.data)};
+    MapState next;
+    next.data = std::move(load.data);
     const int n = next.objects();
     next.roles = std::move(load.drive);
     convertRoles(next.roles);

@@ -146,8 +146,9 @@ TEST(Modla, WeightedPatternWithExponentZeroGivesThePlainOne) {
     for (int r = 1; r < plain.g.rowCount(); ++r)
         for (int c = 0; c < plain.g.colCount(); ++c) {
             EXPECT_EQ(weighted.g.cell(c, r).isEmpty(), plain.g.cell(c, r).isEmpty()) << c << " " << r;
-            if (!plain.g.cell(c, r).isEmpty())
+            if (!plain.g.cell(c, r).isEmpty()) {
                 EXPECT_NEAR(num(weighted.g, c, r), num(plain.g, c, r), 1e-12) << c << " " << r;
+            }
         }
     for (int r = 1; r <= 150; ++r)
         for (int q = 1; q <= 4; ++q)

@@ -70,11 +70,11 @@ public:
         m_nx = std::min(perSide, int((x1 - x0) / m_cell)) + 1;
         m_ny = std::min(perSide, int((y1 - y0) / m_cell)) + 1;
         m_buckets.resize(std::size_t(m_nx) * std::size_t(m_ny));
-        m_slot.resize(points.size());
+        m_slot.reserve(points.size());
         m_free.assign(points.size(), 1);
         for (std::size_t i = 0; i < points.size(); ++i) {
             std::vector<int>& b = m_buckets[bucketOf(points[i])];
-            m_slot[i] = int(b.size());
+            m_slot.push_back(int(b.size()));
             b.push_back(int(i));
         }
         m_freeCount = int(points.size());

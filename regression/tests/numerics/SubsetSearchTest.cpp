@@ -30,14 +30,11 @@ std::vector<std::string> literalEnumeration(int n, int kmax) {
             ones += bits[size_t(k)];
         }
         if (ones >= 1 && ones <= kmax) out.push_back(pattern);
-        for (int k = 0; k < n; ++k) { // NextBitPattern
-            if (bits[size_t(k)]) {
-                bits[size_t(k)] = 0;
-            } else {
-                bits[size_t(k)] = 1;
-                break;
-            }
-        }
+        // NextBitPattern: the ones from b1 up turn to 0, the first 0 to 1.
+        size_t k = 0;
+        while (k < bits.size() && bits[k])
+            bits[k++] = 0;
+        if (k < bits.size()) bits[k] = 1;
     }
     return out;
 }

@@ -104,6 +104,14 @@ TEST_F(MatrixFileTest, OnlyTheFirstTwoBadMarkersAreShownAndOkStaysFalseWithALine
     ASSERT_EQ(ui.messages.size(), 2u);
     EXPECT_EQ(ui.messages[0].text, "Column Col                     Row 1        1.0");
     ui.messages.clear();
+    // A quiet read shows nothing but keeps the first message for its caller.
+    MatrixReadOptions quiet;
+    quiet.quiet = true;
+    const auto q = ReadMatrixFile(root.path("bad.dat"), table, lines, nullptr, quiet);
+    EXPECT_FALSE(q.ok);
+    EXPECT_FALSE(q.fatal);
+    EXPECT_TRUE(ui.messages.empty());
+    EXPECT_EQ(q.firstProblem, "Column Col                     Row 1        1.0");
     file << "LINE"
          << "         1#"
          << "       2.5#";
@@ -249,7 +257,9 @@ TEST_F(MatrixFileTest, NoTableLargerThanItsFileCanFill) {
         const MatrixReadResult r = csv ? ReadCsvFile(path, table) : ReadMatrixFile(path, table, lines);
         EXPECT_EQ(r.fatal, c.fatal) << c.what;
         EXPECT_EQ(r.ok, c.ok) << c.what;
-        if (!csv) EXPECT_EQ(lines.colCount(), c.lineColumns) << c.what;
+        if (!csv) {
+            EXPECT_EQ(lines.colCount(), c.lineColumns) << c.what;
+        }
         if (c.message.isEmpty()) {
             EXPECT_TRUE(ui.messages.empty()) << c.what;
         } else {
