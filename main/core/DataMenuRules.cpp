@@ -23,15 +23,15 @@ QString fileCaption(const QString& name) {
 }
 
 // Qt reads the patterns from the last parentheses of an entry, so entries
-// whose text holds other words end with the pattern; "*" stands for the
-// Windows "*.*", which also lists names without an extension.
+// whose text holds other words end with the pattern. The program's file
+// dialog lists names without an extension under "*.*", as Windows does.
 const QStringList& dataFilters() {
     static const QStringList filters = {
         QStringLiteral("Vexa Data (*.dat)"),
         QStringLiteral("Vexa Plot (*.plt)"),
         QStringLiteral("Text (*.csv with ';' as separator) (*.csv)"),
         QStringLiteral("Vexa Matrix of similarity (*.sim)"),
-        QStringLiteral("All (*.*) (*)"),
+        QStringLiteral("All (*.*)"),
     };
     return filters;
 }
@@ -45,7 +45,7 @@ const QStringList& resultsFilters() {
     static const QStringList filters = {
         QStringLiteral("Vexa Results (*.txt)"),
         QStringLiteral("Text (*.txt)"),
-        QStringLiteral("All (*.*) (*)"),
+        QStringLiteral("All (*.*)"),
     };
     return filters;
 }

@@ -63,8 +63,6 @@ QStringList dialogFilters(const QString& filter) {
         QString entry = label;
         if (!label.endsWith(QLatin1Char('(') + pattern + QLatin1Char(')')))
             entry += QStringLiteral(" (") + pattern + QLatin1Char(')');
-        // "*.*" needs a dot; the dialog's "All" shows every file.
-        if (pattern == QLatin1String("*.*")) entry += QStringLiteral(" (*)");
         filters << entry;
     }
     return filters;

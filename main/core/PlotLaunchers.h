@@ -45,8 +45,7 @@ const std::vector<PlotLauncher>& plotLaunchers();
 
 // A "label|pattern|..." filter as the file dialogs take it, in the form of the
 // Data menu's filters: a label that names its pattern stays as it is
-// ("Vexa Plot (*.plt)"), another gets it appended, and "*.*" also matches
-// names without an extension ("All (*.*) (*)").
+// ("Vexa Plot (*.plt)"), another gets it appended.
 QStringList dialogFilters(const QString& filter);
 
 // Runs one launcher: PauseMain; for a plot item the open dialog (a cancelled

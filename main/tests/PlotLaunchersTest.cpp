@@ -149,12 +149,12 @@ TEST_F(PlotLaunchersTest, APlotItemAsksForTheFileAndShowsIt) {
          "Ploty",
          "Plot",
          {QStringLiteral("Vexa Plot (*.plt)"), QStringLiteral("Vexa Data (*.dat)"),
-          QStringLiteral("All (*.*) (*)")}},
+          QStringLiteral("All (*.*)")}},
         {"N2DIndpector2DImplicitcurve1Click",
          "ImplicKriv",
          "2D-Implicit curve",
          {QStringLiteral("Vexa 2D-Implicit curve(*.plt)"), QStringLiteral("Vexa Data (*.dat)"),
-          QStringLiteral("All (*.*) (*)")}},
+          QStringLiteral("All (*.*)")}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.handler);
@@ -241,7 +241,7 @@ TEST_F(PlotLaunchersTest, OnlyLinkedEntryPointsGetAHandler) {
 TEST(DialogFilters, DelphiFiltersInTheFormOfTheDataMenu) {
     EXPECT_EQ(dialogFilters(QStringLiteral("Vexa Plot (*.plt)|*.plt|Vexa Data (*.dat)|*.dat|All (*.*)|*.*")),
               (QStringList{QStringLiteral("Vexa Plot (*.plt)"), QStringLiteral("Vexa Data (*.dat)"),
-                           QStringLiteral("All (*.*) (*)")}));
+                           QStringLiteral("All (*.*)")}));
     EXPECT_EQ(dialogFilters(QStringLiteral("Pictures|*.bmp")),
               QStringList{QStringLiteral("Pictures (*.bmp)")});
     EXPECT_TRUE(dialogFilters(QString()).isEmpty());

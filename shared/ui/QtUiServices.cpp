@@ -2,12 +2,13 @@
 
 #include <QApplication>
 #include <QClipboard>
-#include <QImage>
 #include <QColorDialog>
 #include <QDesktopServices>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QFileSystemModel>
 #include <QFontDialog>
+#include <QImage>
 #include <QInputDialog>
 #include <QLineEdit>
 #include <QMessageBox>
@@ -68,6 +69,26 @@ std::uint32_t toTColor(const QColor& c) {
     return std::uint32_t(c.red()) | (std::uint32_t(c.green()) << 8) | (std::uint32_t(c.blue()) << 16);
 }
 
+// Qt wants the default extension without "*" and ".".
+QString qtSuffix(QString suffix) {
+    while (suffix.startsWith(QLatin1Char('*')) || suffix.startsWith(QLatin1Char('.')))
+        suffix.remove(0, 1);
+    return suffix;
+}
+
+// "*.*" means every file, as on Windows; Qt's dialog would hide names
+// without a dot. The dialog's own file model takes the patterns of the
+// chosen filter, so the entry keeps its caption and the model lists all.
+void listNamesWithoutExtension(QFileDialog& dialog) {
+    auto* model = dialog.findChild<QFileSystemModel*>();
+    if (!model) return;
+    QStringList patterns = model->nameFilters();
+    if (!patterns.contains(QStringLiteral("*.*"))) return;
+    for (QString& pattern : patterns)
+        if (pattern == QLatin1String("*.*")) pattern = QStringLiteral("*");
+    model->setNameFilters(patterns);
+}
+
 } // namespace
 
 QWidget* QtUiServices::parentWidget() const {
@@ -97,6 +118,15 @@ MsgButton QtUiServices::message(const QString& text, const QString& caption, Msg
 }
 
 QString QtUiServices::runFileDialog(const FileDialogRequest& request, bool save) {
+    // What the dialog's handlers touch while it is open, made before it so
+    // that it outlives it.
+    FileDialogState state{request.filterIndex, request.fileName, request.defaultSuffix};
+    bool applying = false;
+    // A save dialog puts the picked type's extension into the name box
+    // before the handlers run, "x.*" for "All (*.*)"; the name the user left
+    // is the last one without a wildcard.
+    QString lastName = request.fileName.contains(QLatin1Char('*')) ? QString() : request.fileName;
+
     QFileDialog dialog(parentWidget(), request.title, request.folder);
     dialog.setAcceptMode(save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
     dialog.setFileMode(save ? QFileDialog::AnyFile : QFileDialog::ExistingFile);
@@ -107,26 +137,28 @@ QString QtUiServices::runFileDialog(const FileDialogRequest& request, bool save)
         if (request.filterIndex >= 0 && request.filterIndex < request.filters.size())
             dialog.selectNameFilter(request.filters.at(request.filterIndex));
     }
-    // Qt wants the default extension without "*" and ".".
-    auto qtSuffix = [](QString suffix) {
-        while (suffix.startsWith(QLatin1Char('*')) || suffix.startsWith(QLatin1Char('.')))
-            suffix.remove(0, 1);
-        return suffix;
-    };
     if (!request.defaultSuffix.isEmpty()) dialog.setDefaultSuffix(qtSuffix(request.defaultSuffix));
     if (!request.fileName.isEmpty() && !request.fileName.contains(QLatin1Char('*')))
         dialog.selectFile(request.fileName);
-    if (request.typeChanged) {
-        FileDialogState state{request.filterIndex, request.fileName, request.defaultSuffix};
-        bool applying = false;
-        QObject::connect(&dialog, &QFileDialog::filterSelected, &dialog, [&](const QString& filter) {
-            if (applying) return;
-            applying = true;
-            // The name box of Qt's own dialog; its selection is the fallback.
-            if (const auto* box = dialog.findChild<QLineEdit*>(QStringLiteral("fileNameEdit")))
-                state.fileName = box->text();
-            else if (!dialog.selectedFiles().isEmpty())
-                state.fileName = QFileInfo(dialog.selectedFiles().first()).fileName();
+    listNamesWithoutExtension(dialog);
+
+    auto* box = dialog.findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+    if (box)
+        QObject::connect(box, &QLineEdit::textChanged, &dialog, [&lastName](const QString& text) {
+            if (!text.contains(QLatin1Char('*'))) lastName = text;
+        });
+    QObject::connect(&dialog, &QFileDialog::filterSelected, &dialog, [&](const QString& filter) {
+        if (applying) return;
+        applying = true;
+        // The name box of Qt's own dialog; its selection is the fallback.
+        QString name;
+        if (box)
+            name = save && box->text().contains(QLatin1Char('*')) && !lastName.isEmpty() ? lastName
+                                                                                         : box->text();
+        else if (!dialog.selectedFiles().isEmpty())
+            name = QFileInfo(dialog.selectedFiles().first()).fileName();
+        if (request.typeChanged) {
+            state.fileName = name;
             state.filterIndex = int(request.filters.indexOf(filter));
             const int picked = state.filterIndex;
             request.typeChanged(state);
@@ -135,9 +167,12 @@ QString QtUiServices::runFileDialog(const FileDialogRequest& request, bool save)
             if (state.filterIndex != picked && state.filterIndex >= 0 &&
                 state.filterIndex < request.filters.size())
                 dialog.selectNameFilter(request.filters.at(state.filterIndex));
-            applying = false;
-        });
-    }
+        } else if (box && box->text() != name) {
+            box->setText(name);
+        }
+        listNamesWithoutExtension(dialog);
+        applying = false;
+    });
     if (dialog.exec() != QDialog::Accepted) return {};
     const QStringList files = dialog.selectedFiles();
     return files.isEmpty() ? QString() : files.first();
