@@ -4,6 +4,7 @@
 #include <QClipboard>
 #include <QColorDialog>
 #include <QDesktopServices>
+#include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QFileSystemModel>
@@ -18,6 +19,7 @@
 #include <QPrinterInfo>
 #include <QProcess>
 #include <QRandomGenerator>
+#include <QScopeGuard>
 #include <QUrl>
 
 namespace tabulo {
@@ -225,17 +227,44 @@ std::optional<QString> QtUiServices::inputText(const QString& caption, const QSt
 }
 
 bool QtUiServices::printerAvailable() {
-    return !QPrinterInfo::availablePrinterNames().isEmpty();
+    // Where no printer is installed, printing goes to a PDF file.
+    return true;
 }
 
 std::shared_ptr<QPagedPaintDevice> QtUiServices::beginPrint(const QString& jobName, bool askUser) {
-    if (!printerAvailable()) return nullptr;
+    // Windows start their wait cursor before they print; a dialog that asks
+    // shows the normal one.
+    const bool busy = m_busyDepth > 0;
+    if (busy) QApplication::setOverrideCursor(Qt::ArrowCursor);
+    const auto restore = qScopeGuard([busy] {
+        if (busy) QApplication::restoreOverrideCursor();
+    });
+    if (QPrinterInfo::availablePrinterNames().isEmpty()) return beginPdfPrint(jobName);
     auto printer = std::make_shared<QPrinter>(QPrinter::HighResolution);
     printer->setDocName(jobName);
     if (askUser) {
         QPrintDialog dialog(printer.get(), parentWidget());
         if (dialog.exec() != QDialog::Accepted) return nullptr;
     }
+    return printer;
+}
+
+std::shared_ptr<QPagedPaintDevice> QtUiServices::beginPdfPrint(const QString& jobName) {
+    FileDialogRequest request;
+    request.title = QStringLiteral("Print to PDF file");
+    request.filters = {QStringLiteral("PDF (*.pdf)")};
+    request.folder = m_pdfFolder.isEmpty() ? QDir::homePath() : m_pdfFolder;
+    const QString name = QFileInfo(jobName).completeBaseName();
+    request.fileName = (name.isEmpty() ? QStringLiteral("Tabulo") : name) + QStringLiteral(".pdf");
+    request.defaultSuffix = QStringLiteral("pdf");
+    const QString path = runFileDialog(request, true);
+    if (path.isEmpty()) return nullptr;
+    m_pdfFolder = QFileInfo(path).absolutePath();
+    auto printer = std::make_shared<QPrinter>(QPrinter::HighResolution);
+    printer->setOutputFormat(QPrinter::PdfFormat);
+    printer->setOutputFileName(path);
+    printer->setPageSize(QPageSize(QPageSize::A4));
+    printer->setDocName(jobName);
     return printer;
 }
 

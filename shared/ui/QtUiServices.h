@@ -1,6 +1,7 @@
 #pragma once
 // The UiServices of the running program: Qt dialogs, the system clipboard,
-// QPrinter and the desktop's URL handler.
+// QPrinter (a PDF file where no printer is installed) and the desktop's URL
+// handler.
 
 #include "shared/core/UiServices.h"
 
@@ -39,9 +40,12 @@ public:
 private:
     QWidget* parentWidget() const;
     QString runFileDialog(const FileDialogRequest& request, bool save);
+    // Asks for a PDF file's name; a printer that writes it, or null.
+    std::shared_ptr<QPagedPaintDevice> beginPdfPrint(const QString& jobName);
 
     QWidget* m_fallbackParent = nullptr;
     int m_busyDepth = 0;
+    QString m_pdfFolder; // where the last PDF print went
 };
 
 } // namespace tabulo

@@ -1,0 +1,116 @@
+// Printing on a machine without an installed printer: QtUiServices asks for
+// a PDF file with its real save dialog and prints into it.
+#include "shared/testing/QtPrinters.h"
+#include "shared/testing/TempRoot.h"
+#include "shared/ui/QtUiServices.h"
+
+#include <QApplication>
+#include <QDialogButtonBox>
+#include <QFile>
+#include <QFileDialog>
+#include <QLineEdit>
+#include <QPagedPaintDevice>
+#include <QPainter>
+#include <QPrinterInfo>
+#include <QPushButton>
+#include <QRegularExpression>
+#include <QTimer>
+#include <functional>
+#include <gtest/gtest.h>
+
+namespace tabulo {
+namespace {
+
+using testing::TempRoot;
+
+// Runs `drive` on the next file dialog once it is shown.
+void whenFileDialogOpens(std::function<void(QFileDialog&)> drive) {
+    auto* timer = new QTimer;
+    timer->setInterval(10);
+    QObject::connect(timer, &QTimer::timeout, [timer, drive] {
+        auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+        if (!dialog || !dialog->isVisible()) return;
+        timer->stop();
+        timer->deleteLater();
+        drive(*dialog);
+    });
+    timer->start();
+}
+
+// The media boxes of a PDF's pages, in points.
+std::vector<QSizeF> pdfPageSizes(const QByteArray& pdf) {
+    std::vector<QSizeF> sizes;
+    static const QRegularExpression box(
+        QStringLiteral(R"(/MediaBox\s*\[\s*([-\d.]+)\s+([-\d.]+)\s+([-\d.]+)\s+([-\d.]+)\s*\])"));
+    for (auto it = box.globalMatch(QString::fromLatin1(pdf)); it.hasNext();) {
+        const auto m = it.next();
+        sizes.emplace_back(m.captured(3).toDouble() - m.captured(1).toDouble(),
+                           m.captured(4).toDouble() - m.captured(2).toDouble());
+    }
+    return sizes;
+}
+
+int pdfPageCount(const QByteArray& pdf) {
+    // Page objects, not the page tree ("/Type /Pages").
+    static const QRegularExpression page(QStringLiteral(R"(/Type\s*/Page(?![s\w]))"));
+    int count = 0;
+    for (auto it = page.globalMatch(QString::fromLatin1(pdf)); it.hasNext(); it.next())
+        ++count;
+    return count;
+}
+
+class QtPrintToPdfTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        if (!QPrinterInfo::availablePrinterNames().isEmpty())
+            GTEST_SKIP() << "a printer is installed here: the PDF file is the fallback without one";
+    }
+    QtUiServices services;
+    TempRoot root;
+};
+
+TEST_F(QtPrintToPdfTest, PrintingAsksForAFileAndWritesTheA4PagesThere) {
+    EXPECT_TRUE(services.printerAvailable());
+    QString proposed, title;
+    const QString target = root.path(QStringLiteral("printed"));
+    whenFileDialogOpens([&](QFileDialog& dialog) {
+        title = dialog.windowTitle();
+        auto* box = dialog.findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+        proposed = box->text();
+        box->setText(target); // the extension is added
+        dialog.findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Save)->click();
+    });
+    const std::shared_ptr<QPagedPaintDevice> device =
+        services.beginPrint(QStringLiteral("TempResult.txt"), true);
+    ASSERT_TRUE(device);
+    EXPECT_EQ(title, QStringLiteral("Print to PDF file"));
+    EXPECT_EQ(proposed, QStringLiteral("TempResult.pdf"));
+    {
+        QPainter painter;
+        ASSERT_TRUE(painter.begin(device.get()));
+        painter.drawText(100, 100, QStringLiteral("page 1"));
+        ASSERT_TRUE(device->newPage());
+        painter.drawText(100, 100, QStringLiteral("page 2"));
+        ASSERT_TRUE(painter.end());
+    }
+    QFile pdf(target + QStringLiteral(".pdf"));
+    ASSERT_TRUE(pdf.open(QIODevice::ReadOnly));
+    const QByteArray bytes = pdf.readAll();
+    EXPECT_TRUE(bytes.startsWith("%PDF-"));
+    EXPECT_EQ(pdfPageCount(bytes), 2);
+    // ISO 216: A4 is 210 mm x 297 mm, 595.28 pt x 841.89 pt (1 pt = 25.4/72 mm).
+    const std::vector<QSizeF> sizes = pdfPageSizes(bytes);
+    ASSERT_EQ(sizes.size(), 2u);
+    for (const QSizeF& size : sizes) {
+        EXPECT_NEAR(size.width(), 595.28, 0.5);
+        EXPECT_NEAR(size.height(), 841.89, 0.5);
+    }
+}
+
+TEST_F(QtPrintToPdfTest, CancelledFileDialogPrintsNothing) {
+    whenFileDialogOpens([](QFileDialog& dialog) { dialog.reject(); });
+    EXPECT_FALSE(services.beginPrint(QStringLiteral("Tabulo picture"), false));
+}
+
+} // namespace
+} // namespace tabulo
