@@ -29,9 +29,16 @@ PixelConversion convertPixel(double u, double v, const AxisMarks& marks, const A
 
 SaveResult saveDigitisedData(const QString& progDir, const QString& fileName, const PointTable& table) {
     SaveResult result;
+    if (!table.hasAnyPoint()) {
+        result.error = kNothingToSaveText;
+        return result;
+    }
     const TextTable matrix = table.savedMatrix();
-    PutMatrix(progDir, fileName, matrix);
-    if (!hasExtension(fileName, QStringLiteral("dat"))) return result;
+    result.handedOver = PutMatrix(progDir, fileName, matrix);
+    if (!hasExtension(fileName, QStringLiteral("dat"))) {
+        if (result.handedOver) result.notice = fileName + kHandedOverNoFileText;
+        return result;
+    }
     QString title = fileName;
     title.remove(QLatin1Char('\r'));
     title.remove(QLatin1Char('\n'));

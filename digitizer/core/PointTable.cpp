@@ -28,6 +28,12 @@ bool PointTable::hasPoint(int row) const {
     return !RemoveBlanks(m_cells.cell(1, row)).isEmpty() && !RemoveBlanks(m_cells.cell(2, row)).isEmpty();
 }
 
+bool PointTable::hasAnyPoint() const {
+    for (int r = 1; r < m_cells.rowCount(); ++r)
+        if (hasPoint(r)) return true;
+    return false;
+}
+
 void PointTable::removeRow(int row) {
     const int last = m_cells.rowCount() - 1;
     if (row < 1 || row > last) return;

@@ -34,6 +34,8 @@ public:
     void record(int row, const QString& name, const PlotPoint& point);
     // True when the row's x and y both hold something other than blanks.
     bool hasPoint(int row) const;
+    // True when some row holds a point.
+    bool hasAnyPoint() const;
     // Removes a point row: the rows below move up one, an empty row comes
     // in at the end, so the table keeps its size.
     void removeRow(int row);

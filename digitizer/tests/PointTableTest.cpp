@@ -141,12 +141,29 @@ TEST_F(SaveTest, OtherNamesAreHandedOverWithoutAFile) {
          {QStringLiteral("picked.txt"), QStringLiteral("picked.dat.txt"), QStringLiteral("x.dat/picked")}) {
         const SaveResult r = saveDigitisedData(progDir, root.path(file), t);
         EXPECT_FALSE(r.written) << file.toStdString();
+        EXPECT_TRUE(r.handedOver);
+        EXPECT_EQ(r.notice, root.path(file) + kHandedOverNoFileText);
         EXPECT_FALSE(QFile::exists(root.path(file))) << file.toStdString();
         QString name;
         TextTable back;
         EXPECT_TRUE(GetMatrix(name, progDir, back));
         EXPECT_EQ(name, root.path(file));
     }
+}
+
+TEST_F(SaveTest, ATableWithoutACompletePointHandsNothingOverAndWritesNothing) {
+    PointTable t = tableWith({});
+    t.setCell(0, 1, QStringLiteral("named only"));
+    t.setCell(1, 2, QStringLiteral("1.00E+00")); // x without y
+    const QString path = root.path(QStringLiteral("empty.dat"));
+    const SaveResult r = saveDigitisedData(progDir, path, t);
+    EXPECT_EQ(r.error, kNothingToSaveText);
+    EXPECT_FALSE(r.handedOver);
+    EXPECT_FALSE(r.written);
+    EXPECT_FALSE(QFile::exists(path));
+    QString name;
+    TextTable back;
+    EXPECT_FALSE(GetMatrix(name, progDir, back));
 }
 
 TEST_F(SaveTest, LineBreaksOfThePathStayOutOfTheTitleAndAFailedWriteIsReported) {

@@ -273,6 +273,11 @@ void TNFromPlot::buildTools() {
     column->addWidget(m_description);
 
     m_model = new PointTableModel(m_table, this);
+    // "Save Data" comes on with the first row that holds x and y, picked or
+    // typed into the grid.
+    connect(m_model, &QAbstractItemModel::dataChanged, this, [this] {
+        if (m_table.hasAnyPoint()) m_save->setEnabled(true);
+    });
     m_grid = named(new QTableView(m_tools), "StringGrid1");
     m_grid->setModel(m_model);
     m_grid->setSelectionMode(QAbstractItemView::ContiguousSelection);
@@ -389,6 +394,8 @@ void TNFromPlot::loadPlotPicture() {
     m_pickingAllowed = false;
     m_rowNameEcho = true;
     changeTable([](PointTable& t) { t.clearPoints(PointTable::kRowsAfterLoad); }, 1);
+    // The table is empty again: nothing to save until a point is picked.
+    m_save->setEnabled(false);
 }
 
 void TNFromPlot::showPictureTools() {
@@ -420,6 +427,9 @@ void TNFromPlot::redrawPlotView() {
 }
 
 void TNFromPlot::zoomPress(int offset) {
+    // At the ends of their travel the sliders may meet: the one dragged
+    // stays on top.
+    m_zoomSlider->raise();
     m_zoomSlider->move(m_zoomSlider->x(), zoomSliderTopAfterPress(m_zoomSlider->y(), offset, m_layout));
     m_zoomDragging = true;
 }
@@ -433,6 +443,7 @@ void TNFromPlot::zoomMove(int offset) {
 }
 
 void TNFromPlot::turnPress(int offset) {
+    m_turnSlider->raise();
     m_turnSlider->move(turnSliderLeftAfterPress(m_turnSlider->x(), offset, m_layout), m_turnSlider->y());
     m_turnDragging = true;
 }
@@ -533,7 +544,6 @@ void TNFromPlot::recordPoint(QPoint pos) {
     m_rowName->setFocus();
     if (m_table.rowCount() - 1 == row) changeTable([row](PointTable& t) { t.ensureRowAfter(row); }, row);
     setCurrentRow(row + 1);
-    if (m_table.hasPoint(1)) m_save->setEnabled(true);
 }
 
 // ---- Axis markers ----------------------------------------------------------
@@ -680,6 +690,12 @@ void TNFromPlot::deleteGridRow(int tableRow) {
 // ---- Saving ----------------------------------------------------------------
 
 void TNFromPlot::saveData() {
+    // Without a row that holds x and y there is nothing to hand over: the
+    // main program keeps its matrix.
+    if (!m_table.hasAnyPoint()) {
+        showError(kNothingToSaveText);
+        return;
+    }
     FileDialogRequest request;
     request.title = QStringLiteral("Save Data from Plot");
     request.filters = {QStringLiteral("Vexa Data (*.dat)")};
@@ -696,7 +712,10 @@ void TNFromPlot::saveData() {
         saved = saveDigitisedData(m_args.progDir, name, m_table);
         setWindowTitle(QStringLiteral("FromPlot, File: ") + name);
     }
-    if (!saved.error.isEmpty()) showError(saved.error);
+    if (!saved.error.isEmpty())
+        showError(saved.error);
+    else if (!saved.notice.isEmpty())
+        ui().message(saved.notice, QStringLiteral("Information"), Ok, MsgIcon::Information);
 }
 
 // ---- Events ----------------------------------------------------------------
