@@ -138,34 +138,56 @@ TEST_F(FromPlotWindow, APictureBeyondTheReadersLimitIsRefusedWithItsSize) {
     EXPECT_TRUE(window->plotView().isLoaded());
 }
 
-TEST_F(FromPlotWindow, ZoomSliderRunsFromJustUnderOneAndAHalfToJustOverAHalf) {
+// The sliders dragged to the ends of their travel on a 1600 x 1200 screen,
+// where they are largest against the view.
+class LargeScreenFromPlotWindow : public FromPlotFixture {
+protected:
+    int screenHeight() const override { return 1200; }
+};
+
+TEST_F(LargeScreenFromPlotWindow, ZoomSliderRunsFromJustUnderOneAndAHalfToJustOverAHalf) {
     loadPlot();
     QWidget* slider = child("Panel2");
     QWidget* label = child("ZoomLabel4");
     const int rest = slider->y();
-    const DigitiserLayout& l = window->geometry();
 
     mouse(label, QEvent::MouseButtonPress, Qt::LeftButton, QPoint(3, 0));
     EXPECT_EQ(window->plotView().zoom(), 1.0);
-    mouse(label, QEvent::MouseMove, Qt::LeftButton, QPoint(3, -1000));
-    EXPECT_EQ(slider->y(), l.view.top + 1);
+    mouse(label, QEvent::MouseMove, Qt::LeftButton, QPoint(3, -5000));
     const double top = window->plotView().zoom();
     EXPECT_LT(top, 1.5);
-    EXPECT_GT(top, 1.35);
+    EXPECT_GT(top, 1.48);
     // The picture is larger than the view: no black border.
     EXPECT_NE(window->plotView().buffer().pixel(0, 0), qRgb(0, 0, 0));
-    mouse(label, QEvent::MouseMove, Qt::LeftButton, QPoint(3, 1000));
-    EXPECT_EQ(slider->y(), l.view.bottom() - slider->height() - 1);
+    // The slider stays in the panel.
+    EXPECT_GE(slider->y(), 0);
+    mouse(label, QEvent::MouseMove, Qt::LeftButton, QPoint(3, 5000));
     const double bottom = window->plotView().zoom();
     EXPECT_GT(bottom, 0.5);
-    EXPECT_LT(bottom, 0.65);
+    EXPECT_LT(bottom, 0.52);
     EXPECT_EQ(window->plotView().buffer().pixel(0, 0), qRgb(0, 0, 0));
+    EXPECT_LE(slider->geometry().bottom(), panel()->height());
     mouse(label, QEvent::MouseMove, Qt::LeftButton, QPoint(3, rest - slider->y()));
     EXPECT_EQ(window->plotView().zoom(), 1.0);
     mouse(label, QEvent::MouseButtonRelease, Qt::LeftButton, QPoint(3, 0));
     // Released, the slider no longer follows.
     mouse(label, QEvent::MouseMove, Qt::NoButton, QPoint(3, -50));
     EXPECT_EQ(slider->y(), rest);
+}
+
+TEST_F(LargeScreenFromPlotWindow, TurnSliderTurnsJustUnderTenDegreesEitherWay) {
+    loadPlot();
+    QWidget* label = child("RotateLabel2");
+    const int mid = label->width() / 2;
+    // Angles in tenths of a degree.
+    mouse(label, QEvent::MouseButtonPress, Qt::LeftButton, QPoint(mid, 3));
+    mouse(label, QEvent::MouseMove, Qt::LeftButton, QPoint(mid + 5000, 3));
+    EXPECT_LE(window->plotView().angle(), -95);
+    EXPECT_GT(window->plotView().angle(), -100);
+    mouse(label, QEvent::MouseMove, Qt::LeftButton, QPoint(mid - 5000, 3));
+    EXPECT_GE(window->plotView().angle(), 95);
+    EXPECT_LT(window->plotView().angle(), 100);
+    mouse(label, QEvent::MouseButtonRelease, Qt::LeftButton, QPoint(mid, 3));
 }
 
 TEST_F(FromPlotWindow, TurnSliderTurnsOnlyWhenTheAngleChangesAndBackAtRestIsUnturned) {
@@ -468,17 +490,78 @@ TEST_F(SaveData, EveryPickedRowIsSavedAndTheTableKeepsAll) {
     EXPECT_EQ(ui.saveRequests.at(1).fileName, root.path(QStringLiteral("Data/three.dat")));
 }
 
-TEST_F(SaveData, AGapLosesNothingAndOtherNamesWriteNoFile) {
+TEST_F(SaveData, AGapLosesNothingAndOtherNamesWriteNoFileAndSaySo) {
     loadPlot();
     calibrate();
-    pick(QStringLiteral("p1"), QPoint(41, 41), QPoint(41, 41));
+    // A point in row 3 alone is enough to save.
     clickRow(3);
     pick(QStringLiteral("p3"), QPoint(41, 82), QPoint(41, 82));
+    EXPECT_TRUE(child<QPushButton>("BitBtn3")->isEnabled());
+    clickRow(1);
+    pick(QStringLiteral("p1"), QPoint(41, 41), QPoint(41, 41));
     const TextTable handed = save(QStringLiteral("Data/gap.txt"));
     EXPECT_EQ(handed.rowCount(), 3);
     EXPECT_EQ(handed.cell(0, 2).trimmed(), QStringLiteral("p3"));
     EXPECT_FALSE(QFile::exists(root.path(QStringLiteral("Data/gap.txt"))));
-    EXPECT_TRUE(ui.messages.empty());
+    EXPECT_EQ(ui.messageTexts(), QStringList{root.path(QStringLiteral("Data/gap.txt")) +
+                                             QStringLiteral(": handed over; no file written: only "
+                                                            ".dat names are saved")});
+}
+
+// A table without a complete row hands nothing over: the main program would
+// take the empty matrix as its current one.
+TEST_F(SaveData, NoCompleteRowSavesNothingAndHandsNothingOver) {
+    const struct {
+        const char* name;
+        std::function<void()> prepare;
+    } cases[] = {
+        // A point picked, then a second picture loaded: the table is empty.
+        {"second picture",
+         [this] {
+             loadPlot();
+             calibrate();
+             pick(QStringLiteral("p1"), QPoint(41, 41), QPoint(41, 41));
+             EXPECT_TRUE(child<QPushButton>("BitBtn3")->isEnabled());
+             loadPlot();
+         }},
+        // The only point's row deleted: the button stays on, the save refuses.
+        {"row deleted",
+         [this] {
+             loadPlot();
+             calibrate();
+             pick(QStringLiteral("p1"), QPoint(41, 41), QPoint(41, 41));
+             const QRect cell = grid()->visualRect(grid()->model()->index(0, 1));
+             mouse(grid()->viewport(), QEvent::MouseButtonPress, Qt::RightButton, cell.center());
+             mouse(grid()->viewport(), QEvent::MouseButtonRelease, Qt::RightButton, cell.center());
+             EXPECT_TRUE(window->table().cell(1, 1).isEmpty());
+         }},
+        // Only a y typed into the grid.
+        {"half a point",
+         [this] {
+             loadPlot();
+             grid()->model()->setData(grid()->model()->index(0, 2), QStringLiteral("1.5"));
+         }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        c.prepare();
+        ui.messages.clear();
+        ui.saveRequests.clear();
+        ui.saveAnswers = {root.path(QStringLiteral("Data/none.dat"))};
+        const bool enabled = child<QPushButton>("BitBtn3")->isEnabled();
+        EXPECT_EQ(enabled, QString::fromLatin1(c.name) == QLatin1String("row deleted"));
+        window->saveData();
+        EXPECT_EQ(ui.messageTexts(), QStringList{kNothingToSaveText});
+        EXPECT_TRUE(ui.saveRequests.empty());
+        EXPECT_FALSE(QFile::exists(root.path(QStringLiteral("Data/none.dat"))));
+        QString name;
+        TextTable handed;
+        EXPECT_FALSE(GetMatrix(name, progDir, handed));
+        EXPECT_EQ(window->windowTitle(), QStringLiteral("Data from Plot"));
+    }
+    // A point typed into the grid, x and y, is one to save.
+    grid()->model()->setData(grid()->model()->index(0, 1), QStringLiteral("2.5"));
+    EXPECT_TRUE(child<QPushButton>("BitBtn3")->isEnabled());
 }
 
 TEST_F(SaveData, AFailedWriteIsReportedAfterTheHandOff) {

@@ -3,6 +3,7 @@
 #include "shared/numerics/RoundHalfEven.h"
 
 #include <algorithm>
+#include <cstdlib>
 
 namespace tabulo::digitizer {
 
@@ -98,8 +99,28 @@ double yMarkForCentre(int centre, int viewTop, int guide) {
     return centre - viewTop - guide - 1;
 }
 
+namespace {
+
+// How far a slider travels from its rest position either way: until its
+// middle comes a hundredth of the view short of the view's edge. The zoom
+// then runs from just over 0.5 to just under 1.5 and the turn to just under
+// 10 degrees either way, whatever the slider's own size.
+int sliderTravel(const DigitiserLayout& l) {
+    return std::max(l.p / 2 - std::max(l.p / 100, 1), 0);
+}
+
+bool withinTravel(int position, int rest, const DigitiserLayout& l) {
+    return std::abs(position - rest) <= sliderTravel(l);
+}
+
+int heldInTravel(int position, int rest, const DigitiserLayout& l) {
+    return std::clamp(position, rest - sliderTravel(l), rest + sliderTravel(l));
+}
+
+} // namespace
+
 bool zoomSliderInside(int top, const DigitiserLayout& l) {
-    return top > l.view.top && top + l.zoomSlider.height < l.view.bottom();
+    return withinTravel(top, l.zoomSlider.top, l);
 }
 
 int zoomSliderTopAfterPress(int top, int offset, const DigitiserLayout& l) {
@@ -108,23 +129,21 @@ int zoomSliderTopAfterPress(int top, int offset, const DigitiserLayout& l) {
 
 int zoomSliderTopAfterDrag(int top, int offset, const DigitiserLayout& l) {
     if (!zoomSliderInside(top, l)) return top;
-    return std::clamp(top + offset, l.view.top + 1, l.view.bottom() - l.zoomSlider.height - 1);
+    return heldInTravel(top + offset, l.zoomSlider.top, l);
 }
 
 bool turnSliderInside(int left, const DigitiserLayout& l) {
-    return left > l.view.left && left + l.turnSlider.width < l.view.right();
+    return withinTravel(left, l.turnSlider.left, l);
 }
 
 int turnSliderLeftAfterPress(int left, int offset, const DigitiserLayout& l) {
-    const int at = left + offset;
-    if (at > l.view.left && at + l.turnSlider.width < l.view.right()) return at - l.turnLabelWidth / 2;
-    return left;
+    const int at = left + offset - l.turnLabelWidth / 2;
+    return turnSliderInside(at, l) ? at : left;
 }
 
 int turnSliderLeftAfterDrag(int left, int offset, const DigitiserLayout& l) {
     if (!turnSliderInside(left, l)) return left;
-    return std::clamp(left + offset - l.turnLabelWidth / 2, l.view.left + 1,
-                      l.view.right() - l.turnSlider.width - 1);
+    return heldInTravel(left + offset - l.turnLabelWidth / 2, l.turnSlider.left, l);
 }
 
 double zoomForSliderTop(int top, const DigitiserLayout& l) {

@@ -70,18 +70,18 @@ double yMarkForCentre(int centre, int viewTop, int guide);
 
 // The sliders follow the grabbed label: `offset` is the pointer's position
 // within that label (y for the zoom slider, x for the turn slider), as a
-// press or a move reports it.
+// press or a move reports it. Each slider travels from its rest position
+// either way until its middle comes a hundredth of the view short of the
+// view's edge, so the ends give just under 1.5 and just over 0.5 of zoom and
+// just under 10 degrees of turn.
 //
 // Zoom slider: a press moves its top by `offset` only when the slider then
-// lies strictly within the view's height; a drag moves it by `offset`, held
-// between view top + 1 and view bottom - its height - 1.
+// lies within its travel; a drag moves it by `offset`, held to its travel.
 bool zoomSliderInside(int top, const DigitiserLayout& layout);
 int zoomSliderTopAfterPress(int top, int offset, const DigitiserLayout& layout);
 int zoomSliderTopAfterDrag(int top, int offset, const DigitiserLayout& layout);
 // Turn slider: the label's middle goes under the pointer. A press moves it
-// only when left + offset lies strictly inside the view and left + offset +
-// the slider's width too; a drag is held between view left + 1 and view
-// right - its width - 1.
+// only when it then lies within its travel; a drag is held to its travel.
 bool turnSliderInside(int left, const DigitiserLayout& layout);
 int turnSliderLeftAfterPress(int left, int offset, const DigitiserLayout& layout);
 int turnSliderLeftAfterDrag(int left, int offset, const DigitiserLayout& layout);

@@ -84,46 +84,58 @@ TEST(DigitiserLayout, MarkersPressedBeyondTheViewSitOnItsEdge) {
     EXPECT_EQ(yMarkForCentre(v.bottom(), v.top, l.guide), 412 - 3);
 }
 
-TEST(DigitiserLayout, ZoomSliderRangeAndRest) {
-    const DigitiserLayout l = layoutDigitiser(600);
-    const int rest = l.zoomSlider.top;
-    EXPECT_EQ(zoomForSliderTop(rest, l), 1.0);
-    // Dragged far up or down it stops one pixel inside the view.
-    const int top = zoomSliderTopAfterDrag(rest, -1000, l);
-    const int bottom = zoomSliderTopAfterDrag(rest, +1000, l);
-    EXPECT_EQ(top, l.view.top + 1);
-    EXPECT_EQ(bottom, l.view.bottom() - l.zoomSlider.height - 1);
-    // z = 1 - (top - rest) / p: just under 1.5 up, just over 0.5 down.
-    const double half = (412 - l.zoomSlider.height) / 2;
-    EXPECT_DOUBLE_EQ(zoomForSliderTop(top, l), 1 + (half - 1) / 412);
-    EXPECT_LT(zoomForSliderTop(top, l), 1.5);
-    EXPECT_GT(zoomForSliderTop(top, l), 1.35);
-    EXPECT_GT(zoomForSliderTop(bottom, l), 0.5);
-    EXPECT_LT(zoomForSliderTop(bottom, l), 0.65);
-    // A press moves the slider only when it then stays strictly inside.
-    EXPECT_EQ(zoomSliderTopAfterPress(rest, 5, l), rest + 5);
-    EXPECT_EQ(zoomSliderTopAfterPress(l.view.top + 1, -1, l), l.view.top + 1);
+// The ends of the sliders' travel on the screens the window meets: the zoom
+// runs from just over 0.5 to just under 1.5 and the turn to just under 10
+// degrees either way (a scan tilted by 9.5 degrees can be straightened),
+// whatever the sliders' own sizes on that screen.
+TEST(DigitiserLayout, SlidersReachJustUnderTheirLimitsAtTheEndsOfTheirTravel) {
+    for (const int screen : {600, 768, 1080, 1200}) {
+        SCOPED_TRACE(screen);
+        const DigitiserLayout l = layoutDigitiser(screen);
+        const int zoomRest = l.zoomSlider.top;
+        EXPECT_EQ(zoomForSliderTop(zoomRest, l), 1.0);
+        const double up = zoomForSliderTop(zoomSliderTopAfterDrag(zoomRest, -5000, l), l);
+        const double down = zoomForSliderTop(zoomSliderTopAfterDrag(zoomRest, +5000, l), l);
+        EXPECT_LT(up, 1.5);
+        EXPECT_GT(up, 1.48);
+        EXPECT_GT(down, 0.5);
+        EXPECT_LT(down, 0.52);
+
+        // Angles in tenths of a degree; right of rest turns clockwise.
+        const int mid = l.turnLabelWidth / 2;
+        const int turnRest = l.turnSlider.left;
+        const int right = turnSliderLeftAfterDrag(turnRest, mid + 5000, l);
+        const int left = turnSliderLeftAfterDrag(turnRest, mid - 5000, l);
+        EXPECT_LE(angleForSliderLeft(right, l), -95);
+        EXPECT_GT(angleForSliderLeft(right, l), -100);
+        EXPECT_GE(angleForSliderLeft(left, l), 95);
+        EXPECT_LT(angleForSliderLeft(left, l), 100);
+        // Back at rest: angle 0 again.
+        EXPECT_EQ(angleForSliderLeft(turnSliderLeftAfterDrag(right, turnRest - right + mid, l), l), 0);
+    }
 }
 
-TEST(DigitiserLayout, TurnSliderAngles) {
+TEST(DigitiserLayout, SlidersFollowThePointerWithinTheirTravel) {
     const DigitiserLayout l = layoutDigitiser(600);
-    const int rest = l.turnSlider.left;
+    const int rest = l.zoomSlider.top;
+    // z = 1 - (top - rest) / p.
+    EXPECT_EQ(zoomSliderTopAfterDrag(rest, -103, l), rest - 103);
+    EXPECT_DOUBLE_EQ(zoomForSliderTop(rest - 103, l), 1.25);
+    // A press moves the slider only when it then stays within its travel.
+    EXPECT_EQ(zoomSliderTopAfterPress(rest, 5, l), rest + 5);
+    const int top = zoomSliderTopAfterDrag(rest, -5000, l);
+    EXPECT_EQ(zoomSliderTopAfterPress(top, -1, l), top);
+    EXPECT_EQ(zoomSliderTopAfterPress(top, 1, l), top + 1);
+
+    // The label's middle goes under the pointer: -round(200 * 10 / 412).
+    const int turnRest = l.turnSlider.left;
     const int mid = l.turnLabelWidth / 2;
-    EXPECT_EQ(angleForSliderLeft(rest, l), 0);
-    // Right of rest turns clockwise: a negative angle, -round(200 * 10 / 412).
-    EXPECT_EQ(turnSliderLeftAfterDrag(rest, mid + 10, l), rest + 10);
-    EXPECT_EQ(angleForSliderLeft(rest + 10, l), -5);
-    EXPECT_EQ(angleForSliderLeft(rest - 10, l), 5);
-    // At the ends of the travel, under 10 degrees either way.
-    const int right = turnSliderLeftAfterDrag(rest, 1000, l);
-    const int left = turnSliderLeftAfterDrag(rest, -1000, l);
-    EXPECT_EQ(right, l.view.right() - l.turnSlider.width - 1);
-    EXPECT_EQ(left, l.view.left + 1);
-    EXPECT_LT(angleForSliderLeft(right, l), 0);
-    EXPECT_GT(angleForSliderLeft(right, l), -100);
-    EXPECT_LT(angleForSliderLeft(left, l), 100);
-    // Back at rest: angle 0 again.
-    EXPECT_EQ(angleForSliderLeft(turnSliderLeftAfterDrag(right, rest - right + mid, l), l), 0);
+    EXPECT_EQ(turnSliderLeftAfterDrag(turnRest, mid + 10, l), turnRest + 10);
+    EXPECT_EQ(angleForSliderLeft(turnRest + 10, l), -5);
+    EXPECT_EQ(angleForSliderLeft(turnRest - 10, l), 5);
+    EXPECT_EQ(turnSliderLeftAfterPress(turnRest, mid + 10, l), turnRest + 10);
+    const int right = turnSliderLeftAfterDrag(turnRest, mid + 5000, l);
+    EXPECT_EQ(turnSliderLeftAfterPress(right, mid + 1, l), right);
 }
 
 TEST(DigitiserLayout, ViewTargetRectangleRoundsHalvesToEven) {
