@@ -1,5 +1,6 @@
 #include "main/core/ModuleLaunchers.h"
 
+#include "shared/core/HandoffChannel.h"
 #include "shared/core/MatrixHandoff.h"
 #include "shared/core/UiServices.h"
 
@@ -72,7 +73,8 @@ const std::vector<ModuleLauncher>& moduleLaunchers() {
     static const std::vector<ModuleLauncher> table = {
         {"MonoNumCalClick", kMethods, "1D-NumCal", 1000, "Interpol", "Graybel", A::Std8, NumCal1DFolder, 0,
          true, P::Passed},
-        // The calculator puts matrices on the channel itself; none is taken back.
+        // The calculator puts matrices on the channel itself; none is taken
+        // back, the next reader finds the last one there.
         {"MulNumCalClick", kMethods, "2D-NumCal", 2000, "multiDNumer", "Bankcalc", A::Std8, NumCal2DFolder, 0,
          false, P::ResetBefore},
         {"Ffunctionsquantiles1Click", kMethods, "f-Functions && Quantiles", 3000, "MFiSne", "Dallow",
@@ -191,7 +193,17 @@ bool isEmptyHandBack(const QString& name, const TextTable& table) {
     return true;
 }
 
-bool reloadMatrixAfterModule(const QString& progDir, const LauncherHost& host) {
+HandoffMark markHandoffs() {
+    return {HandoffChannel::instance().matricesHandedOver()};
+}
+
+bool reloadMatrixAfterModule(const QString& progDir, const LauncherHost& host, HandoffMark beforeCall) {
+    if (HandoffChannel::instance().matricesHandedOver() == beforeCall.matrices) {
+        // An older matrix (the calculator's, say) is not this module's
+        // hand-back.
+        ClearHandoff(progDir);
+        return false;
+    }
     QString name;
     TextTable table;
     if (!GetMatrix(name, progDir, table)) return false;
@@ -221,6 +233,7 @@ LaunchOutcome runModuleLauncher(const ModuleLauncher& launcher, const EntryPoint
     const unsigned char canPrint = config.canPrint ? 1 : 0;
     const int mode = launcher.mode;
 
+    const HandoffMark beforeCall = markHandoffs();
     {
         ResumeGuard paused(host);
         if (launcher.points == PointHandling::ResetBefore) pointRow = pointCol = 1;
@@ -245,15 +258,10 @@ LaunchOutcome runModuleLauncher(const ModuleLauncher& launcher, const EntryPoint
                    entry);
     }
 
-    LaunchOutcome outcome;
-    if (launcher.reload) {
-        outcome = reloadMatrixAfterModule(config.progDir, host) ? LaunchOutcome::Reloaded
-                                                                : LaunchOutcome::KeptCurrent;
-    } else {
-        // A matrix left on the channel must not turn up after a later call.
-        ClearHandoff(config.progDir);
-        outcome = LaunchOutcome::ChannelEmptied;
-    }
+    LaunchOutcome outcome = LaunchOutcome::NoReload;
+    if (launcher.reload)
+        outcome = reloadMatrixAfterModule(config.progDir, host, beforeCall) ? LaunchOutcome::Reloaded
+                                                                            : LaunchOutcome::KeptCurrent;
     if (launcher.points == PointHandling::ResetAfter) pointRow = pointCol = 1;
     return outcome;
 }

@@ -11,6 +11,7 @@
 
 #include <QString>
 #include <QStringList>
+#include <cstdint>
 #include <functional>
 #include <variant>
 #include <vector>
@@ -129,14 +130,16 @@ struct LauncherHost {
 };
 
 enum class LaunchOutcome {
-    Reloaded,       // the handed-back matrix became the current one
-    KeptCurrent,    // nothing (or an empty grid under an empty name) came back
-    ChannelEmptied, // no reload after this call; the channel was emptied
-    EntryMissing,   // no entry point to call (reported)
+    Reloaded,     // the handed-back matrix became the current one
+    KeptCurrent,  // nothing (or an empty grid under an empty name) came back
+    NoReload,     // no reload after this call; what the module handed over stays on the channel
+    EntryMissing, // no entry point to call (reported)
 };
 
-// The ordinary launcher: PauseMain, the call, ResumeMain, then the reload or
-// the emptying of the channel, then the point indices as the table says.
+// The ordinary launcher: PauseMain, the call, ResumeMain, then the reload
+// where the table says so, then the point indices as the table says. Without
+// a reload the matrix that the module handed over stays on the channel for
+// the next reader ("Copy from Clipboard", the next module).
 LaunchOutcome runModuleLauncher(const ModuleLauncher& launcher, const EntryPoints& points,
                                 const LaunchConfig& config, int& pointRow, int& pointCol,
                                 const LauncherHost& host);
@@ -145,10 +148,19 @@ LaunchOutcome runModuleLauncher(const ModuleLauncher& launcher, const EntryPoint
 // marker (0,0) holding anything but blanks.
 bool isEmptyHandBack(const QString& name, const TextTable& table);
 
-// Takes back the matrix a module handed over. A module that handed back
-// nothing, or an empty grid under an empty name, leaves the current matrix,
-// its file name and the menu state as they were (returns false).
-bool reloadMatrixAfterModule(const QString& progDir, const LauncherHost& host);
+// The number of matrices handed over so far, noted before a module's call.
+struct HandoffMark {
+    std::uint64_t matrices = 0;
+};
+HandoffMark markHandoffs();
+
+// Takes back the matrix a module handed over during its call (after
+// `beforeCall`). A matrix left on the channel by an earlier call is not the
+// module's: it is not taken, and the channel is emptied. A module that
+// handed back nothing, or an empty grid under an empty name, leaves the
+// current matrix, its file name and the menu state as they were (returns
+// false).
+bool reloadMatrixAfterModule(const QString& progDir, const LauncherHost& host, HandoffMark beforeCall);
 
 // Registers one handler per launcher through `setHandler` (the main menu's
 // MainMenus::setHandler). `config` is read at each click; the point indices

@@ -84,14 +84,15 @@ LaunchOutcome runPlotLauncher(const PlotLauncher& launcher, const PlotEntryPoint
     const QByteArray presentDir = config.folders.value(PresentationFolder).toUtf8();
     const unsigned char canPrint = config.canPrint ? 1 : 0;
 
+    const HandoffMark beforeCall = markHandoffs();
     if (!launcher.dialogTitle) {
         {
             Paused paused(host);
             points.Present(helpFile.constData(), progDir.constData(), results.constData(),
                            presentDir.constData(), 1, 0, canPrint);
         }
-        return reloadMatrixAfterModule(config.progDir, host) ? LaunchOutcome::Reloaded
-                                                             : LaunchOutcome::KeptCurrent;
+        return reloadMatrixAfterModule(config.progDir, host, beforeCall) ? LaunchOutcome::Reloaded
+                                                                         : LaunchOutcome::KeptCurrent;
     }
 
     Paused paused(host);
@@ -111,8 +112,8 @@ LaunchOutcome runPlotLauncher(const PlotLauncher& launcher, const PlotEntryPoint
     }
     // Nothing handed over (a cancelled dialog, a window that read nothing)
     // keeps the current matrix.
-    return reloadMatrixAfterModule(config.progDir, host) ? LaunchOutcome::Reloaded
-                                                         : LaunchOutcome::KeptCurrent;
+    return reloadMatrixAfterModule(config.progDir, host, beforeCall) ? LaunchOutcome::Reloaded
+                                                                     : LaunchOutcome::KeptCurrent;
 }
 
 void registerPlotLaunchers(const std::function<void(const QString&, std::function<void()>)>& setHandler,

@@ -1,7 +1,7 @@
 // The launcher table of the "Methods  ", 3D plot and "FromPlot" items, run
 // against recording fakes of the entry points: what each item passes and in
 // which order, the folder and mode, the pause and resume around the call, the
-// reload or the emptied channel, and the point indices.
+// reload or the matrix left on the channel, and the point indices.
 
 #include "main/core/ModuleLaunchers.h"
 #include "main/ui/MainMenuTable.h"
@@ -443,13 +443,17 @@ TEST_F(ModuleLaunchersTest, EachLauncherPassesItsArgumentsInOrderAndReloadsAsThe
             EXPECT_EQ(outcome, LaunchOutcome::Reloaded);
             EXPECT_EQ(g_events, (QStringList{QStringLiteral("pause"), QStringLiteral("call ") + s(e.entry),
                                              QStringLiteral("resume"), QStringLiteral("show ") + name}));
+            EXPECT_FALSE(HandoffChannel::instance().hasText());
         } else {
-            EXPECT_EQ(outcome, LaunchOutcome::ChannelEmptied);
+            EXPECT_EQ(outcome, LaunchOutcome::NoReload);
             EXPECT_EQ(g_events, (QStringList{QStringLiteral("pause"), QStringLiteral("call ") + s(e.entry),
                                              QStringLiteral("resume")}));
+            // What the module handed over waits for the next reader.
+            QString handed;
+            TextTable table;
+            EXPECT_TRUE(GetMatrix(handed, g_progDir, table));
+            EXPECT_EQ(handed, name);
         }
-        // Nothing is left on the channel after any launcher.
-        EXPECT_FALSE(HandoffChannel::instance().hasText());
         switch (e.points) {
         case Back:
             EXPECT_EQ(std::pair(row, col), std::pair(11, 12));
@@ -465,27 +469,40 @@ TEST_F(ModuleLaunchersTest, EachLauncherPassesItsArgumentsInOrderAndReloadsAsThe
     EXPECT_TRUE(uiServices.messages.empty());
 }
 
-TEST_F(ModuleLaunchersTest, MatrixLeftByTheCalculatorNeverTurnsUpAfterALaterCall) {
-    // The calculator hands a bank over (the fake does); the digitiser then
-    // hands nothing. The bank must not become the current matrix.
+// The calculator's result stays on the channel for "Copy from Clipboard"; a
+// later module's reload takes only what that module handed over.
+TEST_F(ModuleLaunchersTest, TheCalculatorsMatrixWaitsForTheNextReaderButNoLaterReloadTakesIt) {
     EntryPoints points = fakes();
-    points.FromPlot = [](const char*, const char*, const char*, int* row, int* col) {
-        *row = 1;
-        *col = 1;
-    };
+    const ModuleLauncher& calculator = *findModuleLauncher(QStringLiteral("MulNumCalClick"));
+    const ModuleLauncher& fromPlot = *findModuleLauncher(QStringLiteral("FromPlot1Click"));
     int row = 4, col = 5;
-    EXPECT_EQ(runModuleLauncher(*findModuleLauncher(QStringLiteral("MulNumCalClick")), points, config, row,
-                                col, host),
-              LaunchOutcome::ChannelEmptied);
-    EXPECT_FALSE(HandoffChannel::instance().hasText());
+
+    // Data > "Copy from Clipboard" after the calculator.
+    EXPECT_EQ(runModuleLauncher(calculator, points, config, row, col, host), LaunchOutcome::NoReload);
+    QString name;
+    TextTable table;
+    ASSERT_TRUE(GetMatrix(name, g_progDir, table));
+    EXPECT_EQ(name, QStringLiteral("multiDNumer.dat"));
+    EXPECT_EQ(table.cell(1, 1).trimmed(), QStringLiteral("2.5"));
+
+    // A module that hands nothing back: the calculator's matrix does not
+    // become the current one, and is gone afterwards.
+    points.FromPlot = [](const char*, const char*, const char*, int* r, int* c) { *r = *c = 1; };
+    runModuleLauncher(calculator, points, config, row, col, host);
     g_events.clear();
-    EXPECT_EQ(runModuleLauncher(*findModuleLauncher(QStringLiteral("FromPlot1Click")), points, config, row,
-                                col, host),
-              LaunchOutcome::KeptCurrent);
+    EXPECT_EQ(runModuleLauncher(fromPlot, points, config, row, col, host), LaunchOutcome::KeptCurrent);
     EXPECT_EQ(g_events, (QStringList{QStringLiteral("pause"), QStringLiteral("resume")}));
+    EXPECT_FALSE(GetMatrix(name, g_progDir, table));
+
+    // A module that hands its own matrix back: that one is shown.
+    points.FromPlot = &digitizer;
+    runModuleLauncher(calculator, points, config, row, col, host);
+    g_events.clear();
+    EXPECT_EQ(runModuleLauncher(fromPlot, points, config, row, col, host), LaunchOutcome::Reloaded);
+    EXPECT_EQ(g_events.last(), QStringLiteral("show FromPlot.dat"));
 }
 
-TEST_F(ModuleLaunchersTest, LargeMatrixLeftInTheWorkingFileIsRemovedToo) {
+TEST_F(ModuleLaunchersTest, ALargeMatrixWaitsInTheWorkingFileUntilALaterReloadRemovesIt) {
     EntryPoints points = fakes();
     points.multiDNumer = [](const char*, const char* progDir, const char*, const char*, const char*, int*,
                             int*, unsigned char) {
@@ -493,8 +510,15 @@ TEST_F(ModuleLaunchersTest, LargeMatrixLeftInTheWorkingFileIsRemovedToo) {
         big.setCell(1, 1, QStringLiteral("7"));
         PutMatrix(QString::fromUtf8(progDir), QStringLiteral("NumerBank 1"), big);
     };
+    points.FromPlot = [](const char*, const char*, const char*, int* r, int* c) { *r = *c = 1; };
     int row = 4, col = 5;
     runModuleLauncher(*findModuleLauncher(QStringLiteral("MulNumCalClick")), points, config, row, col, host);
+    EXPECT_TRUE(QFile::exists(workingFilePath(g_progDir)));
+    g_events.clear();
+    EXPECT_EQ(runModuleLauncher(*findModuleLauncher(QStringLiteral("FromPlot1Click")), points, config, row,
+                                col, host),
+              LaunchOutcome::KeptCurrent);
+    EXPECT_EQ(g_events, (QStringList{QStringLiteral("pause"), QStringLiteral("resume")}));
     EXPECT_FALSE(QFile::exists(workingFilePath(g_progDir)));
 }
 
@@ -511,6 +535,7 @@ TEST_F(ModuleLaunchersTest, EmptyHandBackKeepsTheCurrentMatrixButANamedOrFilledO
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(std::string(c.name) + "|" + c.cell);
+        const HandoffMark beforeCall = markHandoffs();
         TextTable t(2, 2);
         t.setCell(1, 1, s(c.cell));
         PutMatrix(g_progDir, s(c.name), t);
@@ -520,11 +545,11 @@ TEST_F(ModuleLaunchersTest, EmptyHandBackKeepsTheCurrentMatrixButANamedOrFilledO
             ++shown;
             EXPECT_EQ(name, s(c.name));
         };
-        EXPECT_EQ(reloadMatrixAfterModule(g_progDir, h), c.taken);
+        EXPECT_EQ(reloadMatrixAfterModule(g_progDir, h, beforeCall), c.taken);
         EXPECT_EQ(shown, c.taken ? 1 : 0);
     }
     // Nothing on the channel at all.
-    EXPECT_FALSE(reloadMatrixAfterModule(g_progDir, host));
+    EXPECT_FALSE(reloadMatrixAfterModule(g_progDir, host, markHandoffs()));
 }
 
 TEST_F(ModuleLaunchersTest, MissingEntryPointIsReportedWithoutPausing) {

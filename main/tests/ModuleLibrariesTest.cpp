@@ -141,30 +141,37 @@ TEST_F(ModuleMenuTest, PlaceholderModuleHandsBackAnEmptyGridAndTheCurrentMatrixS
     EXPECT_EQ(window->state().pointCol, 1);
 }
 
-TEST_F(ModuleMenuTest, CalculatorLeavesNoMatrixForALaterCall) {
-    // A matrix on the channel when the calculator returns (a bank it saved).
+// What the calculator hands over (a bank it saved) stays on the channel for
+// the next reader; the reload after a later module takes only what that
+// module handed over.
+TEST_F(ModuleMenuTest, CalculatorsMatrixStaysForTheNextReaderButNoLaterReloadTakesIt) {
+    const QString progDir = window->config().progDir;
     TextTable bank(2, 2);
     bank.setCell(1, 1, QStringLiteral("9"));
-    PutMatrix(window->config().progDir, QStringLiteral("NumerBank 1"), bank);
-    auto closed = tabulo::testing::closeNextModalWindow();
+    auto closed = tabulo::testing::closeNextModalWindow(
+        [&](QWidget*) { PutMatrix(progDir, QStringLiteral("NumerBank 1"), bank); });
     window->menus().trigger(QStringLiteral("MulNumCalClick"));
     ASSERT_TRUE(closed->seen);
-    EXPECT_FALSE(HandoffChannel::instance().hasText());
-    // The next module hands nothing back: the bank does not turn up.
+    expectCurrentKept();
+    EXPECT_TRUE(HandoffChannel::instance().hasText());
+    // The next module hands nothing back: the bank does not turn up, and
+    // the reload empties the channel.
     closed = tabulo::testing::closeNextModalWindow();
     window->menus().trigger(QStringLiteral("FromPlot1Click"));
     ASSERT_TRUE(closed->seen);
     expectCurrentKept();
+    EXPECT_FALSE(HandoffChannel::instance().hasText());
 }
 
 TEST_F(ModuleMenuTest, MatrixHandedBackBecomesTheCurrentOneWithItsNameAndDataItems) {
-    // What an outside method leaves on the channel is taken after its call.
+    // What an outside method hands over during its call is taken afterwards.
     TextTable handed(2, 3);
     handed.setCell(1, 0, QStringLiteral("y"));
     handed.setCell(1, 1, QStringLiteral("1.5"));
-    PutMatrix(window->config().progDir, QStringLiteral("/data/Result.dat"), handed);
     window->menus().setEnabled(QStringLiteral("Save1Click"), false);
-    auto closed = tabulo::testing::closeNextModalWindow();
+    const QString progDir = window->config().progDir;
+    auto closed = tabulo::testing::closeNextModalWindow(
+        [&](QWidget*) { PutMatrix(progDir, QStringLiteral("/data/Result.dat"), handed); });
     window->menus().trigger(QStringLiteral("AnovaClick"));
     ASSERT_TRUE(closed->seen);
     EXPECT_EQ(window->state().dataFileName, QStringLiteral("/data/Result.dat"));

@@ -11,7 +11,6 @@
 #include "shared/core/TextHelpers.h"
 #include "shared/core/UiServices.h"
 
-
 namespace tabulo {
 
 namespace {
@@ -340,6 +339,7 @@ void DataMenu::DatPrintClick() {
 }
 
 void DataMenu::BuildMat1Click() {
+    const HandoffMark beforeCall = markHandoffs();
     if (m_calls.buildMatrix) m_calls.buildMatrix(m_window.config().helpFile, progDir());
     LauncherHost host;
     host.showHandedBackMatrix = [this](const QString& name, const TextTable& table) {
@@ -351,7 +351,7 @@ void DataMenu::BuildMat1Click() {
         enableDataItems(true);
     };
     // A cancelled build hands back nothing: everything stays as it was.
-    reloadMatrixAfterModule(progDir(), host);
+    reloadMatrixAfterModule(progDir(), host, beforeCall);
 }
 
 void DataMenu::CopytoClipboard1Click() {

@@ -5,6 +5,7 @@
 // clipboard is left alone.
 
 #include <QString>
+#include <cstdint>
 #include <optional>
 
 namespace tabulo {
@@ -24,8 +25,15 @@ public:
     const std::optional<QString>& peek() const { return m_text; }
     void clear() { m_text.reset(); }
 
+    // How many matrices have been handed over so far (on the channel or in
+    // the working file). A caller notes it before a module's call to tell
+    // whether the module handed one over during the call.
+    std::uint64_t matricesHandedOver() const { return m_matrices; }
+    void countMatrix() { ++m_matrices; }
+
 private:
     std::optional<QString> m_text;
+    std::uint64_t m_matrices = 0;
 };
 
 } // namespace tabulo

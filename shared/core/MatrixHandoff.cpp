@@ -172,6 +172,7 @@ bool PutMatrix(const QString& progDir, const QString& fileName, const TextTable&
     const TextTable& table = matrix.isEmpty() ? none : matrix;
     if (!handoffNeedsWorkingFile(fileName, table)) {
         HandoffChannel::instance().put(buildHandoffText(fileName, table));
+        HandoffChannel::instance().countMatrix();
         return true;
     }
     // One line per cell, written from the table's bytes.
@@ -187,6 +188,7 @@ bool PutMatrix(const QString& progDir, const QString& fileName, const TextTable&
         showError(error);
         return false;
     }
+    HandoffChannel::instance().countMatrix();
     return true;
 }
 

@@ -23,8 +23,8 @@ bool PutMatrix(const QString& progDir, const QString& fileName, const TextTable&
 // Returns true when a matrix was taken.
 bool GetMatrix(QString& name, const QString& progDir, TextTable& table);
 
-// Empties the channel and removes the working file (after a call whose
-// matrix is not taken back).
+// Empties the channel and removes the working file (a reload after a call
+// that handed nothing over drops an older matrix this way).
 void ClearHandoff(const QString& progDir);
 
 // The hand-off text for `table` (exposed for tests and the size rule). Body
