@@ -268,7 +268,7 @@ QStringList BankCalculator::saveBank(const QString& path) {
     // convert leaves both the file and the bank as they were.
     OperationResult formatted = reformattedBank(selected().grid);
     if (!formatted.ok()) {
-        message(formatted.error);
+        message(formatted.error + kNothingWrittenText);
         return takeMessages();
     }
     QString title = path;

@@ -22,16 +22,30 @@ int bodyCols(const TextTable& t) {
     return std::max(t.colCount() - 1, 0);
 }
 
+// Where a cell stands: the grid's row and column numbers with their names.
+QString cellPlace(const TextTable& t, int c, int r) {
+    const auto named = [](const QString& what, int number, const QString& name) {
+        const QString shown = name.trimmed();
+        return what + QString::number(number) +
+               (shown.isEmpty() ? QString() : QStringLiteral(" (") + shown + QLatin1Char(')'));
+    };
+    return named(QStringLiteral("Row "), r, t.cell(0, r)) +
+           named(QStringLiteral(", column "), c, t.cell(c, 0));
+}
+
 // The body as numbers; the first cell (row by row) that does not convert
-// gives the conversion error. With `lowerOnly` the cells above the diagonal
-// are neither read nor checked (they stay 0).
-bool readBody(const TextTable& t, Eigen::MatrixXd& m, QString& error, bool lowerOnly = false) {
+// gives the conversion error, after its place when `withPlace` is set. With
+// `lowerOnly` the cells above the diagonal are neither read nor checked
+// (they stay 0).
+bool readBody(const TextTable& t, Eigen::MatrixXd& m, QString& error, bool lowerOnly = false,
+              bool withPlace = false) {
     m.setZero(bodyRows(t), bodyCols(t));
     for (int r = 1; r < t.rowCount(); ++r) {
         for (int c = 1; c < t.colCount() && (!lowerOnly || c <= r); ++c) {
             const auto v = t.number(c, r);
             if (!v) {
                 error = conversionErrorText(t.cell(c, r));
+                if (withPlace) error = cellPlace(t, c, r) + QStringLiteral(": ") + error;
                 return false;
             }
             m(r - 1, c - 1) = *v;
@@ -258,7 +272,7 @@ TextTable unitMatrixLike(const TextTable& bank, const TextTable& cur) {
 OperationResult reformattedBank(const TextTable& bank) {
     OperationResult result;
     Eigen::MatrixXd m;
-    if (!readBody(bank, m, result.error)) return result;
+    if (!readBody(bank, m, result.error, false, true)) return result;
     result.grid = bank;
     writeBody(result.grid, m);
     return result;

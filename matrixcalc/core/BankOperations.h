@@ -69,7 +69,9 @@ OperationResult varimaxOfBank(const TextTable& cur);
 TextTable zeroMatrixLike(const TextTable& bank, const TextTable& cur);
 TextTable unitMatrixLike(const TextTable& bank, const TextTable& cur);
 
-// "SaveBank": every body cell parsed and re-formatted by FormatNumber10.
+// "SaveBank": every body cell parsed and re-formatted by FormatNumber10. A
+// cell that is no number gives its place and the conversion error
+// ("Row 2 (b), column 1 (height): '' is not a valid floating point value").
 OperationResult reformattedBank(const TextTable& bank);
 
 // True when a body cell is empty once its blanks are removed.

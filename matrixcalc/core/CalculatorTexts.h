@@ -25,5 +25,7 @@ inline const QString kNotConverging = QStringLiteral(" Diagonalization does not 
 inline const QString kMissingData = QStringLiteral(" Missing data in matrix ");
 inline const QString kRewriteQuestion = QStringLiteral(" Bank is not empty. Rewrite? ");
 inline const QString kBankEmptyNoSave = QStringLiteral(" Bank is empty, no save ");
+// After the place and conversion error of a cell that stops "SaveBank".
+inline const QString kNothingWrittenText = QStringLiteral(". The bank was not saved: nothing was written.");
 
 } // namespace tabulo::matrixcalc

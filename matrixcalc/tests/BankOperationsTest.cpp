@@ -68,7 +68,14 @@ TEST(BankOperations, ACellThatIsNoNumberStopsTheOperation) {
     EXPECT_EQ(squaredBank(m).error, QStringLiteral("' abc ' is not a valid floating point value"));
     EXPECT_EQ(sumOfBanks(bankGrid({{"1"}}), bankGrid({{""}})).error,
               QStringLiteral("'' is not a valid floating point value"));
-    EXPECT_EQ(reformattedBank(m).error, QStringLiteral("' abc ' is not a valid floating point value"));
+    // Saving names the cell: the grid's row and column numbers and names.
+    EXPECT_EQ(reformattedBank(m).error,
+              QStringLiteral("Row 1 (R1), column 2 (C2): ' abc ' is not a valid floating point value"));
+    TextTable unnamed = bankGrid({{"1", "2"}, {"3", ""}});
+    unnamed.setCell(2, 0, QStringLiteral("height              "));
+    unnamed.setCell(0, 2, QStringLiteral("   "));
+    EXPECT_EQ(reformattedBank(unnamed).error,
+              QStringLiteral("Row 2, column 2 (height): '' is not a valid floating point value"));
 }
 
 TEST(BankOperations, InversionAgreesWithRSolve) {

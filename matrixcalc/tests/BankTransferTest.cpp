@@ -106,7 +106,9 @@ TEST_F(BankTransferTest, SavingACellThatIsNoNumberTouchesNothing) {
     const QString target = writeMatrix(QStringLiteral("keep.dat"), bankGrid({{"7"}}));
     const QByteArray before = root.readBytes(QStringLiteral("Data/2DNumCal/keep.dat"));
     EXPECT_EQ(calc.saveBank(target),
-              QStringList{QStringLiteral("'abc' is not a valid floating point value")});
+              QStringList{QStringLiteral("Row 1 (R1), column 2 (C2): 'abc' is not a valid "
+                                         "floating point value. The bank was not saved: "
+                                         "nothing was written.")});
     EXPECT_EQ(root.readBytes(QStringLiteral("Data/2DNumCal/keep.dat")), before);
     EXPECT_EQ(calc.bank(3).grid.cell(1, 1), QStringLiteral("1.23456789"));
     EXPECT_FALSE(HandoffChannel::instance().hasText());
