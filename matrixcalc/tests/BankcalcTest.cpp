@@ -14,6 +14,7 @@
 #include "shared/testing/TempRoot.h"
 #include "shared/ui/HelpRouter.h"
 
+#include <QHeaderView>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -194,6 +195,33 @@ TEST_F(WindowTest, ReadToBankAsksBeforeAnOccupiedBankIsRewritten) {
     ui.openAnswers = {QString()}; // cancelled
     click("Button1");
     EXPECT_EQ(window->calculator().bank(3).description, QStringLiteral("ab.dat"));
+}
+
+// Names read from a file come padded to 20 characters; the grid shows them
+// without the padding, whole, in a window as large as a 1600 x 1200 screen.
+TEST_F(WindowTest, ColumnAndRowNamesReadFromAFileShowWithoutTheirPadding) {
+    window->resize(1600, 1200);
+    const QString path = root.path(QStringLiteral("Data/2DNumCal/people.dat"));
+    TextTable people = bankGrid({{"172", "64"}, {"181", "80"}});
+    people.setCell(1, 0, QStringLiteral("height"));
+    people.setCell(2, 0, QStringLiteral("weight"));
+    people.setCell(0, 1, QStringLiteral("Alice"));
+    ASSERT_TRUE(WriteMatrixFile(path, people, path));
+    ui.openAnswers = {path};
+    click("Button1");
+    ASSERT_TRUE(ui.messages.empty());
+    // The bank keeps the names as read, padding and all.
+    EXPECT_EQ(window->calculator().bank(1).grid.cell(1, 0), QStringLiteral("height").leftJustified(20));
+
+    auto* grid = control<QTableView>("StringGrid1");
+    QHeaderView* header = grid->horizontalHeader();
+    const QStringList expected = {QStringLiteral("height"), QStringLiteral("weight")};
+    for (int section = 0; section < 2; ++section) {
+        const QString shown = grid->model()->headerData(section, Qt::Horizontal).toString();
+        EXPECT_EQ(shown, expected[section]);
+        EXPECT_LE(header->fontMetrics().horizontalAdvance(shown), header->sectionSize(section));
+    }
+    EXPECT_EQ(grid->model()->headerData(0, Qt::Vertical).toString(), QStringLiteral("Alice"));
 }
 
 TEST_F(WindowTest, SaveBankRefusesAFreeBankAndProposesTheLastFile) {

@@ -19,7 +19,11 @@ QVariant BankTableModel::data(const QModelIndex& index, int role) const {
 
 QVariant BankTableModel::headerData(int section, Qt::Orientation orientation, int role) const {
     if (role != Qt::DisplayRole) return {};
-    return orientation == Qt::Horizontal ? m_table->cell(section + 1, 0) : m_table->cell(0, section + 1);
+    // Names come padded to 20 characters from files and hand-offs; the
+    // header shows the name itself (centred padding would cut it off).
+    const QString name =
+        orientation == Qt::Horizontal ? m_table->cell(section + 1, 0) : m_table->cell(0, section + 1);
+    return name.trimmed();
 }
 
 } // namespace tabulo::matrixcalc
