@@ -111,6 +111,10 @@ FormulaSurface sampleFormula(const QString& libraryPath, const FormulaGrid& grid
         return out;
     }
     out.table = gridTable(grid, z);
+    if (out.table.presentCount() == 0) {
+        out.table = XyzTable();
+        out.messages << kNoFiniteValueText;
+    }
     return out;
 }
 

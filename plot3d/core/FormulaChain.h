@@ -18,6 +18,7 @@ inline const QString kFormulaSourceName = QStringLiteral("zFunkce.dpr");
 inline const QString kDivisionsOutOfRangeText = QStringLiteral("Number of divisions out of range");
 inline const QString kCompileFailedText = QStringLiteral("Error in compilation of function");
 inline const QString kCalculationFailedText = QStringLiteral("Error in calculation of function");
+inline const QString kNoFiniteValueText = QStringLiteral("The formula has no finite value on the grid");
 inline constexpr int kMaxDivisions = 1000;
 
 // The memo's first lines in both windows.
@@ -59,7 +60,8 @@ CompiledFormula compileFormula(const QString& compileDir, const QStringList& mem
 // ZavisleProm of the built library, loaded in the helper, sampled on `grid`
 // in one batch; the library is released afterwards. A library that does not
 // load or lacks ZavisleProm gives "Error in compilation of function", a fault
-// or overrun of the user's code "Error in calculation of function".
+// or overrun of the user's code "Error in calculation of function", a grid
+// without a finite sample kNoFiniteValueText.
 FormulaSurface sampleFormula(const QString& libraryPath, const FormulaGrid& grid,
                              const userfn::UserFunctionSettings& settings);
 
@@ -69,7 +71,9 @@ FormulaSurface sampleFormula(const QString& libraryPath, const FormulaGrid& grid
 // source gives its message and then "Error in compilation of function", as
 // does a source that builds no library or a library without ZavisleProm; a
 // fault or overrun of the user's code while sampling gives "Error in
-// calculation of function". Samples that are not finite are missing values.
+// calculation of function". Samples that are not finite are missing values;
+// a grid without a finite sample gives kNoFiniteValueText (there is nothing
+// to draw).
 FormulaSurface compileAndSample(const QString& compileDir, const QStringList& memoLines,
                                 const FormulaGrid& grid, const userfn::UserFunctionSettings& settings);
 

@@ -87,6 +87,7 @@ XyzConversion pickedXyzTable(const TextTable& data, int xColumn, int yColumn, in
         }
         rows.push_back(row);
     }
+    if (rows.empty()) return {XyzTable(), kNoCompleteRowText, false};
     return {buildPickedTable(rows), QString(), false};
 }
 

@@ -32,9 +32,13 @@ XyzConversion xyzFromText(const TextTable& grid, const QString& missingHeaderTex
 // the general form of 15 significant digits, a missing value "".
 TextTable xyzToText(const XyzTable& table);
 
+inline const QString kNoCompleteRowText =
+    QStringLiteral("No data row holds all of X, Y and Z: there are no points to show");
+
 // The points table of three columns (1-based) of a data matrix. Rows whose X,
 // Y or Z cell is blank are left out; a kept cell that is not a number stops
-// with its conversion message.
+// with its conversion message, and no row kept at all with
+// kNoCompleteRowText.
 XyzConversion pickedXyzTable(const TextTable& data, int xColumn, int yColumn, int zColumn);
 
 } // namespace tabulo::plot3d

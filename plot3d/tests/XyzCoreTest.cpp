@@ -227,6 +227,13 @@ TEST_F(FormulaChainTest, EachFailureGivesItsMessagesInOrder) {
          defaultFormulaLines(),
          {1000, 1002, 1, 0, 1, 1},
          {kCalculationFailedText}},
+        // x = 1003 alone: every sample NaN.
+        {"no finite value",
+         QStringLiteral(FAKE_COMPILER),
+         FORMULA_FIXTURE,
+         defaultFormulaLines(),
+         {1002, 1003, 1, 0, 1, 3},
+         {kNoFiniteValueText}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);

@@ -7,6 +7,7 @@
 #include "plot3d/filigra/ui/TNKostra.h"
 
 #include "plot2d/tests/PresentationRecorder.h"
+#include "plot3d/core/FormulaChain.h"
 #include "plot3d/filigra/Filigra.h"
 #include "presentation/core/PictureFile.h"
 #include "shared/core/HandoffChannel.h"
@@ -493,4 +494,20 @@ TEST_F(KostraTest, HadrNaDratechOpensTheWindowAndHandsNothingBack) {
     EXPECT_FALSE(GetMatrix(name, progDir, table));
     // Nothing was drawn: no picture is left.
     EXPECT_FALSE(QFile::exists(progDir + QStringLiteral("Data/Results/2D-MultiPlots.jpg")));
+}
+
+// A formula without a finite value on the grid says so, not that an empty
+// cell is no number, and the drawing before stays.
+TEST_F(KostraTest, AFormulaWithoutAFiniteValueOnTheGridSaysSo) {
+    auto w = window();
+    child<QPushButton>(*w, "Button3")->click();
+    ASSERT_TRUE(w->hasDrawing());
+    const std::size_t shapes = w->records().shapes.size();
+    // The stand-in formula gives NaN at x = 1003, the only x of this grid.
+    child<QLineEdit>(*w, "Edit2")->setText(QStringLiteral("1003"));
+    child<QLineEdit>(*w, "Edit3")->setText(QStringLiteral("1003"));
+    child<QPushButton>(*w, "Button3")->click();
+    EXPECT_EQ(ui.messageTexts(), QStringList{plot3d::kNoFiniteValueText});
+    EXPECT_EQ(w->shapeInput().table.nx(), 60);
+    EXPECT_EQ(w->records().shapes.size(), shapes);
 }

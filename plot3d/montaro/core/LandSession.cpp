@@ -67,6 +67,12 @@ QString LandSession::takePointsFile(const TextTable& read) {
 
 QString LandSession::takePickedColumns(int xColumn, int yColumn, int zColumn) {
     XyzConversion t = pickedXyzTable(m_dataMatrix, xColumn, yColumn, zColumn);
+    if (t.error == kNoCompleteRowText) {
+        // Points picked before are not these columns' points: none is shown.
+        m_points = XyzTable();
+        pointsShown = false;
+        normalize();
+    }
     if (!t.ok()) return t.error;
     m_points = std::move(t.table);
     bezierDegree = LimitBezierDegree(m_mode, m_points.presentCount());

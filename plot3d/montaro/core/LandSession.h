@@ -54,7 +54,8 @@ public:
     // "InpPoints" (table modes: an xyz table) or "Input" (picking modes: the
     // data matrix whose columns are picked next).
     QString takePointsFile(const TextTable& read);
-    // The picked X, Y and Z columns (1-based): the points table.
+    // The picked X, Y and Z columns (1-based): the points table. Without a
+    // data row that holds all three, no points are shown afterwards.
     QString takePickedColumns(int xColumn, int yColumn, int zColumn);
     // A formula surface (header column descending).
     void takeFormulaSurface(plot3d::XyzTable table);

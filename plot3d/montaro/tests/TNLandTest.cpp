@@ -8,6 +8,7 @@
 
 #include "plot2d/tests/PresentationRecorder.h"
 #include "plot3d/core/FormulaChain.h"
+#include "plot3d/core/XyzText.h"
 #include "plot3d/montaro/core/ViewerExport.h"
 #include "shared/core/HandoffChannel.h"
 #include "shared/core/MatrixFile.h"
@@ -572,4 +573,73 @@ TEST_F(LandTest, CalculateInterpolatesThePointsOrSaysWhyNot) {
     click(*w, "Button6");
     EXPECT_EQ(ui.messageTexts(), QStringList{QStringLiteral("Error in calculation of Splines No 1")});
     EXPECT_FALSE(w->session().surfaceShown);
+}
+
+// Picked columns of which no data row holds all three: nothing to show, and
+// nothing to calculate, print, copy or export.
+TEST_F(LandTest, APickWithoutACompleteRowSaysSoAndKeepsTheOutputsOff) {
+    const QString data = root.path(QStringLiteral("Data/3D-Graphic/Sparse.dat"));
+    writeMatrix(data, {{"", "X", "Y", "Z", "Empty"},
+                       {"a", "1", "10", "", ""},
+                       {"b", "2", "", "7", ""},
+                       {"c", "3", "30", "8", ""}});
+    const auto outputs = [](TNLand& w) {
+        std::vector<bool> on;
+        for (const char* name : {"Button2", "Button4", "BitBtn2", "Button6"})
+            on.push_back(child<QPushButton>(w, name)->isEnabled());
+        return on;
+    };
+    for (const int mode : {2, 4}) {
+        SCOPED_TRACE(mode);
+        ui.messages.clear();
+        auto w = window(mode);
+        ui.openAnswers.push_back(data);
+        click(*w, "Button7");
+        // X, Y and Z that row c holds: its point is shown.
+        w->pickColumn(0);
+        w->pickColumn(1);
+        w->pickColumn(2);
+        ASSERT_TRUE(ui.messages.empty()) << ui.messageTexts().join(QLatin1Char('|')).toStdString();
+        EXPECT_TRUE(w->session().pointsShown);
+        EXPECT_EQ(outputs(*w), std::vector<bool>(4, true));
+
+        // Z from the empty column: no row holds all three.
+        w->pickColumn(0);
+        w->pickColumn(1);
+        w->pickColumn(3);
+        EXPECT_EQ(ui.messageTexts(), QStringList{plot3d::kNoCompleteRowText});
+        EXPECT_FALSE(w->session().pointsShown);
+        EXPECT_EQ(w->session().points().presentCount(), 0);
+        EXPECT_EQ(outputs(*w), std::vector<bool>(4, false));
+        EXPECT_FALSE(child<QWidget>(*w, "GroupBox7")->isEnabled());
+        EXPECT_EQ(label(*w), QStringLiteral("Select X"));
+        click(*w, "Button6"); // "Calculate" does nothing now
+        EXPECT_FALSE(w->session().surfaceShown);
+        EXPECT_EQ(ui.messages.size(), 1u);
+
+        // A good pick brings them back.
+        w->pickColumn(0);
+        w->pickColumn(1);
+        w->pickColumn(2);
+        EXPECT_EQ(outputs(*w), std::vector<bool>(4, true));
+    }
+}
+
+// A formula without a finite value on the grid says so and draws nothing;
+// the table read before is what goes back.
+TEST_F(LandTest, AFormulaWithoutAFiniteValueOnTheGridSaysSo) {
+    auto w = window(3);
+    readSurface(*w, surfaceFile);
+    // The stand-in formula gives NaN at x = 1003, the only x of this grid.
+    child<QLineEdit>(*w, "Edit2")->setText(QStringLiteral("1002"));
+    child<QLineEdit>(*w, "Edit3")->setText(QStringLiteral("1003"));
+    child<QLineEdit>(*w, "Edit4")->setText(QStringLiteral("1"));
+    click(*w, "Button3");
+    EXPECT_EQ(ui.messageTexts(), QStringList{plot3d::kNoFiniteValueText});
+    EXPECT_FALSE(w->session().surfaceShown);
+    EXPECT_NE(label(*w), QStringLiteral("Examine"));
+    w->reject();
+    const auto [name, table] = handedBack();
+    EXPECT_EQ(name, surfaceFile);
+    EXPECT_EQ(table.cell(1, 1).trimmed(), QStringLiteral("11"));
 }

@@ -437,10 +437,22 @@ void TNLand::pickColumn(int listIndex) {
     m_pickState = 1;
     const QString problem = m_session.takePickedColumns(m_picked[0], m_picked[1], m_picked[2]);
     if (!problem.isEmpty()) {
+        if (!m_session.pointsShown) {
+            // No points: nothing to fit; with no surface either, nothing to
+            // print, copy or export.
+            m_fitGroup->setEnabled(false);
+            m_calculate->setEnabled(false);
+            if (!m_session.surfaceShown) {
+                setOutputsEnabled(false);
+                setViewGroupsEnabled(false);
+            }
+            paintScene();
+        }
         showError(problem);
         return;
     }
     setViewGroupsEnabled(true);
+    setOutputsEnabled(true);
     m_fitGroup->setEnabled(true);
     m_calculate->setEnabled(true);
     m_spin->setMaximum(m_session.bezierDegree);
