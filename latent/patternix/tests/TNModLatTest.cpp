@@ -3,6 +3,7 @@
 // the result buttons and the exported entry point.
 
 #include "latent/patternix/ui/TNModLat.h"
+#include "latent/common/ProgressDigits.h"
 #include "latent/patternix/Patternix.h"
 #include "shared/core/HandoffChannel.h"
 #include "shared/core/MatrixHandoff.h"
@@ -16,6 +17,7 @@
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QProgressBar>
 #include <QPushButton>
 #include <QRadioButton>
 #include <gtest/gtest.h>
@@ -198,30 +200,41 @@ TEST_F(TNModLatTest, PatternCountsAcceptedAndRefused) {
                     driveVectorFile(QStringLiteral("x") + QString(16, QLatin1Char('p'))));
     root.writeBytes(QStringLiteral("Data/RivEzU/ridvec/none.riv"),
                     driveVectorFile(QString(17, QLatin1Char('x'))));
+    root.writeBytes(QStringLiteral("Data/RivEzU/four.riv"), driveVectorFile(QStringLiteral("xxpp")));
     TNModLat w(args());
     load(w, QStringLiteral("Data/RivEzU/wide.dat"), QStringLiteral("Data/PracRidVec/p16.riv"));
     EXPECT_EQ(ui.messageTexts(), QStringList{patternErrorText(10)});
     EXPECT_FALSE(button(w, 3)->isEnabled());
 
-    ui.messages.clear();
-    ui.openAnswers = {root.path(QStringLiteral("Data/PracRidVec/p15.riv"))};
-    w.driveVectorClicked();
-    EXPECT_TRUE(ui.messages.empty());
-    EXPECT_TRUE(button(w, 3)->isEnabled());
-    EXPECT_EQ(labelText(w, 6), QStringLiteral("ModLat Variable = 15"));
+    // Each refused drive vector after an accepted one: the error, "Run" off,
+    // and neither the model size nor the variance of a run before shown.
+    const struct {
+        const char* file;
+        int error;
+    } refused[] = {
+        {"Data/PracRidVec/p16.riv", 10},
+        {"Data/PracRidVec/none.riv", 8},
+        {"Data/RivEzU/four.riv", 6}, // another width
+    };
+    for (const auto& r : refused) {
+        SCOPED_TRACE(r.file);
+        ui.messages.clear();
+        ui.openAnswers = {root.path(QStringLiteral("Data/PracRidVec/p15.riv"))};
+        w.driveVectorClicked();
+        EXPECT_TRUE(ui.messages.empty());
+        EXPECT_TRUE(button(w, 3)->isEnabled());
+        EXPECT_EQ(labelText(w, 2), QStringLiteral("Required Number of"));
+        EXPECT_EQ(labelText(w, 6), QStringLiteral("ModLat Variable = 15"));
+        w.progress()->setVariance(57, false); // as a run leaves it
 
-    ui.openAnswers = {root.path(QStringLiteral("Data/PracRidVec/none.riv"))};
-    w.driveVectorClicked();
-    EXPECT_EQ(ui.messageTexts(), QStringList{patternErrorText(8)});
-    EXPECT_FALSE(button(w, 3)->isEnabled());
-
-    // A drive vector of another width.
-    ui.messages.clear();
-    root.writeBytes(QStringLiteral("Data/RivEzU/four.riv"), driveVectorFile(QStringLiteral("xxpp")));
-    ui.openAnswers = {root.path(QStringLiteral("Data/RivEzU/four.riv"))};
-    w.driveVectorClicked();
-    EXPECT_EQ(ui.messageTexts(), QStringList{patternErrorText(6)});
-    EXPECT_FALSE(button(w, 3)->isEnabled());
+        ui.openAnswers = {root.path(QString::fromLatin1(r.file))};
+        w.driveVectorClicked();
+        EXPECT_EQ(ui.messageTexts(), QStringList{patternErrorText(r.error)});
+        EXPECT_FALSE(button(w, 3)->isEnabled());
+        EXPECT_TRUE(labelText(w, 2).isEmpty());
+        EXPECT_TRUE(labelText(w, 6).isEmpty());
+        EXPECT_EQ(w.progress()->varianceGauge()->value(), 0);
+    }
 }
 
 TEST_F(TNModLatTest, MissingAndWeightedPatterns) {

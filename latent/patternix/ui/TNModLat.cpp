@@ -257,6 +257,11 @@ void TNModLat::driveVectorClicked() {
     request.defaultSuffix = QStringLiteral("riv");
     const QString path = ui().openFileName(request);
     if (!path.isEmpty()) {
+        // The model size and the variance of a run before belong to the old
+        // drive vector; a refused one leaves them empty.
+        m_requiredLabel->clear();
+        m_countLabel->clear();
+        m_progress->setVariance(0, true);
         m_driveVectorFile = path;
         m_driveVectorPath->setText(path);
         TextTable grid;
