@@ -299,3 +299,14 @@ TEST_F(FormulaChainTest, TheDefaultFormulaBuiltByFreePascal) {
     // z(4, -4) = exp(-16) / sqrt(2 pi) (R: dnorm(4)*dnorm(4)*sqrt(2*pi)).
     EXPECT_NEAR(s.table.z(40, 40), 4.4895039227874893e-08, 1e-20);
 }
+
+// 1/(x - x) built by Free Pascal is not finite anywhere: nothing to draw.
+TEST_F(FormulaChainTest, AFormulaWithoutAFiniteValueBuiltByFreePascal) {
+    settings.compilerPath = QStringLiteral("/usr/bin/fpc");
+    settings.compileSeconds = 60;
+    ASSERT_FALSE(userfn::resolvedCompiler(settings).isEmpty())
+        << "Free Pascal (package fp-compiler) is missing";
+    const FormulaSurface s = draw({QStringLiteral("Result:=1/(x-x);")});
+    EXPECT_EQ(s.messages, QStringList{kNoFiniteValueText});
+    EXPECT_TRUE(s.table.isEmpty());
+}
