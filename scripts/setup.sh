@@ -17,6 +17,8 @@ packages=(
   libjpeg-dev
   libgtest-dev libgmock-dev googletest
   fp-compiler fp-units-base fp-units-rtl
+  # The user-function helper confines itself with a seccomp filter.
+  libseccomp-dev
   fonts-liberation
   xvfb xauth
   locales

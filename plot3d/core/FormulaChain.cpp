@@ -62,6 +62,7 @@ QString compileStepText(const userfn::CompileResult& r) {
         return userfn::kMissingCompilerText;
     case userfn::CompileStatus::TimedOut:
     case userfn::CompileStatus::StaleLibrary:
+    case userfn::CompileStatus::RefusedText:
         return r.message;
     case userfn::CompileStatus::Built:
     case userfn::CompileStatus::NoLibrary:
@@ -80,6 +81,7 @@ CompiledFormula compileFormula(const QString& compileDir, const QStringList& mem
     request.sourceName = kFormulaSourceName;
     request.libraryName = userfn::libraryFileName(QStringLiteral("zFunkce"));
     request.sourceLines = formulaSource(memoLines);
+    request.userText = memoLines;
     const userfn::CompileResult built = userfn::compileUserLibrary(request, settings);
     if (!built.built()) {
         if (const QString step = compileStepText(built); !step.isEmpty()) out.messages << step;
@@ -96,8 +98,8 @@ FormulaSurface sampleFormula(const QString& libraryPath, const FormulaGrid& grid
     userfn::FunctionOfXY function(settings);
     const userfn::LoadResult loaded = function.load(libraryPath);
     if (!loaded.loaded()) {
-        // A missing helper is no fault of the formula: say what is missing.
-        if (loaded.status == userfn::LoadStatus::HelperMissing) out.messages << loaded.reason;
+        // A missing helper or a folder others can write is no fault of the formula: say so.
+        if (const QString notice = loaded.notice(); !notice.isEmpty()) out.messages << notice;
         out.messages << kCompileFailedText;
         return out;
     }

@@ -51,7 +51,7 @@ FunctionSamples sampleFunction(const QString& compileDir, const FunctionRange& r
     userfn::FunctionOfX function(settings);
     const userfn::LoadResult loaded = userfn::LoadUserFunction(function, compileDir);
     if (!loaded.loaded()) {
-        if (loaded.status == userfn::LoadStatus::HelperMissing) out.messages << loaded.reason;
+        if (const QString notice = loaded.notice(); !notice.isEmpty()) out.messages << notice;
         out.messages << kFunctionCompileFailedText;
         return out;
     }

@@ -2,6 +2,7 @@
 
 #include "shared/core/Paths.h"
 #include "shared/core/TextFile.h"
+#include "shared/userfn/UserTextCheck.h"
 
 #include <QDir>
 #include <QFile>
@@ -21,8 +22,18 @@ QString libraryFileName(const QString& baseName) {
 }
 
 QString compileFolder(const QString& progDir) {
-    return asFolder(
-        resolveCaseInsensitive(joinPath(progDir, QStringLiteral("Data"), QStringLiteral("Compile"))));
+    const QString folder =
+        resolveCaseInsensitive(joinPath(progDir, QStringLiteral("Data"), QStringLiteral("Compile")));
+    return asFolder(QDir::cleanPath(QFileInfo(folder).absoluteFilePath()));
+}
+
+bool makePrivateFolder(const QString& path) {
+    const QFileInfo info(QDir::cleanPath(QFileInfo(path).absoluteFilePath()));
+    if (info.isDir()) return true;
+    const QString folder = info.absoluteFilePath();
+    if (info.path() != folder && !makePrivateFolder(info.path())) return false;
+    QDir().mkdir(folder, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+    return QFileInfo(folder).isDir();
 }
 
 QList<CompilerMessage> parseCompilerMessages(const QString& output) {
@@ -103,7 +114,7 @@ CompileResult failed(CompileResult r, CompileStatus status, const QString& messa
 
 bool writeGeneratedSource(const QString& path, const QStringList& lines, QString* error) {
     removeBuildFile(path);
-    QDir().mkpath(QFileInfo(path).absolutePath());
+    makePrivateFolder(QFileInfo(path).absolutePath());
     if (writeTextLines(path, lines, error)) return true;
     removeBuildFile(path);
     return false;
@@ -114,7 +125,13 @@ CompileResult compileUserLibrary(const CompileRequest& request, const UserFuncti
     const QString folder = asFolder(request.compileDir);
     r.sourcePath = folder + request.sourceName;
     r.libraryPath = folder + request.libraryName;
-    QDir().mkpath(folder);
+    if (endsLibraryEarly(request.userText)) {
+        // Nothing of an earlier build may be taken for this one.
+        if (request.writeSource) removeBuildFile(r.sourcePath);
+        removeBuildFile(r.libraryPath);
+        return failed(r, CompileStatus::RefusedText, kEndsLibraryText);
+    }
+    makePrivateFolder(folder);
 
     // A failed write leaves no source behind; the check below reports it.
     if (request.writeSource) writeGeneratedSource(r.sourcePath, request.sourceLines);
@@ -163,6 +180,10 @@ CompileResult compileUserLibrary(const CompileRequest& request, const UserFuncti
                       QStringLiteral("The compiler did not finish within %1 s").arg(settings.compileSeconds));
     }
     r.status = QFileInfo(r.libraryPath).isFile() ? CompileStatus::Built : CompileStatus::NoLibrary;
+    // Whatever the user's umask: a library only the user can change.
+    if (r.built())
+        QFile::setPermissions(r.libraryPath, QFile::permissions(r.libraryPath) &
+                                                 ~(QFileDevice::WriteGroup | QFileDevice::WriteOther));
     return r;
 }
 
@@ -197,6 +218,7 @@ CompileResult CompileUserFunction(const QString& compileDir, const QStringList& 
     request.sourceName = QStringLiteral("zFunkce.dpr");
     request.libraryName = libraryFileName(QStringLiteral("zFunkce"));
     request.sourceLines = functionOfXSource(memoLines);
+    request.userText = memoLines;
     return compileUserLibrary(request, settings);
 }
 

@@ -9,8 +9,10 @@
 // CR LF), removes the library of an earlier build, runs the configured
 // compiler with an argument list, in a private working folder and under a time
 // limit, and reports what happened. Libraries are named as the package names
-// them with ".so" for ".dll" ("zFunkce.so", "Funkce.so"). Nothing is ever run
-// from the compile folder, which any user can write.
+// them with ".so" for ".dll" ("zFunkce.so", "Funkce.so"). The folders the
+// service creates are the user's alone, and a library is loaded only where no
+// other user can write (see LibraryLocation.h). A user's text that would end
+// the library itself is refused before anything is written (UserTextCheck.h).
 //
 // The compiler is started as
 //   <compiler path> -Mdelphi -Fu<ExeS>/compile-units -FU<private folder>
@@ -86,6 +88,7 @@ struct CompileRequest {
     QStringList sourceLines; // the generated source, one text per line
     QString outputFileName;  // file of the compiler's output ("Output.txt", "Error.txt"), or ""
     QString emptyFileName;   // file created empty before the build ("Errors.Txt"), or ""
+    QStringList userText;    // the user's part of sourceLines, refused when it ends the library
 };
 
 enum class CompileStatus {
@@ -96,6 +99,7 @@ enum class CompileStatus {
     TimedOut,        // the compiler was killed at the time limit
     NoLibrary,       // the compiler ended without a library (errors in the source)
     StaleLibrary,    // the library of an earlier build could not be removed
+    RefusedText,     // the user's text would end the library early: nothing was built
 };
 
 struct CompileResult {
@@ -111,7 +115,8 @@ struct CompileResult {
 };
 
 // The whole build: the old source (when written anew), the output file and the
-// old library are removed first; the empty file is created; the source is
+// old library are removed first; a user's text that ends the library is
+// refused (kEndsLibraryText); the empty file is created; the source is
 // written; then "Missing modul .dpr" when the source is missing, else
 // "Missing DCC32.Exe" when the compiler is missing, else the compiler runs.
 // Success means that the library exists afterwards.
@@ -131,7 +136,12 @@ CompileResult CompileUserFunction(const QString& compileDir, const QStringList& 
 // body of ZavislePromX(x:Double):Double with the scratch variables z1..z5.
 QStringList functionOfXSource(const QStringList& memoLines);
 
-// "<data root>/Data/Compile/".
+// "<data root>/Data/Compile/", as an absolute path (the compiler runs in a
+// folder of its own).
 QString compileFolder(const QString& progDir);
+
+// Creates `path` and the folders above it that are missing, for the user
+// alone (no access for others); false when it is not a folder afterwards.
+bool makePrivateFolder(const QString& path);
 
 } // namespace tabulo::userfn

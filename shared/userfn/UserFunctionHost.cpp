@@ -65,6 +65,13 @@ QString signalText(int signal) {
         return QStringLiteral("aborted");
     case SIGKILL:
         return QStringLiteral("killed");
+    case SIGSYS:
+        return QStringLiteral("a refused system call (a user function may not start programs, reach the "
+                              "network or change files)");
+    case SIGXCPU:
+        return QStringLiteral("CPU time limit exceeded");
+    case SIGXFSZ:
+        return QStringLiteral("too much output");
     default:
         return QStringLiteral("signal %1").arg(signal);
     }
@@ -104,6 +111,17 @@ QString runtimeErrorName(int code) {
 
 } // namespace
 
+QString LoadResult::notice() const {
+    switch (status) {
+    case LoadStatus::HelperMissing:
+    case LoadStatus::ForeignLocation:
+    case LoadStatus::NotConfined:
+        return reason;
+    default:
+        return {};
+    }
+}
+
 UserFunctionHost::UserFunctionHost(UserFunctionSettings settings) : m_settings(std::move(settings)) {}
 
 UserFunctionHost::~UserFunctionHost() {
@@ -132,7 +150,8 @@ bool UserFunctionHost::startHelper(QString* reason) {
     m_process = std::make_unique<QProcess>();
     m_process->setProgram(m_settings.helperPath);
     m_process->setArguments({QStringLiteral("--socket"), QString::number(childEnd),
-                             QStringLiteral("--folder"), m_folder->path()});
+                             QStringLiteral("--folder"), m_folder->path(), QStringLiteral("--seconds"),
+                             QString::number(m_settings.evaluationSeconds)});
     m_process->setStandardInputFile(QProcess::nullDevice());
     // What the user's code or the Pascal run time prints goes to a log, read
     // for the reason of a failure; a pipe could fill up and stall the helper.
@@ -239,6 +258,11 @@ LoadResult UserFunctionHost::loadInHelper() {
             return {LoadStatus::NotLoadable, r.reason};
         case LoadFailure::MissingEntry:
             return {LoadStatus::MissingEntry, r.reason};
+        case LoadFailure::ForeignLocation:
+            return {LoadStatus::ForeignLocation,
+                    r.reason + QStringLiteral(": a user function is not loaded from there")};
+        case LoadFailure::NotConfined:
+            return {LoadStatus::NotConfined, r.reason};
         default:
             return {LoadStatus::Failed, r.reason};
         }

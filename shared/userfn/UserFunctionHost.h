@@ -13,7 +13,10 @@
 //                   factor and mapping models, regression-function editor
 //
 // A call is limited by UserFunctionSettings::evaluationSeconds (a whole batch
-// counts as one call). A round trip costs some tens of microseconds, so
+// counts as one call), in time and in the helper's CPU time. The helper
+// confines itself before it loads a library (no new processes, network or
+// file changes; see host/Confinement.h), and loads none that another user
+// could have put in place (LibraryLocation.h). A round trip costs some tens of microseconds, so
 // optimisers may call a model many times; send samples in batches.
 //
 // To add an entry kind: see UserFunctionProtocol.h, then a class here that
@@ -37,13 +40,18 @@ enum class LoadStatus {
     HelperMissing, // the helper program is missing or cannot be started
     NotLoadable,   // the file is no loadable library
     MissingEntry,  // the library does not export the entry of its kind
-    Failed,        // the helper failed while loading (crash or time-out in the library's start-up)
+    Failed, // the helper failed while loading (crash, refused call or time-out in the library's start-up)
+    ForeignLocation, // other users can write the library or a folder above it: it is not loaded
+    NotConfined,     // the helper could not confine itself, so it loaded nothing
 };
 
 struct LoadResult {
     LoadStatus status = LoadStatus::Failed;
     QString reason;
     bool loaded() const { return status == LoadStatus::Loaded; }
+    // What the user is told besides the caller's own message: the failures
+    // that are no fault of the function's text ("" for the others).
+    QString notice() const;
 };
 
 struct CallResult {

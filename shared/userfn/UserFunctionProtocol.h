@@ -7,8 +7,11 @@
 // travel in the machine's own layout (both ends run on the same machine).
 //
 //   Load          payload: the library path (UTF-8). arg: the EntryKind.
-//                 The helper copies the library under a unique name into its
-//                 private folder, loads the copy and looks up the entry.
+//                 The helper checks that no other user can write the library
+//                 or a folder above it, copies the library under a unique name
+//                 into its private folder, confines itself (see
+//                 host/Confinement.h), then loads the copy and looks up the
+//                 entry. Only one load per helper.
 //                 Failed replies: arg = LoadFailure, payload = a text.
 //   Evaluate      ZavislePromX: n doubles x          -> n doubles f(x)
 //                 ZavisleProm:  n doubles x, n doubles y -> n doubles f(x, y)
@@ -52,7 +55,14 @@ enum class Op : std::uint32_t { Load = 1, Evaluate = 2, SetModelData = 3, Quit =
 
 enum class ReplyStatus : std::uint32_t { Ok = 0, Failed = 1 };
 
-enum class LoadFailure : std::uint32_t { None = 0, NotLoadable = 1, MissingEntry = 2, BadRequest = 3 };
+enum class LoadFailure : std::uint32_t {
+    None = 0,
+    NotLoadable = 1,
+    MissingEntry = 2,
+    BadRequest = 3,
+    ForeignLocation = 4, // other users can write the library or a folder above it
+    NotConfined = 5,     // the helper could not confine itself, so it loads nothing
+};
 
 struct RequestHeader {
     std::uint32_t op = 0;

@@ -5,6 +5,7 @@
 #include "shared/core/Paths.h"
 #include "shared/core/TextFile.h"
 #include "shared/userfn/UserFunctionCompiler.h"
+#include "shared/userfn/UserTextCheck.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -22,13 +23,19 @@ QString libraryName() {
 
 } // namespace
 
-void writeFunctionSources(const QString& compileDir, const QStringList& functionLines) {
+bool writeFunctionSources(const QString& compileDir, const QStringList& functionLines) {
     const QString folder = asFolder(compileDir);
+    userfn::removeBuildFile(folder + libraryName());
+    if (userfn::endsLibraryEarly(functionLines)) {
+        userfn::removeBuildFile(folder + kSourceName);
+        userfn::removeBuildFile(folder + QStringLiteral("RegFce.txt"));
+        return false;
+    }
     const QStringList source = regressionLibrarySource(functionLines);
     // A source that cannot be written leaves none behind: the compile then says so.
     userfn::writeGeneratedSource(folder + kSourceName, source);
     userfn::writeGeneratedSource(folder + QStringLiteral("RegFce.txt"), source);
-    userfn::removeBuildFile(folder + libraryName());
+    return true;
 }
 
 FunctionCompileRun CompileFunction(const QString& compileDir, const userfn::UserFunctionSettings& settings) {
@@ -79,6 +86,7 @@ FunctionCompileRun CompileFunction(const QString& compileDir, const userfn::User
         break;
     case userfn::CompileStatus::TimedOut:
     case userfn::CompileStatus::StaleLibrary:
+    case userfn::CompileStatus::RefusedText:
         // No usable library: the compile counts as failed.
         run.message = r.message;
         run.failed = true;

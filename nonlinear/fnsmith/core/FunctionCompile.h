@@ -16,8 +16,10 @@ inline const QString kErrorFileErrorText = QStringLiteral("I can not create Erro
 
 // "Funkce.dpr" and its copy "RegFce.txt" (which the optimiser reads to count
 // the parameters) from the function's lines; the library of an earlier
-// compile is removed, so a failed compile leaves none behind.
-void writeFunctionSources(const QString& compileDir, const QStringList& functionLines);
+// compile is removed, so a failed compile leaves none behind. False, with
+// neither source left, when the lines would end the library themselves
+// (userfn::kEndsLibraryText).
+bool writeFunctionSources(const QString& compileDir, const QStringList& functionLines);
 
 struct FunctionCompileRun {
     // An error box to show; the compile's results follow as usual.

@@ -11,6 +11,8 @@
 #include "shared/testing/TempRoot.h"
 #include "shared/ui/HelpRouter.h"
 #include "shared/userfn/UserFunctionCompiler.h"
+#include "shared/userfn/UserFunctionHost.h"
+#include "shared/userfn/UserTextCheck.h"
 
 #include <Qsci/qsciscintilla.h>
 
@@ -74,6 +76,17 @@ protected:
     QString progDir, compileDir;
     userfn::UserFunctionSettings settings;
 };
+
+// The file-deleting, shell-running ".fun" of the fixtures, aimed at files of
+// the test's own folder.
+QStringList hostileFunction(const TempRoot& root) {
+    QFile file(TempRoot::sourceDir() + QStringLiteral("/nonlinear/fnsmith/tests/fixtures/Hostile.fun"));
+    if (!file.open(QIODevice::ReadOnly)) return {};
+    QString text = QString::fromLatin1(file.readAll());
+    text.replace(QStringLiteral("@VICTIM@"), root.path(QStringLiteral("victim.txt")))
+        .replace(QStringLiteral("@MARKER@"), root.path(QStringLiteral("marker")));
+    return text.split(QStringLiteral("\r\n"), Qt::SkipEmptyParts);
+}
 
 const QStringList kTwoParameters{QStringLiteral("  begin"), QStringLiteral("    S:=p[1]+p[2];"),
                                  QStringLiteral("  end;")};
@@ -191,6 +204,26 @@ TEST_F(TForm1Test, ParameterCheckFailureStopsBeforeTheCompiler) {
     EXPECT_TRUE(editor(*w)->isEnabled());
     EXPECT_FALSE(w->success());
     EXPECT_TRUE(ui.messages.empty());
+}
+
+// A text that ends the library itself is refused before anything is written:
+// no source, no library of an earlier compile; the editor stays open.
+TEST_F(TForm1Test, AFunctionThatEndsTheLibraryIsRefused) {
+    EXPECT_FALSE(userfn::endsLibraryEarly(regressionFunctionTemplate()))
+        << "the editor's own template passes";
+    root.writeBytes(QStringLiteral("Data/Compile/Funkce.so"), "an earlier library");
+    auto w = open();
+    const QStringList hostile = hostileFunction(root);
+    ASSERT_FALSE(hostile.isEmpty());
+    type(*w, hostile);
+    compileAs(*w, fun("Hostile.fun"));
+    EXPECT_EQ(ui.messageTexts(), QStringList{QStringLiteral("The function text must not end the library")});
+    for (const char* name : {"Funkce.dpr", "RegFce.txt", "Funkce.so", "Error.txt"})
+        EXPECT_FALSE(QFile::exists(compiled(name))) << name;
+    EXPECT_TRUE(w->isVisible());
+    EXPECT_TRUE(editor(*w)->isEnabled());
+    EXPECT_FALSE(w->success());
+    EXPECT_EQ(w->editorLines(), hostile);
 }
 
 TEST_F(TForm1Test, CompilerTroubles) {
@@ -316,6 +349,25 @@ TEST_F(TForm1CompileTest, ErrorsStandUnderTheirLinesAndSavingDropsOnlyThem) {
     // A failed compile: closing returns false.
     w->close();
     EXPECT_EQ(w->result(), QDialog::Rejected);
+}
+
+// The hostile ".fun" built anyway (by hand, or by a program that does not
+// check): its main block runs when the library is loaded, in the confined
+// helper, which ends at the first refused call. The file survives, no shell
+// starts, and the library counts as not loaded.
+TEST_F(TForm1CompileTest, AHostileLibraryBuiltAnywayCannotDeleteOrStartAnything) {
+    root.writeBytes(QStringLiteral("victim.txt"), "keep me");
+    ASSERT_TRUE(writeTextLines(compiled("Funkce.dpr"), regressionLibrarySource(hostileFunction(root))));
+    const userfn::CompileResult built = userfn::RunCompiler(compileDir, settings);
+    ASSERT_TRUE(built.built()) << built.output.toStdString();
+
+    userfn::ModelFunction model(settings);
+    const userfn::LoadResult loaded = model.load(built.libraryPath);
+    EXPECT_FALSE(loaded.loaded());
+    EXPECT_EQ(loaded.reason, QStringLiteral("a refused system call (a user function may not start programs, "
+                                            "reach the network or change files)"));
+    EXPECT_EQ(root.readBytes(QStringLiteral("victim.txt")), QByteArray("keep me"));
+    EXPECT_FALSE(QFile::exists(root.path(QStringLiteral("marker"))));
 }
 
 TEST_F(TForm1CompileTest, HintsOnlyKeepTheWindowOpenAndClosingReturnsTrue) {

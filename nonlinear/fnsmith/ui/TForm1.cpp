@@ -9,6 +9,7 @@
 #include "shared/gui/GdiCanvas.h"
 #include "shared/ui/HelpRouter.h"
 #include "shared/userfn/UserFunctionCompiler.h"
+#include "shared/userfn/UserTextCheck.h"
 
 #include <Qsci/qscilexerpascal.h>
 #include <Qsci/qsciscintilla.h>
@@ -378,9 +379,15 @@ void TForm1::compileFunction() {
     }
     m_program->setEnabled(false);
 
-    writeFunctionSources(m_compileDir, saved.lines);
+    const bool written = writeFunctionSources(m_compileDir, saved.lines);
     // The library is gone now; only this compile can bring one back.
     m_success = false;
+    if (!written) {
+        showError(userfn::kEndsLibraryText);
+        m_program->setEnabled(true);
+        m_program->setFocus();
+        return;
+    }
     const ParameterCheck check = CheckParameters(saved.lines);
     if (!check.ok) {
         setMessagePane(check.messages);

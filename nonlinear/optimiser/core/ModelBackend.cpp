@@ -16,8 +16,10 @@ public:
     bool load(QString* reason) override {
         const userfn::LoadResult r = m_function.load(m_library);
         if (!r.loaded() && reason) *reason = r.reason;
+        m_notice = r.notice();
         return r.loaded();
     }
+    QString loadNotice() const override { return m_notice; }
     bool setData(const userfn::ModelData& data, QString* reason) override {
         const userfn::CallResult r = m_function.setData(data);
         if (!r.ok && reason) *reason = r.reason;
@@ -32,6 +34,7 @@ public:
 
 private:
     QString m_library;
+    QString m_notice;
     userfn::ModelFunction m_function;
 };
 

@@ -20,6 +20,9 @@ public:
     // Loads the model; false with the reason when it cannot be loaded or
     // lacks SFunkce.
     virtual bool load(QString* reason) = 0;
+    // After a failed load: what the user is told besides that the library
+    // was not loaded (a folder that others can write, a missing helper), or "".
+    virtual QString loadNotice() const { return {}; }
     // The cases of the fit, sent once.
     virtual bool setData(const userfn::ModelData& data, QString* reason) = 0;
     // SFunkce at p (p[0] unused, p[1..n]) with NK true on entry; false with the

@@ -100,6 +100,7 @@ SessionOutcome OptimiserSession::open() {
     const OptimiserVariant& v = m_input.variant;
     QString reason;
     if (!m_backend || !m_backend->load(&reason)) {
+        if (m_backend && !m_backend->loadNotice().isEmpty()) out.error(m_backend->loadNotice());
         out.error(kLibraryNotLoadedText);
         out.close = true;
         return out;

@@ -181,6 +181,14 @@ TEST_F(FunctionLineCalc, MessagesLeaveTheTableAsItWasAndTheProgramGoesOn) {
          USERFN_FIXTURE,
          {"Error in calculation of function"},
          true},
+        {"a text that ends the library",
+         "Result:=1/x;\nend;\nbegin\nend.",
+         "1",
+         "2",
+         fake,
+         USERFN_FIXTURE,
+         {"The function text must not end the library", "Error in compilation of function"},
+         false},
         {"#",
          "Result:=1/x; # note",
          "1",
@@ -214,8 +222,22 @@ TEST_F(FunctionLineCalc, MessagesLeaveTheTableAsItWasAndTheProgramGoesOn) {
     EXPECT_EQ(cell(3, 1), "1");
 }
 
+// A compile folder that other users can write: the library built there is
+// not loaded, and the user is told why.
+TEST_F(FunctionLineCalc, ALibraryInAFolderOthersCanWriteIsNotLoaded) {
+    const QString compileDir = root.mkdir("Data/Compile");
+    ASSERT_TRUE(QFile::setPermissions(compileDir, QFile::permissions(compileDir) | QFile::WriteOther));
+    calc("Result:=1/x;", "1", "2");
+    EXPECT_EQ(ui.messageTexts(), (QStringList{"Other users can write " + compileDir +
+                                                  ": a user function is not loaded from there",
+                                              "Error in compilation of function"}));
+    EXPECT_EQ(functions().cell(3, 1), QString());
+}
+
 // Free Pascal builds the memo as it stands; 0/0 is NAN with the floating-point
-// faults masked, and y = x elsewhere (worked by hand).
+// faults masked, and y = x elsewhere (worked by hand). A function that tries
+// to delete a file and start a shell gets no further than its first try: the
+// file stays, no shell runs, and the user sees the calculation fail.
 TEST_F(FunctionLineCalc, TheRealCompilerBuildsAndSamplesTheFormula) {
     settings.compilerPath = QStringLiteral("/usr/bin/fpc");
     settings.compileSeconds = 60;
@@ -229,6 +251,18 @@ TEST_F(FunctionLineCalc, TheRealCompilerBuildsAndSamplesTheFormula) {
     EXPECT_EQ(cell(2, 2), "0.0001");
     EXPECT_EQ(cell(3, 2), "0.0001");
     EXPECT_EQ(cell(3, 10000), cell(2, 10000));
+
+    const QString victim = root.writeBytes("victim.txt", "keep me"), marker = root.path("marker");
+    fill("DeleteFile('" + victim + "');\nExecuteProcess('/bin/sh', ['-c', 'echo started > " + marker +
+             "']);\nResult:=x;",
+         "0", "1");
+    const TextTable before = functions();
+    ui.messages.clear();
+    w->findChild<QPushButton*>("Button8")->click();
+    EXPECT_EQ(ui.messageTexts(), QStringList{"Error in calculation of function"});
+    EXPECT_EQ(root.readBytes("victim.txt"), QByteArray("keep me"));
+    EXPECT_FALSE(QFile::exists(marker));
+    EXPECT_TRUE(functions() == before);
 }
 
 } // namespace

@@ -2,17 +2,22 @@
 // program, in a process of its own, so that a crash, a run-time error or an
 // endless loop in the user's code ends only this helper.
 //
-//   tabulo-userfn --socket FD --folder DIR
+//   tabulo-userfn --socket FD --folder DIR [--seconds N]
 //
 // FD is the helper's end of a socket pair (see UserFunctionProtocol.h); DIR a
-// private folder for the copy of the library. Standard input is the null
-// device and standard output goes to a log that the program reads when the
-// helper fails: a Pascal run-time error prints its number there.
+// private folder for the copy of the library; N the CPU seconds one call of
+// the user's code may use (default 10). Standard input is the null device and
+// standard output goes to a log that the program reads when the helper fails:
+// a Pascal run-time error prints its number there. The helper confines
+// itself before it loads the library (host/Confinement.h).
 
+#include "shared/userfn/LibraryLocation.h"
 #include "shared/userfn/PascalModel.h"
 #include "shared/userfn/SocketIo.h"
 #include "shared/userfn/UserFunctionProtocol.h"
+#include "shared/userfn/host/Confinement.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <csignal>
 #include <cstdio>
@@ -37,8 +42,10 @@ using namespace tabulo::userfn;
 // In a sanitizer build the faults of the user's code are this helper's to
 // catch and report, as in every other build: AddressSanitizer leaves the
 // signals alone.
+// The leak check at exit would start a tracer process, which the confinement
+// refuses.
 extern "C" const char* __asan_default_options() {
-    return "handle_segv=0:handle_sigbus=0:handle_sigfpe=0:handle_sigill=0";
+    return "handle_segv=0:handle_sigbus=0:handle_sigfpe=0:handle_sigill=0:detect_leaks=0";
 }
 #endif
 
@@ -66,19 +73,15 @@ bool fail(std::uint32_t arg, const std::string& text) {
     return reply(ReplyStatus::Failed, arg, text.data(), text.size());
 }
 
-// Copies `from` to a new file in `folder`; returns its path or "".
-std::string privateCopy(const std::string& from, const std::string& folder) {
+// Copies the open file `in` to a new file in `folder` named after `from`;
+// returns its path or "".
+std::string privateCopy(int in, const std::string& from, const std::string& folder) {
     static int counter = 0;
     const std::string base = from.substr(from.find_last_of('/') + 1);
     const std::string to =
         folder + "/" + std::to_string(::getpid()) + "-" + std::to_string(++counter) + "-" + base;
-    const int in = ::open(from.c_str(), O_RDONLY | O_CLOEXEC);
-    if (in < 0) return {};
     const int out = ::open(to.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0700);
-    if (out < 0) {
-        ::close(in);
-        return {};
-    }
+    if (out < 0) return {};
     std::vector<char> buffer(1 << 16);
     bool ok = true;
     for (;;) {
@@ -100,7 +103,6 @@ std::string privateCopy(const std::string& from, const std::string& folder) {
         }
         if (!ok) break;
     }
-    ::close(in);
     if (::close(out) != 0) ok = false;
     if (!ok) {
         ::unlink(to.c_str());
@@ -109,8 +111,16 @@ std::string privateCopy(const std::string& from, const std::string& folder) {
     return to;
 }
 
+// Replaces every `from` in `text` by `to`.
+std::string replaced(std::string text, const std::string& from, const std::string& to) {
+    for (std::size_t at = text.find(from); at != std::string::npos; at = text.find(from, at + to.size()))
+        text.replace(at, from.size(), to);
+    return text;
+}
+
 struct Helper {
     std::string folder;
+    int callSeconds = 10;
     void* library = nullptr;
     EntryKind kind = EntryKind::ZavislePromX;
     void* entry = nullptr;
@@ -123,15 +133,36 @@ struct Helper {
         if (library || !isEntryKind(kindValue))
             return fail(static_cast<std::uint32_t>(LoadFailure::BadRequest), "bad load request");
         kind = static_cast<EntryKind>(kindValue);
-        const std::string copy = privateCopy(path, folder);
+        const OwnLibrary original = openOwnLibrary(path);
+        if (original.fd < 0)
+            return fail(static_cast<std::uint32_t>(original.foreign ? LoadFailure::ForeignLocation
+                                                                    : LoadFailure::NotLoadable),
+                        original.problem);
+        const std::string copy = privateCopy(original.fd, path, folder);
+        const int copyError = errno;
+        ::close(original.fd);
         if (copy.empty())
             return fail(static_cast<std::uint32_t>(LoadFailure::NotLoadable),
-                        "cannot copy " + path + ": " + std::strerror(errno));
-        library = ::dlopen(copy.c_str(), RTLD_NOW | RTLD_LOCAL);
+                        "cannot copy " + path + ": " + std::strerror(copyError));
+        // The copy is loaded through its descriptor, so that no file is left
+        // behind: removing one is no longer possible once confined.
+        const int copyFd = ::open(copy.c_str(), O_RDONLY | O_CLOEXEC);
+        const std::string viaFd = "/proc/self/fd/" + std::to_string(copyFd);
+        const bool byFd = copyFd >= 0 && ::access(viaFd.c_str(), R_OK) == 0;
+        if (byFd) ::unlink(copy.c_str());
+
+        if (const std::string refused = confineProcess({g_socket, callSeconds}); !refused.empty()) {
+            if (copyFd >= 0) ::close(copyFd);
+            return fail(static_cast<std::uint32_t>(LoadFailure::NotConfined),
+                        "the helper program cannot confine itself (" + refused + ")");
+        }
+        // The library's own start-up code runs here, already confined.
+        library = ::dlopen(byFd ? viaFd.c_str() : copy.c_str(), RTLD_NOW | RTLD_LOCAL);
         const char* error = library ? nullptr : ::dlerror();
-        // The mapping stays valid; the copy is not needed any more.
-        ::unlink(copy.c_str());
-        if (!library) return fail(static_cast<std::uint32_t>(LoadFailure::NotLoadable), error ? error : "");
+        if (copyFd >= 0) ::close(copyFd);
+        if (!library)
+            return fail(static_cast<std::uint32_t>(LoadFailure::NotLoadable),
+                        replaced(replaced(error ? error : "", viaFd, path), copy, path));
         entry = ::dlsym(library, entryName(kind));
         if (!entry)
             return fail(static_cast<std::uint32_t>(LoadFailure::MissingEntry),
@@ -141,6 +172,7 @@ struct Helper {
 
     bool evaluate(std::uint64_t bytes) {
         if (!entry) return skip(bytes) && fail(0, "no library loaded");
+        allowCpuForOneCall(callSeconds);
         switch (kind) {
         case EntryKind::ZavislePromX: {
             if (bytes % sizeof(double)) return skip(bytes) && fail(0, "bad request");
@@ -244,9 +276,11 @@ int main(int argc, char** argv) {
             g_socket = std::atoi(argv[i + 1]);
         else if (option == "--folder")
             helper.folder = argv[i + 1];
+        else if (option == "--seconds")
+            helper.callSeconds = std::max(1, std::atoi(argv[i + 1]));
     }
     if (g_socket < 0 || helper.folder.empty()) {
-        std::fprintf(stderr, "usage: tabulo-userfn --socket FD --folder DIR\n");
+        std::fprintf(stderr, "usage: tabulo-userfn --socket FD --folder DIR [--seconds N]\n");
         return 2;
     }
     ::fcntl(g_socket, F_SETFD, FD_CLOEXEC);

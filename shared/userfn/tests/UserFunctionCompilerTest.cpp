@@ -136,6 +136,43 @@ TEST_F(FakeCompilerTest, ACompilerOverTheTimeLimitIsKilledWithEverythingItStarte
     EXPECT_FALSE(QFileInfo::exists(r.libraryPath));
 }
 
+// A text that would end the library itself is refused before anything is
+// written or compiled, and no library of an earlier build is left to load.
+TEST_F(FakeCompilerTest, ATextThatEndsTheLibraryIsNeitherWrittenNorCompiled) {
+    putOldLibrary(QStringLiteral("zFunkce.so"));
+    root.writeBytes(QStringLiteral("Data/Compile/zFunkce.dpr"), "an earlier source");
+    const CompileResult r = CompileUserFunction(compileDir,
+                                                {QStringLiteral("Result:=x;"), QStringLiteral("end;"),
+                                                 QStringLiteral("exports ZavislePromX;"),
+                                                 QStringLiteral("begin DeleteFile('a') end.")},
+                                                settings);
+    EXPECT_EQ(r.status, CompileStatus::RefusedText);
+    EXPECT_EQ(r.message, QStringLiteral("The function text must not end the library"));
+    EXPECT_FALSE(QFileInfo::exists(compileDir + "zFunkce.dpr"));
+    EXPECT_FALSE(QFileInfo::exists(compileDir + "zFunkce.so"));
+    EXPECT_FALSE(QFileInfo::exists(log)) << "the compiler did not run";
+}
+
+// The compiler works in a folder of its own, so a relative data root must
+// reach it as absolute paths; the compile folder the service creates is the
+// user's alone.
+TEST_F(FakeCompilerTest, ARelativeDataRootCompilesIntoAPrivateAbsoluteFolder) {
+    const QString before = QDir::currentPath();
+    ASSERT_TRUE(QDir::setCurrent(root.path()));
+    const QString folder = compileFolder(QStringLiteral("relative-root/"));
+    const CompileResult r = CompileUserFunction(folder, {QStringLiteral("Result:=x;")}, settings);
+    QDir::setCurrent(before);
+    EXPECT_EQ(folder, root.path(QStringLiteral("relative-root/Data/Compile/")));
+    EXPECT_TRUE(r.built()) << r.message.toStdString();
+    for (const char* created : {"relative-root", "relative-root/Data", "relative-root/Data/Compile"}) {
+        SCOPED_TRACE(created);
+        const QFileDevice::Permissions others = QFileDevice::ReadGroup | QFileDevice::WriteGroup |
+                                                QFileDevice::ExeGroup | QFileDevice::ReadOther |
+                                                QFileDevice::WriteOther | QFileDevice::ExeOther;
+        EXPECT_EQ(QFileInfo(root.path(QString::fromLatin1(created))).permissions() & others, 0);
+    }
+}
+
 TEST(RunAndWaitTest, ExitCodeOutputAndAProgramThatCannotStart) {
     ProcessRun run = RunAndWait(QStringLiteral("/bin/sh"),
                                 {QStringLiteral("-c"), QStringLiteral("echo out; echo err >&2; exit 7")},
