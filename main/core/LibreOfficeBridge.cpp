@@ -4,15 +4,22 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
+#include <QScopeGuard>
 #include <QSettings>
 #include <QSocketNotifier>
 #include <QStandardPaths>
+#include <QTemporaryDir>
 #include <QTimer>
 #include <QUrl>
 
 #include <cerrno>
+#include <fcntl.h>
+#include <signal.h>
+#include <spawn.h>
 #include <sys/syscall.h>
+#include <sys/wait.h>
 #include <unistd.h>
+#include <vector>
 
 namespace tabulo {
 
@@ -33,15 +40,6 @@ QString resolveProgram(const QString& program) {
     return QStandardPaths::findExecutable(program);
 }
 
-// True while the process lives: its /proc entry exists and is no zombie.
-bool processAlive(qint64 pid) {
-    QFile stat(QStringLiteral("/proc/%1/stat").arg(pid));
-    if (!stat.open(QIODevice::ReadOnly)) return false;
-    const QByteArray line = stat.readAll();
-    const qsizetype close = line.lastIndexOf(')');
-    return close < 0 || close + 2 >= line.size() || (line[close + 2] != 'Z' && line[close + 2] != 'X');
-}
-
 // A descriptor that becomes readable when the process ends; -1 where the
 // kernel has none (the caller then polls).
 int processEndDescriptor(qint64 pid) {
@@ -54,13 +52,62 @@ int processEndDescriptor(qint64 pid) {
 #endif
 }
 
+// Starts `program` as a child in a session of its own (a signal to this
+// program's terminal does not reach it), its standard files on /dev/null.
+// The process id, or -1 with errno.
+pid_t spawnProgram(const QString& program, const QStringList& arguments) {
+    std::vector<QByteArray> texts;
+    texts.reserve(size_t(arguments.size()) + 1);
+    texts.push_back(QFile::encodeName(program));
+    for (const QString& argument : arguments)
+        texts.push_back(QFile::encodeName(argument));
+    std::vector<char*> argv;
+    for (QByteArray& text : texts)
+        argv.push_back(text.data());
+    argv.push_back(nullptr);
+
+    posix_spawn_file_actions_t files;
+    posix_spawn_file_actions_init(&files);
+    posix_spawn_file_actions_addopen(&files, 0, "/dev/null", O_RDONLY, 0);
+    posix_spawn_file_actions_addopen(&files, 1, "/dev/null", O_WRONLY, 0);
+    posix_spawn_file_actions_addopen(&files, 2, "/dev/null", O_WRONLY, 0);
+    posix_spawnattr_t attributes;
+    posix_spawnattr_init(&attributes);
+    sigset_t none, all;
+    sigemptyset(&none);
+    sigfillset(&all);
+    posix_spawnattr_setsigmask(&attributes, &none);
+    posix_spawnattr_setsigdefault(&attributes, &all);
+    posix_spawnattr_setflags(&attributes,
+                             POSIX_SPAWN_SETSID | POSIX_SPAWN_SETSIGMASK | POSIX_SPAWN_SETSIGDEF);
+    pid_t pid = -1;
+    const int failed =
+        ::posix_spawn(&pid, texts.front().constData(), &files, &attributes, argv.data(), environ);
+    posix_spawnattr_destroy(&attributes);
+    posix_spawn_file_actions_destroy(&files);
+    if (failed) {
+        errno = failed;
+        return -1;
+    }
+    return pid;
+}
+
+// A new profile starts without the tip of the day, which would otherwise
+// greet the user at every editing.
+const char kProfileSettings[] =
+    "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
+    "<oor:items xmlns:oor=\"http://openoffice.org/2001/registry\" "
+    "xmlns:xs=\"http://www.w3.org/2001/XMLSchema\" "
+    "xmlns:xsi=\"http://www.w3.org/2001/XMLSchema-instance\">\n"
+    "<item oor:path=\"/org.openoffice.Office.Common/Misc\"><prop oor:name=\"ShowTipOfTheDay\" "
+    "oor:op=\"fuse\"><value>false</value></prop></item>\n"
+    "</oor:items>\n";
+
 } // namespace
 
-LibreOfficeBridge::LibreOfficeBridge(QString program, QString profileFolder, QObject* parent)
+LibreOfficeBridge::LibreOfficeBridge(QString program, QString profileRoot, QObject* parent)
     : SpreadsheetBridge(parent), m_program(program.isEmpty() ? configuredProgram() : std::move(program)),
-      m_profile(profileFolder.isEmpty() ? QStandardPaths::writableLocation(QStandardPaths::AppDataLocation) +
-                                              QStringLiteral("/soffice-profile")
-                                        : std::move(profileFolder)) {}
+      m_profileRoot(profileRoot.isEmpty() ? QDir::tempPath() : std::move(profileRoot)) {}
 
 QString LibreOfficeBridge::profileArgument(const QString& profileFolder) {
     return QStringLiteral("-env:UserInstallation=") +
@@ -69,6 +116,8 @@ QString LibreOfficeBridge::profileArgument(const QString& profileFolder) {
 
 LibreOfficeBridge::~LibreOfficeBridge() {
     if (m_endDescriptor >= 0) ::close(m_endDescriptor);
+    // The open spreadsheet keeps its profile.
+    if (m_pid > 0 && m_session) m_session->setAutoRemove(false);
 }
 
 QStringList LibreOfficeBridge::editArguments(const QString& profileFolder, const QString& file) {
@@ -91,52 +140,100 @@ bool LibreOfficeBridge::available() {
     return !resolveProgram(m_program).isEmpty();
 }
 
-bool LibreOfficeBridge::open(const QString& file) {
-    if (m_endDescriptor >= 0) return false; // one document at a time
-    const QString program = resolveProgram(m_program);
-    if (program.isEmpty()) return false;
-    QDir().mkpath(m_profile);
-    // Started detached: the spreadsheet belongs to the user and outlives
-    // this program if it ends first. Its end is watched by its process id.
-    QProcess process;
-    process.setProgram(program);
-    // An absolute path can never be taken for an option.
-    process.setArguments(editArguments(m_profile, QFileInfo(file).absoluteFilePath()));
-    process.setStandardInputFile(QProcess::nullDevice());
-    process.setStandardOutputFile(QProcess::nullDevice());
-    process.setStandardErrorFile(QProcess::nullDevice());
-    qint64 pid = 0;
-    if (!process.startDetached(&pid) || pid <= 0) return false;
+QString LibreOfficeBridge::profileFolder() const {
+    return m_session ? m_session->path() : QString();
+}
 
-    auto ended = [this] {
-        emit workbookBeforeClose();
-        emit windowDeactivate();
+QString LibreOfficeBridge::sessionProfile(QString* error) {
+    if (m_session) return m_session->path();
+    QDir().mkpath(m_profileRoot);
+    auto session =
+        std::make_unique<QTemporaryDir>(QDir(m_profileRoot).filePath(QStringLiteral("soffice-XXXXXX")));
+    if (!session->isValid()) {
+        if (error)
+            *error = QStringLiteral("Cannot create a folder in ") + m_profileRoot + QStringLiteral(": ") +
+                     session->errorString();
+        return {};
+    }
+    QDir(session->path()).mkpath(QStringLiteral("user"));
+    QFile settings(session->filePath(QStringLiteral("user/registrymodifications.xcu")));
+    if (settings.open(QIODevice::WriteOnly)) settings.write(kProfileSettings);
+    m_session = std::move(session);
+    return m_session->path();
+}
+
+void LibreOfficeBridge::endSession() {
+    m_session.reset();
+}
+
+bool LibreOfficeBridge::open(const QString& file) {
+    if (m_pid > 0) return false; // one document at a time
+    const QString program = resolveProgram(m_program);
+    const QString profile = program.isEmpty() ? QString() : sessionProfile(nullptr);
+    if (profile.isEmpty()) return false;
+    // The spreadsheet belongs to the user and outlives this program if it
+    // ends first; while this program runs, it is its child, so its exit
+    // status tells a closed document from a failure. An absolute path can
+    // never be taken for an option.
+    const pid_t pid = spawnProgram(program, editArguments(profile, QFileInfo(file).absoluteFilePath()));
+    if (pid <= 0) {
+        endSession();
+        return false;
+    }
+    m_pid = pid;
+
+    // The exit status, once the process has ended.
+    auto reap = [this, pid]() -> bool {
+        int status = 0;
+        const pid_t got = ::waitpid(pid, &status, WNOHANG);
+        if (got == 0) return false;
+        // Reaped elsewhere (-1): the status is unknown; taken as a normal end.
+        processEnded(got == pid ? status : 0);
+        return true;
     };
     const int fd = processEndDescriptor(pid);
     if (fd >= 0) {
         m_endDescriptor = fd;
         auto* notifier = new QSocketNotifier(fd, QSocketNotifier::Read, this);
-        connect(notifier, &QSocketNotifier::activated, this, [this, notifier, ended] {
+        connect(notifier, &QSocketNotifier::activated, this, [this, notifier, reap] {
             notifier->setEnabled(false);
             notifier->deleteLater();
             ::close(m_endDescriptor);
             m_endDescriptor = -1;
-            ended();
+            // The descriptor is readable once the process has ended.
+            if (!reap()) {
+                int status = 0;
+                ::waitpid(m_pid, &status, 0);
+                processEnded(status);
+            }
         });
-    } else if (errno == ESRCH) {
-        QTimer::singleShot(0, this, ended); // gone already
     } else {
         auto* poll = new QTimer(this);
-        connect(poll, &QTimer::timeout, this, [poll, pid, ended] {
-            if (processAlive(pid)) return;
+        connect(poll, &QTimer::timeout, this, [poll, reap] {
+            if (!reap()) return;
             poll->stop();
             poll->deleteLater();
-            ended();
         });
         poll->start(500);
     }
     emit workbookOpen();
     return true;
+}
+
+void LibreOfficeBridge::processEnded(int status) {
+    m_pid = 0;
+    endSession();
+    if (WIFEXITED(status) && WEXITSTATUS(status) == 0) {
+        emit workbookBeforeClose();
+        emit windowDeactivate();
+        return;
+    }
+    const QString how =
+        WIFSIGNALED(status)
+            ? QStringLiteral(" was ended by signal ") + QString::number(WTERMSIG(status))
+            : QStringLiteral(" ended with exit status ") + QString::number(WEXITSTATUS(status));
+    emit programFailed(QStringLiteral("The spreadsheet program ") + m_program + how +
+                       QStringLiteral("; nothing was read back."));
 }
 
 QString LibreOfficeBridge::convertToFods(const QString& workbook, const QString& outDir, QString* error) {
@@ -147,11 +244,16 @@ QString LibreOfficeBridge::convertToFods(const QString& workbook, const QString&
     const QString program = resolveProgram(m_program);
     if (program.isEmpty())
         return failed(QStringLiteral("The program ") + m_program + QStringLiteral(" was not found"));
-    QDir().mkpath(m_profile);
+    if (m_pid > 0) return failed(QStringLiteral("A document is being edited already"));
+    // The editing that follows uses the same profile.
+    QString why;
+    const QString profile = sessionProfile(&why);
+    if (profile.isEmpty()) return failed(why);
+    auto dropProfile = qScopeGuard([this] { endSession(); });
     const QFileInfo source(workbook);
     QProcess process;
     process.setProgram(program);
-    process.setArguments(convertArguments(m_profile, QDir(outDir).absolutePath(), source.absoluteFilePath()));
+    process.setArguments(convertArguments(profile, QDir(outDir).absolutePath(), source.absoluteFilePath()));
     process.setStandardInputFile(QProcess::nullDevice());
     process.setProcessChannelMode(QProcess::MergedChannels);
     process.start();
@@ -168,6 +270,7 @@ QString LibreOfficeBridge::convertToFods(const QString& workbook, const QString&
     if (process.exitStatus() != QProcess::NormalExit || process.exitCode() != 0 || !QFileInfo(copy).isFile())
         return failed(QStringLiteral("The workbook ") + workbook + QStringLiteral(" could not be converted") +
                       (output.isEmpty() ? QString() : QStringLiteral(":\n") + output));
+    dropProfile.dismiss();
     return copy;
 }
 

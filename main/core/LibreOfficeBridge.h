@@ -1,22 +1,27 @@
 #pragma once
 // The spreadsheet bridge on LibreOffice Calc: "soffice" (the program is the
-// setting "Programs/Spreadsheet") started with an argument list and a private
-// user profile, so it runs as an instance of its own that ends when the user
-// closes the document. That end raises before-close and deactivate. Macros
-// are never enabled by any argument.
+// setting "Programs/Spreadsheet") started with an argument list and a user
+// profile of its own for each editing, so it always runs as a new instance
+// (a second soffice on a profile in use hands its document to the running
+// instance and ends at once) and ends when the user closes the document.
+// A normal end raises before-close and deactivate; a failure or a crash
+// raises programFailed. Macros are never enabled by any argument.
 
 #include "main/core/SpreadsheetBridge.h"
 
 #include <QStringList>
+#include <memory>
+
+class QTemporaryDir;
 
 namespace tabulo {
 
 class LibreOfficeBridge : public SpreadsheetBridge {
     Q_OBJECT
 public:
-    // `program` "" takes the setting (default "soffice"); `profileFolder` ""
-    // a folder under the application's data location.
-    explicit LibreOfficeBridge(QString program = QString(), QString profileFolder = QString(),
+    // `program` "" takes the setting (default "soffice"); `profileRoot` is
+    // where the editings' profiles are made ("" the temporary folder).
+    explicit LibreOfficeBridge(QString program = QString(), QString profileRoot = QString(),
                                QObject* parent = nullptr);
     // A spreadsheet still open stays open: the program may end before it.
     ~LibreOfficeBridge() override;
@@ -26,7 +31,10 @@ public:
     QString convertToFods(const QString& workbook, const QString& outDir, QString* error) override;
 
     const QString& program() const { return m_program; }
-    const QString& profileFolder() const { return m_profile; }
+    // The profile of the current editing ("" between editings).
+    QString profileFolder() const;
+    // The open spreadsheet's process (0 when none).
+    qint64 processId() const { return m_pid; }
     // How long a conversion may take.
     void setConversionTimeout(int milliseconds) { m_conversionTimeout = milliseconds; }
 
@@ -38,9 +46,16 @@ public:
                                         const QString& workbook);
 
 private:
+    // The current editing's profile, made on first use; "" when it cannot be.
+    QString sessionProfile(QString* error);
+    void endSession();
+    void processEnded(int status);
+
     QString m_program;
-    QString m_profile;
-    int m_endDescriptor = -1; // of the open spreadsheet's process
+    QString m_profileRoot;
+    std::unique_ptr<QTemporaryDir> m_session;
+    qint64 m_pid = 0;         // of the open spreadsheet
+    int m_endDescriptor = -1; // readable when that process ends
     int m_conversionTimeout = 300000;
 };
 

@@ -1,6 +1,6 @@
 #pragma once
 // The spreadsheet program that edits the data grid, as the editing sees it:
-// it starts on a file, converts workbooks, and reports four events. The
+// it starts on a file, converts workbooks, and reports its events. The
 // program uses LibreOffice Calc (LibreOfficeBridge); tests use a fake.
 
 #include <QObject>
@@ -16,7 +16,8 @@ public:
     // True when the spreadsheet program can be started.
     virtual bool available() = 0;
     // Opens `file` for editing in an instance of its own; workbookOpen()
-    // follows when it runs. False when it could not be started.
+    // follows when it runs, then either the close events or programFailed().
+    // False when it could not be started.
     virtual bool open(const QString& file) = 0;
     // Converts a workbook (".xls", ".xlsx") into a flat ODF spreadsheet in
     // `outDir` without touching it: the copy's path, or "" and `error`.
@@ -29,6 +30,9 @@ signals:
     void sheetChange();
     // The program's window has gone.
     void windowDeactivate();
+    // The program ended abnormally (it died or failed): what it edited is not
+    // to be read back. `why` names the program and its exit status.
+    void programFailed(const QString& why);
 };
 
 } // namespace tabulo

@@ -1,6 +1,7 @@
-// The LibreOffice bridge: its argument lists, its events around a stand-in
-// program, and one real round trip through LibreOffice Calc (an exported
-// sheet converted to ".xlsx" and imported back).
+// The LibreOffice bridge: its argument lists, its events and profiles around
+// stand-in programs, and the real LibreOffice Calc: one already running does
+// not take an editing's document, and an exported sheet converted to ".xlsx"
+// imports back.
 #include "main/core/LibreOfficeBridge.h"
 #include "main/core/FlatOdsFile.h"
 #include "main/core/SpreadsheetRules.h"
@@ -8,10 +9,17 @@
 
 #include <QCoreApplication>
 #include <QDeadlineTimer>
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QProcess>
+#include <QScopeGuard>
 #include <QStandardPaths>
+#include <QThread>
 #include <gtest/gtest.h>
+
+#include <signal.h>
+#include <unistd.h>
 
 namespace tabulo {
 namespace {
@@ -51,36 +59,176 @@ TEST(LibreOfficeBridgeTest, MissingProgramIsNotAvailable) {
     EXPECT_TRUE(error.contains(QStringLiteral("not found"))) << error.toStdString();
 }
 
-TEST(LibreOfficeBridgeTest, EndOfTheProgramClosesTheDocument) {
-    TempRoot root;
-    // A stand-in that notes its arguments and ends when told to.
-    const QString script = root.writeBytes(
-        QStringLiteral("fake-soffice"), "#!/bin/sh\n"
-                                        "printf '%s\\n' \"$@\" > \"$(dirname \"$0\")/args.txt\"\n"
-                                        "while [ ! -e \"$(dirname \"$0\")/quit\" ]; do sleep 0.05; done\n");
+// A stand-in for soffice that notes its arguments and ends as `ending` says
+// once told to quit.
+QString fakeSoffice(const TempRoot& root, const QByteArray& ending) {
+    const QString script = root.writeBytes(QStringLiteral("fake-soffice"),
+                                           "#!/bin/sh\n"
+                                           "here=$(dirname \"$0\")\n"
+                                           "printf '%s\\n' \"$@\" > \"$here/args.tmp\"\n"
+                                           "mv \"$here/args.tmp\" \"$here/args.txt\"\n"
+                                           "while [ ! -e \"$here/quit\" ]; do sleep 0.05; done\n" +
+                                               ending + "\n");
     QFile::setPermissions(script, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
-    LibreOfficeBridge bridge(script, root.path(QStringLiteral("profile")));
-    ASSERT_TRUE(bridge.available());
-    QStringList events;
-    QObject::connect(&bridge, &SpreadsheetBridge::workbookOpen, [&] { events << QStringLiteral("open"); });
-    QObject::connect(&bridge, &SpreadsheetBridge::workbookBeforeClose,
-                     [&] { events << QStringLiteral("close"); });
-    QObject::connect(&bridge, &SpreadsheetBridge::windowDeactivate,
-                     [&] { events << QStringLiteral("gone"); });
+    return script;
+}
 
-    const QString file = root.writeBytes(QStringLiteral("x.fods"), "sheet");
-    ASSERT_TRUE(bridge.open(file));
-    EXPECT_EQ(events, QStringList{QStringLiteral("open")});
-    ASSERT_TRUE(waitFor([&] { return QFile::exists(root.path(QStringLiteral("args.txt"))); }, 20000));
-    // Still running: one document at a time.
-    EXPECT_FALSE(bridge.open(file));
+struct BridgeEvents {
+    QStringList events;
+    QString failure;
+    explicit BridgeEvents(SpreadsheetBridge& bridge) {
+        QObject::connect(&bridge, &SpreadsheetBridge::workbookOpen,
+                         [this] { events << QStringLiteral("open"); });
+        QObject::connect(&bridge, &SpreadsheetBridge::workbookBeforeClose,
+                         [this] { events << QStringLiteral("close"); });
+        QObject::connect(&bridge, &SpreadsheetBridge::windowDeactivate,
+                         [this] { events << QStringLiteral("gone"); });
+        QObject::connect(&bridge, &SpreadsheetBridge::programFailed, [this](const QString& why) {
+            events << QStringLiteral("failed");
+            failure = why;
+        });
+    }
+    std::string text() const { return events.join(QLatin1Char(',')).toStdString(); }
+};
+
+TEST(LibreOfficeBridgeTest, HowTheProgramEndsDecidesWhetherTheDocumentComesBack) {
+    const struct {
+        const char* ending;
+        QStringList events;
+        const char* failure;
+    } cases[] = {
+        {"exit 0", {"open", "close", "gone"}, ""},
+        {"exit 3", {"open", "failed"}, "ended with exit status 3; nothing was read back."},
+        {"kill -9 $$", {"open", "failed"}, "was ended by signal 9; nothing was read back."},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.ending);
+        TempRoot root;
+        const QString script = fakeSoffice(root, c.ending);
+        LibreOfficeBridge bridge(script, root.path(QStringLiteral("profiles")));
+        ASSERT_TRUE(bridge.available());
+        BridgeEvents seen(bridge);
+        const QString file = root.writeBytes(QStringLiteral("x.fods"), "sheet");
+        ASSERT_TRUE(bridge.open(file));
+        EXPECT_EQ(seen.events, QStringList{QStringLiteral("open")});
+        ASSERT_TRUE(waitFor([&] { return QFile::exists(root.path(QStringLiteral("args.txt"))); }, 20000));
+        // Still running: one document at a time.
+        EXPECT_FALSE(bridge.open(file));
+        const QString profile = bridge.profileFolder();
+        EXPECT_EQ(QString::fromUtf8(root.readBytes(QStringLiteral("args.txt")))
+                      .split(QLatin1Char('\n'), Qt::SkipEmptyParts),
+                  LibreOfficeBridge::editArguments(profile, file));
+        root.writeBytes(QStringLiteral("quit"), "");
+        ASSERT_TRUE(waitFor([&] { return seen.events.size() == c.events.size(); }, 20000)) << seen.text();
+        EXPECT_EQ(seen.events, c.events);
+        EXPECT_EQ(seen.failure, *c.failure ? QStringLiteral("The spreadsheet program ") + script +
+                                                 QLatin1Char(' ') + QString::fromLatin1(c.failure)
+                                           : QString());
+        // The editing's profile goes with it.
+        EXPECT_FALSE(QFileInfo::exists(profile));
+        EXPECT_TRUE(bridge.profileFolder().isEmpty());
+    }
+}
+
+TEST(LibreOfficeBridgeTest, EveryEditingHasAProfileOfItsOwnSoNoRunningInstanceTakesItsDocument) {
+    TempRoot root;
+    // soffice's rule: one instance per profile; a second start on a profile
+    // in use hands its file to the running instance and ends at once.
+    const QString script = root.writeBytes(
+        QStringLiteral("fake-soffice"),
+        "#!/bin/sh\n"
+        "for a; do case \"$a\" in -env:UserInstallation=file://*) profile=\"${a#*file://}\";; esac; "
+        "file=\"$a\"; done\n"
+        "if [ -e \"$profile/running\" ]; then echo \"$file\" >> \"$profile/running\"; exit 0; fi\n"
+        "mkdir -p \"$profile\"; echo \"$file\" > \"$profile/running\"\n"
+        "while [ ! -e \"$(dirname \"$0\")/quit\" ]; do sleep 0.05; done\n"
+        "rm -f \"$profile/running\"\n");
+    QFile::setPermissions(script, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    const QString profiles = root.path(QStringLiteral("profiles"));
+    // Two editings at once, as two programs (or an editing left open by an
+    // earlier run) would have them.
+    LibreOfficeBridge first(script, profiles), second(script, profiles);
+    BridgeEvents firstSeen(first), secondSeen(second);
+    ASSERT_TRUE(first.open(root.writeBytes(QStringLiteral("a.fods"), "a")));
+    ASSERT_TRUE(
+        waitFor([&] { return QFile::exists(first.profileFolder() + QStringLiteral("/running")); }, 20000));
+    ASSERT_TRUE(second.open(root.writeBytes(QStringLiteral("b.fods"), "b")));
+    // The second one starts an instance of its own and waits for the user.
+    EXPECT_TRUE(waitFor(
+        [&] {
+            return QFile::exists(second.profileFolder() + QStringLiteral("/running")) ||
+                   secondSeen.events.size() > 1;
+        },
+        20000));
+    EXPECT_NE(second.profileFolder(), first.profileFolder());
+    EXPECT_EQ(secondSeen.events, QStringList{QStringLiteral("open")}) << secondSeen.text();
+
     root.writeBytes(QStringLiteral("quit"), "");
-    ASSERT_TRUE(waitFor([&] { return events.size() == 3; }, 20000))
-        << events.join(QLatin1Char(',')).toStdString();
-    EXPECT_EQ(events, (QStringList{QStringLiteral("open"), QStringLiteral("close"), QStringLiteral("gone")}));
-    EXPECT_EQ(QString::fromUtf8(root.readBytes(QStringLiteral("args.txt")))
-                  .split(QLatin1Char('\n'), Qt::SkipEmptyParts),
-              LibreOfficeBridge::editArguments(root.path(QStringLiteral("profile")), file));
+    ASSERT_TRUE(waitFor([&] { return firstSeen.events.size() == 3 && secondSeen.events.size() == 3; }, 20000))
+        << firstSeen.text() << " / " << secondSeen.text();
+    EXPECT_EQ(secondSeen.events,
+              (QStringList{QStringLiteral("open"), QStringLiteral("close"), QStringLiteral("gone")}));
+}
+
+TEST(LibreOfficeBridgeTest, NewProfileStartsWithoutTheTipOfTheDay) {
+    TempRoot root;
+    LibreOfficeBridge bridge(fakeSoffice(root, "exit 0"), root.path(QStringLiteral("profiles")));
+    ASSERT_TRUE(bridge.open(root.writeBytes(QStringLiteral("x.fods"), "sheet")));
+    const QByteArray settings = root.readBytes(
+        QDir(root.path())
+            .relativeFilePath(bridge.profileFolder() + QStringLiteral("/user/registrymodifications.xcu")));
+    EXPECT_TRUE(
+        settings.contains("<prop oor:name=\"ShowTipOfTheDay\" oor:op=\"fuse\"><value>false</value></prop>"))
+        << settings.toStdString();
+    root.writeBytes(QStringLiteral("quit"), "");
+    ASSERT_TRUE(waitFor([&] { return bridge.processId() == 0; }, 20000));
+}
+
+// The real LibreOffice Calc with an instance of it already running on the
+// folder the editings' profiles are made in.
+TEST(LibreOfficeBridgeTest, RealCalcAlreadyRunningNeverTakesTheEditedDocument) {
+    const QString soffice = QStandardPaths::findExecutable(QStringLiteral("soffice"));
+    ASSERT_FALSE(soffice.isEmpty()) << "LibreOffice (soffice) is not installed: scripts/setup.sh installs it";
+    TempRoot root;
+    const QString profiles = root.mkdir(QStringLiteral("profiles"));
+    QProcess running;
+    running.setChildProcessModifier([] { ::setsid(); });
+    running.start(soffice, {QStringLiteral("--headless"), QStringLiteral("--norestore"),
+                            LibreOfficeBridge::profileArgument(profiles)});
+    ASSERT_TRUE(running.waitForStarted(60000));
+    auto stopAll = qScopeGuard([&] {
+        ::kill(-static_cast<pid_t>(running.processId()), SIGKILL);
+        running.waitForFinished(30000);
+    });
+    // Its lock file tells that it runs and listens for documents.
+    ASSERT_TRUE(waitFor([&] { return QFile::exists(profiles + QStringLiteral("/.lock")); }, 120000));
+    QThread::msleep(1000);
+
+    TextTable grid(2, 2);
+    grid.setCell(0, 0, QStringLiteral("Vexa"));
+    grid.setCell(1, 0, QStringLiteral("a"));
+    grid.setCell(0, 1, QStringLiteral("1"));
+    grid.setCell(1, 1, QStringLiteral("2.5"));
+    const QString file = root.path(QStringLiteral("x.fods"));
+    ASSERT_TRUE(writeFods(file, grid, QStringLiteral("x")).ok);
+
+    LibreOfficeBridge bridge(soffice, profiles);
+    BridgeEvents seen(bridge);
+    ASSERT_TRUE(bridge.open(file));
+    const qint64 editing = bridge.processId();
+    auto stopEditing = qScopeGuard([&] {
+        if (bridge.processId() > 0) ::kill(-static_cast<pid_t>(editing), SIGKILL);
+    });
+    // A document handed over would end the new soffice at once, and the
+    // sheet would come back before the user edited it. Calc without a
+    // desktop ends with a failure when it opens a document to edit.
+    waitFor([&] { return seen.events.size() > 1; }, 20000);
+    EXPECT_FALSE(seen.events.contains(QStringLiteral("close"))) << seen.text();
+    if (seen.events.contains(QStringLiteral("failed"))) {
+        EXPECT_TRUE(seen.failure.contains(QStringLiteral("exit status")) ||
+                    seen.failure.contains(QStringLiteral("signal")))
+            << seen.failure.toStdString();
+    }
 }
 
 // LibreOffice is installed by the test command; without it this fails.

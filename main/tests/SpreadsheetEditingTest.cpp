@@ -49,7 +49,11 @@ public:
         emit workbookBeforeClose();
         emit windowDeactivate();
     }
+    void programDies(const QString& why) { emit programFailed(why); }
 };
+
+const QString kBeingEdited =
+    QStringLiteral("The matrix is being edited in LibreOffice Calc; close the document there to return");
 
 QString fixture(const char* name) {
     return testing::TempRoot::sourceDir() + QStringLiteral("/main/tests/data/fods/") +
@@ -123,6 +127,7 @@ TEST_F(SpreadsheetEditingTest, ExportClosedUnchangedReadsBackAndAsksForNothing) 
     EXPECT_FALSE(editing->sheetChanged());
     // Paused, menus off, and a click on the window does not resume.
     EXPECT_TRUE(main->held());
+    EXPECT_EQ(main->heldNotice(), kBeingEdited);
     EXPECT_FALSE(main->menuBar()->isEnabled());
     EXPECT_FALSE(main->timerActive());
     main->resumeMain();
@@ -132,6 +137,7 @@ TEST_F(SpreadsheetEditingTest, ExportClosedUnchangedReadsBackAndAsksForNothing) 
     sheet->userClosesDocument();
     EXPECT_TRUE(ui.messages.empty()) << ui.messageTexts().join(QLatin1Char('|')).toStdString();
     EXPECT_FALSE(main->held());
+    EXPECT_TRUE(main->heldNotice().isEmpty());
     EXPECT_TRUE(main->menuBar()->isEnabled());
     EXPECT_TRUE(main->timerActive());
     EXPECT_TRUE(editing->savePending());
@@ -307,6 +313,44 @@ TEST_F(SpreadsheetEditingTest, EditingThatCannotStartEndsWithItsMessageAndResume
         EXPECT_EQ(state().matrix, before);
         main->timerTick();
         EXPECT_EQ(ui.messageTexts(), c.messages); // no deferred save follows
+    }
+}
+
+TEST_F(SpreadsheetEditingTest, ProgramThatFailsReadsNothingBackAndSaysWhy) {
+    const QString why =
+        QStringLiteral("The spreadsheet program soffice ended with exit status 134; nothing was read back.");
+    for (const bool savedBeforeItDied : {false, true}) {
+        SCOPED_TRACE(savedBeforeItDied ? "saved" : "untouched");
+        ui.messages.clear();
+        loadMatrix(sample(), data(QStringLiteral("x.dat")));
+        startEditing();
+        EXPECT_EQ(main->heldNotice(), kBeingEdited);
+        const QString exchange = editing->exchangeFile();
+        if (savedBeforeItDied) {
+            userEdits([](TextTable& t) { t.setCell(1, 1, QStringLiteral("7")); });
+            QFile saved(exchange);
+            ASSERT_TRUE(saved.open(QIODevice::ReadWrite));
+            saved.setFileTime(QDateTime::currentDateTime().addSecs(5), QFileDevice::FileModificationTime);
+        }
+        sheet->programDies(why);
+        EXPECT_EQ(
+            ui.messageTexts(),
+            QStringList{savedBeforeItDied
+                            ? why + QStringLiteral("\nThe sheet as it was last saved is kept in ") + exchange
+                            : why});
+        EXPECT_EQ(state().matrix, sample());
+        EXPECT_FALSE(main->held());
+        EXPECT_TRUE(main->heldNotice().isEmpty());
+        EXPECT_TRUE(main->menuBar()->isEnabled());
+        EXPECT_TRUE(main->timerActive());
+        // The end that follows a failure, if any, changes nothing either.
+        sheet->userClosesDocument();
+        main->timerTick();
+        EXPECT_EQ(ui.messages.size(), 1u);
+        EXPECT_TRUE(ui.saveRequests.empty());
+        EXPECT_EQ(state().matrix, sample());
+        EXPECT_EQ(QFileInfo(exchange).isFile(), savedBeforeItDied);
+        if (savedBeforeItDied) QDir(QFileInfo(exchange).absolutePath()).removeRecursively();
     }
 }
 

@@ -12,6 +12,7 @@
 #include "shared/core/UiServices.h"
 
 #include <QDir>
+#include <QFileInfo>
 #include <QTemporaryDir>
 
 namespace tabulo {
@@ -19,6 +20,8 @@ namespace tabulo {
 namespace {
 
 const QString kNotInstalled = QStringLiteral("Excel may be not installed in your computer, no export");
+const QString kBeingEdited =
+    QStringLiteral("The matrix is being edited in LibreOffice Calc; close the document there to return");
 
 } // namespace
 
@@ -32,6 +35,7 @@ SpreadsheetEditing::SpreadsheetEditing(TNVexa& window, std::unique_ptr<Spreadshe
     connect(b, &SpreadsheetBridge::sheetChange, this, &SpreadsheetEditing::ExcelApplication1SheetChange);
     connect(b, &SpreadsheetBridge::windowDeactivate, this,
             &SpreadsheetEditing::ExcelApplication1WindowDeactivate);
+    connect(b, &SpreadsheetBridge::programFailed, this, &SpreadsheetEditing::spreadsheetFailed);
 }
 
 SpreadsheetEditing::~SpreadsheetEditing() {
@@ -80,7 +84,8 @@ void SpreadsheetEditing::EditingbyExcel1Click() {
         return;
     }
     m_documentOpen = true;
-    m_window.setHeld(true);
+    if (QFileInfo(m_exchangeFile).isFile()) m_exchangeWritten = QFileInfo(m_exchangeFile).lastModified();
+    m_window.setHeld(true, kBeingEdited);
 }
 
 bool SpreadsheetEditing::exportMatrix() {
@@ -194,6 +199,24 @@ void SpreadsheetEditing::ExcelApplication1WindowDeactivate() {
     m_exchange.reset();
     m_savePending = true;
     m_window.setHeld(false);
+    m_window.resumeMain();
+}
+
+void SpreadsheetEditing::spreadsheetFailed(const QString& why) {
+    if (!m_documentOpen) return;
+    m_documentOpen = false;
+    m_excelEditing = false; // nothing comes back, nothing is offered for saving
+    QString message = why;
+    // A sheet the user saved before the program died is not thrown away.
+    const QFileInfo exchange(m_exchangeFile);
+    if (m_exchange && exchange.isFile() && exchange.lastModified() != m_exchangeWritten) {
+        m_exchange->setAutoRemove(false);
+        message += QStringLiteral("\nThe sheet as it was last saved is kept in ") + m_exchangeFile;
+    }
+    m_exchange.reset();
+    m_exchangeFile.clear();
+    m_window.setHeld(false);
+    showError(message);
     m_window.resumeMain();
 }
 

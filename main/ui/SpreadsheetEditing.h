@@ -2,13 +2,14 @@
 // "Editing by Excel" of the "Data  " menu, done in a spreadsheet program:
 // the current matrix goes to a new sheet (export) or, with no data loaded,
 // a workbook the user picks is opened (import). The main window stays
-// paused with its menus disabled while the spreadsheet is open; when the
-// document closes, the filled block around A1 comes back into the matrix,
+// paused with its menus disabled and a notice while the spreadsheet is open;
+// when the document closes, the filled block around A1 comes back into the matrix,
 // and on the next timer tick a changed matrix is offered for saving.
 
 #include "main/core/SpreadsheetBridge.h"
 #include "shared/core/TextTable.h"
 
+#include <QDateTime>
 #include <QObject>
 #include <QString>
 #include <memory>
@@ -36,6 +37,8 @@ public:
     void ExcelApplication1WorkbookBeforeClose();
     void ExcelApplication1SheetChange();
     void ExcelApplication1WindowDeactivate();
+    // The spreadsheet program died or failed: nothing is read back.
+    void spreadsheetFailed(const QString& why);
     // Runs at every tick of the main window's timer.
     void deferredSave();
 
@@ -55,7 +58,8 @@ private:
     std::unique_ptr<SpreadsheetBridge> m_bridge;
     std::unique_ptr<QTemporaryDir> m_exchange;
     QString m_exchangeFile;
-    TextTable m_exported; // what went out, to tell a changed sheet
+    QDateTime m_exchangeWritten; // when the exchange file went out
+    TextTable m_exported;        // what went out, to tell a changed sheet
     bool m_imported = false;
     bool m_excelEditing = false;
     bool m_sheetChanged = false;

@@ -17,8 +17,10 @@
 #include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QKeyEvent>
+#include <QLabel>
 #include <QMenuBar>
 #include <QScreen>
+#include <QStatusBar>
 #include <QTimer>
 #include <chrono>
 
@@ -197,10 +199,24 @@ void TNVexa::resumeMain() {
     m_paused = false;
 }
 
-void TNVexa::setHeld(bool held) {
+void TNVexa::setHeld(bool held, const QString& notice) {
     m_held = held;
     if (held) pauseMain();
     menuBar()->setEnabled(!held);
+    const QString shown = held ? notice : QString();
+    if (!m_heldNotice) {
+        if (shown.isEmpty()) return;
+        m_heldNotice = new QLabel(this);
+        m_heldNotice->setObjectName(QStringLiteral("HeldNotice"));
+        m_heldNotice->setMargin(4);
+        statusBar()->addWidget(m_heldNotice, 1);
+    }
+    m_heldNotice->setText(shown);
+    statusBar()->setVisible(!shown.isEmpty());
+}
+
+QString TNVexa::heldNotice() const {
+    return m_heldNotice ? m_heldNotice->text() : QString();
 }
 
 bool TNVexa::timerActive() const {

@@ -16,6 +16,7 @@
 #include <QSize>
 #include <functional>
 
+class QLabel;
 class QTimer;
 
 namespace tabulo {
@@ -82,10 +83,13 @@ public:
     void pauseMain();
     void resumeMain();
     bool paused() const { return m_paused; }
-    // While another program edits the data: paused, menus disabled, and
-    // neither a click nor an activation resumes.
-    void setHeld(bool held);
+    // While another program edits the data: paused, menus disabled, the
+    // notice shown at the window's foot, and neither a click nor an
+    // activation resumes.
+    void setHeld(bool held, const QString& notice = QString());
     bool held() const { return m_held; }
+    // The notice shown while held ("" when none).
+    QString heldNotice() const;
     bool timerActive() const;
 
     // One tick of the timer: the hook, then the animation.
@@ -133,6 +137,7 @@ private:
     AboutPanel* m_aboutPanel = nullptr;
     SplashView* m_splash = nullptr;
     QTimer* m_timer = nullptr;
+    QLabel* m_heldNotice = nullptr;
     SplashAnimation m_animation;
     double m_cpuMHz = 3000.0;
     std::function<void()> m_tickHook;
