@@ -261,7 +261,7 @@ void DataEditorWindow::deleteSelectedColumns() {
 
 bool DataEditorWindow::renameRow(int row) {
     if (row < 0 || row >= m_model->rowCount()) return false;
-    const QString old = m_model->headerData(row, Qt::Vertical).toString();
+    const QString old = m_model->headerData(row, Qt::Vertical, Qt::EditRole).toString();
     const auto name =
         ui().inputText(QStringLiteral("Row name"),
                        QStringLiteral("Name of row ") + QString::number(row + 1) + QLatin1Char(':'), old);
@@ -271,7 +271,7 @@ bool DataEditorWindow::renameRow(int row) {
 
 bool DataEditorWindow::renameColumn(int column) {
     if (column < 0 || column >= m_model->columnCount()) return false;
-    const QString old = m_model->headerData(column, Qt::Horizontal).toString();
+    const QString old = m_model->headerData(column, Qt::Horizontal, Qt::EditRole).toString();
     const auto name = ui().inputText(
         QStringLiteral("Column name"),
         QStringLiteral("Name of column ") + QString::number(column + 1) + QLatin1Char(':'), old);

@@ -53,7 +53,14 @@ QVariant MatrixTableModel::headerData(int section, Qt::Orientation orientation, 
     const bool horizontal = orientation == Qt::Horizontal;
     const QString& name = horizontal ? m_table.cell(section + 1, 0) : m_table.cell(0, section + 1);
     switch (role) {
-    case Qt::DisplayRole:
+    case Qt::DisplayRole: {
+        // Names are stored padded to their field width; the blanks after
+        // them would push a centred or fitted name off its section.
+        qsizetype end = name.size();
+        while (end > 0 && name.at(end - 1).isSpace())
+            --end;
+        return name.left(end);
+    }
     case Qt::EditRole:
         return name;
     case Qt::ToolTipRole:

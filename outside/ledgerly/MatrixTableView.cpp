@@ -2,6 +2,8 @@
 
 #include <QHeaderView>
 #include <QKeyEvent>
+#include <QStyle>
+#include <algorithm>
 
 namespace tabulo::ledgerly {
 
@@ -18,7 +20,42 @@ MatrixTableView::MatrixTableView(QWidget* parent) : QTableView(parent) {
     horizontalHeader()->setSectionResizeMode(QHeaderView::Interactive);
     horizontalHeader()->setDefaultSectionSize(fontMetrics().horizontalAdvance(QLatin1Char('0')) * 12 + 8);
     horizontalHeader()->setHighlightSections(true);
+    // Names start where their column starts, as in the package's grids.
+    horizontalHeader()->setDefaultAlignment(Qt::AlignLeft | Qt::AlignVCenter);
     verticalHeader()->setHighlightSections(true);
+}
+
+void MatrixTableView::setModel(QAbstractItemModel* model) {
+    for (const QMetaObject::Connection& c : m_modelConnections)
+        disconnect(c);
+    m_modelConnections.clear();
+    QTableView::setModel(model);
+    if (!model) return;
+    auto fitAll = [this] { fitColumnsToNames(0, this->model()->columnCount() - 1); };
+    m_modelConnections = {
+        connect(model, &QAbstractItemModel::modelReset, this, fitAll),
+        connect(model, &QAbstractItemModel::columnsInserted, this,
+                [this](const QModelIndex&, int first, int last) { fitColumnsToNames(first, last); }),
+        connect(model, &QAbstractItemModel::headerDataChanged, this,
+                [this](Qt::Orientation orientation, int first, int last) {
+                    if (orientation == Qt::Horizontal) fitColumnsToNames(first, last);
+                })};
+    fitAll();
+}
+
+void MatrixTableView::fitColumnsToNames(int first, int last) {
+    QHeaderView* header = horizontalHeader();
+    // The current column's name is drawn bold.
+    QFont font = header->font();
+    font.setBold(true);
+    const QFontMetrics metrics(font);
+    const int margins = 2 * style()->pixelMetric(QStyle::PM_HeaderMargin, nullptr, header) + 4;
+    last = std::min(last, model()->columnCount() - 1);
+    for (int c = std::max(first, 0); c <= last; ++c) {
+        const int needed =
+            metrics.horizontalAdvance(model()->headerData(c, Qt::Horizontal).toString()) + margins;
+        if (needed > header->sectionSize(c)) header->resizeSection(c, needed);
+    }
 }
 
 void MatrixTableView::keyPressEvent(QKeyEvent* event) {

@@ -9,6 +9,7 @@
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QHeaderView>
 #include <QKeyEvent>
 #include <gtest/gtest.h>
 
@@ -255,4 +256,34 @@ TEST(DataEditor, AMillionCellsOpenWithoutSizingEveryRow) {
     EXPECT_EQ(w->model()->columnCount(), 1000);
     w->setCurrentCell(999, 999);
     EXPECT_EQ(w->model()->data(w->view()->currentIndex()).toString(), QStringLiteral("1000.1000"));
+}
+
+TEST(DataEditor, ColumnNamesAreShownWholeFromTheirStart) {
+    ScriptedUiServices ui;
+    TextTable t = grid(4, 3);
+    // Names as files store them, padded to 20 characters, and one wider
+    // than a column's default width.
+    t.setCell(1, 0, QStringLiteral("SepalLength         "));
+    t.setCell(2, 0, QStringLiteral("Width of the petal, mm"));
+    std::unique_ptr<DataEditorWindow> w(editor(t));
+    const QAbstractItemModel* model = w->model();
+    const QHeaderView* header = w->view()->horizontalHeader();
+    EXPECT_EQ(model->headerData(0, Qt::Horizontal).toString(), QStringLiteral("SepalLength"));
+    EXPECT_EQ(model->headerData(0, Qt::Horizontal, Qt::EditRole).toString(),
+              QStringLiteral("SepalLength         "));
+    EXPECT_TRUE(header->defaultAlignment() & Qt::AlignLeft);
+    QFont bold = header->font();
+    bold.setBold(true); // the current column's name
+    const QFontMetrics metrics(bold);
+    auto fits = [&](int column) {
+        return header->sectionSize(column) >
+               metrics.horizontalAdvance(model->headerData(column, Qt::Horizontal).toString());
+    };
+    for (int c = 0; c < model->columnCount(); ++c)
+        EXPECT_TRUE(fits(c)) << c;
+
+    // A longer name widens its column.
+    ui.inputAnswers = {QStringLiteral("A name much longer than any column is wide")};
+    ASSERT_TRUE(w->renameColumn(2));
+    EXPECT_TRUE(fits(2));
 }
