@@ -79,10 +79,12 @@ public:
     virtual std::optional<FontChoice> chooseFont(const FontChoice& initial) = 0;
     virtual std::optional<QString> inputText(const QString& caption, const QString& prompt, const QString& initial) = 0;
 
-    // True when at least one printer is installed.
+    // True when the program can print: to an installed printer or, where
+    // none is installed, to a PDF file.
     virtual bool printerAvailable() = 0;
-    // A paint device for a print job, or null when the user cancelled or no
-    // printer exists. With `askUser` the printer dialog is shown first.
+    // A paint device for a print job, or null when the user cancelled or
+    // nothing can print. With `askUser` the printer dialog is shown first;
+    // without an installed printer a save dialog asks for the PDF file.
     virtual std::shared_ptr<QPagedPaintDevice> beginPrint(const QString& jobName, bool askUser) = 0;
 
     virtual QDateTime now() = 0;
