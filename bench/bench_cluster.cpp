@@ -1,4 +1,4 @@
-// bench_cluster --random NxQ --method K --out DIR [--save-sim FILE]
+// bench_cluster --random NxQ --method K --out DIR [--save-sim FILE] [--save-condensed FILE] [--linkage-only]
 // bench_cluster --data F.dat --drive F.riv [--transform T] [--metric M] [--ordinal O] [--nominal B]
 //               [--exponent P] [--weights wm,wo,wb] --method K --out DIR [--save-sim FILE]
 // bench_cluster --sim FILE [--root DIR] --method K --out DIR
@@ -13,9 +13,15 @@
 // --save-sim writes the similarity file of D after Calculate (sim_write_s=);
 // --sim takes D and the settings from a similarity file and reads the data
 // matrix and drive vector it names, resolved under the package root DIR
-// (sim_read_s=), in place of Calculate.
-// Prints error= (a message that stopped the run, if any), calc_s=,
-// hierarchy_s=, outputs_s=, peak_mb= and, last, total_s=.
+// (sim_read_s=), in place of Calculate. --save-condensed writes D's values
+// above the diagonal row by row as raw doubles (the condensed form other
+// clustering programs take), for comparisons on the same matrix
+// (bench/cluster_peer_compare.py); --linkage-only stops after the hierarchy.
+// Prints error= (a message that stopped the run, if any), calc_s= (the
+// dissimilarities), linkage_s= (the hierarchy of the method alone),
+// analysis_s= (display order, table and quality), outputs_s= (the three
+// files), peak_rss_mb= (the peak resident memory of the process) and, last,
+// total_s=.
 #include "bench/BenchInput.h"
 #include "bench/BenchUi.h"
 #include "bench/GaussianBlobs.h"
@@ -33,10 +39,12 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QElapsedTimer>
+#include <QFile>
 
 #include <charconv>
 #include <cstdio>
 #include <cstring>
+#include <vector>
 
 using namespace tabulo;
 using namespace tabulo::classification;
@@ -44,15 +52,22 @@ using namespace tabulo::classification;
 namespace {
 
 struct Arguments {
-    QString random, data, drive, out, saveSim, sim, root;
+    QString random, data, drive, out, saveSim, sim, root, saveCondensed;
     int method = 0;
+    bool linkageOnly = false;
     int transform = 1, metric = 1, ordinal = 1, nominal = 1, exponent = 2;
     QStringList weights{QStringLiteral("1"), QStringLiteral("1"), QStringLiteral("1")};
 };
 
 bool parseArguments(int argc, char** argv, Arguments& a) {
-    for (int k = 1; k + 1 < argc; k += 2) {
+    for (int k = 1; k < argc; k += 2) {
         const QString key = QString::fromLocal8Bit(argv[k]);
+        if (key == QLatin1String("--linkage-only")) {
+            a.linkageOnly = true;
+            --k;
+            continue;
+        }
+        if (k + 1 >= argc) return false;
         const QString value = QString::fromLocal8Bit(argv[k + 1]);
         if (key == QLatin1String("--random"))
             a.random = value;
@@ -66,6 +81,8 @@ bool parseArguments(int argc, char** argv, Arguments& a) {
             a.saveSim = value;
         else if (key == QLatin1String("--sim"))
             a.sim = value;
+        else if (key == QLatin1String("--save-condensed"))
+            a.saveCondensed = value;
         else if (key == QLatin1String("--root"))
             a.root = value;
         else if (key == QLatin1String("--method"))
@@ -127,6 +144,21 @@ bool writeMatrixCsv(const QString& path, const DissimilarityStore& d) {
     return writeFileAtomically(path, bytes);
 }
 
+bool writeCondensed(const QString& path, const DissimilarityStore& d) {
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate)) return false;
+    const int n = d.objects();
+    std::vector<double> row;
+    for (int i = 1; i < n; ++i) {
+        row.clear();
+        for (int j = i + 1; j <= n; ++j)
+            row.push_back(d.at(i, j));
+        const qint64 bytes = qint64(row.size() * sizeof(double));
+        if (file.write(reinterpret_cast<const char*>(row.data()), bytes) != bytes) return false;
+    }
+    return file.flush();
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
@@ -138,7 +170,8 @@ int main(int argc, char** argv) {
             stderr,
             "usage: bench_cluster (--random NxQ | --data F.dat --drive F.riv [--transform T] "
             "[--metric M] [--ordinal O] [--nominal B] [--exponent P] [--weights wm,wo,wb] | --sim FILE "
-            "[--root DIR]) --method K --out DIR [--save-sim FILE]\n");
+            "[--root DIR]) --method K --out DIR [--save-sim FILE] [--save-condensed FILE] "
+            "[--linkage-only]\n");
         return 2;
     }
     QDir().mkpath(a.out);
@@ -148,7 +181,7 @@ int main(int argc, char** argv) {
     TextTable data, drive;
     QString dataFile = a.data, driveFile = a.drive;
     QString error;
-    double calcSeconds = 0, hierarchySeconds = 0, outputSeconds = 0, simSeconds = 0;
+    double calcSeconds = 0, linkageSeconds = 0, analysisSeconds = 0, outputSeconds = 0, simSeconds = 0;
     DissimilarityStore d;
     DissimilaritySettings settings;
     QElapsedTimer timer;
@@ -210,33 +243,40 @@ int main(int argc, char** argv) {
         }
     }
 
+    if (error.isEmpty() && !a.saveCondensed.isEmpty() && !writeCondensed(a.saveCondensed, d))
+        error = QStringLiteral("cannot write ") + a.saveCondensed;
+    if (error.isEmpty()) error = checkForClustering(d).text;
+    ClusterTree tree;
     if (error.isEmpty()) {
         timer.restart();
-        const ClusterAnalysisOutcome analysed = analyseClusters(d, a.method, objectNames(data));
-        keepMergeLevels(d, a.method, analysed.analysis);
-        hierarchySeconds = timer.elapsed() / 1000.0;
-        if (analysed.error.isError()) error = analysed.error.text;
-        if (error.isEmpty()) {
-            timer.restart();
-            ClusterReportInput input;
-            input.resultsPath = asFolder(a.out);
-            input.settings = settings;
-            input.method = a.method;
-            input.now = ui.now();
-            error = writeClusterResults(input, analysed.analysis);
-            if (error.isEmpty() && !a.data.isEmpty() &&
-                !writeMatrixCsv(joinPath(a.out, QStringLiteral("D.csv")), d))
-                error = QStringLiteral("cannot write D.csv");
-            outputSeconds = timer.elapsed() / 1000.0;
-        }
+        tree = buildClusterTree(d.view(), static_cast<ClusterMethod>(a.method));
+        linkageSeconds = timer.nsecsElapsed() / 1e9;
+    }
+    if (error.isEmpty() && !a.linkageOnly) {
+        timer.restart();
+        const ClusterAnalysis analysis = analyseTree(d, tree, objectNames(data));
+        keepMergeLevels(d, a.method, analysis);
+        analysisSeconds = timer.nsecsElapsed() / 1e9;
+        timer.restart();
+        ClusterReportInput input;
+        input.resultsPath = asFolder(a.out);
+        input.settings = settings;
+        input.method = a.method;
+        input.now = ui.now();
+        error = writeClusterResults(input, analysis);
+        if (error.isEmpty() && !a.data.isEmpty() &&
+            !writeMatrixCsv(joinPath(a.out, QStringLiteral("D.csv")), d))
+            error = QStringLiteral("cannot write D.csv");
+        outputSeconds = timer.elapsed() / 1000.0;
     }
     std::printf("error=%s\n", qPrintable(error));
     std::printf("calc_s=%.3f\n", calcSeconds);
     if (!a.saveSim.isEmpty()) std::printf("sim_write_s=%.3f\n", simSeconds);
     if (!a.sim.isEmpty()) std::printf("sim_read_s=%.3f\n", simSeconds);
-    std::printf("hierarchy_s=%.3f\n", hierarchySeconds);
+    std::printf("linkage_s=%.3f\n", linkageSeconds);
+    std::printf("analysis_s=%.3f\n", analysisSeconds);
     std::printf("outputs_s=%.3f\n", outputSeconds);
-    std::printf("peak_mb=%.1f\n", tabulo::bench::peakRssMb());
+    std::printf("peak_rss_mb=%.1f\n", tabulo::bench::peakRssMb());
     std::printf("total_s=%.3f\n", total.elapsed() / 1000.0);
     return error.isEmpty() ? 0 : 1;
 }

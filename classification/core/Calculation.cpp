@@ -88,8 +88,7 @@ CalculationOutcome calculateDissimilarity(const TextTable& data, const ColumnRol
     o.ordinalWeight = s.ordinalWeight;
     o.nominalWeight = s.nominalWeight;
     o.inverseRoundTrip = &sixDigitValue;
-    Eigen::Map<Eigen::MatrixXd> target(fresh.data(), n, n);
-    const DissimilarityResult r = computeDissimilarity(values, roles.types(), o, target, gauges);
+    const DissimilarityResult r = computeDissimilarity(values, roles.types(), o, fresh.view(), gauges);
     switch (r.error) {
     case DissimilarityError::None:
         break;

@@ -9,8 +9,6 @@
 #include "shared/core/NumberText.h"
 #include "shared/core/TextHelpers.h"
 
-#include <Eigen/Core>
-
 #include <charconv>
 #include <cmath>
 #include <cstring>
@@ -317,44 +315,50 @@ QStringList objectNames(const TextTable& data) {
     return names;
 }
 
-ClusterAnalysisOutcome analyseClusters(const DissimilarityStore& d, int method, const QStringList& names,
-                                       const GaugeFeed& gauges) {
-    ClusterAnalysisOutcome out;
+ClassMessage checkForClustering(const DissimilarityStore& d) {
     const int n = d.objects();
-    if (n < 2) {
-        out.error = ClassMessage::plain(QStringLiteral("At least two objects are needed for clustering"));
-        return out;
-    }
-    if (!d.isSet()) {
-        out.error = ClassMessage::plain(conversionErrorText(QString()));
-        return out;
-    }
-    const Eigen::Map<const Eigen::MatrixXd> values(d.data(), n, n);
+    if (n < 2) return ClassMessage::plain(QStringLiteral("At least two objects are needed for clustering"));
+    if (!d.isSet()) return ClassMessage::plain(conversionErrorText(QString()));
+    const DissimilarityView values = d.view();
     bool allFinite = true;
-    for (int j = 0; j < n && allFinite; ++j)
-        for (int i = 0; i < n; ++i)
-            if (i != j && !std::isfinite(values(i, j))) allFinite = false;
-    if (!allFinite) {
-        // The first such cell in the order the methods read them.
-        for (int i = 1; i <= n; ++i)
-            for (int j = 1; j <= n; ++j)
-                if (i != j && !std::isfinite(d.at(i, j))) {
-                    out.error = ClassMessage::plain(conversionErrorText(FloatToStr(d.at(i, j))));
-                    return out;
-                }
+    for (int j = 0; j < n && allFinite; ++j) {
+        const double* column = values.column(j);
+        for (int i = 0; i < j; ++i)
+            if (!std::isfinite(column[i])) allFinite = false;
     }
+    if (allFinite) return {};
+    // The first such cell in the order the methods read them.
+    for (int i = 1; i <= n; ++i)
+        for (int j = 1; j <= n; ++j)
+            if (i != j && !std::isfinite(d.at(i, j)))
+                return ClassMessage::plain(conversionErrorText(FloatToStr(d.at(i, j))));
+    return {};
+}
 
-    const ClusterTree tree = buildClusterTree(values, static_cast<ClusterMethod>(method), gauges);
+ClusterAnalysis analyseTree(const DissimilarityStore& d, const ClusterTree& tree, const QStringList& names,
+                            const GaugeFeed& gauges) {
+    const int n = d.objects();
+    ClusterAnalysis analysis;
     ClusterLayout layout = layoutClusterTree(tree);
     feed(gauges, 3, n, n);
-    const ClusterQuality quality = clusterQuality(values, layout);
-    out.analysis.intPercent = quality.intPercent;
-    out.analysis.extPercent = quality.extPercent;
-    out.analysis.mergeValues = tree.mergeValues;
+    const ClusterQuality quality = clusterQuality(d.view(), layout);
+    analysis.intPercent = quality.intPercent;
+    analysis.extPercent = quality.extPercent;
+    analysis.mergeValues = tree.mergeValues;
     QStringList objectNames = names;
     while (objectNames.size() < n)
         objectNames << QString();
-    out.analysis.table = ClassificationTable(std::move(layout.order), std::move(layout.join), objectNames);
+    analysis.table = ClassificationTable(std::move(layout.order), std::move(layout.join), objectNames);
+    return analysis;
+}
+
+ClusterAnalysisOutcome analyseClusters(DissimilarityStore& d, int method, const QStringList& names,
+                                       const GaugeFeed& gauges) {
+    ClusterAnalysisOutcome out;
+    out.error = checkForClustering(d);
+    if (out.error.isError()) return out;
+    const ClusterTree tree = buildClusterTree(d.view(), static_cast<ClusterMethod>(method), gauges);
+    out.analysis = analyseTree(d, tree, names, gauges);
     return out;
 }
 

@@ -8,6 +8,7 @@
 #include "classification/core/Calculation.h"
 #include "classification/core/DissimilarityStore.h"
 #include "classification/core/numerics/Gauges.h"
+#include "classification/core/numerics/Hierarchy.h"
 
 #include <QDateTime>
 #include <QString>
@@ -69,10 +70,19 @@ struct ClusterAnalysisOutcome {
     ClusterAnalysis analysis;
 };
 
-// Checks D (at least two objects; every cell off the diagonal set and
-// finite) and builds the hierarchy of method 0..3 and its table. `names` are
-// the object names (column 0 of the data matrix, objects 1..N).
-ClusterAnalysisOutcome analyseClusters(const DissimilarityStore& d, int method, const QStringList& names,
+// Checks D for a clustering: at least two objects, every cell off the
+// diagonal set and finite; the message of the first fault, else none.
+ClassMessage checkForClustering(const DissimilarityStore& d);
+
+// What follows from the hierarchy of a checked D: the display order, the
+// table and the quality. `names` are the object names (column 0 of the data
+// matrix, objects 1..N).
+ClusterAnalysis analyseTree(const DissimilarityStore& d, const ClusterTree& tree, const QStringList& names,
+                            const GaugeFeed& gauges = {});
+
+// Checks D and builds the hierarchy of method 0..3 and its table. D holds
+// the same values afterwards (the furthest neighbour works in it).
+ClusterAnalysisOutcome analyseClusters(DissimilarityStore& d, int method, const QStringList& names,
                                        const GaugeFeed& gauges = {});
 
 // What the three files name besides the analysis.

@@ -1,9 +1,11 @@
 #pragma once
-// The dissimilarity matrix of the classification window: N x N doubles,
-// allocated when it is made (Calculate, a similarity file), unset before.
-// Cell (i, j) is 1-based as in the window's tables.
+// The dissimilarity matrix of the classification window: N x N symmetric,
+// held as one triangle (PackedSymmetric.h), allocated when it is made
+// (Calculate, a similarity file), unset before. Cell (i, j) is 1-based as in
+// the window's tables; (i, j) and (j, i) are one value.
 
 #include "classification/core/numerics/LargeBuffer.h"
+#include "classification/core/numerics/PackedSymmetric.h"
 
 #include <utility>
 
@@ -22,11 +24,11 @@ public:
     int objects() const { return m_objects; }
     bool isSet() const { return static_cast<bool>(m_values); }
 
-    double at(int i, int j) const { return m_values.data()[index(i, j)]; }
-    void set(int i, int j, double value) { m_values.data()[index(i, j)] = value; }
-    // Column-major storage, N x N, object 1 first.
-    double* data() { return m_values.data(); }
-    const double* data() const { return m_values.data(); }
+    double at(int i, int j) const { return m_values.data()[symmetricIndex(i - 1, j - 1)]; }
+    void set(int i, int j, double value) { m_values.data()[symmetricIndex(i - 1, j - 1)] = value; }
+    // The triangle, 0-based.
+    DissimilarityView view() const { return {m_values.data(), m_objects}; }
+    MutableDissimilarityView view() { return {m_values.data(), m_objects}; }
 
     void swap(DissimilarityStore& other) noexcept {
         std::swap(m_objects, other.m_objects);
@@ -34,8 +36,6 @@ public:
     }
 
 private:
-    size_t index(int i, int j) const { return size_t(j - 1) * size_t(m_objects) + size_t(i - 1); }
-
     int m_objects = 0;
     LargeBuffer m_values;
 };

@@ -250,36 +250,43 @@ SimilarityFileRead readSimilarityFile(const QString& path) {
         return out;
     }
 
+    // The file holds both triangles; the store keeps one. Column j's cells
+    // below the diagonal go to their mirror places, and those above it, whose
+    // mirrors came with the earlier columns, must equal them: the measures
+    // are symmetric, a matrix that is not was damaged.
     int badCells = 0;
+    bool asymmetric = false;
     const double unset = std::numeric_limits<double>::quiet_NaN();
-    for (int j = 1; j <= n; ++j) {
+    const MutableDissimilarityView d = out.d.view();
+    for (int j = 0; j < n; ++j) {
         if (!lines.next(line)) { // the name line
             out.messages.push_back(damaged());
             return out;
         }
-        double* column = out.d.data() + size_t(j - 1) * size_t(n);
-        for (int i = 1; i <= n; ++i) {
+        for (int i = 0; i < n; ++i) {
             if (!lines.next(line)) {
                 out.messages.push_back(damaged());
                 return out;
             }
+            double value = unset;
             if (line.size() <= size_t(kField) || line[kField] != '#') {
                 // Shown for the first two such cells only.
                 if (++badCells <= 2) out.messages.push_back(damaged());
-                column[i - 1] = unset;
-                continue;
+            } else if (const std::string_view text = withoutBlanks(line.substr(0, kField), buffer);
+                       !text.empty()) {
+                const std::optional<double> number = parseNumberChars(text, true);
+                if (!number) {
+                    out.messages.push_back(ClassMessage::plain(conversionErrorText(latinText(text))));
+                    return out;
+                }
+                value = *number;
             }
-            const std::string_view text = withoutBlanks(line.substr(0, kField), buffer);
-            if (text.empty()) {
-                column[i - 1] = unset;
-                continue;
+            if (i < j) {
+                const double mirror = d(i, j);
+                if (!(mirror == value || (std::isnan(mirror) && std::isnan(value)))) asymmetric = true;
+            } else {
+                d(i, j) = value;
             }
-            const std::optional<double> value = parseNumberChars(text, true);
-            if (!value) {
-                out.messages.push_back(ClassMessage::plain(conversionErrorText(latinText(text))));
-                return out;
-            }
-            column[i - 1] = *value;
         }
     }
     if (badCells > 0) return out;
@@ -336,16 +343,7 @@ SimilarityFileRead readSimilarityFile(const QString& path) {
         *weights[k] = *weight;
     }
     s.exponentText = StripBlanks(latinText(trailer[8]));
-
-    // The measures are symmetric: a matrix that is not was damaged.
-    for (int j = 1; j <= n; ++j)
-        for (int i = 1; i < j; ++i) {
-            const double a = out.d.at(i, j), b = out.d.at(j, i);
-            if (!(a == b || (std::isnan(a) && std::isnan(b)))) {
-                out.messages.push_back(damaged());
-                return out;
-            }
-        }
+    if (asymmetric) out.messages.push_back(damaged());
     return out;
 }
 

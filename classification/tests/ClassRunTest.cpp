@@ -231,7 +231,6 @@ TEST(ClusterRunTest, StopsOnFewObjectsAndOnCellsThatAreNoNumbers) {
     // The diagonal is not read.
     EXPECT_FALSE(analyseClusters(d, 2, {"A", "B", "C"}).error.isError());
     d.set(2, 3, std::numeric_limits<double>::infinity());
-    d.set(3, 2, std::nan(""));
     EXPECT_EQ(analyseClusters(d, 3, {"A", "B", "C"}).error.text, "'INF' is not a valid floating point value");
 }
 

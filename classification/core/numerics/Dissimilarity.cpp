@@ -169,7 +169,7 @@ InversionResult invertMatrixDet(Eigen::MatrixXd& a, double (*outputRoundTrip)(do
 
 DissimilarityResult computeDissimilarity(const Eigen::Ref<const Eigen::MatrixXd>& data,
                                          const std::vector<ColumnType>& types, const DissimilarityOptions& o,
-                                         Eigen::Ref<Eigen::MatrixXd> d, const GaugeFeed& gauges) {
+                                         MutableDissimilarityView d, const GaugeFeed& gauges) {
     DissimilarityResult result;
     const Eigen::Index n = data.rows();
     const int m = static_cast<int>(types.size());
@@ -254,11 +254,10 @@ DissimilarityResult computeDissimilarity(const Eigen::Ref<const Eigen::MatrixXd>
         objectsByColumn(data, nominal).unaryExpr([](double x) { return x != 0.0; }).cast<std::uint8_t>();
 
     // D(i, j) := 0, then + weight x part, kept as its 15-digit text after
-    // every part. Every measure is symmetric: each pair is computed once,
-    // column by column, and mirrored at the end.
+    // every part; one triangle, column by column.
     const bool hasMetric = !metric.empty(), hasOrdinal = !ordinal.empty(), hasNominal = !nominal.empty();
     for (Eigen::Index j = 0; j < n; ++j) {
-        double* column = d.col(j).data();
+        double* column = d.column(static_cast<int>(j));
         for (Eigen::Index i = 0; i <= j; ++i) {
             const bool diagonal = i == j;
             double value = 0.0;
@@ -271,12 +270,6 @@ DissimilarityResult computeDissimilarity(const Eigen::Ref<const Eigen::MatrixXd>
         }
         feed(gauges, 1, static_cast<int>(j) + 1, static_cast<int>(n));
     }
-    constexpr Eigen::Index kTile = 64;
-    for (Eigen::Index j0 = 0; j0 < n; j0 += kTile)
-        for (Eigen::Index i0 = 0; i0 <= j0; i0 += kTile)
-            for (Eigen::Index j = j0; j < std::min(j0 + kTile, n); ++j)
-                for (Eigen::Index i = i0; i < std::min(i0 + kTile, j); ++i)
-                    d(j, i) = d(i, j);
     return result;
 }
 

@@ -10,6 +10,7 @@
 // inverse covariance through the 6-digit one of the inversion.
 
 #include "classification/core/numerics/Gauges.h"
+#include "classification/core/numerics/PackedSymmetric.h"
 
 #include <Eigen/Core>
 
@@ -53,12 +54,13 @@ double columnMean(const Eigen::Ref<const Eigen::VectorXd>& x);
 double columnStdDev(const Eigen::Ref<const Eigen::VectorXd>& x, double mean);
 
 // Fills the N x N matrix `d` from `data` (N objects x M columns; only the
-// cells of typed columns are read; nominal cells are 0 or 1). Gauge 1
-// follows the columns, then the objects. On an error `d` is left as it was
-// when the error came before any part was added.
+// cells of typed columns are read; nominal cells are 0 or 1). Every measure
+// is symmetric, so each pair is computed once. Gauge 1 follows the columns,
+// then the objects. On an error `d` is left as it was when the error came
+// before any part was added.
 DissimilarityResult computeDissimilarity(const Eigen::Ref<const Eigen::MatrixXd>& data,
                                          const std::vector<ColumnType>& types,
-                                         const DissimilarityOptions& options, Eigen::Ref<Eigen::MatrixXd> d,
+                                         const DissimilarityOptions& options, MutableDissimilarityView d,
                                          const GaugeFeed& gauges = {});
 
 // Gauss-Jordan inversion in place as the classification methods use it: first

@@ -3,10 +3,14 @@
 #include "classification/core/numerics/LargeBuffer.h"
 
 #include <algorithm>
+#include <array>
+#include <bit>
 #include <cmath>
+#include <cstdint>
 #include <limits>
 #include <new>
 #include <numeric>
+#include <queue>
 
 namespace tabulo::classification {
 
@@ -70,30 +74,50 @@ int findRoot(std::vector<int>& up, int x) {
 // The search merges, step by step, the first minimal cell between two
 // clusters. Under the total order of `before` that is Kruskal's algorithm, so
 // the merges are the edges of the minimum spanning tree in that order; the
-// tree itself comes from Prim's algorithm in O(N^2).
-ClusterTree nearestNeighbour(const DissimilarityRef& d, const GaugeFeed& gauges) {
-    const int n = static_cast<int>(d.rows());
-    std::vector<Edge> key(static_cast<size_t>(n));
-    std::vector<int> outside(static_cast<size_t>(std::max(n - 1, 0)));
-    for (int v = 1; v < n; ++v) {
-        outside[size_t(v - 1)] = v;
-        key[size_t(v)] = Edge{d(v, 0), 0, v};
-    }
+// tree itself comes from Prim's algorithm in O(N^2), which reads each
+// object's row of D once. The objects outside the tree stay in ascending
+// order: the part of a row above the diagonal is then read in storage order.
+ClusterTree nearestNeighbour(DissimilarityView d, const GaugeFeed& gauges) {
+    const int n = d.size();
+    // Per object outside the tree its cheapest cell to the tree.
+    std::vector<Edge> key(size_t(n), Edge{kInfinity, 0, 0});
+    std::vector<int> outside(size_t(std::max(n - 1, 0)));
+    std::iota(outside.begin(), outside.end(), 1);
     std::vector<Edge> edges;
     edges.reserve(size_t(std::max(n - 1, 0)));
+    int u = 0;
     while (!outside.empty()) {
+        // Relax the keys by u's row and find the smallest key on the way;
+        // ties (equal values) take the slow comparison.
         size_t best = 0;
-        for (size_t k = 1; k < outside.size(); ++k)
-            if (before(key[size_t(outside[k])], key[size_t(outside[best])])) best = k;
-        const int u = outside[best];
-        edges.push_back(key[size_t(u)]);
-        outside[best] = outside.back();
-        outside.pop_back();
-        const double* column = d.col(u).data();
-        for (const int w : outside) {
-            const Edge candidate{column[w], std::min(u, w), std::max(u, w)};
-            if (before(candidate, key[size_t(w)])) key[size_t(w)] = candidate;
+        double bestValue = kInfinity;
+        auto relax = [&](size_t k, int w, double value) {
+            Edge& current = key[size_t(w)];
+            if (value <= current.value) {
+                const Edge candidate{value, std::min(u, w), std::max(u, w)};
+                if (value < current.value || before(candidate, current)) current = candidate;
+            }
+            if (current.value <= bestValue &&
+                (current.value < bestValue || k == 0 || before(current, key[size_t(outside[best])]))) {
+                best = k;
+                bestValue = current.value;
+            }
+        };
+        const size_t split = size_t(std::lower_bound(outside.begin(), outside.end(), u) - outside.begin());
+        // Below u: u's column, in storage order.
+        const double* column = d.column(u);
+        for (size_t k = 0; k < split; ++k)
+            relax(k, outside[k], column[outside[k]]);
+        // Above u: one value from each later column.
+        constexpr size_t kAhead = 32;
+        const double* base = d.data() + u;
+        for (size_t k = split; k < outside.size(); ++k) {
+            if (k + kAhead < outside.size()) __builtin_prefetch(base + packedColumn(outside[k + kAhead]));
+            relax(k, outside[k], base[packedColumn(outside[k])]);
         }
+        u = outside[best];
+        edges.push_back(key[size_t(u)]);
+        outside.erase(outside.begin() + std::ptrdiff_t(best));
         feed(gauges, 3, static_cast<int>(edges.size()), 2 * n);
     }
     std::sort(edges.begin(), edges.end(), before);
@@ -118,116 +142,296 @@ ClusterTree nearestNeighbour(const DissimilarityRef& d, const GaugeFeed& gauges)
 
 // ------------------------------------------------------- linkage of clusters
 
-// Furthest neighbour and average linkage. A cluster lives in the slot of its
-// smallest object, so the slots in ascending order are the clusters in the
-// order the classical loops number them. W holds the cluster dissimilarities
-// (furthest neighbour: the largest member pair) or the sums over member pairs
-// (average linkage), kept up to date at every merge; each slot caches its
-// best partner among the slots after it.
-class LinkageClustering {
+// A merge of the clusters in slots lo < hi at the cluster dissimilarity
+// `value`; the search takes pairs in the order (value, lo, hi).
+struct Merge {
+    double value;
+    int lo, hi;
+};
+
+bool mergesBefore(const Merge& a, const Merge& b) {
+    if (a.value != b.value) return a.value < b.value;
+    if (a.lo != b.lo) return a.lo < b.lo;
+    return a.hi < b.hi;
+}
+
+// Furthest neighbour and average linkage by chains of nearest neighbours. A
+// cluster lives in the slot of its smallest object, so comparing slots
+// compares clusters as the step-by-step search numbers them, and for a given
+// cluster the pair order makes its nearest neighbour the first slot of the
+// smallest dissimilarity. W holds the cluster dissimilarities (furthest
+// neighbour: the largest member pair) or the sums over member pairs (average
+// linkage, divided by the pair count when compared), updated at every merge.
+//
+// Both linkages are reducible (a merged cluster is no nearer to a third than
+// the nearer of its parts), also in the pair order with its ties: a pair of
+// mutual nearest neighbours is then merged by the step-by-step search too,
+// whatever happens elsewhere first. So the chain's merges are the search's,
+// and the search's order is that of repeatedly taking the first of the
+// merges whose parts exist.
+//
+// Furthest neighbour works in D itself: at a merge the larger of the two
+// values goes into the kept cluster's cell and the smaller into the other's,
+// whose cluster is gone, with a bit for a swap; undoing the merges backwards
+// gives D back.
+template <bool Average> class ChainClustering {
 public:
-    LinkageClustering(const DissimilarityRef& d, bool average)
-        : m_average(average), m_n(static_cast<int>(d.rows())), m_storage(size_t(m_n) * size_t(m_n)),
-          m_w(m_storage.data(), m_n, m_n) {
-        if (!m_storage) throw std::bad_alloc();
-        m_w = d;
-        m_size.assign(size_t(m_n), 1.0);
-        m_next.resize(size_t(m_n));
-        m_prev.resize(size_t(m_n));
-        for (int a = 0; a < m_n; ++a) {
-            m_next[size_t(a)] = a + 1 < m_n ? a + 1 : -1;
-            m_prev[size_t(a)] = a - 1;
+    explicit ChainClustering(MutableDissimilarityView d) : m_n(d.size()) {
+        if constexpr (Average) {
+            // Sums that grow: a copy of the triangle.
+            m_copy = LargeBuffer(packedCells(m_n));
+            if (!m_copy) throw std::bad_alloc();
+            std::copy(d.data(), d.data() + packedCells(m_n), m_copy.data());
+            m_w = MutableDissimilarityView(m_copy.data(), m_n);
+        } else {
+            m_w = d;
+            m_swapped.reserve(packedCells(m_n) / 64 + 1);
         }
-        m_best.assign(size_t(m_n), -1);
-        m_bestValue.assign(size_t(m_n), kInfinity);
-        for (int a = 0; a < m_n; ++a)
-            recompute(a);
+        m_size.assign(size_t(m_n), 1.0);
+        m_nearest.assign(size_t(m_n), -1);
+        m_nearestValue.assign(size_t(m_n), kInfinity);
+        m_foundAt.assign(size_t(m_n), 0);
+        m_changed.assign(size_t(m_n), 0);
+        m_live.resize(size_t(m_n));
+        std::iota(m_live.begin(), m_live.end(), 0);
+        m_merges.reserve(size_t(std::max(m_n - 1, 0)));
     }
 
+    ~ChainClustering() {
+        if constexpr (!Average) restore();
+    }
+
+    ChainClustering(const ChainClustering&) = delete;
+    ChainClustering& operator=(const ChainClustering&) = delete;
+
     ClusterTree run(const GaugeFeed& gauges) {
-        TreeBuilder builder(m_n);
-        std::vector<int> nodeOf(static_cast<size_t>(m_n));
-        std::iota(nodeOf.begin(), nodeOf.end(), 0);
-        int clusters = m_n;
-        for (int r = 2; r <= m_n; ++r) {
-            int a = -1;
-            double smallest = kInfinity;
-            for (int c = 0; c != -1; c = m_next[size_t(c)])
-                if (m_best[size_t(c)] >= 0 && (a < 0 || m_bestValue[size_t(c)] < smallest)) {
-                    a = c;
-                    smallest = m_bestValue[size_t(c)];
+        std::vector<int> chain;
+        chain.reserve(size_t(m_n));
+        while (m_live.size() > 1) {
+            if (chain.empty()) chain.push_back(m_live.front());
+            while (true) {
+                const int a = chain.back();
+                const auto [b, value] = nearest(a);
+                if (chain.size() >= 2 && b == chain[chain.size() - 2]) {
+                    chain.pop_back();
+                    chain.pop_back();
+                    merge(a, b, value);
+                    break;
                 }
-            const int b = m_best[size_t(a)];
-            merge(a, b);
-            nodeOf[size_t(a)] = builder.join(nodeOf[size_t(a)], nodeOf[size_t(b)], r);
-            --clusters;
-            feed(gauges, 2, m_n - clusters, m_n);
-            feed(gauges, 3, r, m_n);
+                chain.push_back(b);
+            }
+            feed(gauges, 2, static_cast<int>(m_merges.size()), m_n - 1);
+        }
+        return searchOrder(gauges);
+    }
+
+private:
+    // Values read this far ahead in the later columns are fetched early.
+    static constexpr size_t kAhead = 32;
+
+    // Keeps the first slot c of the smallest value w (a sum over `pairs`
+    // member pairs for average linkage) seen so far.
+    struct Nearest {
+        int slot = -1;
+        double value = kInfinity;
+
+        void consider(int c, double w, double pairs) {
+            if constexpr (Average) {
+                // w / pairs < value needs w below value * pairs, up to the
+                // rounding of that product: only such sums are divided.
+                const double bound = value * pairs;
+                if (w > bound + std::fabs(bound) * 0x1p-50) return;
+                w /= pairs;
+            }
+            if (w < value) {
+                slot = c;
+                value = w;
+            }
+        }
+    };
+
+    // The first live slot of the smallest dissimilarity to slot a. A slot's
+    // nearest neighbour, once found, stays so while neither of the two
+    // merges (the linkages are reducible): it is kept with the merge count
+    // it was found at.
+    std::pair<int, double> nearest(int a) {
+        const int known = m_nearest[size_t(a)];
+        if (known >= 0 && m_changed[size_t(a)] <= m_foundAt[size_t(a)] &&
+            m_changed[size_t(known)] <= m_foundAt[size_t(a)])
+            return {known, m_nearestValue[size_t(a)]};
+        Nearest best;
+        const size_t split = size_t(std::lower_bound(m_live.begin(), m_live.end(), a) - m_live.begin());
+        const double sizeA = m_size[size_t(a)];
+        // Slots below a: a's column, in storage order.
+        const double* column = m_w.column(a);
+        for (size_t k = 0; k < split; ++k) {
+            const int c = m_live[k];
+            best.consider(c, column[c], sizeA * m_size[size_t(c)]);
+        }
+        // Slots above a: one value from each later column.
+        const double* base = m_w.data() + a;
+        for (size_t k = split + 1; k < m_live.size(); ++k) {
+            if (k + kAhead < m_live.size()) __builtin_prefetch(base + packedColumn(m_live[k + kAhead]));
+            const int c = m_live[k];
+            best.consider(c, base[packedColumn(c)], sizeA * m_size[size_t(c)]);
+        }
+        // The first slot is taken even when every value is infinite.
+        if (best.slot < 0) best.slot = m_live[split == 0 ? 1 : 0];
+        remember(a, best);
+        return {best.slot, best.value};
+    }
+
+    void remember(int a, const Nearest& best) {
+        m_nearest[size_t(a)] = best.slot;
+        m_nearestValue[size_t(a)] = best.value;
+        m_foundAt[size_t(a)] = m_merges.size();
+    }
+
+    // Merges slots a and b into the lower one, and finds the merged
+    // cluster's nearest neighbour from the values it gets.
+    void merge(int a, int b, double v) {
+        const int lo = std::min(a, b), hi = std::max(a, b);
+        double* data = m_w.data();
+        // Slot c's cells with lo and hi: below lo both in their columns,
+        // between them one in c's column, above hi both in c's column.
+        const size_t count = m_live.size();
+        const size_t atLo = size_t(std::lower_bound(m_live.begin(), m_live.end(), lo) - m_live.begin());
+        const size_t atHi = size_t(std::lower_bound(m_live.begin() + std::ptrdiff_t(atLo), m_live.end(), hi) -
+                                   m_live.begin());
+        if constexpr (!Average) m_swapped.resize((m_bits + count + 63) / 64, 0);
+        const double size = m_size[size_t(lo)] + m_size[size_t(hi)];
+        Nearest best;
+        auto update = [&](size_t k, int c, double& kept, double& gone) {
+            if constexpr (Average) {
+                kept += gone;
+            } else if (gone > kept) {
+                std::swap(kept, gone);
+                const size_t bit = m_bits + k;
+                m_swapped[bit / 64] |= std::uint64_t(1) << (bit % 64);
+            }
+            best.consider(c, kept, size * m_size[size_t(c)]);
+        };
+        double* columnLo = data + packedColumn(lo);
+        double* columnHi = data + packedColumn(hi);
+        for (size_t k = 0; k < atLo; ++k) {
+            const int c = m_live[k];
+            update(k, c, columnLo[c], columnHi[c]);
+        }
+        for (size_t k = atLo + 1; k < atHi; ++k) {
+            if (k + kAhead < atHi) __builtin_prefetch(data + packedIndex(lo, m_live[k + kAhead]), 1);
+            const int c = m_live[k];
+            update(k, c, data[packedIndex(lo, c)], columnHi[c]);
+        }
+        for (size_t k = atHi + 1; k < count; ++k) {
+            if (k + kAhead < count) {
+                double* ahead = data + packedColumn(m_live[k + kAhead]);
+                __builtin_prefetch(ahead + lo, 1);
+                __builtin_prefetch(ahead + hi, 1);
+            }
+            const int c = m_live[k];
+            double* column = data + packedColumn(c);
+            update(k, c, column[lo], column[hi]);
+        }
+        m_bits += count;
+        m_size[size_t(lo)] = size;
+        m_live.erase(m_live.begin() + std::ptrdiff_t(atHi));
+        m_merges.push_back(Merge{v, lo, hi});
+        m_changed[size_t(lo)] = m_changed[size_t(hi)] = m_merges.size();
+        if (best.slot >= 0) remember(lo, best);
+    }
+
+    // Undoes the merges backwards: with the clusters that existed at each
+    // merge, the cells its bits mark are swapped back.
+    void restore() noexcept {
+        std::vector<int> marked;
+        marked.reserve(m_live.size());
+        double* data = m_w.data();
+        for (size_t t = m_merges.size(); t-- > 0;) {
+            const int lo = m_merges[t].lo, hi = m_merges[t].hi;
+            m_live.insert(std::lower_bound(m_live.begin(), m_live.end(), hi), hi);
+            const size_t count = m_live.size();
+            m_bits -= count;
+            marked.clear();
+            for (size_t k = 0; k < count;) {
+                const size_t bit = m_bits + k;
+                const std::uint64_t word = m_swapped[bit / 64] >> (bit % 64);
+                if (word == 0) {
+                    k += 64 - bit % 64;
+                    continue;
+                }
+                k += size_t(std::countr_zero(word));
+                if (k >= count) break;
+                marked.push_back(m_live[k]);
+                ++k;
+            }
+            for (size_t k = 0; k < marked.size(); ++k) {
+                if (k + kAhead < marked.size()) {
+                    const int ahead = marked[k + kAhead];
+                    __builtin_prefetch(data + symmetricIndex(ahead, lo), 1);
+                    __builtin_prefetch(data + symmetricIndex(ahead, hi), 1);
+                }
+                const int c = marked[size_t(k)];
+                std::swap(data[symmetricIndex(c, lo)], data[symmetricIndex(c, hi)]);
+            }
+        }
+        m_merges.clear();
+    }
+
+    // The tree with the merges in the search's order: repeatedly the first
+    // (by value, lo, hi) of the merges whose two clusters exist.
+    ClusterTree searchOrder(const GaugeFeed& gauges) {
+        const size_t m = m_merges.size();
+        std::vector<int> mergeOf(size_t(m_n), -1); // the merge that made each slot's cluster
+        std::vector<int> parent(m, -1);
+        std::vector<std::array<int, 2>> parts(m); // each cluster's merge, -1 for an object
+        std::vector<int> waiting(m, 0);
+        for (size_t t = 0; t < m; ++t) {
+            const Merge& g = m_merges[t];
+            parts[t] = {mergeOf[size_t(g.lo)], mergeOf[size_t(g.hi)]};
+            for (const int part : parts[t])
+                if (part >= 0) {
+                    parent[size_t(part)] = static_cast<int>(t);
+                    ++waiting[t];
+                }
+            mergeOf[size_t(g.lo)] = static_cast<int>(t);
+        }
+        auto later = [this](int x, int y) { return mergesBefore(m_merges[size_t(y)], m_merges[size_t(x)]); };
+        std::priority_queue<int, std::vector<int>, decltype(later)> ready(later);
+        for (size_t t = 0; t < m; ++t)
+            if (waiting[t] == 0) ready.push(static_cast<int>(t));
+        TreeBuilder builder(m_n);
+        std::vector<int> node(m, -1);
+        int level = 2;
+        while (!ready.empty()) {
+            const int t = ready.top();
+            ready.pop();
+            const Merge& g = m_merges[size_t(t)];
+            const int first = parts[size_t(t)][0] >= 0 ? node[size_t(parts[size_t(t)][0])] : g.lo;
+            const int second = parts[size_t(t)][1] >= 0 ? node[size_t(parts[size_t(t)][1])] : g.hi;
+            node[size_t(t)] = builder.join(first, second, level);
+            feed(gauges, 3, level, m_n);
+            ++level;
+            const int up = parent[size_t(t)];
+            if (up >= 0 && --waiting[size_t(up)] == 0) ready.push(up);
         }
         return builder.take();
     }
 
-private:
-    double value(int a, int b) const {
-        const double w = m_w(b, a);
-        return m_average ? w / (m_size[size_t(a)] * m_size[size_t(b)]) : w;
-    }
-
-    void recompute(int a) {
-        int best = -1;
-        double bestValue = kInfinity;
-        for (int b = m_next[size_t(a)]; b != -1; b = m_next[size_t(b)]) {
-            const double v = value(a, b);
-            if (best < 0 || v < bestValue) {
-                best = b;
-                bestValue = v;
-            }
-        }
-        m_best[size_t(a)] = best;
-        m_bestValue[size_t(a)] = bestValue;
-    }
-
-    void merge(int a, int b) {
-        for (int c = 0; c != -1; c = m_next[size_t(c)]) {
-            if (c == a || c == b) continue;
-            const double w = m_average ? m_w(c, a) + m_w(c, b) : std::max(m_w(c, a), m_w(c, b));
-            m_w(c, a) = w;
-            m_w(a, c) = w;
-        }
-        m_size[size_t(a)] += m_size[size_t(b)];
-        const int before = m_prev[size_t(b)], after = m_next[size_t(b)];
-        m_next[size_t(before)] = after;
-        if (after != -1) m_prev[size_t(after)] = before;
-        m_best[size_t(b)] = -1;
-
-        recompute(a);
-        for (int c = 0; c != -1 && c < b; c = m_next[size_t(c)]) {
-            if (c == a) continue;
-            const int partner = m_best[size_t(c)];
-            if (c > a) {
-                if (partner == b) recompute(c);
-                continue;
-            }
-            if (partner == a || partner == b) {
-                recompute(c);
-                continue;
-            }
-            const double v = value(c, a);
-            if (partner < 0 || v < m_bestValue[size_t(c)] || (v == m_bestValue[size_t(c)] && a < partner)) {
-                m_best[size_t(c)] = a;
-                m_bestValue[size_t(c)] = v;
-            }
-        }
-    }
-
-    bool m_average;
     int m_n = 0;
-    LargeBuffer m_storage;
-    Eigen::Map<Eigen::MatrixXd> m_w;
+    LargeBuffer m_copy;
+    MutableDissimilarityView m_w;
+    // Furthest neighbour: per merge one bit for each cluster there was, set
+    // where its two cells were swapped.
+    std::vector<std::uint64_t> m_swapped;
+    size_t m_bits = 0;
     std::vector<double> m_size;
-    std::vector<int> m_next, m_prev;
-    std::vector<int> m_best;
-    std::vector<double> m_bestValue;
+    // Per slot its nearest neighbour as last found, the merge count then,
+    // and the merge count at which the slot last took part in a merge.
+    std::vector<int> m_nearest;
+    std::vector<double> m_nearestValue;
+    std::vector<size_t> m_foundAt, m_changed;
+    std::vector<int> m_live; // ascending
+    std::vector<Merge> m_merges;
 };
 
 // ------------------------------------------------------------- MacNaughton-Smith
@@ -239,19 +443,21 @@ private:
 // cluster being split the sum to the splinter group.
 class DivisiveClustering {
 public:
-    explicit DivisiveClustering(const DissimilarityRef& d) : m_d(d) {
-        m_n = static_cast<int>(d.rows());
+    explicit DivisiveClustering(DissimilarityView d) : m_d(d) {
+        m_n = d.size();
         m_label.assign(size_t(m_n), 1);
         m_members.resize(size_t(m_n) + 1);
         m_members[1].resize(size_t(m_n));
         std::iota(m_members[1].begin(), m_members[1].end(), 0);
+        // The sums over all others, the triangle read in storage order (each
+        // sum still adds its terms in the order of the objects).
         m_ownSum.assign(size_t(m_n), 0.0);
-        for (int x = 0; x < m_n; ++x) {
-            const double* column = d.col(x).data();
-            double s = 0.0;
-            for (int y = 0; y < m_n; ++y)
-                if (y != x) s += column[y];
-            m_ownSum[size_t(x)] = s;
+        for (int j = 0; j < m_n; ++j) {
+            const double* column = d.column(j);
+            for (int i = 0; i < j; ++i) {
+                m_ownSum[size_t(j)] += column[i];
+                m_ownSum[size_t(i)] += column[i];
+            }
         }
         m_toSplinter.assign(size_t(m_n), 0.0);
         m_moved.assign(size_t(m_n), 0);
@@ -316,9 +522,18 @@ private:
         m_label[size_t(x)] = newLabel;
         m_moved[size_t(x)] = 1;
         splinter.push_back(x);
-        const double* column = m_d.col(x).data();
         for (const int y : rest)
-            if (!m_moved[size_t(y)]) m_toSplinter[size_t(y)] += column[y];
+            if (!m_moved[size_t(y)]) m_toSplinter[size_t(y)] += m_d(x, y);
+    }
+
+    // The sum of D(x, y) over the members y (ascending) other than x: the
+    // part of x's column first, then the part of its row.
+    double sumOver(int x, const std::vector<int>& members) const {
+        const double* column = m_d.column(x);
+        double s = 0.0;
+        for (const int y : members)
+            if (y != x) s += y < x ? column[y] : m_d.column(y)[x];
+        return s;
     }
 
     void splinter(int split, int seed, int newLabel) {
@@ -359,18 +574,13 @@ private:
             remaining.push_back(y);
         }
         std::sort(group.begin(), group.end());
-        for (const int z : group) {
-            const double* column = m_d.col(z).data();
-            double s = 0.0;
-            for (const int w : group)
-                if (w != z) s += column[w];
-            m_ownSum[size_t(z)] = s;
-        }
+        for (const int z : group)
+            m_ownSum[size_t(z)] = sumOver(z, group);
         m_members[size_t(split)] = std::move(remaining);
         m_members[size_t(newLabel)] = std::move(group);
     }
 
-    const DissimilarityRef& m_d;
+    DissimilarityView m_d;
     int m_n = 0;
     std::vector<int> m_label;
     std::vector<std::vector<int>> m_members; // by label, ascending
@@ -387,14 +597,14 @@ int ClusterTree::root() const {
     return -1;
 }
 
-ClusterTree buildClusterTree(const DissimilarityRef& d, ClusterMethod method, const GaugeFeed& gauges) {
+ClusterTree buildClusterTree(MutableDissimilarityView d, ClusterMethod method, const GaugeFeed& gauges) {
     switch (method) {
     case ClusterMethod::NearestNeighbour:
         return nearestNeighbour(d, gauges);
     case ClusterMethod::FurthestNeighbour:
-        return LinkageClustering(d, false).run(gauges);
+        return ChainClustering<false>(d).run(gauges);
     case ClusterMethod::AverageLinkage:
-        return LinkageClustering(d, true).run(gauges);
+        return ChainClustering<true>(d).run(gauges);
     case ClusterMethod::MacNaughtonSmith:
         return DivisiveClustering(d).run(gauges);
     }
@@ -476,18 +686,35 @@ std::vector<double> scaledToPercent(const std::vector<double>& values) {
     return scaled;
 }
 
-ClusterQuality clusterQuality(const DissimilarityRef& d, const ClusterLayout& layout) {
+ClusterQuality clusterQuality(DissimilarityView d, const ClusterLayout& layout) {
     const int n = static_cast<int>(layout.order.size());
     // A pair of positions p < q shares a cluster from the largest join level
-    // between them upwards: sums and counts per that level.
+    // of the positions p + 1..q upwards: sums and counts per that level. The
+    // triangle is read in storage order; the largest join level over a range
+    // of positions comes from a table of maxima over ranges of 2^k positions.
+    std::vector<int> position(static_cast<size_t>(n));
+    for (int p = 0; p < n; ++p)
+        position[size_t(layout.order[size_t(p)])] = p;
+    std::vector<std::vector<int>> largest{layout.join};
+    for (int width = 1; 2 * width <= n; width *= 2) {
+        const std::vector<int>& shorter = largest.back();
+        std::vector<int> longer(size_t(n - 2 * width + 1));
+        for (size_t p = 0; p < longer.size(); ++p)
+            longer[p] = std::max(shorter[p], shorter[p + size_t(width)]);
+        largest.push_back(std::move(longer));
+    }
     std::vector<double> sum(size_t(n) + 1, 0.0);
     std::vector<double> count(size_t(n) + 1, 0.0);
-    for (int p = 0; p < n; ++p) {
-        const double* column = d.col(layout.order[size_t(p)]).data();
-        int level = 0;
-        for (int q = p + 1; q < n; ++q) {
-            level = std::max(level, layout.join[size_t(q)]);
-            sum[size_t(level)] += column[layout.order[size_t(q)]];
+    for (int j = 0; j < n; ++j) {
+        const double* column = d.column(j);
+        const int pj = position[size_t(j)];
+        for (int i = 0; i < j; ++i) {
+            const int pi = position[size_t(i)];
+            const int first = std::min(pi, pj) + 1, last = std::max(pi, pj);
+            const int k = std::bit_width(unsigned(last - first + 1)) - 1;
+            const std::vector<int>& row = largest[size_t(k)];
+            const int level = std::max(row[size_t(first)], row[size_t(last - (1 << k) + 1)]);
+            sum[size_t(level)] += column[i];
             count[size_t(level)] += 1.0;
         }
     }

@@ -15,10 +15,15 @@
 // clusters ranked by their smallest object; the divisive method takes the
 // first object of maximal mean and the first of minimal mean. D must be
 // finite and symmetric (the run layer checks it).
+//
+// Nearest neighbour finds the merges as the minimum spanning tree (Prim);
+// furthest neighbour and average linkage by chains of nearest neighbours,
+// which under that order of pairs merge the same pairs of clusters as the
+// step-by-step search; the merges then take their places in the order of the
+// search. Each method reads D's one triangle (PackedSymmetric.h).
 
 #include "classification/core/numerics/Gauges.h"
-
-#include <Eigen/Core>
+#include "classification/core/numerics/PackedSymmetric.h"
 
 #include <vector>
 
@@ -44,10 +49,11 @@ struct ClusterTree {
     int root() const;
 };
 
-using DissimilarityRef = Eigen::Ref<const Eigen::MatrixXd>;
-
-// Gauges 2 and 3 follow the steps. Needs N >= 1.
-ClusterTree buildClusterTree(const DissimilarityRef& d, ClusterMethod method, const GaugeFeed& gauges = {});
+// Gauges 2 and 3 follow the steps. Needs N >= 1. Furthest neighbour works
+// in `d` itself and gives every value back before it returns (also when it
+// throws); average linkage works on a copy of it, the other methods only
+// read it. Throws std::bad_alloc when the memory cannot be had.
+ClusterTree buildClusterTree(MutableDissimilarityView d, ClusterMethod method, const GaugeFeed& gauges = {});
 
 // The display order: position 1 is object 1; each next position takes, from
 // the finest cluster of the previous object that still has unplaced
@@ -75,7 +81,7 @@ struct ClusterQuality {
     std::vector<double> intPercent, extPercent;
 };
 
-ClusterQuality clusterQuality(const DissimilarityRef& d, const ClusterLayout& layout);
+ClusterQuality clusterQuality(DissimilarityView d, const ClusterLayout& layout);
 
 // (x - min) * 100 / (max - min) over the entries 1..; 0 when max = min.
 std::vector<double> scaledToPercent(const std::vector<double>& values);

@@ -16,6 +16,22 @@ using namespace tabulo::classification;
 
 namespace {
 
+// D as the module keeps it: one triangle.
+struct Triangle {
+    explicit Triangle(int objects, double fill = 0.0) : n(objects), values(packedCells(objects), fill) {}
+    operator MutableDissimilarityView() { return {values.data(), n}; }
+    double operator()(int i, int j) const { return values[symmetricIndex(i, j)]; }
+    bool isApprox(const Triangle& other, double tolerance) const {
+        for (size_t k = 0; k < values.size(); ++k)
+            if (std::fabs(values[k] - other.values[k]) >
+                tolerance * std::max(1.0, std::fabs(other.values[k])))
+                return false;
+        return true;
+    }
+    int n;
+    std::vector<double> values;
+};
+
 // Columns x1 x2 x3 (metric), o1 o2 (ordinal), b1 b2 b3 (nominal).
 // R: X <- matrix(c(1,2,3.5, 2.5,1,4, 0.5,3,1, 3,0.5,2), nrow=4, byrow=TRUE)
 //    O <- matrix(c(1,3, 2,2, 3,1, 1,1), nrow=4, byrow=TRUE)
@@ -188,7 +204,7 @@ TEST(DissimilarityTest, MeasuresAgainstR) {
         SCOPED_TRACE(c.name);
         std::string roles = c.roles;
         roles.resize(8, '-');
-        Eigen::MatrixXd d(4, 4);
+        Triangle d(4);
         const DissimilarityResult r = computeDissimilarity(data, types(roles), c.options, d);
         ASSERT_EQ(r.error, DissimilarityError::None);
         const std::pair<int, int> pairs[] = {{0, 1}, {0, 2}, {0, 3}, {1, 2}, {1, 3}, {2, 3}};
@@ -196,7 +212,6 @@ TEST(DissimilarityTest, MeasuresAgainstR) {
             const auto [i, j] = pairs[k];
             const double want = c.pairs[k];
             EXPECT_NEAR(d(i, j), want, 1e-12 * std::max(1.0, std::fabs(want))) << i + 1 << "," << j + 1;
-            EXPECT_EQ(d(i, j), d(j, i));
         }
         for (int i = 0; i < 4; ++i)
             EXPECT_NEAR(d(i, i), c.diagonal[size_t(i)], 1e-12) << "diagonal " << i + 1;
@@ -206,21 +221,21 @@ TEST(DissimilarityTest, MeasuresAgainstR) {
 TEST(DissimilarityTest, ErrorsLeaveTheMatrixAlone) {
     Eigen::MatrixXd data = fixture();
     data.col(1).setConstant(2.0); // x2 constant
-    Eigen::MatrixXd d = Eigen::MatrixXd::Constant(4, 4, 7.0);
+    Triangle d(4, 7.0);
     for (int t : {Standardization, DivideByStdDev}) {
         const DissimilarityResult r = computeDissimilarity(data, types("xxx"), metric(t, Euclidean), d);
         EXPECT_EQ(r.error, DissimilarityError::ZeroStdDev);
         EXPECT_EQ(r.column, 1);
     }
     // Subtracting the mean needs no standard deviation.
-    Eigen::MatrixXd scratch(4, 4);
+    Triangle scratch(4);
     EXPECT_EQ(computeDissimilarity(data, types("xxx"), metric(SubtractMean, Euclidean), scratch).error,
               DissimilarityError::None);
     // A constant column makes the covariance singular.
     const DissimilarityResult r =
         computeDissimilarity(data, types("xxx"), metric(NoTransformation, Mahalanobis), d);
     EXPECT_EQ(r.error, DissimilarityError::SingularCovariance);
-    EXPECT_TRUE((d.array() == 7.0).all());
+    EXPECT_EQ(d.values, std::vector<double>(packedCells(4), 7.0));
 }
 
 TEST(DissimilarityTest, EdgeCasesOfTheMeasures) {
@@ -228,11 +243,11 @@ TEST(DissimilarityTest, EdgeCasesOfTheMeasures) {
     // Object 4 equal to object 1 in every metric column, object 3 constant.
     data.row(3).head(3) = data.row(0).head(3);
     data.row(2).head(3).setConstant(5.0);
-    Eigen::MatrixXd d(4, 4);
+    Triangle d(4);
     computeDissimilarity(data, types("xxx"), metric(NoTransformation, Minkowski, 1.0, 4), d);
     EXPECT_EQ(d(0, 3), 0.0);
     // Minkowski 1 is Hamming, 2 Euclidean (up to rounding).
-    Eigen::MatrixXd hamming(4, 4), euclid(4, 4), m1(4, 4), m2(4, 4);
+    Triangle hamming(4), euclid(4), m1(4), m2(4);
     computeDissimilarity(data, types("xxx"), metric(NoTransformation, Hamming), hamming);
     computeDissimilarity(data, types("xxx"), metric(NoTransformation, Euclidean), euclid);
     computeDissimilarity(data, types("xxx"), metric(NoTransformation, Minkowski, 1.0, 1), m1);

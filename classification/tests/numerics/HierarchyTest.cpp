@@ -1,13 +1,18 @@
-// The fast hierarchy (trees, cached minima, per-object sums) against the
-// plain loops of LiteralClustering.h, on random matrices of small integers
-// (so every sum is exact and ties are everywhere), and on hand-worked
-// five-object fixtures whose results were derived on paper.
+// The fast hierarchy (spanning tree, chains of nearest neighbours, per-object
+// sums) against the plain loops of LiteralClustering.h, on random matrices
+// of small integers (so every sum is exact and ties are everywhere), against
+// the step-by-step search with updated cluster dissimilarities on larger
+// such matrices, and on hand-worked five-object fixtures whose results were
+// derived on paper.
 
 #include "classification/core/numerics/Hierarchy.h"
 #include "classification/tests/numerics/LiteralClustering.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <limits>
+#include <numeric>
 #include <random>
 
 using namespace tabulo::classification;
@@ -39,10 +44,15 @@ struct FastResult {
 };
 
 FastResult fast(const Eigen::MatrixXd& d, int method) {
-    const ClusterTree tree = buildClusterTree(d, static_cast<ClusterMethod>(method));
+    const int n = static_cast<int>(d.rows());
+    std::vector<double> triangle = packedUpper(d);
+    const std::vector<double> before = triangle;
+    const ClusterTree tree = buildClusterTree({triangle.data(), n}, static_cast<ClusterMethod>(method));
+    // Every method leaves D as it was (furthest neighbour works in it).
+    EXPECT_EQ(triangle, before) << "method " << method;
     FastResult r;
     r.layout = layoutClusterTree(tree);
-    r.quality = clusterQuality(d, r.layout);
+    r.quality = clusterQuality({triangle.data(), n}, r.layout);
     r.mergeValues = tree.mergeValues;
     return r;
 }
@@ -89,6 +99,105 @@ TEST(HierarchyTest, FastCodeEqualsTheLiteralLoopsOnRandomMatricesWithTies) {
             SCOPED_TRACE(::testing::Message() << "round " << round << " n " << n << " method " << method);
             expectSameAsLiteral(d, method);
             if (::testing::Test::HasFatalFailure()) return;
+        }
+    }
+}
+
+// The merges of a tree in level order, each as the smallest objects of its
+// two clusters (lower first).
+std::vector<std::pair<int, int>> mergesOf(const ClusterTree& tree) {
+    const int n = tree.objects;
+    std::vector<int> smallest(tree.parent.size());
+    for (int x = 0; x < n; ++x)
+        smallest[size_t(x)] = x;
+    std::vector<std::pair<int, int>> byLevel(size_t(n) + 1);
+    for (size_t k = 0; k < tree.joinLevel.size(); ++k) {
+        const int a = smallest[size_t(tree.firstChild[k])], b = smallest[size_t(tree.secondChild[k])];
+        smallest[size_t(n) + k] = std::min(a, b);
+        byLevel[size_t(tree.joinLevel[k])] = {std::min(a, b), std::max(a, b)};
+    }
+    return {byLevel.begin() + 2, byLevel.end()};
+}
+
+// The step-by-step search of the plain loops, with the cluster
+// dissimilarities updated at each merge instead of recomputed from D
+// (largest member pair; sum over member pairs divided by their count when
+// compared) - exact, and so the same, on matrices of small integers - and,
+// for nearest neighbour, the search over the cells. O(N^3).
+std::vector<std::pair<int, int>> searchMerges(const Eigen::MatrixXd& d, int method) {
+    const int n = static_cast<int>(d.rows());
+    std::vector<std::pair<int, int>> merges;
+    std::vector<int> label(static_cast<size_t>(n));
+    std::iota(label.begin(), label.end(), 0); // the smallest object of each one's cluster
+    if (method == 0) {
+        for (int step = 1; step < n; ++step) {
+            double best = std::numeric_limits<double>::infinity();
+            int bi = -1, bj = -1;
+            for (int i = 0; i < n; ++i)
+                for (int j = i + 1; j < n; ++j)
+                    if (label[size_t(i)] != label[size_t(j)] && d(i, j) < best) {
+                        best = d(i, j);
+                        bi = i;
+                        bj = j;
+                    }
+            const int a = std::min(label[size_t(bi)], label[size_t(bj)]);
+            const int b = std::max(label[size_t(bi)], label[size_t(bj)]);
+            merges.push_back({a, b});
+            for (int& l : label)
+                if (l == b) l = a;
+        }
+        return merges;
+    }
+    Eigen::MatrixXd w = d;
+    std::vector<double> size(size_t(n), 1.0);
+    std::vector<int> alive(static_cast<size_t>(n));
+    std::iota(alive.begin(), alive.end(), 0);
+    while (alive.size() > 1) {
+        double best = std::numeric_limits<double>::infinity();
+        int ba = -1, bb = -1;
+        for (size_t p = 0; p < alive.size(); ++p)
+            for (size_t q = p + 1; q < alive.size(); ++q) {
+                const int a = alive[p], b = alive[q];
+                const double v = method == 1 ? w(a, b) : w(a, b) / (size[size_t(a)] * size[size_t(b)]);
+                if (v < best) {
+                    best = v;
+                    ba = a;
+                    bb = b;
+                }
+            }
+        merges.push_back({ba, bb});
+        for (const int c : alive) {
+            const double v = method == 1 ? std::max(w(c, ba), w(c, bb)) : w(c, ba) + w(c, bb);
+            w(c, ba) = w(ba, c) = v;
+        }
+        size[size_t(ba)] += size[size_t(bb)];
+        alive.erase(std::find(alive.begin(), alive.end(), bb));
+    }
+    return merges;
+}
+
+// Larger matrices than the literal loops can take, with ties everywhere:
+// few distinct values (all alike, two values, a few, some negative), so the
+// chains meet many pairs of equal dissimilarity and merged clusters tie with
+// their parts. The merges and their order must be the search's.
+TEST(HierarchyTest, MergesEqualTheStepByStepSearchOnLargerTiedMatrices) {
+    std::mt19937 random(77);
+    const struct {
+        int n, low, high;
+    } shapes[] = {{120, 3, 3}, {150, 0, 1}, {200, 0, 3}, {300, 0, 20}, {250, -5, 5}, {300, 0, 1000}};
+    for (const auto& shape : shapes) {
+        std::uniform_int_distribution<int> value(shape.low, shape.high);
+        Eigen::MatrixXd d = Eigen::MatrixXd::Zero(shape.n, shape.n);
+        for (int i = 0; i < shape.n; ++i)
+            for (int j = i + 1; j < shape.n; ++j)
+                d(i, j) = d(j, i) = value(random);
+        for (int method = 0; method < 3; ++method) {
+            SCOPED_TRACE(::testing::Message() << "n " << shape.n << " values " << shape.low << ".."
+                                              << shape.high << " method " << method);
+            std::vector<double> triangle = packedUpper(d);
+            const ClusterTree tree = buildClusterTree({triangle.data(), shape.n}, ClusterMethod(method));
+            EXPECT_EQ(mergesOf(tree), searchMerges(d, method));
+            EXPECT_EQ(triangle, packedUpper(d));
         }
     }
 }

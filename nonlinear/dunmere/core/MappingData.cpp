@@ -139,7 +139,8 @@ MapStepResult calculateDistances(MapState& state, int transformation, int measur
     options.metricMeasure = measure;
     options.minkowskiExponent = exponent;
     options.metricWeight = 1.0;
-    Eigen::MatrixXd d = Eigen::MatrixXd::Zero(n, n);
+    std::vector<double> triangle(cls::packedCells(n), 0.0);
+    const cls::MutableDissimilarityView d(triangle.data(), n);
     const cls::DissimilarityResult computed =
         cls::computeDissimilarity(values, types, options, d, [&gauge](int, int position, int maximum) {
             if (gauge) gauge(position, maximum);
