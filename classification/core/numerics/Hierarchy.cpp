@@ -170,26 +170,29 @@ bool mergesBefore(const Merge& a, const Merge& b) {
 // and the search's order is that of repeatedly taking the first of the
 // merges whose parts exist.
 //
-// Furthest neighbour works in D itself: at a merge the larger of the two
-// values goes into the kept cluster's cell and the smaller into the other's,
-// whose cluster is gone, with a bit for a swap; undoing the merges backwards
-// gives D back.
+// W is a copy of D, or, for furthest neighbour beyond the copy limit, D
+// itself: at a merge the larger of the two values goes into the kept
+// cluster's cell and the smaller into the other's, whose cluster is gone,
+// with a bit for a swap; undoing the merges backwards gives D back.
 template <bool Average> class ChainClustering {
 public:
-    explicit ChainClustering(MutableDissimilarityView d) : m_n(d.size()) {
-        if constexpr (Average) {
-            // Sums that grow: a copy of the triangle.
+    ChainClustering(MutableDissimilarityView d, std::size_t copyLimit)
+        : m_n(d.size()), m_inPlace(!Average && packedCells(m_n) > copyLimit) {
+        if (m_inPlace) {
+            m_w = d;
+            m_swapped.reserve(packedCells(m_n) / 64 + 1);
+        } else {
             m_copy = LargeBuffer(packedCells(m_n));
             if (!m_copy) throw std::bad_alloc();
             std::copy(d.data(), d.data() + packedCells(m_n), m_copy.data());
             m_w = MutableDissimilarityView(m_copy.data(), m_n);
-        } else {
-            m_w = d;
-            m_swapped.reserve(packedCells(m_n) / 64 + 1);
         }
         m_size.assign(size_t(m_n), 1.0);
         m_nearest.assign(size_t(m_n), -1);
+        m_second.assign(size_t(m_n), -1);
+        m_into.assign(size_t(m_n), -1);
         m_nearestValue.assign(size_t(m_n), kInfinity);
+        m_secondValue.assign(size_t(m_n), kInfinity);
         m_foundAt.assign(size_t(m_n), 0);
         m_changed.assign(size_t(m_n), 0);
         m_live.resize(size_t(m_n));
@@ -198,7 +201,7 @@ public:
     }
 
     ~ChainClustering() {
-        if constexpr (!Average) restore();
+        if (m_inPlace) restore();
     }
 
     ChainClustering(const ChainClustering&) = delete;
@@ -230,35 +233,75 @@ private:
     static constexpr size_t kAhead = 32;
 
     // Keeps the first slot c of the smallest value w (a sum over `pairs`
-    // member pairs for average linkage) seen so far.
+    // member pairs for average linkage) seen so far, and the next one.
     struct Nearest {
-        int slot = -1;
-        double value = kInfinity;
+        int slot = -1, second = -1;
+        double value = kInfinity, secondValue = kInfinity;
 
         void consider(int c, double w, double pairs) {
             if constexpr (Average) {
-                // w / pairs < value needs w below value * pairs, up to the
-                // rounding of that product: only such sums are divided.
-                const double bound = value * pairs;
+                // w / pairs < secondValue needs w below secondValue * pairs,
+                // up to the rounding of that product: only such sums are
+                // divided.
+                const double bound = secondValue * pairs;
                 if (w > bound + std::fabs(bound) * 0x1p-50) return;
                 w /= pairs;
             }
             if (w < value) {
+                second = slot;
+                secondValue = value;
                 slot = c;
                 value = w;
+            } else if (w < secondValue) {
+                second = c;
+                secondValue = w;
             }
         }
     };
 
-    // The first live slot of the smallest dissimilarity to slot a. A slot's
-    // nearest neighbour, once found, stays so while neither of the two
-    // merges (the linkages are reducible): it is kept with the merge count
-    // it was found at.
+    double value(int a, int c) const {
+        const double w = m_w(a, c);
+        return Average ? w / (m_size[size_t(a)] * m_size[size_t(c)]) : w;
+    }
+
+    // The live slot that holds the cluster of slot c.
+    int holder(int c) const {
+        while (m_into[size_t(c)] >= 0)
+            c = m_into[size_t(c)];
+        return c;
+    }
+
+    // The first live slot of the smallest dissimilarity to slot a. The
+    // linkages are reducible: a merged cluster is no nearer to a than the
+    // nearer of its parts. So a's nearest and next nearest neighbour, once
+    // found, stay so while none of the three takes part in a merge; and when
+    // only the nearest did, the nearest is now either the cluster that took
+    // it in or the next nearest. They are kept with the merge count they
+    // were found at.
     std::pair<int, double> nearest(int a) {
+        const size_t at = m_foundAt[size_t(a)];
         const int known = m_nearest[size_t(a)];
-        if (known >= 0 && m_changed[size_t(a)] <= m_foundAt[size_t(a)] &&
-            m_changed[size_t(known)] <= m_foundAt[size_t(a)])
-            return {known, m_nearestValue[size_t(a)]};
+        if (known >= 0 && m_changed[size_t(a)] <= at) {
+            if (m_changed[size_t(known)] <= at) return {known, m_nearestValue[size_t(a)]};
+            const int second = m_second[size_t(a)];
+            if (second >= 0 && m_changed[size_t(second)] <= at) {
+                const int taker = holder(known);
+                const double v = value(a, taker);
+                Nearest best;
+                if (v < m_secondValue[size_t(a)] || (v == m_secondValue[size_t(a)] && taker < second)) {
+                    best.slot = taker;
+                    best.value = v;
+                    best.second = second;
+                    best.secondValue = m_secondValue[size_t(a)];
+                } else {
+                    // The next nearest is not known then.
+                    best.slot = second;
+                    best.value = m_secondValue[size_t(a)];
+                }
+                remember(a, best);
+                return {best.slot, best.value};
+            }
+        }
         Nearest best;
         const size_t split = size_t(std::lower_bound(m_live.begin(), m_live.end(), a) - m_live.begin());
         const double sizeA = m_size[size_t(a)];
@@ -284,6 +327,8 @@ private:
     void remember(int a, const Nearest& best) {
         m_nearest[size_t(a)] = best.slot;
         m_nearestValue[size_t(a)] = best.value;
+        m_second[size_t(a)] = best.second;
+        m_secondValue[size_t(a)] = best.secondValue;
         m_foundAt[size_t(a)] = m_merges.size();
     }
 
@@ -298,16 +343,20 @@ private:
         const size_t atLo = size_t(std::lower_bound(m_live.begin(), m_live.end(), lo) - m_live.begin());
         const size_t atHi = size_t(std::lower_bound(m_live.begin() + std::ptrdiff_t(atLo), m_live.end(), hi) -
                                    m_live.begin());
-        if constexpr (!Average) m_swapped.resize((m_bits + count + 63) / 64, 0);
+        if (m_inPlace) m_swapped.resize((m_bits + count + 63) / 64, 0);
         const double size = m_size[size_t(lo)] + m_size[size_t(hi)];
         Nearest best;
         auto update = [&](size_t k, int c, double& kept, double& gone) {
             if constexpr (Average) {
                 kept += gone;
             } else if (gone > kept) {
-                std::swap(kept, gone);
-                const size_t bit = m_bits + k;
-                m_swapped[bit / 64] |= std::uint64_t(1) << (bit % 64);
+                if (m_inPlace) {
+                    std::swap(kept, gone);
+                    const size_t bit = m_bits + k;
+                    m_swapped[bit / 64] |= std::uint64_t(1) << (bit % 64);
+                } else {
+                    kept = gone;
+                }
             }
             best.consider(c, kept, size * m_size[size_t(c)]);
         };
@@ -337,6 +386,7 @@ private:
         m_live.erase(m_live.begin() + std::ptrdiff_t(atHi));
         m_merges.push_back(Merge{v, lo, hi});
         m_changed[size_t(lo)] = m_changed[size_t(hi)] = m_merges.size();
+        m_into[size_t(hi)] = lo;
         if (best.slot >= 0) remember(lo, best);
     }
 
@@ -418,6 +468,7 @@ private:
     }
 
     int m_n = 0;
+    bool m_inPlace;
     LargeBuffer m_copy;
     MutableDissimilarityView m_w;
     // Furthest neighbour: per merge one bit for each cluster there was, set
@@ -425,10 +476,11 @@ private:
     std::vector<std::uint64_t> m_swapped;
     size_t m_bits = 0;
     std::vector<double> m_size;
-    // Per slot its nearest neighbour as last found, the merge count then,
-    // and the merge count at which the slot last took part in a merge.
-    std::vector<int> m_nearest;
-    std::vector<double> m_nearestValue;
+    // Per slot its nearest and next nearest neighbour as last found (-1:
+    // not known), the merge count then, the merge count at which the slot
+    // last took part in a merge, and the slot it was merged into (-1: none).
+    std::vector<int> m_nearest, m_second, m_into;
+    std::vector<double> m_nearestValue, m_secondValue;
     std::vector<size_t> m_foundAt, m_changed;
     std::vector<int> m_live; // ascending
     std::vector<Merge> m_merges;
@@ -597,14 +649,15 @@ int ClusterTree::root() const {
     return -1;
 }
 
-ClusterTree buildClusterTree(MutableDissimilarityView d, ClusterMethod method, const GaugeFeed& gauges) {
+ClusterTree buildClusterTree(MutableDissimilarityView d, ClusterMethod method, const GaugeFeed& gauges,
+                             std::size_t copyLimit) {
     switch (method) {
     case ClusterMethod::NearestNeighbour:
         return nearestNeighbour(d, gauges);
     case ClusterMethod::FurthestNeighbour:
-        return ChainClustering<false>(d).run(gauges);
+        return ChainClustering<false>(d, copyLimit).run(gauges);
     case ClusterMethod::AverageLinkage:
-        return ChainClustering<true>(d).run(gauges);
+        return ChainClustering<true>(d, copyLimit).run(gauges);
     case ClusterMethod::MacNaughtonSmith:
         return DivisiveClustering(d).run(gauges);
     }

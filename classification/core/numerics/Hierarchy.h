@@ -20,11 +20,12 @@
 // furthest neighbour and average linkage by chains of nearest neighbours,
 // which under that order of pairs merge the same pairs of clusters as the
 // step-by-step search; the merges then take their places in the order of the
-// search. Each method reads D's one triangle (PackedSymmetric.h).
+// search. D is held as one triangle (PackedSymmetric.h).
 
 #include "classification/core/numerics/Gauges.h"
 #include "classification/core/numerics/PackedSymmetric.h"
 
+#include <cstddef>
 #include <vector>
 
 namespace tabulo::classification {
@@ -49,11 +50,18 @@ struct ClusterTree {
     int root() const;
 };
 
-// Gauges 2 and 3 follow the steps. Needs N >= 1. Furthest neighbour works
-// in `d` itself and gives every value back before it returns (also when it
-// throws); average linkage works on a copy of it, the other methods only
-// read it. Throws std::bad_alloc when the memory cannot be had.
-ClusterTree buildClusterTree(MutableDissimilarityView d, ClusterMethod method, const GaugeFeed& gauges = {});
+// Furthest neighbour and average linkage work on a copy of D's triangle;
+// beyond this many values (64 MB, some 4000 objects) furthest neighbour
+// works in D itself instead, so that the memory stays one triangle, and
+// undoes its changes at the end.
+inline constexpr std::size_t kLinkageCopyLimit = std::size_t(8) << 20;
+
+// Gauges 2 and 3 follow the steps. Needs N >= 1. `d` holds the same values
+// on return (also when the call throws); only furthest neighbour beyond
+// `copyLimit` changes them meanwhile. Throws std::bad_alloc when the memory
+// cannot be had.
+ClusterTree buildClusterTree(MutableDissimilarityView d, ClusterMethod method, const GaugeFeed& gauges = {},
+                             std::size_t copyLimit = kLinkageCopyLimit);
 
 // The display order: position 1 is object 1; each next position takes, from
 // the finest cluster of the previous object that still has unplaced

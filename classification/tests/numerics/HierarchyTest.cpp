@@ -48,8 +48,14 @@ FastResult fast(const Eigen::MatrixXd& d, int method) {
     std::vector<double> triangle = packedUpper(d);
     const std::vector<double> before = triangle;
     const ClusterTree tree = buildClusterTree({triangle.data(), n}, static_cast<ClusterMethod>(method));
-    // Every method leaves D as it was (furthest neighbour works in it).
+    // Every method leaves D as it was, also furthest neighbour working in it
+    // (as it does beyond its copy limit), with the same tree.
     EXPECT_EQ(triangle, before) << "method " << method;
+    const ClusterTree inPlace =
+        buildClusterTree({triangle.data(), n}, static_cast<ClusterMethod>(method), {}, 0);
+    EXPECT_EQ(triangle, before) << "method " << method << " in place";
+    EXPECT_EQ(inPlace.parent, tree.parent) << "method " << method << " in place";
+    EXPECT_EQ(inPlace.joinLevel, tree.joinLevel) << "method " << method << " in place";
     FastResult r;
     r.layout = layoutClusterTree(tree);
     r.quality = clusterQuality({triangle.data(), n}, r.layout);
@@ -194,10 +200,14 @@ TEST(HierarchyTest, MergesEqualTheStepByStepSearchOnLargerTiedMatrices) {
         for (int method = 0; method < 3; ++method) {
             SCOPED_TRACE(::testing::Message() << "n " << shape.n << " values " << shape.low << ".."
                                               << shape.high << " method " << method);
+            const std::vector<std::pair<int, int>> want = searchMerges(d, method);
             std::vector<double> triangle = packedUpper(d);
-            const ClusterTree tree = buildClusterTree({triangle.data(), shape.n}, ClusterMethod(method));
-            EXPECT_EQ(mergesOf(tree), searchMerges(d, method));
-            EXPECT_EQ(triangle, packedUpper(d));
+            for (const std::size_t copyLimit : {kLinkageCopyLimit, std::size_t(0)}) {
+                const ClusterTree tree =
+                    buildClusterTree({triangle.data(), shape.n}, ClusterMethod(method), {}, copyLimit);
+                EXPECT_EQ(mergesOf(tree), want) << "copy limit " << copyLimit;
+                EXPECT_EQ(triangle, packedUpper(d));
+            }
         }
     }
 }
