@@ -48,20 +48,24 @@ private:
     ClusterTree m_tree;
 };
 
-// ------------------------------------------------------------ nearest neighbour
-
-// A cell of D in the order of the search: value, then lower object, then
-// higher object.
-struct Edge {
+// A pair of objects (nearest neighbour: a cell of D) or of clusters (the
+// linkages: slots, each named by its smallest object) with lo < hi, at the
+// dissimilarity `value`. The step-by-step searches take pairs in the order
+// (value, lo, hi).
+struct RankedPair {
     double value;
     int lo, hi;
 };
 
-bool before(const Edge& a, const Edge& b) {
+bool before(const RankedPair& a, const RankedPair& b) {
     if (a.value != b.value) return a.value < b.value;
     if (a.lo != b.lo) return a.lo < b.lo;
     return a.hi < b.hi;
 }
+
+// ------------------------------------------------------------ nearest neighbour
+
+using Edge = RankedPair;
 
 int findRoot(std::vector<int>& up, int x) {
     while (up[size_t(x)] != x) {
@@ -142,18 +146,7 @@ ClusterTree nearestNeighbour(DissimilarityView d, const GaugeFeed& gauges) {
 
 // ------------------------------------------------------- linkage of clusters
 
-// A merge of the clusters in slots lo < hi at the cluster dissimilarity
-// `value`; the search takes pairs in the order (value, lo, hi).
-struct Merge {
-    double value;
-    int lo, hi;
-};
-
-bool mergesBefore(const Merge& a, const Merge& b) {
-    if (a.value != b.value) return a.value < b.value;
-    if (a.lo != b.lo) return a.lo < b.lo;
-    return a.hi < b.hi;
-}
+using Merge = RankedPair;
 
 // Furthest neighbour and average linkage by chains of nearest neighbours. A
 // cluster lives in the slot of its smallest object, so comparing slots
@@ -445,7 +438,7 @@ private:
                 }
             mergeOf[size_t(g.lo)] = static_cast<int>(t);
         }
-        auto later = [this](int x, int y) { return mergesBefore(m_merges[size_t(y)], m_merges[size_t(x)]); };
+        auto later = [this](int x, int y) { return before(m_merges[size_t(y)], m_merges[size_t(x)]); };
         std::priority_queue<int, std::vector<int>, decltype(later)> ready(later);
         for (size_t t = 0; t < m; ++t)
             if (waiting[t] == 0) ready.push(static_cast<int>(t));
