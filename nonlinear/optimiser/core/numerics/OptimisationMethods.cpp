@@ -18,13 +18,21 @@ constexpr double kSmallestStep = 1e-8;
 constexpr double kLargestLambda = 1e6;
 constexpr double kSmallestLambda = 1e-6;
 
+// A sum of squares that is not a number (or infinite) is no fit: the vector
+// counts as not admissible, so no method ever keeps it or compares with it.
+void refuseNonFinite(Evaluation& e) {
+    if (!std::isfinite(e.s)) e.nk = false;
+}
+
 // Evaluations of one method run, counted; a failed one ends the run.
 class Evaluator {
 public:
     Evaluator(OptimisationModel& model, MethodResult& result) : m_model(model), m_result(result) {}
     bool operator()(const Eigen::VectorXd& p, Evaluation& e, bool wantF = false) {
         ++m_result.evaluations;
-        return m_model.evaluate(p, e, wantF);
+        if (!m_model.evaluate(p, e, wantF)) return false;
+        refuseNonFinite(e);
+        return true;
     }
     // The start is the best point so far: the result's p, S and NK.
     bool start(const Eigen::VectorXd& p) {
@@ -235,7 +243,8 @@ MethodResult MonteCarloSearch(OptimisationModel& model, const Eigen::VectorXd& s
         for (Eigen::Index i = 0; i < p.size(); ++i)
             p(i) = r.p(i) * ((control.random() - 0.5) * c + 1.0);
         if (!evaluate(p, e)) return ended(r, MethodEnd::EvaluationFailed);
-        if (e.nk && e.s < r.s) {
+        // A start without a finite S is bettered by any admissible point.
+        if (e.nk && (e.s < r.s || !std::isfinite(r.s))) {
             r.p = p;
             r.s = e.s;
             r.nk = true;
@@ -267,6 +276,7 @@ NormalMatrix ComputeNormalMatrix(OptimisationModel& model, const Eigen::VectorXd
         m.evaluated = false;
         return m;
     }
+    refuseNonFinite(at);
     m.admissible = at.nk;
     if (!at.nk) return m;
     const Eigen::VectorXd& y = model.observed();

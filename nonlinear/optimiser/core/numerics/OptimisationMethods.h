@@ -4,7 +4,8 @@
 // Levenberg-Marquardt method with a line search. Each starts from the
 // dialog's parameters and ends with the result the dialog shows (or with no
 // result). Plain C++ and Eigen: the random source and the progress display are
-// the caller's.
+// the caller's. Every method treats a point whose S is not finite (NaN, an
+// infinity) as not admissible.
 
 #include "nonlinear/optimiser/core/numerics/OptimisationModel.h"
 
@@ -82,7 +83,7 @@ struct NormalMatrix {
 // The normal matrix at p from central differences: one evaluation at p, then
 // for each parameter s two at p +- h_s e_s with h_s = 0.01 |p_s| (0.01 when
 // p_s is 0): J_s = (f+ - f-) / (2 h_s). 2n + 1 evaluations; nothing more
-// when p is not admissible.
+// when p is not admissible (also when its S is not finite).
 NormalMatrix ComputeNormalMatrix(OptimisationModel& model, const Eigen::VectorXd& p);
 
 } // namespace tabulo::nonlinear
