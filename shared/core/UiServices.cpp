@@ -58,6 +58,8 @@ UiServices* installUiServices(UiServices* services) {
     return previous;
 }
 
+UiServices* installedUiServices() { return g_installed; }
+
 void showMessage(const QString& text, const QString& caption) {
     ui().message(text, caption.isEmpty() ? QCoreApplication::applicationName() : caption, Ok, MsgIcon::None);
 }

@@ -118,6 +118,8 @@ UiServices& ui();
 // Installs `services` (not owned); nullptr restores the headless default.
 // Returns the previous one.
 UiServices* installUiServices(UiServices* services);
+// The installed implementation, or nullptr while the headless default answers.
+UiServices* installedUiServices();
 
 // Convenience wrappers.
 void showMessage(const QString& text, const QString& caption = QString());

@@ -21,7 +21,9 @@ struct RouterState {
     QString helpFile;
     HelpViewer viewer;
     QPointer<HelpWindow> window;
-    bool handlerInstalled = false;
+    // The F1 filter belongs to the application; an entry point that made an
+    // application for its call installs it again on the next one.
+    QPointer<QObject> handler;
 };
 
 RouterState& state() {
@@ -135,9 +137,9 @@ HelpViewer setHelpViewer(HelpViewer viewer) {
 
 void installHelpHandler() {
     RouterState& s = state();
-    if (s.handlerInstalled || !qApp) return;
-    qApp->installEventFilter(new HelpKeyFilter(qApp));
-    s.handlerInstalled = true;
+    if (s.handler || !qApp) return;
+    s.handler = new HelpKeyFilter(qApp);
+    qApp->installEventFilter(s.handler);
 }
 
 HelpFileScope::HelpFileScope(const QString& helpFile) : m_previous(tabulo::helpFile()) {

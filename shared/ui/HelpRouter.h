@@ -52,7 +52,8 @@ void showHelp(int context);
 using HelpViewer = std::function<void(int context, const QString& page)>;
 HelpViewer setHelpViewer(HelpViewer viewer);
 
-// Installs the application-wide F1 handler once; later calls do nothing.
+// Installs the application-wide F1 handler once per application; later
+// calls do nothing.
 void installHelpHandler();
 
 // Sets the help file for the lifetime of the scope (an entry point's call)
