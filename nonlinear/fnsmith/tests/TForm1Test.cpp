@@ -190,6 +190,32 @@ TEST_F(TForm1Test, SavingAsksForANameWhileModifiedAndANewFunctionWithoutOneIsNot
     EXPECT_EQ(ui.saveRequests.size(), 2u);
 }
 
+TEST_F(TForm1Test, ClosingANewFunctionWhoseNameIsNotGivenKeepsTheWindowAndTheText) {
+    auto w = open();
+    const QStringList text{QStringLiteral("  begin"), QStringLiteral("    S:=p[1];"),
+                           QStringLiteral("  end;")};
+    type(*w, text);
+    ui.saveAnswers.push_back(QString()); // cancelled
+    w->close();
+    ASSERT_EQ(ui.saveRequests.size(), 1u);
+    EXPECT_TRUE(w->isVisible());
+    EXPECT_EQ(w->editorLines(), text);
+    // The next close asks again; named, the function is written and the window closes.
+    ui.saveAnswers.push_back(fun("Kept.fun"));
+    w->close();
+    ASSERT_EQ(ui.saveRequests.size(), 2u);
+    EXPECT_FALSE(w->isVisible());
+    EXPECT_EQ(root.readBytes(QStringLiteral("Data/RegFce/Kept.fun")),
+              QByteArray("  begin\r\n    S:=p[1];\r\n  end;\r\n"));
+
+    // A new function nobody changed closes without a question.
+    QFile::remove(compiled("LastPathRegFce.txt"));
+    auto untouched = open();
+    untouched->close();
+    EXPECT_EQ(ui.saveRequests.size(), 2u);
+    EXPECT_FALSE(untouched->isVisible());
+}
+
 TEST_F(TForm1Test, ParameterCheckFailureStopsBeforeTheCompiler) {
     auto w = open();
     root.writeBytes(QStringLiteral("Data/Compile/Funkce.so"), "an earlier library");

@@ -436,7 +436,15 @@ void TForm1::compileFunction() {
 void TForm1::done(int) {
     if (!m_closing) {
         m_closing = true;
-        SaveFunction();
+        const bool changed = m_modified;
+        if (!SaveFunction() && changed) {
+            // Nothing was written (a new function whose name was not given, or
+            // a failed write): the window stays open with the text, which still
+            // counts as changed, so the next close asks again.
+            m_modified = true;
+            m_closing = false;
+            return;
+        }
     }
     QDialog::done(m_success ? QDialog::Accepted : QDialog::Rejected);
 }
