@@ -240,6 +240,45 @@ TEST_F(TNModFacTest, RunOpensTheOptimiserAndOffersItsResults) {
     EXPECT_EQ(controls(*w), "1011100");
 }
 
+TEST_F(TNModFacTest, CancelledFileDialogsKeepTheProgress) {
+    auto w = window();
+    loadSource(*w, QStringLiteral("Iris.dat"));
+    loadDriveVector(*w, QStringLiteral("Iris.riv"));
+    w->matrixTypeChosen(2);
+    w->calculationClicked();
+    w->findChild<QRadioButton*>("RadioButton1")->click();
+    w->createFunctionClicked();
+    w->compileFunctionClicked();
+    ASSERT_EQ(w->step(), ModFacStep::Compiled);
+    const QString listing = w->findChild<QPlainTextEdit*>("Memo1")->toPlainText();
+    const QString instruction = w->instruction();
+    root.writeBytes(QStringLiteral("Data/ModFac/Bad.dat"), "title\r\nnot a count\r\n");
+    root.writeBytes(QStringLiteral("Data/ModFac/ridvec/Bad.riv"), "x\r\nnot a count\r\n");
+
+    // Cancelled, or a file that cannot be read: Run, the function and its listing stay.
+    for (const QString& answer : {QString(), progDir + QStringLiteral("Data/ModFac/Bad.dat")}) {
+        ui.openAnswers.push_back(answer);
+        w->sourceMatrixClicked();
+        EXPECT_EQ(controls(*w), "1011111");
+        EXPECT_EQ(w->findChild<QPlainTextEdit*>("Memo1")->toPlainText(), listing);
+        EXPECT_EQ(w->instruction(), instruction);
+        EXPECT_EQ(w->findChild<QComboBox*>("ComboBox1")->count(), 4);
+    }
+    for (const QString& answer : {QString(), progDir + QStringLiteral("Data/PracRidVec/Bad.riv")}) {
+        ui.openAnswers.push_back(answer);
+        w->driveVectorClicked();
+        EXPECT_EQ(controls(*w), "1011111");
+        EXPECT_EQ(w->findChild<QPlainTextEdit*>("Memo1")->toPlainText(), listing);
+        EXPECT_EQ(w->driveVectorFile(), progDir + "Data/ModFac/ridvec/Iris.riv");
+    }
+    EXPECT_TRUE(w->findChild<QRadioButton*>("RadioButton1")->isChecked());
+
+    // A drive vector taken anew starts the basic matrix again.
+    loadDriveVector(*w, QStringLiteral("Iris.riv"));
+    EXPECT_EQ(controls(*w), "1000000");
+    EXPECT_TRUE(w->findChild<QPlainTextEdit*>("Memo1")->toPlainText().isEmpty());
+}
+
 TEST_F(TNModFacTest, FailedCalculationEnablesNoLaterStep) {
     auto w = window();
     // The third column is the sum of the first two: no partial correlations.

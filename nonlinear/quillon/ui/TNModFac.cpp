@@ -217,12 +217,6 @@ bool TNModFac::report(const StepResult& r) {
 }
 
 void TNModFac::sourceMatrixClicked() {
-    m_matrixType->clear();
-    m_listing->clear();
-    m_basicGroup->show();
-    m_gauge->setValue(0);
-    setStep(m_sourceFile.isEmpty() ? ModFacStep::Start : ModFacStep::SourceLoaded);
-
     FileDialogRequest request;
     request.title = QStringLiteral("Source Matrix");
     request.filters = {QStringLiteral("Vexa (*.dat)"), QStringLiteral("All (*)")};
@@ -236,6 +230,12 @@ void TNModFac::sourceMatrixClicked() {
     // were (the reader has said why), so the hand-back never puts the old
     // matrix under the new name.
     if (!ReadMatrixFile(path, grid, lines).ok) return;
+    // A new matrix: what was made from the old one goes. (A cancelled dialog
+    // or an unreadable file changes nothing.)
+    m_matrixType->clear();
+    m_listing->clear();
+    m_basicGroup->show();
+    m_gauge->setValue(0);
     m_state = FactorModelState();
     m_state.data = std::move(grid);
     m_sourceFile = path;
@@ -250,10 +250,6 @@ void TNModFac::sourceMatrixClicked() {
 }
 
 void TNModFac::driveVectorClicked() {
-    m_listing->clear();
-    m_gauge->setValue(0);
-    setStep(m_sourceFile.isEmpty() ? ModFacStep::Start : ModFacStep::SourceLoaded);
-
     const latent::DriveVectorCandidates candidates = latent::collectDriveVectors(
         m_args.progDir, latent::driveVectorLibrary(m_args.progDir, m_args.moduleFolder),
         m_state.data.colCount());
@@ -272,6 +268,11 @@ void TNModFac::driveVectorClicked() {
                                         QStringLiteral("RidVec"), QFileInfo(chosen).fileName()));
     TextTable roles;
     if (!ReadDriveVectorFile(path, roles).ok) return;
+    // A new drive vector: the basic matrix and the model are made again.
+    // (A cancelled dialog or an unreadable file changes nothing.)
+    m_listing->clear();
+    m_gauge->setValue(0);
+    setStep(ModFacStep::SourceLoaded);
     m_driveVectorFile = path;
     m_drivePath->setText(path);
     if (roles.rowCount() != m_state.data.colCount()) {
