@@ -11,6 +11,7 @@
 #include "shared/ui/HelpRouter.h"
 
 #include <QApplication>
+#include <QElapsedTimer>
 #include <QGroupBox>
 #include <QKeyEvent>
 #include <QLabel>
@@ -19,6 +20,8 @@
 #include <QMouseEvent>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QThread>
+#include <QTimer>
 #include <gtest/gtest.h>
 
 using namespace tabulo;
@@ -37,7 +40,8 @@ protected:
         root.writeBytes(QStringLiteral("Data/Compile/RegFce.txt"),
                         "library Funkce;\r\n    f[k]:=p[1]+p[2]*x[1,k];\r\n");
     }
-    std::unique_ptr<OptimiserDialog> dialog(bool mapping = false, int loadingsColCount = 2) {
+    std::unique_ptr<OptimiserDialog> dialog(bool mapping = false, int loadingsColCount = 2,
+                                            std::unique_ptr<ModelBackend> backend = nullptr) {
         OptimiserInput in =
             mapping ? mappingOptimiser(progDir, QStringLiteral("Results"), QStringLiteral("src.dat"),
                                        fixtures::lineModelData(), fixtures::lineModelRoles(), {2})
@@ -49,7 +53,8 @@ protected:
             return QString();
         };
         in.opened = [this] { ++openedCalls; };
-        return std::make_unique<OptimiserDialog>(std::move(in), std::make_unique<LineModel>(model));
+        if (!backend) backend = std::make_unique<LineModel>(model);
+        return std::make_unique<OptimiserDialog>(std::move(in), std::move(backend));
     }
     template <typename T> static T* child(QWidget& w, const char* name) {
         T* c = w.findChild<T*>(QString::fromLatin1(name));
@@ -159,6 +164,76 @@ TEST_F(OptimiserDialogTest, EnterRunAndClose) {
     ASSERT_EQ(results.size(), 1u);
     EXPECT_NEAR(results[0](1), 1.99142857142857, 1e-7); // numpy.linalg.lstsq
     EXPECT_EQ(root.readBytes(QStringLiteral("Data/Results/ZalPar.par")).left(3), QByteArray("2\r\n"));
+}
+
+// The line model, held at every load and evaluation until the window's
+// thread lets it go (as a slow model holds the helper program), at most 2 s.
+class HeldModel : public LineModel {
+public:
+    struct Hold {
+        std::atomic<bool> waiting{false};
+        std::atomic<bool> released{false};
+        std::atomic<int> holds{0};
+        std::atomic<int> timeouts{0};
+    };
+    HeldModel(Switches& switches, Hold& hold) : LineModel(switches), m_hold(hold) {}
+    bool load(QString* reason) override {
+        wait();
+        return LineModel::load(reason);
+    }
+    bool evaluate(const std::vector<double>& p, userfn::ModelValue& v, bool wantF, QString* reason) override {
+        wait();
+        return LineModel::evaluate(p, v, wantF, reason);
+    }
+
+private:
+    void wait() {
+        ++m_hold.holds;
+        m_hold.released = false;
+        m_hold.waiting = true;
+        QElapsedTimer clock;
+        clock.start();
+        while (!m_hold.released) {
+            if (clock.elapsed() > 2000) {
+                ++m_hold.timeouts;
+                break;
+            }
+            QThread::msleep(1);
+        }
+        m_hold.waiting = false;
+    }
+    Hold& m_hold;
+};
+
+TEST_F(OptimiserDialogTest, TheDialogPaintsWhileTheModelIsEvaluated) {
+    HeldModel::Hold hold;
+    // The window's thread: its timers run only while it is not blocked.
+    int busyAtRelease = 0;
+    QTimer releaser;
+    releaser.setInterval(5);
+    QObject::connect(&releaser, &QTimer::timeout, [&] {
+        if (!hold.waiting || hold.released) return;
+        if (ui.busyDepth > 0) ++busyAtRelease;
+        hold.released = true;
+    });
+    releaser.start();
+
+    auto d = dialog(false, 2, std::make_unique<HeldModel>(model, hold));
+    ASSERT_TRUE(d->openDialog()); // loads the model
+    enter(*d, "1");
+    enter(*d, "2");           // a complete vector: evaluated
+    d->initialParamClicked(); // the stored start values: evaluated
+    EXPECT_EQ(items(*d, "ListBox2"), QStringList({"5.000000E-01", "1.500000E+00"}));
+    child<QLineEdit>(*d, "Edit2")->setText(QStringLiteral("0"));
+    d->runMethod(OptimiserMethod::MonteCarlo);
+    d->waitForMethod();
+    d->reject(); // the model at the result, for the results
+    ASSERT_EQ(results.size(), 1u);
+
+    EXPECT_EQ(hold.timeouts, 0) << "the window's thread was blocked while the model ran";
+    EXPECT_GE(hold.holds, 5);
+    EXPECT_EQ(busyAtRelease, hold.holds) << "the wait cursor shows while the model runs";
+    EXPECT_TRUE(ui.messages.empty()) << ui.messageTexts().join(" | ").toStdString();
 }
 
 TEST_F(OptimiserDialogTest, OpeningFailureCloses) {

@@ -20,6 +20,10 @@ public:
     // Runs `work` on the thread and waits for it. An exception in `work` is
     // thrown again here, as std::runtime_error with its text.
     void call(const std::function<void()>& work);
+    // The same, while the calling (window's) thread goes on painting: timers,
+    // repaints and posted updates are handled meanwhile, the user's input is
+    // not. For work that runs the model, which may take up to its time limit.
+    void callPainting(const std::function<void()>& work);
     // Queues `work` and returns at once; `work` must not throw.
     void post(std::function<void()> work);
 

@@ -254,10 +254,7 @@ bool OptimiserDialog::openDialog() {
     if (m_session.input().opened) m_session.input().opened();
     setWindowTitle(m_session.input().caption);
     SessionOutcome outcome;
-    {
-        BusyGuard busy;
-        m_thread.call([&] { outcome = m_session.open(); });
-    }
+    if (!onModel([&] { outcome = m_session.open(); })) outcome.close = true;
     const int n = m_session.parameterCount();
     for (QListWidget* l : {m_newList, m_bestList, m_percentList}) {
         l->clear();
@@ -279,6 +276,20 @@ bool OptimiserDialog::openDialog() {
     else
         reject();
     return false;
+}
+
+bool OptimiserDialog::onModel(const std::function<void()>& work) {
+    BusyGuard busy;
+    m_inModelCall = true;
+    try {
+        m_thread.callPainting(work);
+    } catch (const std::exception& e) {
+        m_inModelCall = false;
+        showError(QString::fromUtf8(e.what()));
+        return false;
+    }
+    m_inModelCall = false;
+    return true;
 }
 
 void OptimiserDialog::refresh() {
@@ -310,7 +321,7 @@ bool OptimiserDialog::report(const SessionOutcome& outcome) {
 }
 
 void OptimiserDialog::newListClicked(int item) {
-    if (!m_session.input().variant.listClickEdits || m_running) return;
+    if (!m_session.input().variant.listClickEdits || m_running || m_inModelCall) return;
     if (item < 0 || item >= m_session.parameterCount()) return;
     m_session.select(item);
     refresh();
@@ -320,45 +331,37 @@ void OptimiserDialog::newListClicked(int item) {
 }
 
 void OptimiserDialog::valueEntered() {
-    if (m_running || !m_opened) return;
+    if (m_running || m_inModelCall || !m_opened) return;
     const QString text = m_value->text();
     SessionOutcome outcome;
-    {
-        BusyGuard busy;
-        m_thread.call([&] { outcome = m_session.enterValue(text); });
-    }
+    onModel([&] { outcome = m_session.enterValue(text); });
     m_value->clear();
     refresh();
     report(outcome);
 }
 
 void OptimiserDialog::valueDoubleClicked() {
-    if (!m_session.input().variant.doubleClickSetsParameters || m_running || !m_opened) return;
+    if (!m_session.input().variant.doubleClickSetsParameters || m_running || m_inModelCall || !m_opened)
+        return;
     SessionOutcome outcome;
-    {
-        BusyGuard busy;
-        m_thread.call([&] { outcome = m_session.setEveryParameter(); });
-    }
+    onModel([&] { outcome = m_session.setEveryParameter(); });
     refresh();
     report(outcome);
 }
 
 void OptimiserDialog::initialParamClicked() {
-    if (m_running || !m_opened) return;
+    if (m_running || m_inModelCall || !m_opened) return;
     SessionOutcome outcome;
-    {
-        BusyGuard busy;
-        m_thread.call([&] { outcome = m_session.initialParameters(); });
-    }
+    onModel([&] { outcome = m_session.initialParameters(); });
     refresh();
     report(outcome);
 }
 
 void OptimiserDialog::runMethod(OptimiserMethod method) {
-    if (m_running || !m_session.methodsEnabled()) return;
+    if (m_running || m_inModelCall || !m_session.methodsEnabled()) return;
     const int m = static_cast<int>(method);
     SessionOutcome stored;
-    m_thread.call([&] { stored = m_session.storeBestParameters(); });
+    if (!onModel([&] { stored = m_session.storeBestParameters(); })) return;
     refresh();
     report(stored); // the method still runs
     const OptimiserSession::MethodSettings settings =
@@ -439,7 +442,7 @@ bool OptimiserDialog::eventFilter(QObject* watched, QEvent* event) {
 }
 
 void OptimiserDialog::closeEvent(QCloseEvent* event) {
-    if (m_running) {
+    if (m_running || m_inModelCall) {
         event->ignore();
         return;
     }
@@ -447,15 +450,17 @@ void OptimiserDialog::closeEvent(QCloseEvent* event) {
 }
 
 void OptimiserDialog::done(int result) {
-    if (m_running) return; // a method blocks the dialog until it ends
+    // A method, or an evaluation, blocks the dialog until it ends.
+    if (m_running || m_inModelCall) return;
     if (!m_closed) {
         m_closed = true;
-        BusyGuard busy;
         std::optional<FitOutcome> fit;
         SessionOutcome outcome;
-        m_thread.call([&] { outcome = m_session.evaluateResult(fit); });
-        report(outcome);
-        if (fit) report(m_session.writeResults(*fit));
+        if (onModel([&] { outcome = m_session.evaluateResult(fit); })) {
+            report(outcome);
+            BusyGuard busy;
+            if (fit) report(m_session.writeResults(*fit));
+        }
     }
     QDialog::done(result);
 }

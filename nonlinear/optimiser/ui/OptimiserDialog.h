@@ -6,8 +6,11 @@
 // written. The factor-modelling window (TNFacDial) and the non-linear-mapping
 // window open it with their own OptimiserInput (see OptimiserSession.h).
 //
-// A method runs on the model's thread; the dialog keeps its controls disabled
-// until it ends while the gauge moves, and cannot be closed meanwhile.
+// Everything that runs the model runs on the model's thread while the dialog
+// goes on painting under the wait cursor: a method keeps the controls
+// disabled until it ends while the gauge moves; the short evaluations (the
+// opening, a start vector entered or loaded, the closing) block the
+// handlers until they end. The dialog cannot be closed meanwhile.
 
 #include "nonlinear/optimiser/core/OptimiserSession.h"
 #include "nonlinear/optimiser/ui/ModelThread.h"
@@ -64,6 +67,9 @@ private:
     // Shows the messages; true when the dialog is to close.
     bool report(const SessionOutcome& outcome);
     void methodEnded(const MethodResult& result, const QString& failure);
+    // Runs `work` on the model's thread under the wait cursor while the dialog
+    // paints; false (after its message) when the work failed.
+    bool onModel(const std::function<void()>& work);
     void setRunning(bool running);
 
     OptimiserSession m_session;
@@ -71,6 +77,7 @@ private:
     bool m_opened = false;
     bool m_closed = false;
     bool m_running = false;
+    bool m_inModelCall = false; // an evaluation outside a method is in hand
     QEventLoop* m_waitLoop = nullptr;
 
     std::array<QLineEdit*, 3> m_scale{};      // Edit1, Edit3, Edit5
