@@ -39,6 +39,11 @@ inline bool parseMethodChain(const QString& text, std::vector<MethodStep>& steps
 }
 
 struct ChainOutcome {
+    // How the last step ended, with the parameters it reached and their S
+    // (for a step without a result, the best point before it stopped).
+    nonlinear::MethodEnd end = nonlinear::MethodEnd::Result;
+    Eigen::VectorXd p;
+    double s = 0;
     long long evaluations = 0;
     long long normalMatrixEvaluations = 0; // of the first normal matrix
     int lmIterations = 0;
@@ -69,12 +74,30 @@ inline ChainOutcome runMethodChain(nonlinear::OptimiserSession& session,
             if (out.normalMatrixEvaluations == 0 && !r.normalMatrixEvaluations.empty())
                 out.normalMatrixEvaluations = r.normalMatrixEvaluations.front();
         }
+        out.end = r.end;
+        out.p = r.p;
+        out.s = r.s;
         const SessionOutcome o = session.finishMethod(r);
         for (const SessionMessage& m : o.messages)
             out.messages << m.text;
         if (r.end != MethodEnd::Result) break;
     }
     return out;
+}
+
+// The end of a chain as the benchmarks write it.
+inline const char* endName(nonlinear::MethodEnd end) {
+    switch (end) {
+    case nonlinear::MethodEnd::Result:
+        return "result";
+    case nonlinear::MethodEnd::EvaluationFailed:
+        return "evaluation_failed";
+    case nonlinear::MethodEnd::HessNotAdmissible:
+        return "hess_not_admissible";
+    case nonlinear::MethodEnd::HessSingular:
+        return "hess_singular";
+    }
+    return "unknown";
 }
 
 } // namespace tabulo::bench

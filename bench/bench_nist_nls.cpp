@@ -6,10 +6,13 @@
 // "ZalPar.par" and "InitialParam"; METHODS is a chain of methods run one after
 // the other, each as "lm:LAMBDA:N", "simplex:C:N" or "mc:C:N"
 // (lm:0.01:50,simplex:0.001:2000). OUT.csv gets a ";" line per run: problem,
-// start, the parameters, RSS. Prints per run problem=, start=, lre_rss=
-// (digits of the certified residual sum of squares reached), evals=,
-// seconds=, and last lower_solved= (problems of lower difficulty whose fit
-// from start 2 reaches lre_rss >= 6).
+// start, the parameters reached, their RSS and how the run ended: "result",
+// or for a method that showed no result "hess_singular",
+// "hess_not_admissible", "evaluation_failed" (the parameters and RSS are then
+// the best the method had reached), "not_opened" (no parameters, RSS nan).
+// Prints per run problem=, start=, lre_rss= (digits of the certified residual
+// sum of squares reached), evals=, seconds=, end=, and last lower_solved=
+// (problems of lower difficulty whose fit from start 2 reaches lre_rss >= 6).
 #include "OptimiserBench.h"
 #include "nonlinear/optimiser/core/OptimiserSession.h"
 #include "nonlinear/optimiser/core/StoredParameters.h"
@@ -231,19 +234,26 @@ int main(int argc, char** argv) {
                 std::fprintf(stderr, "%s start %d: %s\n", qPrintable(problem.name), s + 1, qPrintable(m));
             double rss = NAN;
             QStringList line{problem.name, QString::number(s + 1)};
-            if (session.fitShown()) {
+            const bool opened = o.messages.empty();
+            if (opened && chain.end == MethodEnd::Result && session.fitShown()) {
                 std::optional<FitOutcome> fit;
                 session.evaluateResult(fit);
                 if (fit) rss = fit->s;
                 for (Eigen::Index i = 0; i < session.resultParameters().size(); ++i)
                     line << QString::number(session.resultParameters()(i), 'g', 17);
+            } else if (opened) {
+                // No result shown: where the method stopped.
+                for (Eigen::Index i = 0; i < chain.p.size(); ++i)
+                    line << QString::number(chain.p(i), 'g', 17);
+                if (chain.p.size() > 0) rss = chain.s;
             }
-            line << QString::number(rss, 'g', 17);
+            const char* end = opened ? bench::endName(chain.end) : "not_opened";
+            line << QString::number(rss, 'g', 17) << QString::fromLatin1(end);
             csv << line.join(QLatin1Char(';'));
             const double digits = lre(rss, problem.certifiedRss);
             if (problem.lower && s == 1 && digits >= 6) ++lowerSolved;
-            std::printf("problem=%s start=%d lre_rss=%.1f evals=%lld seconds=%.3f\n",
-                        qPrintable(problem.name), s + 1, digits, chain.evaluations, seconds);
+            std::printf("problem=%s start=%d lre_rss=%.1f evals=%lld seconds=%.3f end=%s\n",
+                        qPrintable(problem.name), s + 1, digits, chain.evaluations, seconds, end);
         }
     }
     QString error;

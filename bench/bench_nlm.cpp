@@ -4,7 +4,9 @@
 // dimensions, every column used; DRIVE is then not read); TRANSFORM 1..4
 // (None, Standardiazation, Subtracting of Mean, Dividing by StDev), MEASURE
 // 1..3 (Euclidean, Hamming, Minkowski with EXPONENT). "Calculate", "Save to
-// file" (OUTDIR/map.sim), "Create function" and "Compile function" (built
+// file" (OUTDIR/map.sim, naming the data matrix and the drive vector as the
+// window does; the synthetic ones are written as OUTDIR/synthetic.dat and
+// OUTDIR/synthetic.riv for it), "Create function" and "Compile function" (built
 // with the configured compiler, run through the helper program), then the
 // method chain of bench_nist_nls (lm:0.01:2) from the start "InitialParam"
 // gives (half the first observed distances) and the results writers: the
@@ -17,6 +19,7 @@
 #include "OptimiserBench.h"
 #include "nonlinear/dunmere/core/MappingGenerator.h"
 #include "nonlinear/dunmere/core/MappingResults.h"
+#include "shared/core/MatrixFile.h"
 #include "shared/core/Paths.h"
 #include "shared/core/TextFile.h"
 
@@ -24,6 +27,7 @@
 #include <QDateTime>
 #include <QDir>
 #include <QElapsedTimer>
+#include <QFileInfo>
 #include <QRandomGenerator>
 #include <cstdio>
 #include <cstdlib>
@@ -50,6 +54,17 @@ void syntheticData(int m, int objects, TextTable& data, TextTable& roles) {
     }
 }
 
+// The synthetic matrix and its drive vector as files, so that the similarity
+// file names files that exist.
+bool writeSyntheticFiles(const TextTable& data, const TextTable& roles, const QString& dataFile,
+                         const QString& driveFile, QString* error) {
+    if (!WriteMatrixFile(dataFile, data, dataFile, nullptr, error)) return false;
+    QStringList drive{driveFile, QString::number(roles.rowCount() - 1)};
+    for (int j = 1; j < roles.rowCount(); ++j)
+        drive << roles.cell(1, j) + QLatin1Char(' ') + data.cell(j, 0).trimmed();
+    return writeTextLines(driveFile, drive, error);
+}
+
 int fail(const QStringList& messages) {
     for (const QString& m : messages)
         std::fprintf(stderr, "%s\n", qPrintable(m));
@@ -74,6 +89,12 @@ int main(int argc, char** argv) {
         return 2;
     }
     const QString dataArg = QString::fromLocal8Bit(argv[1]);
+    const QString outDir = asFolder(QDir(QString::fromLocal8Bit(argv[7])).absolutePath());
+    QDir().mkpath(outDir + QStringLiteral("Data/Compile"));
+    QDir().mkpath(outDir + QStringLiteral("Data/Results"));
+    // The files the similarity file names, as the window names them.
+    QString dataFile = QFileInfo(dataArg).absoluteFilePath();
+    QString driveFile = QFileInfo(QString::fromLocal8Bit(argv[2])).absoluteFilePath();
     TextTable data, roles;
     if (dataArg.startsWith(QLatin1String("synthetic:"))) {
         const QStringList f = dataArg.split(QLatin1Char(':'));
@@ -83,12 +104,13 @@ int main(int argc, char** argv) {
             return 2;
         }
         syntheticData(m, objects, data, roles);
+        dataFile = outDir + QStringLiteral("synthetic.dat");
+        driveFile = outDir + QStringLiteral("synthetic.riv");
+        QString error;
+        if (!writeSyntheticFiles(data, roles, dataFile, driveFile, &error)) return fail({error});
     } else if (!bench::readDataAndDrive(dataArg, QString::fromLocal8Bit(argv[2]), data, roles)) {
         return 1;
     }
-    const QString outDir = asFolder(QDir(QString::fromLocal8Bit(argv[7])).absolutePath());
-    QDir().mkpath(outDir + QStringLiteral("Data/Compile"));
-    QDir().mkpath(outDir + QStringLiteral("Data/Results"));
 
     MapState state;
     MapStepResult r = acceptSourceMatrix(state, std::move(data));
@@ -99,7 +121,7 @@ int main(int argc, char** argv) {
     r = calculateDistances(state, transformation, measure, QString::fromLocal8Bit(argv[5]));
     const double calculateSeconds = timer.nsecsElapsed() / 1e9;
     if (!r.ok()) return fail(r.errors);
-    const QString error = saveSimilarity(state, outDir + QStringLiteral("map.sim"), dataArg, QString());
+    const QString error = saveSimilarity(state, outDir + QStringLiteral("map.sim"), dataFile, driveFile);
     if (!error.isEmpty()) return fail({error});
     r = createMappingFunction(state, outDir + QStringLiteral("Data/Compile/"), nullptr);
     if (!r.ok()) return fail(r.errors);
