@@ -198,6 +198,34 @@ TEST_F(TNoLinMapTest, StepsFromSourceMatrixToCompiledModel) {
     EXPECT_EQ(controls(*w), "10000100000");
 }
 
+TEST_F(TNoLinMapTest, CancelledOrUnreadableSourceAndDriveVectorKeepTheProgress) {
+    auto w = window();
+    loadSource(*w, QStringLiteral("N6.dat"));
+    loadDriveVector(*w, QStringLiteral("One.riv"));
+    w->transformationChosen(0);
+    w->measureChosen(0);
+    w->calculateClicked();
+    w->createFunctionClicked();
+    w->compileFunctionClicked();
+    ASSERT_EQ(w->step(), MapStep::Compiled);
+    const QString listing = w->findChild<QPlainTextEdit*>("Memo1")->toPlainText();
+    root.writeBytes(QStringLiteral("Data/Class/Bad.dat"), "title\r\nnot a count\r\n");
+    root.writeBytes(QStringLiteral("Data/Class/ridvec/Bad.riv"), "x\r\nnot a count\r\n");
+    for (const QString& answer : {QString(), progDir + QStringLiteral("Data/Class/Bad.dat")}) {
+        ui.openAnswers.push_back(answer);
+        w->sourceMatrixClicked();
+        EXPECT_EQ(controls(*w), "10000111110");
+        EXPECT_EQ(w->findChild<QPlainTextEdit*>("Memo1")->toPlainText(), listing);
+    }
+    for (const QString& answer : {QString(), progDir + QStringLiteral("Data/PracRidVec/Bad.riv")}) {
+        ui.openAnswers.push_back(answer);
+        w->driveVectorClicked();
+        EXPECT_EQ(controls(*w), "10000111110");
+        EXPECT_EQ(w->driveVectorFile(), progDir + "Data/Class/ridvec/One.riv");
+    }
+    EXPECT_EQ(w->step(), MapStep::Compiled);
+}
+
 TEST_F(TNoLinMapTest, RunOpensTheOptimiserAndOffersItsResults) {
     auto w = window();
     loadSource(*w, QStringLiteral("N6.dat"));

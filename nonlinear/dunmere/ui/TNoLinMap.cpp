@@ -209,14 +209,6 @@ bool TNoLinMap::eventFilter(QObject* watched, QEvent* event) {
 }
 
 void TNoLinMap::sourceMatrixClicked() {
-    m_transformation->clear();
-    m_measure->clear();
-    m_listing->clear();
-    m_gauge->setValue(0);
-    m_state.modelReady = false;
-    m_facts.loadedFromFile = false;
-    setStep(m_sourceFile.isEmpty() ? MapStep::Start : MapStep::SourceLoaded);
-
     FileDialogRequest request;
     request.title = QStringLiteral("Source Matrix");
     request.filters = {QStringLiteral("Vexa (*.dat)"), QStringLiteral("All (*)")};
@@ -229,6 +221,13 @@ void TNoLinMap::sourceMatrixClicked() {
     // A file that fails to read leaves the loaded matrix and its name as they
     // were (the reader has said why).
     if (!ReadMatrixFile(path, grid, lines).ok) return;
+    // A new matrix: what was made from the old one goes. (A cancelled dialog
+    // or an unreadable file changes nothing.)
+    m_transformation->clear();
+    m_measure->clear();
+    m_listing->clear();
+    m_gauge->setValue(0);
+    m_facts.loadedFromFile = false;
     const MapStepResult r = acceptSourceMatrix(m_state, std::move(grid));
     m_sourceFile = path;
     m_sourcePath->setText(path);
@@ -241,13 +240,6 @@ void TNoLinMap::sourceMatrixClicked() {
 }
 
 void TNoLinMap::driveVectorClicked() {
-    m_transformation->setEnabled(false);
-    m_measure->setEnabled(false);
-    m_gauge->setValue(0);
-    m_state.modelReady = false;
-    m_facts.loadedFromFile = false;
-    setStep(MapStep::SourceLoaded);
-
     const DriveVectorCandidates candidates = collectDriveVectors(
         m_args.progDir, driveVectorLibrary(m_args.progDir, kClassFolder), m_state.data.colCount());
     if (!candidates.found) showWarning(QStringLiteral("Drive vector not found in connected RidVec library "));
@@ -263,6 +255,12 @@ void TNoLinMap::driveVectorClicked() {
         joinPath(classFolder(), QStringLiteral("RidVec"), QFileInfo(chosen).fileName()));
     TextTable roles;
     if (!ReadDriveVectorFile(path, roles).ok) return;
+    // A new drive vector: the distances and the model are made again. (A
+    // cancelled dialog or an unreadable file changes nothing.)
+    m_gauge->setValue(0);
+    m_state.modelReady = false;
+    m_facts.loadedFromFile = false;
+    setStep(MapStep::SourceLoaded);
     m_driveVectorFile = path;
     m_drivePath->setText(path);
     if (!report(acceptDriveVector(m_state, std::move(roles)))) return;
