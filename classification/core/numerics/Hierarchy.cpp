@@ -48,6 +48,27 @@ private:
     ClusterTree m_tree;
 };
 
+// Values this far ahead in the later columns are fetched early.
+constexpr size_t kAhead = 32;
+
+// Calls visit(k, D(x, ys[k])) for every k with ys[k] != x, in order; `ys`
+// ascending, `data` the triangle. The part of x's row left of the diagonal
+// is x's column, read in storage order; the part right of it takes one
+// value from each later column, fetched ahead.
+template <typename Visit>
+void visitRow(const double* data, int x, const std::vector<int>& ys, Visit&& visit) {
+    const size_t split = size_t(std::lower_bound(ys.begin(), ys.end(), x) - ys.begin());
+    const double* column = data + packedColumn(x);
+    for (size_t k = 0; k < split; ++k)
+        visit(k, column[ys[k]]);
+    const double* base = data + x;
+    const size_t from = split < ys.size() && ys[split] == x ? split + 1 : split;
+    for (size_t k = from; k < ys.size(); ++k) {
+        if (k + kAhead < ys.size()) __builtin_prefetch(base + packedColumn(ys[k + kAhead]));
+        visit(k, base[packedColumn(ys[k])]);
+    }
+}
+
 // A pair of objects (nearest neighbour: a cell of D) or of clusters (the
 // linkages: slots, each named by its smallest object) with lo < hi, at the
 // dissimilarity `value`. The step-by-step searches take pairs in the order
@@ -107,18 +128,7 @@ ClusterTree nearestNeighbour(DissimilarityView d, const GaugeFeed& gauges) {
                 bestValue = current.value;
             }
         };
-        const size_t split = size_t(std::lower_bound(outside.begin(), outside.end(), u) - outside.begin());
-        // Below u: u's column, in storage order.
-        const double* column = d.column(u);
-        for (size_t k = 0; k < split; ++k)
-            relax(k, outside[k], column[outside[k]]);
-        // Above u: one value from each later column.
-        constexpr size_t kAhead = 32;
-        const double* base = d.data() + u;
-        for (size_t k = split; k < outside.size(); ++k) {
-            if (k + kAhead < outside.size()) __builtin_prefetch(base + packedColumn(outside[k + kAhead]));
-            relax(k, outside[k], base[packedColumn(outside[k])]);
-        }
+        visitRow(d.data(), u, outside, [&](size_t k, double value) { relax(k, outside[k], value); });
         u = outside[best];
         edges.push_back(key[size_t(u)]);
         outside.erase(outside.begin() + std::ptrdiff_t(best));
@@ -222,9 +232,6 @@ public:
     }
 
 private:
-    // Values read this far ahead in the later columns are fetched early.
-    static constexpr size_t kAhead = 32;
-
     // Keeps the first slot c of the smallest value w (a sum over `pairs`
     // member pairs for average linkage) seen so far, and the next one.
     struct Nearest {
@@ -296,23 +303,13 @@ private:
             }
         }
         Nearest best;
-        const size_t split = size_t(std::lower_bound(m_live.begin(), m_live.end(), a) - m_live.begin());
         const double sizeA = m_size[size_t(a)];
-        // Slots below a: a's column, in storage order.
-        const double* column = m_w.column(a);
-        for (size_t k = 0; k < split; ++k) {
+        visitRow(m_w.data(), a, m_live, [&](size_t k, double w) {
             const int c = m_live[k];
-            best.consider(c, column[c], sizeA * m_size[size_t(c)]);
-        }
-        // Slots above a: one value from each later column.
-        const double* base = m_w.data() + a;
-        for (size_t k = split + 1; k < m_live.size(); ++k) {
-            if (k + kAhead < m_live.size()) __builtin_prefetch(base + packedColumn(m_live[k + kAhead]));
-            const int c = m_live[k];
-            best.consider(c, base[packedColumn(c)], sizeA * m_size[size_t(c)]);
-        }
+            best.consider(c, w, sizeA * m_size[size_t(c)]);
+        });
         // The first slot is taken even when every value is infinite.
-        if (best.slot < 0) best.slot = m_live[split == 0 ? 1 : 0];
+        if (best.slot < 0) best.slot = m_live[m_live[0] == a ? 1 : 0];
         remember(a, best);
         return {best.slot, best.value};
     }
@@ -567,17 +564,17 @@ private:
         m_label[size_t(x)] = newLabel;
         m_moved[size_t(x)] = 1;
         splinter.push_back(x);
-        for (const int y : rest)
-            if (!m_moved[size_t(y)]) m_toSplinter[size_t(y)] += m_d(x, y);
+        visitRow(m_d.data(), x, rest, [&](size_t k, double value) {
+            const int y = rest[k];
+            if (!m_moved[size_t(y)]) m_toSplinter[size_t(y)] += value;
+        });
     }
 
     // The sum of D(x, y) over the members y (ascending) other than x: the
     // part of x's column first, then the part of its row.
     double sumOver(int x, const std::vector<int>& members) const {
-        const double* column = m_d.column(x);
         double s = 0.0;
-        for (const int y : members)
-            if (y != x) s += y < x ? column[y] : m_d.column(y)[x];
+        visitRow(m_d.data(), x, members, [&s](size_t, double value) { s += value; });
         return s;
     }
 
