@@ -1,5 +1,7 @@
 #include "shared/ui/QtUiServices.h"
 
+#include "shared/ui/FontColourDialog.h"
+
 #include <QApplication>
 #include <QClipboard>
 #include <QColorDialog>
@@ -8,7 +10,6 @@
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QFileSystemModel>
-#include <QFontDialog>
 #include <QImage>
 #include <QInputDialog>
 #include <QLineEdit>
@@ -204,16 +205,17 @@ std::optional<FontChoice> QtUiServices::chooseFont(const FontChoice& initial) {
     font.setItalic(initial.italic);
     font.setUnderline(initial.underline);
     font.setStrikeOut(initial.strikeOut);
-    bool ok = false;
-    const QFont chosen = QFontDialog::getFont(&ok, font, parentWidget());
-    if (!ok) return std::nullopt;
-    FontChoice out = initial; // the Qt dialog has no colour: the colour stays
+    FontColourDialog dialog(font, fromTColor(initial.color), parentWidget());
+    if (dialog.exec() != QDialog::Accepted) return std::nullopt;
+    const QFont chosen = dialog.chosenFont();
+    FontChoice out = initial;
     out.family = chosen.family();
     out.pointSize = chosen.pointSize() > 0 ? chosen.pointSize() : initial.pointSize;
     out.bold = chosen.bold();
     out.italic = chosen.italic();
     out.underline = chosen.underline();
     out.strikeOut = chosen.strikeOut();
+    out.color = toTColor(dialog.colour());
     return out;
 }
 
