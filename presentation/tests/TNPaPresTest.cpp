@@ -11,11 +11,15 @@
 #include "presentation/ui/PictureEditorService.h"
 #include "presentation/ui/RichTextBox.h"
 #include "shared/testing/EntryWindowProbe.h"
+#include "shared/testing/QtPrinters.h"
 #include "shared/testing/ScriptedUiServices.h"
 #include "shared/testing/TempRoot.h"
 
+#include <QApplication>
 #include <QComboBox>
+#include <QDir>
 #include <QFile>
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QSpinBox>
@@ -90,6 +94,20 @@ struct PageComposer : ::testing::Test {
     static void click(TNPaPres& w, const char* name) {
         if (auto* b = w.findChild<QPushButton*>(name)) return b->click();
         w.findChild<QToolButton*>(name)->click();
+    }
+    // Keys typed into a field as the user types them (each one edits the
+    // field), then Enter.
+    static void typeInto(TNPaPres& w, const char* name, const QString& text) {
+        QLineEdit* e = field(w, name);
+        e->selectAll();
+        QKeyEvent erase(QEvent::KeyPress, Qt::Key_Backspace, Qt::NoModifier);
+        QApplication::sendEvent(e, &erase);
+        for (const QChar ch : text) {
+            QKeyEvent key(QEvent::KeyPress, 0, Qt::NoModifier, QString(ch));
+            QApplication::sendEvent(e, &key);
+        }
+        QKeyEvent enter(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
+        QApplication::sendEvent(e, &enter);
     }
     static bool enabled(TNPaPres& w, const char* name) {
         return w.findChild<QPushButton*>(name)->isEnabled();
@@ -187,6 +205,28 @@ TEST_F(PageComposer, FieldsThatLeaveNoPageChangeNothing) {
     enter(*w, "Edit4", "40"); // the baseline follows the top margin
     EXPECT_EQ(field(*w, "Edit10")->text(), QStringLiteral("60"));
     EXPECT_EQ(field(*w, "Edit8")->text(), QStringLiteral("54"));
+}
+
+TEST_F(PageComposer, ARefusedBpiLeavesSaveAndPrintAsTheyWere) {
+    auto w = window();
+    click(*w, "BitBtn2"); // New: Save and Print off
+    typeInto(*w, "Edit1", QStringLiteral("700"));
+    EXPECT_FALSE(enabled(*w, "BitBtn4"));
+    EXPECT_FALSE(enabled(*w, "BitBtn6"));
+    click(*w, "BitBtn5"); // CreatePict: both on
+    for (const char* refused : {"700", "abc", ""}) {
+        typeInto(*w, "Edit1", QString::fromLatin1(refused));
+        EXPECT_EQ(field(*w, "Edit1")->text(), QStringLiteral("300")) << refused;
+        EXPECT_TRUE(enabled(*w, "BitBtn4")) << refused;
+        EXPECT_TRUE(enabled(*w, "BitBtn6")) << refused;
+    }
+    EXPECT_EQ(ui.messageTexts().first(), QStringLiteral("Bpi out of range (50..600)"));
+    EXPECT_EQ(w->page().size(), QSize(2244, 3272));
+    // A density that is taken needs the picture made again at that density.
+    typeInto(*w, "Edit1", QStringLiteral("200"));
+    EXPECT_FALSE(enabled(*w, "BitBtn4"));
+    EXPECT_FALSE(enabled(*w, "BitBtn6"));
+    EXPECT_EQ(w->page().width(), 1496);
 }
 
 TEST_F(PageComposer, AlignedBlocksOfFiftyMillimetres) {
@@ -387,6 +427,33 @@ TEST_F(PageComposer, ClosingAsksOnlyForAnUnsavedPicture) {
     w->reject();
     EXPECT_EQ(ui.messageTexts(), QStringList{QStringLiteral("Save data ?")});
     EXPECT_TRUE(QFile::exists(root.path("closing.prp")));
+}
+
+TEST_F(PageComposer, ASaveCancelledOnClosingKeepsTheComposerOpen) {
+    auto w = window();
+    w->show();
+    click(*w, "BitBtn2");
+    click(*w, "BitBtn5");
+    // Yes, then the save dialog cancelled: the window stays with its page.
+    ui.messageAnswers.push_back(Yes);
+    ui.saveAnswers.push_back(QString());
+    w->reject();
+    EXPECT_TRUE(w->isVisible());
+    EXPECT_TRUE(exists(kPictureFileName));
+    EXPECT_TRUE(enabled(*w, "BitBtn4"));
+    // A name the save refuses keeps it open as well.
+    ui.messageAnswers.push_back(Yes);
+    ui.saveAnswers.push_back(root.path("IntPresent.prp"));
+    w->reject();
+    EXPECT_TRUE(w->isVisible());
+    // No closes it without a package.
+    ui.messageAnswers.push_back(No);
+    w->reject();
+    EXPECT_FALSE(w->isVisible());
+    EXPECT_EQ(ui.messageTexts(), (QStringList{QStringLiteral("Save data ?"), QStringLiteral("Save data ?"),
+                                              QStringLiteral("This name is reserved for working files"),
+                                              QStringLiteral("Save data ?")}));
+    EXPECT_TRUE(QDir(root.path()).entryList({QStringLiteral("*.prp")}).isEmpty());
 }
 
 TEST_F(PageComposer, EntryPointOpensTheComposer) {

@@ -178,8 +178,10 @@ void TNPaPres::buildWindow() {
         grid->addWidget(m_fields[std::size_t(i)], i, 2);
         connect(m_fields[std::size_t(i)], &QLineEdit::returnPressed, this, [this, i] { acceptFields(i); });
     }
-    // Any key in "Bpi" makes the page unsaved until it is set up again.
+    // Any key in "Bpi" makes the page unsaved until it is set up again; a
+    // refused value gives the buttons back as they were.
     connect(m_fields[0], &QLineEdit::textEdited, this, [this] {
+        if (!m_buttonsBeforeBpiEdit) m_buttonsBeforeBpiEdit = {m_save->isEnabled(), m_print->isEnabled()};
         m_save->setEnabled(false);
         m_print->setEnabled(false);
     });
@@ -275,6 +277,7 @@ void TNPaPres::showEvent(QShowEvent* event) {
 }
 
 void TNPaPres::setButtons(bool save, bool create, bool print) {
+    m_buttonsBeforeBpiEdit.reset();
     m_save->setEnabled(save);
     m_create->setEnabled(create);
     m_print->setEnabled(print && m_request.canPrint);
@@ -342,16 +345,17 @@ void TNPaPres::activate() {
 }
 
 void TNPaPres::done(int result) {
-    closeComposer();
+    if (!closeComposer()) return;
     QDialog::done(result);
 }
 
-void TNPaPres::closeComposer() {
-    if (m_closed) return;
-    m_closed = true;
+bool TNPaPres::closeComposer() {
+    if (m_closed) return true;
     if (QFileInfo::exists(resolveCaseInsensitive(m_presentPath + kPictureFileName)) && !m_pageSaved &&
-        askYesNo(QStringLiteral("Save data ?"), QStringLiteral("Confirm")))
-        savePackage();
+        askYesNo(QStringLiteral("Save data ?"), QStringLiteral("Confirm")) && !savePackage())
+        return false; // the save was cancelled or failed: the page stays open
+    m_closed = true;
+    return true;
 }
 
 // --- the page --------------------------------------------------------------------
@@ -423,8 +427,14 @@ bool TNPaPres::acceptFields(int index) {
         const QString baselineText = m_fields[8]->text();
         showFields(m_accepted);
         m_fields[8]->setText(baselineText);
+        if (m_buttonsBeforeBpiEdit) {
+            m_save->setEnabled(m_buttonsBeforeBpiEdit->first);
+            m_print->setEnabled(m_buttonsBeforeBpiEdit->second);
+            m_buttonsBeforeBpiEdit.reset();
+        }
         return false;
     }
+    m_buttonsBeforeBpiEdit.reset();
     m_accepted = fieldTexts();
     m_numbers = read.numbers;
     if (index == 8) {

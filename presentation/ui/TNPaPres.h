@@ -10,6 +10,8 @@
 
 #include <QDialog>
 #include <QImage>
+#include <optional>
+#include <utility>
 
 class QComboBox;
 class QLabel;
@@ -105,7 +107,9 @@ private:
     void pixelFormatChosen(int item);
     void applySettings(const PageSettings& settings);
     bool loadPictureBitmap();
-    void closeComposer();
+    // Asks "Save data ?" for an unsaved picture; false when the user wanted
+    // it saved and the save did not happen, so the window stays open.
+    bool closeComposer();
 
     PageComposerRequest m_request;
     QString m_presentPath;
@@ -119,6 +123,9 @@ private:
     char m_scriptMode = '0';
     bool m_activated = false;
     bool m_closed = false;
+    // Save and Print as they were before "Bpi" was edited; none while the
+    // field holds the value last taken.
+    std::optional<std::pair<bool, bool>> m_buttonsBeforeBpiEdit;
     int m_screenHeight = 600;
     PagePixelFormat m_format = PagePixelFormat::Bit24;
 
