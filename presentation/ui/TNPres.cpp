@@ -167,6 +167,43 @@ void TNPres::buildWindow() {
     auto* layout = new QHBoxLayout(this);
     layout->addWidget(leftScroll);
     layout->addWidget(canvasScroll, 1);
+
+    // The window opens showing the whole picture and the tallest group of
+    // panels (a window manager may maximise it further), within the screen.
+    const QMargins margins = layout->contentsMargins();
+    const int columnHeight = tallestPanelColumn(*left) + 2 * leftScroll->frameWidth();
+    const QSize wanted(margins.left() + leftScroll->minimumWidth() + layout->spacing() + canvasSize.width() +
+                           2 * canvasScroll->frameWidth() + margins.right(),
+                       margins.top() +
+                           std::max(columnHeight, canvasSize.height() + 2 * canvasScroll->frameWidth()) +
+                           margins.bottom());
+    const QScreen* screen = QGuiApplication::primaryScreen();
+    resize(screen ? wanted.boundedTo(screen->availableGeometry().size()) : wanted);
+}
+
+int TNPres::tallestPanelColumn(QWidget& column) {
+    const std::vector<std::vector<QWidget*>> groups = {
+        {m_axisPanel},
+        {m_textPanel, m_textArrangePanel},
+        {m_pointsPanel->listBox(), m_pointsPanel->attributesBox()},
+        {m_linesPanel->listBox(), m_linesPanel->attributesBox()},
+        {m_shapesPanel->listBox(), m_shapesPanel->attributesBox()},
+        {m_bitmapPanel}};
+    std::vector<std::pair<QWidget*, bool>> hidden;
+    for (const auto& group : groups)
+        for (QWidget* w : group)
+            hidden.emplace_back(w, w->isHidden());
+    int tallest = 0;
+    for (const auto& group : groups) {
+        for (const auto& [w, wasHidden] : hidden)
+            w->setVisible(std::find(group.begin(), group.end(), w) != group.end());
+        column.layout()->invalidate();
+        tallest = std::max(tallest, column.sizeHint().height());
+    }
+    for (const auto& [w, wasHidden] : hidden)
+        w->setVisible(!wasHidden);
+    column.layout()->invalidate();
+    return tallest;
 }
 
 QGroupBox* TNPres::buildPicturePanel() {

@@ -139,6 +139,9 @@ private:
     };
 
     void buildWindow();
+    // The height of the panel column with its tallest group of object panels
+    // shown.
+    int tallestPanelColumn(QWidget& column);
     QGroupBox* buildPicturePanel();
     QGroupBox* buildFramePanel();
     QGroupBox* buildSwitchPanel();
