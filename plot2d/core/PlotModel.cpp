@@ -26,6 +26,7 @@ void resetAfterLoad(PlotModel& model, const Canvas& canvas) {
     model.xColumn = model.yColumn = 0;
     model.yColumns.clear();
     model.plotted = false;
+    model.fitProblem.clear();
     model.canvas = canvas;
     model.plotRect = {canvas.left, canvas.top, canvas.width, canvas.height};
     model.markSize = kDefaultMarkSize;
@@ -37,6 +38,7 @@ void resetAfterLoad(PlotModel& model, const Canvas& canvas) {
 void chooseXColumn(PlotModel& model, int column) {
     model.xColumn = column;
     model.yColumns.clear();
+    model.fitProblem.clear();
     model.curveData = model.file.data;
 }
 
@@ -63,14 +65,17 @@ bool fitAxisRanges(PlotModel& model, bool fitX, int* pairs) {
             }
         }
     }
-    if (fitX && std::fabs(xMax - xMin) < 1e-35) {
-        showError(QStringLiteral("Variables X are identical"));
-        n = 0;
-    }
-    if (std::fabs(yMax - yMin) < 1e-35) {
-        showError(QStringLiteral("Variables Y are identical"));
-        n = 0;
-    }
+    const QString sameX = QStringLiteral("Variables X are identical");
+    const QString sameY = QStringLiteral("Variables Y are identical");
+    const bool xSame = fitX && std::fabs(xMax - xMin) < 1e-35;
+    const bool ySame = std::fabs(yMax - yMin) < 1e-35;
+    if (xSame) showError(sameX);
+    if (ySame) showError(sameY);
+    if (xSame || ySame) n = 0;
+    model.fitProblem = xSame   ? sameX
+                       : ySame ? sameY
+                       : n > 2 ? QString()
+                               : QStringLiteral("Fewer than three points to plot");
     if (fitX) {
         a.xMin = xMin;
         a.xMax = xMax;
@@ -97,6 +102,12 @@ bool fitAxisRanges(PlotModel& model, bool fitX, int* pairs) {
     a.yMax = a.yScale.axisMax();
     a.updateRanges();
     return true;
+}
+
+QString nothingPlottedReason(const PlotModel& model) {
+    if (!model.plotted || model.yColumns.empty()) return QStringLiteral("Nothing is plotted: select X and Y");
+    if (!model.fitProblem.isEmpty()) return QStringLiteral("Nothing is plotted: ") + model.fitProblem;
+    return {};
 }
 
 Series gatherSeries(const PlotModel& model, int yColumn) {

@@ -36,6 +36,7 @@ struct PlotModel {
     std::vector<int> yColumns; // in pick order; a column may appear twice
     int yColumn = 0;           // the one being drawn or last picked
     bool plotted = false;      // a Y column has been picked since the load
+    QString fitProblem;        // why the last fit of the ranges drew nothing; "" when it drew
 
     AxisState axes;
     Canvas canvas;
@@ -66,7 +67,13 @@ void chooseXColumn(PlotModel& model, int column);
 // "Variables X are identical" / "Variables Y are identical". Returns true
 // when the axes were rescaled (more than two pairs) and a redraw is due;
 // `pairs` receives the number of pairs counted (0 after identical values).
+// `fitProblem` receives why nothing is drawn ("" when the axes were rescaled).
 bool fitAxisRanges(PlotModel& model, bool fitX = true, int* pairs = nullptr);
+
+// Why the window shows no plot of its picks ("" when it shows one): nothing
+// picked yet, or the last fit drew nothing. An export of such a plot would
+// describe what the user does not see.
+QString nothingPlottedReason(const PlotModel& model);
 
 // The pairs of one Y column in data-row order: rows whose X and Y cells in the
 // data table are not empty and whose values (from the curve table) are

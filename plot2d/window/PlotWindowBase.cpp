@@ -391,7 +391,8 @@ void PlotWindowBase::clearAxisStrips() {
 }
 
 void PlotWindowBase::redrawPlot() {
-    if (!m_interaction.model().plotted) return;
+    // A pick whose ranges could not be fitted stays undrawn.
+    if (!m_interaction.model().plotted || !m_interaction.model().fitProblem.isEmpty()) return;
     syncOptions();
     RenderStatus status;
     {
@@ -726,6 +727,9 @@ void PlotWindowBase::copy() {
 
 QString PlotWindowBase::exportPicture(const QString& path) {
     PlotModel& m = m_interaction.model();
+    // The picture describes what the window shows: nothing to show, nothing
+    // written.
+    if (const QString reason = nothingPlottedReason(m); !reason.isEmpty()) return reason;
     // A fresh screen drawing rebuilds the display list, so a second export
     // holds the window's rows once.
     redrawPlot();
@@ -744,14 +748,14 @@ QString PlotWindowBase::exportPicture(const QString& path) {
 
 void PlotWindowBase::exportAndRun() {
     BusyGuard busy;
-    // The presentation takes this text as "the clipboard holds no picture";
-    // it travels on the hand-off channel, the user's clipboard stays as it is.
-    HandoffChannel::instance().put(presentation::kNoPictureMarker);
     const QString path = m_args.presentPath() + presentation::kPictureFileName;
     if (const QString error = exportPicture(path); !error.isEmpty()) {
         showError(error);
         return;
     }
+    // The presentation takes this text as "the clipboard holds no picture";
+    // it travels on the hand-off channel, the user's clipboard stays as it is.
+    HandoffChannel::instance().put(presentation::kNoPictureMarker);
     editThenCompose(m_args.helpFile, m_args.progDir, m_args.resultsDir, m_args.presentDir, m_args.canPrint);
 }
 

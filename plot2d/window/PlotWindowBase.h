@@ -106,7 +106,8 @@ public:
     // folder, then the picture editor and, when the user saved the picture
     // there, the page composer.
     void exportAndRun();
-    // The export's file alone, written to `path`; "" or the error.
+    // The export's file alone, written to `path`; "" or the error (nothing is
+    // written while the window shows no plot).
     QString exportPicture(const QString& path);
     // The Y title of the export, kept from one export to the next.
     const QString& yName() const { return m_yName; }

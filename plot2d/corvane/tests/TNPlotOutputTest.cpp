@@ -124,6 +124,29 @@ TEST_F(OutputTest, WithoutASavedPictureThePageComposerStaysClosed) {
     EXPECT_TRUE(presentation.pages.empty());
 }
 
+TEST_F(OutputTest, NothingPlottedNothingExported) {
+    file = root.writeBytes(
+        QStringLiteral("Data/Results/flat.plt"),
+        plotFileBytes(
+            QStringLiteral("flat"),
+            {{QStringLiteral("x"), {"2", "2", "2", "2"}}, {QStringLiteral("y"), {"5", "7", "6", "8"}}},
+            {QStringLiteral("a"), QStringLiteral("b"), QStringLiteral("c"), QStringLiteral("d")}));
+    TNPlot w(args(), kScreenHeight);
+    w.activate();
+    w.exportAndRun(); // no picks yet
+    w.pickColumn(0);
+    w.pickColumn(1);
+    w.exportAndRun();
+    EXPECT_EQ(ui.messageTexts(),
+              (QStringList{QStringLiteral("Nothing is plotted: select X and Y"),
+                           QStringLiteral("Variables X are identical"),
+                           QStringLiteral("Nothing is plotted: Variables X are identical")}));
+    EXPECT_FALSE(QFileInfo::exists(exported()));
+    EXPECT_TRUE(presentation.edits.empty());
+    // The no-picture marker is not left on the channel either.
+    EXPECT_FALSE(HandoffChannel::instance().peek().has_value());
+}
+
 TEST_F(OutputTest, AnExportThatCannotBeWrittenOpensNothing) {
     QDir(root.path(QStringLiteral("Data/Presentation"))).removeRecursively();
     TNPlot w(args(), kScreenHeight);

@@ -17,6 +17,7 @@
 #include "shared/testing/TempRoot.h"
 
 #include <QCheckBox>
+#include <QFile>
 #include <QImageReader>
 #include <QLineEdit>
 #include <QPushButton>
@@ -51,10 +52,14 @@ struct ImplicitTest : PlotWindowFixture {
         veldrinState().reset();
     }
 
-    static bool anyGridButtonChecked(TNImplicit& w) {
-        for (const char* name : {"RadioButton4", "RadioButton5", "RadioButton6", "RadioButton7"})
-            if (child<QRadioButton>(w, name)->isChecked()) return true;
-        return false;
+    // The grid size the density buttons show; 0 for none checked.
+    static int checkedGridSize(TNImplicit& w) {
+        const std::pair<const char*, int> buttons[] = {
+            {"RadioButton4", 32}, {"RadioButton5", 64}, {"RadioButton6", 128}, {"RadioButton7", 256}};
+        int shown = 0;
+        for (const auto& [name, size] : buttons)
+            if (child<QRadioButton>(w, name)->isChecked()) shown = shown ? -1 : size;
+        return shown;
     }
 
     // X "x", Y "first" (five points).
@@ -64,13 +69,15 @@ struct ImplicitTest : PlotWindowFixture {
     }
 };
 
-TEST_F(ImplicitTest, TheGridDensityIsKeptFromOneCallToTheNext) {
+TEST_F(ImplicitTest, TheGridDensityIsKeptFromOneCallToTheNextAndTheButtonsShowIt) {
     {
         TNImplicit w(args(), kScreenHeight);
         w.activate();
-        // A density click before the first Y pick changes nothing but the button.
-        child<QRadioButton>(w, "RadioButton6")->setChecked(true);
+        // A density click before the first Y pick is not taken, and the
+        // buttons go on showing that no size is chosen yet.
+        child<QRadioButton>(w, "RadioButton6")->click();
         EXPECT_EQ(veldrinState().gridSize, 0);
+        EXPECT_EQ(checkedGridSize(w), 0);
 
         plotFirst(w);
         EXPECT_EQ(w.instruction(), QStringLiteral(" Select X "));
@@ -80,19 +87,81 @@ TEST_F(ImplicitTest, TheGridDensityIsKeptFromOneCallToTheNext) {
         EXPECT_EQ(w.curve().grid().size(), 0);
         EXPECT_TRUE(w.curve().segments().empty());
 
-        child<QRadioButton>(w, "RadioButton5")->setChecked(true); // 64
+        child<QRadioButton>(w, "RadioButton5")->click(); // 64
         EXPECT_EQ(veldrinState().gridSize, 64);
+        EXPECT_EQ(checkedGridSize(w), 64);
         EXPECT_EQ(w.curve().grid().size(), 64);
         EXPECT_FALSE(w.curve().segments().empty());
     }
     TNImplicit w(args(), kScreenHeight);
     w.activate();
-    EXPECT_FALSE(anyGridButtonChecked(w));
+    EXPECT_EQ(checkedGridSize(w), 64);
+    child<QRadioButton>(w, "RadioButton7")->click(); // before plotting: not taken
+    EXPECT_EQ(checkedGridSize(w), 64);
     plotFirst(w);
     EXPECT_EQ(w.curve().grid().size(), 64);
     EXPECT_FALSE(w.curve().segments().empty());
-    EXPECT_FALSE(anyGridButtonChecked(w));
+    EXPECT_EQ(checkedGridSize(w), 64);
+    child<QRadioButton>(w, "RadioButton4")->click();
+    EXPECT_EQ(w.curve().grid().size(), 32);
+    EXPECT_EQ(checkedGridSize(w), 32);
     EXPECT_TRUE(ui.messages.empty());
+}
+
+// Picks that draw nothing: a Y column of two pairs and an X column of one
+// value. The previous pair's curve goes, and Export and run writes nothing
+// and says why.
+TEST_F(ImplicitTest, APickThatDrawsNothingLeavesNoCurveAndNothingToExport) {
+    file = root.writeBytes(QStringLiteral("Data/Results/sparse.plt"),
+                           plotFileBytes(QStringLiteral("sparse"),
+                                         {{QStringLiteral("x"), {"0", "1", "2", "3", "4"}},
+                                          {QStringLiteral("full"), {"1", "3", "2", "5", "4"}},
+                                          {QStringLiteral("two"), {"", "7", "", "", "9"}},
+                                          {QStringLiteral("same"), {"6", "6", "6", "6", "6"}}},
+                                         {QStringLiteral("a"), QStringLiteral("b"), QStringLiteral("c"),
+                                          QStringLiteral("d"), QStringLiteral("e")}));
+    struct Case {
+        const char* what;
+        int x, y;
+        QStringList messages;
+    };
+    const Case cases[] = {
+        {"a Y column of two pairs",
+         0,
+         2,
+         {QStringLiteral("Nothing is plotted: Fewer than three points to plot")}},
+        {"identical X",
+         3,
+         1,
+         {QStringLiteral("Variables X are identical"),
+          QStringLiteral("Nothing is plotted: Variables X are identical")}},
+    };
+    veldrinState().gridSize = 32;
+    for (const Case& c : cases) {
+        TNImplicit w(args(), kScreenHeight);
+        w.activate();
+        plotFirst(w);
+        ASSERT_FALSE(w.curve().segments().empty()) << c.what;
+        ui.messages.clear();
+        w.pickColumn(c.x);
+        w.pickColumn(c.y);
+        EXPECT_FALSE(w.curve().ready()) << c.what;
+        EXPECT_TRUE(w.curve().segments().empty()) << c.what;
+        // A redraw (a new line size) brings back neither the marks nor the
+        // curve: the plot stays white inside its frame.
+        child<QSpinBox>(w, "SpinEdit1")->setValue(2);
+        const QImage& plot = w.plotImage();
+        int drawn = 0;
+        for (int y = 2; y < plot.height() - 2; ++y)
+            for (int x = 2; x < plot.height() - 2; ++x)
+                drawn += plot.pixel(x, y) != qRgb(255, 255, 255);
+        EXPECT_EQ(drawn, 0) << c.what;
+
+        w.exportAndRun();
+        EXPECT_FALSE(QFile::exists(exported())) << c.what;
+        EXPECT_TRUE(presentation.edits.empty()) << c.what;
+        EXPECT_EQ(ui.messageTexts(), c.messages) << c.what;
+    }
 }
 
 TEST_F(ImplicitTest, TheVolumeBarSetsTheRadius) {

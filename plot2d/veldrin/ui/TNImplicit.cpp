@@ -11,6 +11,7 @@
 #include <QLabel>
 #include <QRadioButton>
 #include <QScrollBar>
+#include <QSignalBlocker>
 #include <QSpinBox>
 #include <QVBoxLayout>
 
@@ -100,11 +101,7 @@ void TNImplicit::resetOwnControls() {
     m_curve.setReady(false);
     m_volume->setValue(0);
     m_volume->setValue(kVolumeMinimum);
-    for (QRadioButton* b : m_gridButtons) {
-        b->group()->setExclusive(false);
-        b->setChecked(false);
-        b->group()->setExclusive(true);
-    }
+    showGridSize();
     m_lineSize->setValue(1);
     veldrinState().lineSize = 1;
     circleMark()->setChecked(true);
@@ -123,7 +120,11 @@ void TNImplicit::pickY(int item) {
     m_interaction.pickColumn(item, false);
     setInstruction(kSelectX);
     m_fitCount = m_interaction.fitCount();
-    if (m_fitCount <= 2) return;
+    if (m_fitCount <= 2) {
+        // Nothing is plotted: the curve of the previous pair goes too.
+        m_curve.clear();
+        return;
+    }
     m_curve.setRadius(isoRadius(m_fitCount, m_volume->value(), m_volume->maximum()));
     m_curve.buildGrid(veldrinState().gridSize);
     m_curve.collectPoints(m_interaction.model());
@@ -143,8 +144,23 @@ void TNImplicit::viewChanged() {
     recomputeCurve();
 }
 
+void TNImplicit::showGridSize() {
+    QButtonGroup* group = m_gridButtons[0]->group();
+    group->setExclusive(false);
+    for (int i = 0; i < 4; ++i) {
+        const QSignalBlocker quiet(m_gridButtons[i]);
+        m_gridButtons[i]->setChecked(kGridSizes[i] == veldrinState().gridSize);
+    }
+    group->setExclusive(true);
+}
+
 void TNImplicit::onGridSize(int gridSize) {
-    if (!m_curve.ready()) return;
+    // Without a curve the size is not taken: the buttons keep showing the
+    // one the next curve uses.
+    if (!m_curve.ready()) {
+        showGridSize();
+        return;
+    }
     BusyGuard busy;
     veldrinState().gridSize = gridSize;
     recomputeCurve();

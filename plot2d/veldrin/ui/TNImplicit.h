@@ -46,6 +46,9 @@ protected:
 private:
     void recomputeCurve();
     void onGridSize(int gridSize);
+    // Checks the density button of the grid size in use (none before the
+    // first choice).
+    void showGridSize();
     void onVolume();
     void onLineSize(int size);
     void onDensityBox(bool on);
