@@ -3,7 +3,12 @@
 #include "shared/numerics/RoundHalfEven.h"
 
 #include <QFontMetrics>
+#include <QPaintDevice>
 #include <QPainter>
+
+#include <algorithm>
+#include <utility>
+#include <vector>
 
 namespace tabulo::plot2d {
 
@@ -13,7 +18,8 @@ namespace {
 // (kPlotBitmapLeft, top), one pixel larger than itself, framed by a black
 // line; the tick labels go onto the page as the renderer draws them.
 void drawPlotOnPage(QPainter& page, int top, const QFont& pageFont, PlotRenderer& renderer,
-                    const PlotPaperInput& in, RenderStatus* status, RenderTrace* trace) {
+                    const PlotPaperInput& in, std::vector<QRect>& labels, RenderStatus* status,
+                    RenderTrace* trace) {
     QImage bitmap(kPlotBitmapSide, kPlotBitmapSide, QImage::Format_RGB32);
     bitmap.fill(Qt::white);
     {
@@ -29,6 +35,7 @@ void drawPlotOnPage(QPainter& page, int top, const QFont& pageFont, PlotRenderer
         s.plotFont = in.plotFont;
         s.screenHeight = in.screenHeight;
         s.labelPointSize = in.labelPointSize;
+        s.pageTexts = &labels;
         const RenderStatus drawn = renderer.redrawPaper(s, trace);
         if (status) *status = drawn;
     }
@@ -44,6 +51,75 @@ QFont pageFontOf(const QString& family, int pointSize) {
     return f;
 }
 
+// Places the axis titles on a page: each at the first of its candidate
+// places (top-left corners, moved sideways into the page) that lies inside
+// the page and clear of the plot, the tick labels and the titles placed
+// before it; at the last one when none is free.
+class TitlePlacer {
+public:
+    TitlePlacer(QSize page, std::vector<QRect> taken, int gap)
+        : m_page(QPoint(0, 0), page), m_taken(std::move(taken)), m_gap(gap) {}
+
+    QRect place(QSize size, std::initializer_list<QPoint> candidates) {
+        QRect box;
+        for (const QPoint& at : candidates) {
+            const int x = std::clamp(at.x(), 0, std::max(0, m_page.width() - size.width()));
+            box = QRect(QPoint(x, at.y()), size);
+            if (isFree(box)) break;
+        }
+        m_taken.push_back(box);
+        return box;
+    }
+
+private:
+    bool isFree(const QRect& box) const {
+        if (!m_page.contains(box)) return false;
+        for (const QRect& t : m_taken)
+            if (box.intersects(t.adjusted(-m_gap, -m_gap, m_gap, m_gap))) return false;
+        return true;
+    }
+
+    QRect m_page;
+    std::vector<QRect> m_taken;
+    int m_gap;
+};
+
+// The page's two titles. The X title ends at `xTitleRight` below the x tick
+// labels; the Y title goes to `yTitleAt` (its place of old) when that is
+// free, else above the y tick labels, else on the lines below the x labels.
+void drawAxisTitles(QPainter& p, const PlotPaperInput& in, int plotTop, const std::vector<QRect>& labels,
+                    std::vector<QRect> taken, int xTitleRight, int xTitleTop, QPoint yTitleAt,
+                    RenderTrace* trace) {
+    const QFontMetrics fm(p.font(), p.device());
+    const int h = fm.height();
+    const int gap = std::max(2, h / 4);
+    const QRect plot(kPlotBitmapLeft, plotTop, kPlotBitmapSide + 1, kPlotBitmapSide + 1);
+    QRect xLabels, yLabels;
+    for (const QRect& r : labels)
+        (r.top() > plot.bottom() ? xLabels : yLabels) |= r;
+    taken.push_back(plot);
+    taken.insert(taken.end(), labels.begin(), labels.end());
+    TitlePlacer placer(p.device() ? QSize(p.device()->width(), p.device()->height()) : QSize(),
+                       std::move(taken), gap);
+
+    // Under the x tick labels, not on the line of the last one.
+    const int xTop = xLabels.isEmpty() ? xTitleTop : std::max(xTitleTop, xLabels.bottom() + 1 + gap);
+    const QSize xSize(fm.horizontalAdvance(in.xTitle), h);
+    const int xLeft = xTitleRight - xSize.width();
+    const QRect xBox = placer.place(xSize, {QPoint(xLeft, xTop), QPoint(xLeft, xTop + h + gap)});
+
+    const QSize ySize(fm.horizontalAdvance(in.yTitle), h);
+    const int labelsLeft = yLabels.isEmpty() ? kPlotBitmapLeft - kPlotBitmapSide * 13 / 100 : yLabels.left();
+    const int aboveLabels = (yLabels.isEmpty() ? plotTop : std::min(plotTop, yLabels.top())) - gap - h;
+    const QRect yBox = placer.place(ySize, {yTitleAt, QPoint(labelsLeft, aboveLabels),
+                                            QPoint(labelsLeft, xTop), QPoint(labelsLeft, xTop + h + gap)});
+
+    for (const auto& [title, box] : {std::pair{in.yTitle, yBox}, std::pair{in.xTitle, xBox}}) {
+        textOut(p, box.left(), box.top(), title);
+        if (trace) trace->texts.push_back({title, box.topLeft(), QStringLiteral("title"), box});
+    }
+}
+
 } // namespace
 
 QImage printPage(PlotRenderer& renderer, const PlotPaperInput& in, const PrintHeader& header,
@@ -56,19 +132,26 @@ QImage printPage(PlotRenderer& renderer, const PlotPaperInput& in, const PrintHe
     p.setFont(pageFontOf(serif, kPageWidth / 60));
     const int left = roundHalfEven(kPagePixelsPerCm);
     const double dpi = header.printerDpi > 0 ? header.printerDpi : 1;
-    textOut(p, left, roundHalfEven(50400 / dpi),
-            QStringLiteral("Date: ") + header.date + QStringLiteral("    Time: ") + header.time);
-    textOut(p, left, roundHalfEven(84000 / dpi), QStringLiteral("Printed from file: ") + header.dataFileName);
+    const QString dateLine =
+        QStringLiteral("Date: ") + header.date + QStringLiteral("    Time: ") + header.time;
+    const QString fileLine = QStringLiteral("Printed from file: ") + header.dataFileName;
+    const int dateTop = roundHalfEven(50400 / dpi);
+    const int fileTop = roundHalfEven(84000 / dpi);
+    textOut(p, left, dateTop, dateLine);
+    textOut(p, left, fileTop, fileLine);
+    const std::vector<QRect> headerLines{textBox(p, left, dateTop, dateLine),
+                                         textBox(p, left, fileTop, fileLine)};
 
     const QFont pageFont = pageFontOf(serif, in.tickPointSize);
-    drawPlotOnPage(p, kPrintHeaderHeight, pageFont, renderer, in, status, trace);
+    std::vector<QRect> labels;
+    drawPlotOnPage(p, kPrintHeaderHeight, pageFont, renderer, in, labels, status, trace);
 
     p.setFont(pageFont);
     p.setPen(Qt::black);
-    const QFontMetrics fm(pageFont, &page);
-    textOut(p, kPlotBitmapLeft - kPlotBitmapSide * 13 / 100, kPrintHeaderHeight + fm.height(), in.yTitle);
-    textOut(p, kPlotBitmapLeft + kPlotBitmapSide - fm.horizontalAdvance(in.xTitle),
-            kPrintHeaderHeight + kPlotBitmapSide + kPlotBitmapSide * 2 / 100, in.xTitle);
+    const int h = QFontMetrics(pageFont, &page).height();
+    drawAxisTitles(p, in, kPrintHeaderHeight, labels, headerLines, kPlotBitmapLeft + kPlotBitmapSide,
+                   kPrintHeaderHeight + kPlotBitmapSide + kPlotBitmapSide * 2 / 100,
+                   QPoint(kPlotBitmapLeft - kPlotBitmapSide * 13 / 100, kPrintHeaderHeight + h), trace);
     return page;
 }
 
@@ -77,15 +160,16 @@ QImage copyPage(PlotRenderer& renderer, const PlotPaperInput& in, RenderStatus* 
     page.fill(Qt::white);
     QPainter p(&page);
     const QFont pageFont = pageFontOf(QStringLiteral("Arial"), in.tickPointSize);
-    drawPlotOnPage(p, 0, pageFont, renderer, in, status, trace);
+    std::vector<QRect> labels;
+    drawPlotOnPage(p, 0, pageFont, renderer, in, labels, status, trace);
 
     p.setFont(pageFont);
     p.setPen(Qt::black);
     const QFontMetrics fm(pageFont, &page);
-    textOut(p, kPlotBitmapLeft - kPlotBitmapLeft / 5 - fm.horizontalAdvance(in.yTitle), fm.height(),
-            in.yTitle);
-    textOut(p, kPlotBitmapLeft + kPlotBitmapSide - kPlotBitmapLeft / 8 - fm.horizontalAdvance(in.xTitle),
-            kPlotBitmapSide + fm.height() * 8 / 10, in.xTitle);
+    drawAxisTitles(
+        p, in, 0, labels, {}, kPlotBitmapLeft + kPlotBitmapSide - kPlotBitmapLeft / 8,
+        kPlotBitmapSide + fm.height() * 8 / 10,
+        QPoint(kPlotBitmapLeft - kPlotBitmapLeft / 5 - fm.horizontalAdvance(in.yTitle), fm.height()), trace);
     return page;
 }
 

@@ -95,6 +95,11 @@ void textOut(QPainter& p, int x, int y, const QString& text) {
     p.drawText(QPoint(x, y + QFontMetrics(p.font(), p.device()).ascent()), text);
 }
 
+QRect textBox(const QPainter& p, int x, int y, const QString& text) {
+    const QFontMetrics fm(p.font(), p.device());
+    return QRect(x, y, fm.horizontalAdvance(text), fm.height());
+}
+
 std::optional<QPoint> LayerCanvas::pixel(double u, double v) const {
     const auto x = MapX(rect, u);
     const auto y = MapY(rect, v);
@@ -159,7 +164,11 @@ struct PlotRenderer::Target {
 
     void text(QPainter& painter, int x, int y, const QString& t, const QString& surface) {
         textOut(painter, x, y, t);
-        if (trace) trace->texts.push_back({t, QPoint(x, y), surface});
+        const bool onPage = paper && paper->pageTexts && &painter == paper->page;
+        if (!onPage && !trace) return;
+        const QRect box = textBox(painter, x, y, t);
+        if (onPage) paper->pageTexts->push_back(box);
+        if (trace) trace->texts.push_back({t, QPoint(x, y), surface, box});
     }
 };
 

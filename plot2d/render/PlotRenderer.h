@@ -45,6 +45,9 @@ struct PaperSurfaces {
     QFont plotFont;         // the screen plot font, scaled here by side / screen height
     int screenHeight = 0;   // height of the screen plot image
     int labelPointSize = 0; // overlay labels; 0: 1.5 times the scaled plot font
+    // Receives where each text drawn on the page lies (the tick labels), so
+    // that the axis titles can be placed clear of them.
+    std::vector<QRect>* pageTexts = nullptr;
 };
 
 // What was drawn where, in pixels; filled when a trace is passed (tests, the
@@ -61,7 +64,8 @@ struct RenderTrace {
     struct Text {
         QString text;
         QPoint topLeft;
-        QString surface; // "plot", "x", "y", "page"
+        QString surface; // "plot", "x", "y", "page"; the paper pages add "title"
+        QRect box;       // where the text lies on its surface
     };
     std::vector<Mark> marks;
     std::vector<Polyline> polylines;
@@ -109,6 +113,8 @@ public:
 
 // TextOut: text with its top-left corner at (x, y).
 void textOut(QPainter& p, int x, int y, const QString& text);
+// Where textOut puts `text` with the painter's font.
+QRect textBox(const QPainter& p, int x, int y, const QString& text);
 
 class PlotRenderer {
 public:
