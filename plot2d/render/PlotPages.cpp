@@ -53,12 +53,17 @@ QFont pageFontOf(const QString& family, int pointSize) {
 
 // Places the axis titles on a page: each at the first of its candidate
 // places (top-left corners, moved sideways into the page) that lies inside
-// the page and clear of the plot, the tick labels and the titles placed
-// before it; at the last one when none is free.
+// the page and clear of the plot and the texts already there (the tick
+// labels, the header, the titles placed before it); at the last one when
+// none is free.
 class TitlePlacer {
 public:
-    TitlePlacer(QSize page, std::vector<QRect> taken, int gap)
-        : m_page(QPoint(0, 0), page), m_taken(std::move(taken)), m_gap(gap) {}
+    // Texts keep `gap` pixels from each other, titles 2 from the plot.
+    TitlePlacer(QSize page, QRect plot, const std::vector<QRect>& texts, int gap)
+        : m_page(QPoint(0, 0), page), m_gap(gap) {
+        m_taken.push_back(plot.adjusted(gap - 2, gap - 2, 2 - gap, 2 - gap));
+        m_taken.insert(m_taken.end(), texts.begin(), texts.end());
+    }
 
     QRect place(QSize size, std::initializer_list<QPoint> candidates) {
         QRect box;
@@ -80,15 +85,15 @@ private:
     }
 
     QRect m_page;
-    std::vector<QRect> m_taken;
     int m_gap;
+    std::vector<QRect> m_taken;
 };
 
 // The page's two titles. The X title ends at `xTitleRight` below the x tick
-// labels; the Y title goes to `yTitleAt` (its place of old) when that is
+// labels; the Y title goes to `yTitleAt` (its usual place) when that is
 // free, else above the y tick labels, else on the lines below the x labels.
 void drawAxisTitles(QPainter& p, const PlotPaperInput& in, int plotTop, const std::vector<QRect>& labels,
-                    std::vector<QRect> taken, int xTitleRight, int xTitleTop, QPoint yTitleAt,
+                    std::vector<QRect> texts, int xTitleRight, int xTitleTop, QPoint yTitleAt,
                     RenderTrace* trace) {
     const QFontMetrics fm(p.font(), p.device());
     const int h = fm.height();
@@ -97,10 +102,9 @@ void drawAxisTitles(QPainter& p, const PlotPaperInput& in, int plotTop, const st
     QRect xLabels, yLabels;
     for (const QRect& r : labels)
         (r.top() > plot.bottom() ? xLabels : yLabels) |= r;
-    taken.push_back(plot);
-    taken.insert(taken.end(), labels.begin(), labels.end());
-    TitlePlacer placer(p.device() ? QSize(p.device()->width(), p.device()->height()) : QSize(),
-                       std::move(taken), gap);
+    texts.insert(texts.end(), labels.begin(), labels.end());
+    TitlePlacer placer(p.device() ? QSize(p.device()->width(), p.device()->height()) : QSize(), plot, texts,
+                       gap);
 
     // Under the x tick labels, not on the line of the last one.
     const int xTop = xLabels.isEmpty() ? xTitleTop : std::max(xTitleTop, xLabels.bottom() + 1 + gap);
