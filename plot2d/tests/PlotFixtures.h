@@ -1,6 +1,7 @@
 #pragma once
 // Tiny plot files for the plot window's tests.
 
+#include "plot2d/core/PlotModel.h"
 #include "shared/core/Cp1250Codec.h"
 #include "shared/core/TextTable.h"
 #include "shared/testing/TempRoot.h"
@@ -67,6 +68,29 @@ inline QByteArray fiveRowFile(const QString& title = QStringLiteral("test plot")
                           {QStringLiteral("third"), {"-1", "-2", "", "-4", "-5"}}},
                          {QStringLiteral("r1"), QStringLiteral("r2"), QStringLiteral("r3"),
                           QStringLiteral("r4  "), QStringLiteral("r5")});
+}
+
+// A model read from rows named `names` with one Y column picked against X,
+// plotted on a 600-pixel canvas; its axes are not fitted yet.
+inline PlotModel pickedModel(const QStringList& names, const QStringList& xs, const QStringList& ys,
+                             const QString& xName = QStringLiteral("x"),
+                             const QString& yName = QStringLiteral("y")) {
+    PlotModel m;
+    TextTable& d = m.file.data;
+    d.resize(3, static_cast<int>(names.size()) + 1);
+    d.setCell(0, 0, QStringLiteral("Vexa"));
+    d.setCell(1, 0, xName.leftJustified(20));
+    d.setCell(2, 0, yName.leftJustified(20));
+    for (int i = 0; i < names.size(); ++i) {
+        d.setCell(0, i + 1, names[i]);
+        d.setCell(1, i + 1, xs[i]);
+        d.setCell(2, i + 1, ys[i]);
+    }
+    resetAfterLoad(m, {0, 0, 600, 600});
+    chooseXColumn(m, 1);
+    m.yColumns = {2};
+    m.plotted = true;
+    return m;
 }
 
 } // namespace tabulo::plot2d::testfix

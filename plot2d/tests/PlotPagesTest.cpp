@@ -3,11 +3,8 @@
 // titles at their usual places.
 #include "plot2d/render/PlotPages.h"
 #include "plot2d/core/PlotModel.h"
+#include "plot2d/tests/PlotFixtures.h"
 
-#include "shared/testing/QtPrinters.h"
-#include "shared/testing/ScriptedUiServices.h"
-
-#include <QFontMetrics>
 #include <QImage>
 #include <gtest/gtest.h>
 
@@ -19,21 +16,9 @@ namespace {
 // Longley's GNP and employment (five of its rows): seven x and seven y tick
 // labels.
 PlotModel fittedModel(const QString& xName, const QString& yName) {
-    PlotModel m;
-    TextTable& d = m.file.data;
-    const QStringList xs{"234.289", "259.426", "346.999", "444.546", "554.894"}, ys{"60323", "61122", "64989", "68169", "70551"};
-    d.resize(3, static_cast<int>(xs.size()) + 1);
-    d.setCell(1, 0, xName);
-    d.setCell(2, 0, yName);
-    for (int i = 0; i < xs.size(); ++i) {
-        d.setCell(0, i + 1, QStringLiteral("r%1").arg(i + 1));
-        d.setCell(1, i + 1, xs[i]);
-        d.setCell(2, i + 1, ys[i]);
-    }
-    resetAfterLoad(m, {0, 0, 600, 600});
-    chooseXColumn(m, 1);
-    m.yColumns = {2};
-    m.plotted = true;
+    PlotModel m = testfix::pickedModel({"r1", "r2", "r3", "r4", "r5"},
+                                       {"234.289", "259.426", "346.999", "444.546", "554.894"},
+                                       {"60323", "61122", "64989", "68169", "70551"}, xName, yName);
     EXPECT_TRUE(fitAxisRanges(m));
     return m;
 }
@@ -78,7 +63,8 @@ TEST(PlotPagesTest, AxisTitlesLieClearOfTheTickLabelsInsideThePage) {
     };
     const Case cases[] = {
         {"short titles", QStringLiteral("GNP"), QStringLiteral("Employed")},
-        {"titles wider than a tick step", QStringLiteral("Unemployment rate"), QStringLiteral("GNP deflator")},
+        {"titles wider than a tick step", QStringLiteral("Unemployment rate"),
+         QStringLiteral("GNP deflator")},
         {"long titles", longTitle, longTitle + QStringLiteral(" (Y)")},
         {"a long Y title", QStringLiteral("Year"), longTitle},
     };

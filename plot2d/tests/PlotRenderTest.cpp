@@ -1,5 +1,6 @@
 #include "plot2d/core/PlotModel.h"
 #include "plot2d/render/PlotRenderer.h"
+#include "plot2d/tests/PlotFixtures.h"
 
 #include "shared/testing/ScriptedUiServices.h"
 
@@ -12,12 +13,6 @@
 using namespace tabulo;
 using namespace tabulo::plot2d;
 using tabulo::testing::ScriptedUiServices;
-
-QT_BEGIN_NAMESPACE
-inline void PrintTo(const QString& s, std::ostream* os) {
-    *os << '"' << s.toStdString() << '"';
-}
-QT_END_NAMESPACE
 
 namespace {
 
@@ -56,22 +51,8 @@ struct Scene {
     RenderTrace trace;
     RenderStatus status;
 
-    Scene(const QStringList& names, const QStringList& xs, const QStringList& ys) {
-        TextTable& d = m.file.data;
-        d.resize(3, static_cast<int>(names.size()) + 1);
-        d.setCell(0, 0, QStringLiteral("Vexa"));
-        d.setCell(1, 0, QStringLiteral("x").leftJustified(20));
-        d.setCell(2, 0, QStringLiteral("y").leftJustified(20));
-        for (int i = 0; i < names.size(); ++i) {
-            d.setCell(0, i + 1, names[i]);
-            d.setCell(1, i + 1, xs[i]);
-            d.setCell(2, i + 1, ys[i]);
-        }
-        resetAfterLoad(m, {0, 0, 600, 600});
-        chooseXColumn(m, 1);
-        m.yColumns = {2};
-        m.plotted = true;
-    }
+    Scene(const QStringList& names, const QStringList& xs, const QStringList& ys)
+        : m(testfix::pickedModel(names, xs, ys)) {}
 
     void draw() {
         trace.clear();

@@ -9,6 +9,7 @@
 #include "presentation/ui/TNPaPres.h"
 #include "presentation/ui/TNPres.h"
 #include "shared/core/RtfText.h"
+#include "shared/testing/ModalCloser.h"
 #include "shared/testing/TempRoot.h"
 #include "shared/ui/FontColourDialog.h"
 #include "shared/ui/QtUiServices.h"
@@ -27,24 +28,11 @@ namespace {
 
 using tabulo::testing::TempRoot;
 
-template <typename D> void whenShown(std::function<void(D&)> drive) {
-    auto* timer = new QTimer;
-    timer->setInterval(10);
-    QObject::connect(timer, &QTimer::timeout, [timer, drive] {
-        auto* dialog = qobject_cast<D*>(QApplication::activeModalWidget());
-        if (!dialog || !dialog->isVisible()) return;
-        timer->stop();
-        timer->deleteLater();
-        drive(*dialog);
-    });
-    timer->start();
-}
-
 // The real dialogs: the font dialog opens the colour dialog, where green is
 // picked; the font becomes 16 points; OK.
 void pickGreenSixteenPoints() {
-    whenShown<FontColourDialog>([](FontColourDialog& dialog) {
-        whenShown<QColorDialog>([](QColorDialog& colours) {
+    tabulo::testing::whenModalShown<FontColourDialog>([](FontColourDialog& dialog) {
+        tabulo::testing::whenModalShown<QColorDialog>([](QColorDialog& colours) {
             colours.setCurrentColor(QColor(0, 128, 0));
             colours.accept();
         });

@@ -1,6 +1,7 @@
 // The program's real file dialog (Qt's own QFileDialog behind QtUiServices)
 // on the X server, driven as a user drives it: file types picked with the
 // keyboard, names typed, Save/Open pressed or the dialog cancelled.
+#include "shared/testing/ModalCloser.h"
 #include "shared/testing/QtPrinters.h"
 #include "shared/testing/TempRoot.h"
 #include "shared/ui/QtUiServices.h"
@@ -24,20 +25,6 @@ namespace tabulo {
 namespace {
 
 using testing::TempRoot;
-
-// Runs `drive` on the next file dialog once it is shown.
-void whenFileDialogOpens(std::function<void(QFileDialog&)> drive) {
-    auto* timer = new QTimer;
-    timer->setInterval(10);
-    QObject::connect(timer, &QTimer::timeout, [timer, drive] {
-        auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
-        if (!dialog || !dialog->isVisible()) return;
-        timer->stop();
-        timer->deleteLater();
-        drive(*dialog);
-    });
-    timer->start();
-}
 
 template <typename Done> bool waitFor(Done done, int milliseconds = 10000) {
     QDeadlineTimer deadline(milliseconds);
@@ -134,7 +121,7 @@ TEST(QtFileDialogTest, PickingEveryFileTypeInTurnThenSavingOrCancellingRepeatedl
     for (const bool accept : {true, false, true, false, true}) {
         seen.clear();
         QStringList boxAfterPick;
-        whenFileDialogOpens([&](QFileDialog& dialog) {
+        testing::whenModalShown<QFileDialog>([&](QFileDialog& dialog) {
             for (const int type : picks) {
                 pickFileType(dialog, type);
                 boxAfterPick << nameBox(dialog);
@@ -165,7 +152,7 @@ TEST(QtFileDialogTest, SaveDialogWithoutAHandlerKeepsTheNameWhenAllIsPicked) {
     request.folder = folder;
     request.fileName = QStringLiteral("x.dat");
     QString box;
-    whenFileDialogOpens([&](QFileDialog& dialog) {
+    testing::whenModalShown<QFileDialog>([&](QFileDialog& dialog) {
         pickFileType(dialog, 1);
         box = nameBox(dialog);
         press(dialog, QDialogButtonBox::Save);
@@ -186,7 +173,7 @@ TEST(QtFileDialogTest, AllListsNamesWithoutAnExtensionAndOpensThem) {
     request.folder = folder;
 
     QStringList datListing, allListing;
-    whenFileDialogOpens([&](QFileDialog& dialog) {
+    testing::whenModalShown<QFileDialog>([&](QFileDialog& dialog) {
         waitFor([&] { return listedNames(dialog).contains(QStringLiteral("a.dat")); });
         datListing = listedNames(dialog);
         pickFileType(dialog, 1);

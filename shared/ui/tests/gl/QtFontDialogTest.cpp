@@ -1,6 +1,7 @@
 // The program's real font dialog (behind QtUiServices) on the X server,
 // driven as a user drives it: a colour picked in the colour dialog it opens,
 // a size chosen, OK or Cancel pressed; and a family that is not installed.
+#include "shared/testing/ModalCloser.h"
 #include "shared/testing/QtPrinters.h"
 #include "shared/ui/FontColourDialog.h"
 #include "shared/ui/QtUiServices.h"
@@ -19,20 +20,6 @@
 namespace tabulo {
 namespace {
 
-// Runs `drive` on the next modal window of type D once it is shown.
-template <typename D> void whenShown(std::function<void(D&)> drive) {
-    auto* timer = new QTimer;
-    timer->setInterval(10);
-    QObject::connect(timer, &QTimer::timeout, [timer, drive] {
-        auto* dialog = qobject_cast<D*>(QApplication::activeModalWidget());
-        if (!dialog || !dialog->isVisible()) return;
-        timer->stop();
-        timer->deleteLater();
-        drive(*dialog);
-    });
-    timer->start();
-}
-
 void press(QDialog& dialog, QDialogButtonBox::StandardButton which) {
     auto* buttons = dialog.findChild<QDialogButtonBox*>(QString(), Qt::FindDirectChildrenOnly);
     ASSERT_NE(buttons, nullptr);
@@ -43,7 +30,7 @@ void press(QDialog& dialog, QDialogButtonBox::StandardButton which) {
 // In the colour dialog the font dialog opens: `colour` chosen, then OK or
 // Cancel.
 void answerColourDialog(const QColor& colour, bool accept) {
-    whenShown<QColorDialog>([colour, accept](QColorDialog& dialog) {
+    testing::whenModalShown<QColorDialog>([colour, accept](QColorDialog& dialog) {
         dialog.setCurrentColor(colour);
         if (accept)
             dialog.accept();
@@ -75,7 +62,7 @@ TEST(QtFontDialogTest, TheColourIsChosenWithTheFont) {
     };
     for (const Case& c : cases) {
         QString shownFamily;
-        whenShown<FontColourDialog>([&](FontColourDialog& dialog) {
+        testing::whenModalShown<FontColourDialog>([&](FontColourDialog& dialog) {
             shownFamily = dialog.fontPanel()->currentFont().family();
             answerColourDialog(QColor(255, 0, 0), c.acceptColour);
             dialog.colourButton()->click();
@@ -110,7 +97,7 @@ TEST(QtFontDialogTest, AMissingFamilyShowsItsStandInAndOkKeepsTheSelection) {
     initial.underline = true;
     initial.color = 0x00FF8040;
     QString shown;
-    whenShown<FontColourDialog>([&](FontColourDialog& dialog) {
+    testing::whenModalShown<FontColourDialog>([&](FontColourDialog& dialog) {
         shown = dialog.fontPanel()->currentFont().family();
         press(dialog, QDialogButtonBox::Ok);
     });
@@ -125,7 +112,7 @@ TEST(QtFontDialogTest, AMissingFamilyShowsItsStandInAndOkKeepsTheSelection) {
     EXPECT_EQ(kept->color, 0x00FF8040u);
 
     // Another family picked in the list is taken as it is.
-    whenShown<FontColourDialog>([&](FontColourDialog& dialog) {
+    testing::whenModalShown<FontColourDialog>([&](FontColourDialog& dialog) {
         QFont f = dialog.fontPanel()->currentFont();
         f.setFamilies({QStringLiteral("DejaVu Serif")});
         dialog.fontPanel()->setCurrentFont(f);
@@ -136,7 +123,8 @@ TEST(QtFontDialogTest, AMissingFamilyShowsItsStandInAndOkKeepsTheSelection) {
     EXPECT_EQ(other->family, QStringLiteral("DejaVu Serif"));
 
     // Cancelled: nothing.
-    whenShown<FontColourDialog>([&](FontColourDialog& dialog) { press(dialog, QDialogButtonBox::Cancel); });
+    testing::whenModalShown<FontColourDialog>(
+        [&](FontColourDialog& dialog) { press(dialog, QDialogButtonBox::Cancel); });
     EXPECT_FALSE(services.chooseFont(initial).has_value());
 }
 

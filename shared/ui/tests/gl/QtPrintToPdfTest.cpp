@@ -1,5 +1,6 @@
 // Printing on a machine without an installed printer: QtUiServices asks for
 // a PDF file with its real save dialog and prints into it.
+#include "shared/testing/ModalCloser.h"
 #include "shared/testing/QtPrinters.h"
 #include "shared/testing/TempRoot.h"
 #include "shared/ui/QtUiServices.h"
@@ -22,20 +23,6 @@ namespace tabulo {
 namespace {
 
 using testing::TempRoot;
-
-// Runs `drive` on the next file dialog once it is shown.
-void whenFileDialogOpens(std::function<void(QFileDialog&)> drive) {
-    auto* timer = new QTimer;
-    timer->setInterval(10);
-    QObject::connect(timer, &QTimer::timeout, [timer, drive] {
-        auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
-        if (!dialog || !dialog->isVisible()) return;
-        timer->stop();
-        timer->deleteLater();
-        drive(*dialog);
-    });
-    timer->start();
-}
 
 // The media boxes of a PDF's pages, in points.
 std::vector<QSizeF> pdfPageSizes(const QByteArray& pdf) {
@@ -73,7 +60,7 @@ TEST_F(QtPrintToPdfTest, PrintingAsksForAFileAndWritesTheA4PagesThere) {
     EXPECT_TRUE(services.printerAvailable());
     QString proposed, title;
     const QString target = root.path(QStringLiteral("printed"));
-    whenFileDialogOpens([&](QFileDialog& dialog) {
+    testing::whenModalShown<QFileDialog>([&](QFileDialog& dialog) {
         title = dialog.windowTitle();
         auto* box = dialog.findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
         proposed = box->text();
@@ -108,7 +95,7 @@ TEST_F(QtPrintToPdfTest, PrintingAsksForAFileAndWritesTheA4PagesThere) {
 }
 
 TEST_F(QtPrintToPdfTest, CancelledFileDialogPrintsNothing) {
-    whenFileDialogOpens([](QFileDialog& dialog) { dialog.reject(); });
+    testing::whenModalShown<QFileDialog>([](QFileDialog& dialog) { dialog.reject(); });
     EXPECT_FALSE(services.beginPrint(QStringLiteral("Tabulo picture"), false));
 }
 
