@@ -45,6 +45,7 @@ bool setLimit(int resource, rlim_t soft, rlim_t hard) {
     return ::setrlimit(resource, &limit) == 0;
 }
 
+#ifndef TABULO_CONFINE_ASAN
 // Half the machine's memory, at least 1 GiB: enough for any model and its
 // data, and a bound for a function that allocates without end.
 rlim_t addressSpaceBytes() {
@@ -52,13 +53,13 @@ rlim_t addressSpaceBytes() {
     const rlim_t half = pages > 0 && pageSize > 0 ? static_cast<rlim_t>(pages) * pageSize / 2 : 0;
     return std::max<rlim_t>(half, rlim_t(1) << 30);
 }
+#endif
 
 std::string limitResources(int callSeconds) {
     const rlim_t used = cpuSecondsUsed();
     g_cpuCap = used + kLifetimeCpuSeconds;
     if (!setLimit(RLIMIT_CPU, std::min(used + callSeconds + 1, g_cpuCap), g_cpuCap)) return "CPU time";
-        // AddressSanitizer reserves terabytes of address space for its shadow.
-#ifndef TABULO_CONFINE_ASAN
+#ifndef TABULO_CONFINE_ASAN // AddressSanitizer reserves terabytes of address space for its shadow
     const rlim_t memory = addressSpaceBytes();
     if (!setLimit(RLIMIT_AS, memory, memory)) return "memory";
 #endif
