@@ -245,7 +245,11 @@ void OptimiserDialog::buildControls() {
 
 void OptimiserDialog::showEvent(QShowEvent* event) {
     QDialog::showEvent(event);
-    if (!m_opened) openDialog();
+    // Once the dialog stands on the screen: the opening waits for the model
+    // while the dialog paints, which must not happen inside its first showing.
+    if (!m_opened)
+        QMetaObject::invokeMethod(
+            this, [this] { openDialog(); }, Qt::QueuedConnection);
 }
 
 bool OptimiserDialog::openDialog() {
