@@ -21,14 +21,21 @@ double between(double a, double b, double za, double zb, double h) {
 
 } // namespace
 
-std::vector<PlanePoint> levelCrossings(const XyzTable& t, double h) {
-    std::vector<PlanePoint> out;
+LevelCrossingGrid levelCrossingGrid(const XyzTable& t, double h) {
+    LevelCrossingGrid g;
+    std::vector<PlanePoint>& out = g.points;
     const int nx = t.nx(), ny = t.ny();
+    if (nx < 1 || ny < 1) return g;
+    g.vertical.assign(std::size_t(nx) * std::size_t(ny - 1), -1);
+    g.horizontal.assign(std::size_t(nx - 1) * std::size_t(ny), -1);
     for (int c = 1; c <= nx; ++c) {
         double s = side(t.z(c, 1), h);
         for (int r = 2; r <= ny; ++r) {
             const double u = side(t.z(c, r), h);
-            if (s * u < 0) out.push_back({t.x(c), between(t.y(r - 1), t.y(r), t.z(c, r - 1), t.z(c, r), h)});
+            if (s * u < 0) {
+                g.vertical[std::size_t(r - 2) * std::size_t(nx) + std::size_t(c - 1)] = int(out.size());
+                out.push_back({t.x(c), between(t.y(r - 1), t.y(r), t.z(c, r - 1), t.z(c, r), h)});
+            }
             s = u;
         }
     }
@@ -39,12 +46,187 @@ std::vector<PlanePoint> levelCrossings(const XyzTable& t, double h) {
         double s = d / std::fabs(d);
         for (int c = 2; c <= nx; ++c) {
             const double u = side(t.z(c, r), h);
-            if (!(s * u >= 0))
+            if (!(s * u >= 0)) {
+                g.horizontal[std::size_t(r - 1) * std::size_t(nx - 1) + std::size_t(c - 2)] = int(out.size());
                 out.push_back({between(t.x(c - 1), t.x(c), t.z(c - 1, r), t.z(c, r), h), t.y(r)});
+            }
             s = u;
         }
     }
-    return out;
+    return g;
+}
+
+std::vector<PlanePoint> levelCrossings(const XyzTable& t, double h) {
+    return levelCrossingGrid(t, h).points;
+}
+
+TableEdges edgesOf(const XyzTable& t) {
+    if (t.isEmpty()) return {};
+    return {t.x(1), t.x(t.nx()), t.y(1), t.y(t.ny())};
+}
+
+double levelHeight(int k, int plateCount) {
+    double h = 0;
+    for (int i = 1; i <= k; ++i)
+        h += 1.0 / plateCount;
+    return h;
+}
+
+namespace {
+
+// A walk from cell to cell of the table along one level line.
+class LineTracer {
+public:
+    LineTracer(const XyzTable& t, double h, const LevelCrossingGrid& g) : t(t), h(h), g(g) {}
+
+    // The sides of a cell, counter-clockwise from its bottom.
+    enum Side { Bottom, Right, Top, Left };
+
+    // The crossing on side `s` of cell (c, r) (its corner (c, r) at the
+    // bottom left): its index when the level passes between the side's two
+    // corners, else -1.
+    int crossing(int c, int r, Side s) const {
+        const auto [c1, r1, c2, r2] = corners(c, r, s);
+        if (side(t.z(c1, r1), h) == side(t.z(c2, r2), h)) return -1;
+        return s == Bottom || s == Top
+                   ? g.horizontal[std::size_t(r1 - 1) * std::size_t(t.nx() - 1) + std::size_t(c1 - 1)]
+                   : g.vertical[std::size_t(r1 - 1) * std::size_t(t.nx()) + std::size_t(c1 - 1)];
+    }
+
+    // The side by which the line that came in through `in` leaves the cell;
+    // -1 when it does not (a cell the level does not cross twice).
+    int exit(int c, int r, Side in) const {
+        int crossed = 0;
+        int other = -1;
+        for (int s = Bottom; s <= Left; ++s)
+            if (crossing(c, r, Side(s)) >= 0) {
+                ++crossed;
+                if (s != in) other = s;
+            }
+        if (crossing(c, r, in) < 0) return -1;
+        if (crossed == 2) return other;
+        if (crossed != 4) return -1;
+        // A saddle: the lines go around the two corners that lie on the
+        // other side of the level than the mean of the four.
+        const double mean = (t.z(c, r) + t.z(c + 1, r) + t.z(c + 1, r + 1) + t.z(c, r + 1)) / 4;
+        const bool aroundBottomRight = side(mean, h) == side(t.z(c, r), h);
+        static constexpr Side cutBottomRight[] = {Right, Bottom, Left, Top};
+        static constexpr Side cutBottomLeft[] = {Left, Top, Right, Bottom};
+        return aroundBottomRight ? cutBottomRight[in] : cutBottomLeft[in];
+    }
+
+private:
+    struct Corners {
+        int c1, r1, c2, r2;
+    };
+    static Corners corners(int c, int r, Side s) {
+        switch (s) {
+        case Bottom:
+            return {c, r, c + 1, r};
+        case Right:
+            return {c + 1, r, c + 1, r + 1};
+        case Top:
+            return {c, r + 1, c + 1, r + 1};
+        case Left:
+            break;
+        }
+        return {c, r, c, r + 1};
+    }
+
+    const XyzTable& t;
+    const double h;
+    const LevelCrossingGrid& g;
+};
+
+} // namespace
+
+std::vector<std::vector<int>> edgeLines(const XyzTable& t, double h, const LevelCrossingGrid& g) {
+    std::vector<std::vector<int>> lines;
+    const int nx = t.nx(), ny = t.ny();
+    if (nx < 2 || ny < 2) return lines;
+    using Side = LineTracer::Side;
+    const LineTracer tracer(t, h, g);
+    // The crossings on the edge, each with the cell inside it and its side.
+    struct EdgeStart {
+        int index, c, r;
+        Side side;
+    };
+    std::vector<EdgeStart> starts;
+    const auto addStart = [&](int c, int r, Side s) {
+        const int index = tracer.crossing(c, r, s);
+        if (index >= 0) starts.push_back({index, c, r, s});
+    };
+    for (int c = 1; c < nx; ++c) {
+        addStart(c, 1, Side::Bottom);
+        addStart(c, ny - 1, Side::Top);
+    }
+    for (int r = 1; r < ny; ++r) {
+        addStart(1, r, Side::Left);
+        addStart(nx - 1, r, Side::Right);
+    }
+    std::sort(starts.begin(), starts.end(),
+              [](const EdgeStart& a, const EdgeStart& b) { return a.index < b.index; });
+
+    std::vector<std::uint8_t> used(g.points.size(), 0);
+    const std::size_t cells = std::size_t(nx - 1) * std::size_t(ny - 1);
+    for (const EdgeStart& start : starts) {
+        if (used[std::size_t(start.index)]) continue;
+        std::vector<int> line{start.index};
+        used[std::size_t(start.index)] = 1;
+        int c = start.c, r = start.r;
+        Side in = start.side;
+        // A cell is passed at most twice (a saddle), so the walk ends.
+        for (std::size_t step = 0; step <= 2 * cells; ++step) {
+            const int out = tracer.exit(c, r, in);
+            if (out < 0) break;
+            const int index = tracer.crossing(c, r, Side(out));
+            line.push_back(index);
+            used[std::size_t(index)] = 1;
+            switch (Side(out)) {
+            case Side::Bottom:
+                --r;
+                in = Side::Top;
+                break;
+            case Side::Top:
+                ++r;
+                in = Side::Bottom;
+                break;
+            case Side::Left:
+                --c;
+                in = Side::Right;
+                break;
+            case Side::Right:
+                ++c;
+                in = Side::Left;
+                break;
+            }
+            if (c < 1 || c >= nx || r < 1 || r >= ny) break; // out through the edge
+        }
+        lines.push_back(std::move(line));
+    }
+    return lines;
+}
+
+std::vector<std::vector<PlanePoint>> levelChains(const XyzTable& t, double h) {
+    const LevelCrossingGrid grid = levelCrossingGrid(t, h);
+    std::vector<std::vector<PlanePoint>> chains;
+    std::vector<std::uint8_t> traced(grid.points.size(), 0);
+    for (const std::vector<int>& line : edgeLines(t, h, grid)) {
+        std::vector<PlanePoint> points;
+        points.reserve(line.size());
+        for (int index : line) {
+            points.push_back(grid.points[std::size_t(index)]);
+            traced[std::size_t(index)] = 1;
+        }
+        chains.push_back(std::move(points));
+    }
+    std::vector<PlanePoint> rest;
+    rest.reserve(grid.points.size());
+    for (std::size_t i = 0; i < grid.points.size(); ++i)
+        if (!traced[i]) rest.push_back(grid.points[i]);
+    for (std::vector<PlanePoint>& chain : chainCrossings(rest))
+        chains.push_back(std::move(chain));
+    return chains;
 }
 
 namespace {
@@ -238,7 +420,7 @@ LevelChains SliceLevels(const XyzTable& table, int plateCount, bool project, dou
     double h = 0;
     for (int k = 1; k <= plateCount - 1; ++k) {
         h += 1.0 / plateCount;
-        addLevelChains(result, k, chainCrossings(levelCrossings(table, h)));
+        addLevelChains(result, k, levelChains(table, h));
     }
     if (project) projectOnPlates(result, viewAngle);
     return result;

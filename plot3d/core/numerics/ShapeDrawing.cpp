@@ -1,5 +1,6 @@
 #include "plot3d/core/numerics/ShapeDrawing.h"
 
+#include "plot3d/core/numerics/ContourAreas.h"
 #include "plot3d/core/numerics/PlainRtf.h"
 #include "shared/numerics/RoundHalfEven.h"
 
@@ -213,10 +214,10 @@ private:
         rec.shapes.push_back(std::move(s));
     }
 
-    std::vector<Pixel> contourPolygon(const LevelChain& chain) const {
+    std::vector<Pixel> contourPolygon(const std::vector<PlanePoint>& points) const {
         std::vector<Pixel> poly;
-        poly.reserve(chain.points.size());
-        for (const PlanePoint& p : chain.points)
+        poly.reserve(points.size());
+        for (const PlanePoint& p : points)
             poly.push_back(contourPixel(p));
         return poly;
     }
@@ -228,11 +229,16 @@ private:
         const LevelChains levels = SliceLevels(t, o.plateCount, false, o.viewAngle);
         const std::vector<LevelChain>& chains = levels.chains;
         if (!o.gray) {
+            // A line closes with its first point, unless it runs off the
+            // table: its ends lie apart on the edge.
+            const TableEdges edges = edgesOf(t);
             for (const LevelChain& chain : chains) {
-                std::vector<Pixel> points = contourPolygon(chain);
-                points.push_back(points.front());
+                const bool closes = !runsEdgeToEdge(chain, edges);
+                std::vector<Pixel> points = contourPolygon(chain.points);
+                if (closes) points.push_back(points.front());
                 const int line = ++rec.lineCount;
-                for (std::size_t i = 0; i <= chain.points.size(); ++i) {
+                const std::size_t count = chain.points.size() + (closes ? 1 : 0);
+                for (std::size_t i = 0; i < count; ++i) {
                     const PlanePoint at = tablePosition(chain.points[i % chain.points.size()]);
                     rec.linePoints.push_back({line, at.x, at.y});
                 }
@@ -241,41 +247,44 @@ private:
             }
             return;
         }
-        // Grey areas. A chain that starts on white opens an area of its own
+        // Grey areas: a line that closes inside the table bounds its area;
+        // lines that run off it are joined along the edge around the side
+        // above their level. An area that starts on white stands on its own
         // (a pit, or the outermost line of a hill); one that starts inside
-        // the last fill lies within it. Chains are numbered from 1 here.
-        const int n = int(chains.size());
+        // the last fill lies within it. Areas are numbered from 1 here.
+        const std::vector<ContourArea> areas = contourAreas(t, levels);
+        const int n = int(areas.size());
         int lastOnWhite = 0;
         std::vector<char> recorded(std::size_t(n) + 1, 0);
         for (int q = 1; q <= n; ++q) {
-            const LevelChain& chain = chains[std::size_t(q - 1)];
-            const std::vector<Pixel> poly = contourPolygon(chain);
+            const ContourArea& area = areas[std::size_t(q - 1)];
+            const std::vector<Pixel> poly = contourPolygon(area.points);
             if (canvas.pixel(poly.front().u, poly.front().v) == kWhite) {
                 lastOnWhite = q;
             } else {
                 if (lastOnWhite >= 1 && lastOnWhite == q - 1) {
-                    const LevelChain& z = chains[std::size_t(lastOnWhite - 1)];
+                    const ContourArea& z = areas[std::size_t(lastOnWhite - 1)];
                     recordGreyShape(z.points, z.level, false);
                     recorded[std::size_t(lastOnWhite)] = 1;
                 }
-                recordGreyShape(chain.points, chain.level, false);
+                recordGreyShape(area.points, area.level, false);
                 recorded[std::size_t(q)] = 1;
             }
-            canvas.polygon(poly, contourGrey(chain.level));
-            if (o.numbers) label(chain.points.front(), chain.level + (q > lastOnWhite ? 1 : 0));
+            canvas.polygon(poly, contourGrey(area.level));
+            if (o.numbers) label(area.points.front(), area.level + (q > lastOnWhite ? 1 : 0));
         }
         // The last area opened on white has not been recorded yet when no
-        // chain inside it followed: it goes first, under the areas redrawn
+        // area inside it followed: it goes first, under the areas redrawn
         // over it below.
         if (lastOnWhite >= 1 && !recorded[std::size_t(lastOnWhite)]) {
-            const LevelChain& z = chains[std::size_t(lastOnWhite - 1)];
+            const ContourArea& z = areas[std::size_t(lastOnWhite - 1)];
             recordGreyShape(z.points, z.level, false);
         }
         for (int q = lastOnWhite - 1; q >= 1; --q) {
-            const LevelChain& chain = chains[std::size_t(q - 1)];
-            recordGreyShape(chain.points, chain.level, true);
-            canvas.polygon(contourPolygon(chain), contourGrey(chain.level));
-            if (o.numbers) label(chain.points.back(), chain.level);
+            const ContourArea& area = areas[std::size_t(q - 1)];
+            recordGreyShape(area.points, area.level, true);
+            canvas.polygon(contourPolygon(area.points), contourGrey(area.level));
+            if (o.numbers) label(area.points.back(), area.level);
         }
     }
 

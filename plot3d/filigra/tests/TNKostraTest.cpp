@@ -9,6 +9,7 @@
 #include "plot2d/tests/PresentationRecorder.h"
 #include "plot3d/core/FormulaChain.h"
 #include "plot3d/filigra/Filigra.h"
+#include "plot3d/tests/fixtures/DiscArea.h"
 #include "presentation/core/PictureFile.h"
 #include "shared/core/HandoffChannel.h"
 #include "shared/core/MatrixFile.h"
@@ -31,6 +32,7 @@
 #include <QSpinBox>
 #include <cmath>
 #include <gtest/gtest.h>
+#include <map>
 
 using namespace tabulo;
 using namespace tabulo::filigra;
@@ -390,6 +392,62 @@ TEST_F(KostraTest, GreyContoursRecordEveryAreaOnceOnAHillAndEveryAreaInAPit) {
         }
         // What the screen shows: grey in the middle of the table.
         EXPECT_NE(w->picture().pixel(95, 95), qRgb(255, 255, 255));
+    }
+}
+
+TEST_F(KostraTest, EachGreyOfAConeOffTheMiddleCoversTheGroundBetweenItsLevels) {
+    // z = -r around (0.34, 0.41) on the unit square, normalised by the
+    // window to 1 - r / R (R the distance to the farthest corner): the
+    // ground above level h is the disc of radius (1 - h) R within the table.
+    // The low levels run off the table; each grey must still fill exactly
+    // the ground between its level and the next.
+    const double topX = 0.34, topY = 0.41, R = std::hypot(1 - topX, 1 - topY);
+    const QString file = dataFile("Cone.plt");
+    writeTable(file, steps(101, 0, 1), steps(101, 0, 1), [&](int c, int r) {
+        return QString::number(-std::hypot((c - 1) / 100.0 - topX, (r - 1) / 100.0 - topY), 'g', 15);
+    });
+    const ModuleArgs args{QString(),
+                          progDir,
+                          QStringLiteral("Results"),
+                          QStringLiteral("3D->2DGraphic"),
+                          QStringLiteral("Presentation"),
+                          1,
+                          1,
+                          false};
+    TNKostra w(args, KostraOptions{640});
+    w.activate();
+    input(w, file);
+    constexpr int kLevels = 5;
+    child<QSpinBox>(w, "SpinEdit2")->setValue(kLevels);
+    select(w, "RadioButton7");
+    ASSERT_TRUE(child<QCheckBox>(w, "CheckBox1")->isChecked());
+    child<QPushButton>(w, "Button2")->click();
+    ASSERT_TRUE(ui.messages.empty()) << ui.messageTexts().join(QLatin1Char('|')).toStdString();
+
+    // The table fills pixels 0..side - 2 of the surface; black outlines
+    // belong to no area.
+    const QImage& picture = w.picture();
+    const int side = picture.width() - 1;
+    std::map<int, int> counts; // grey level (255 white) -> pixels
+    int filled = 0;
+    for (int v = 0; v < side; ++v)
+        for (int u = 0; u < side; ++u) {
+            const QRgb p = picture.pixel(u, v);
+            ASSERT_TRUE(qRed(p) == qGreen(p) && qGreen(p) == qBlue(p)) << u << " " << v;
+            if (qRed(p) == 0) continue;
+            ++counts[qRed(p)];
+            ++filled;
+        }
+    // Level k has the grey round((k - 1) 125 / L + 130); white lies below
+    // level 1.
+    std::vector<double> above{1.0};
+    for (int k = 1; k < kLevels; ++k)
+        above.push_back(plot3d::testfix::discInUnitSquare(topX, topY, (1 - k / double(kLevels)) * R));
+    above.push_back(0.0);
+    for (int k = 0; k < kLevels; ++k) {
+        const int grey = k == 0 ? 255 : int(std::nearbyint((k - 1) * 125.0 / kLevels + 130));
+        SCOPED_TRACE(grey);
+        EXPECT_NEAR(double(counts[grey]) / filled, above[std::size_t(k)] - above[std::size_t(k + 1)], 0.005);
     }
 }
 

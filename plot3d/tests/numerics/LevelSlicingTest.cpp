@@ -140,6 +140,65 @@ TEST(ChainCrossings, TheBucketedWalkVisitsWhatTheRulesVisit) {
     }
 }
 
+TEST(LevelChains, ALineThatRunsOffTheTableIsTracedFromEdgeToEdge) {
+    // The level lines of z = (y + 4 (x - 1/2)^2) / 2 are arches: over the
+    // bottom edge at 0.21, from the left edge to the top and from the right
+    // edge to the top at 0.79. The walk leaves such lines in pieces and
+    // jumps from their ends.
+    XyzTable trough = cone(41);
+    for (int r = 1; r <= 41; ++r)
+        for (int c = 1; c <= 41; ++c)
+            trough.z(c, r) = (trough.y(r) + 4 * (trough.x(c) - 0.5) * (trough.x(c) - 0.5)) / 2;
+    const TableEdges edges = edgesOf(trough);
+    struct Case {
+        double h;
+        std::vector<PlanePoint> ends; // of each line, in order
+    };
+    const double foot = 0.5 - std::sqrt(0.42) / 2, top = 0.5 - std::sqrt(0.58) / 2;
+    const Case cases[] = {
+        {0.21, {{foot, 0}, {1 - foot, 0}}},
+        {0.79, {{0, 0.58}, {top, 1}, {1, 0.58}, {1 - top, 1}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.h);
+        const std::vector<PlanePoint> crossings = levelCrossings(trough, c.h);
+        const std::vector<std::vector<PlanePoint>> lines = levelChains(trough, c.h);
+        ASSERT_EQ(lines.size() * 2, c.ends.size());
+        std::size_t points = 0;
+        for (std::size_t i = 0; i < lines.size(); ++i) {
+            const std::vector<PlanePoint>& line = lines[i];
+            points += line.size();
+            EXPECT_TRUE(edges.holds(line.front()));
+            EXPECT_TRUE(edges.holds(line.back()));
+            EXPECT_NEAR(line.front().x, c.ends[2 * i].x, 2e-3);
+            EXPECT_NEAR(line.front().y, c.ends[2 * i].y, 2e-3);
+            EXPECT_NEAR(line.back().x, c.ends[2 * i + 1].x, 2e-3);
+            EXPECT_NEAR(line.back().y, c.ends[2 * i + 1].y, 2e-3);
+            // Cell by cell: no step longer than a cell's two sides.
+            for (std::size_t j = 1; j < line.size(); ++j)
+                EXPECT_LE(std::fabs(line[j].x - line[j - 1].x) + std::fabs(line[j].y - line[j - 1].y),
+                          2.0 / 40 + 1e-12);
+        }
+        // Every crossing on a line, once.
+        EXPECT_EQ(points, crossings.size());
+    }
+
+    // Lines that close inside the table are the walk's chains.
+    const XyzTable hill = cone(21);
+    for (double h : {0.3, 0.5, 0.7})
+        EXPECT_EQ(levelChains(hill, h), chainCrossings(levelCrossings(hill, h)));
+}
+
+TEST(LevelChains, ASaddleCellPairsItsCrossingsAroundTheCornersAcrossFromItsMean) {
+    // One cell with corners 1 (bottom left), 0 (bottom right), 1 (top right)
+    // and 0 (top left), mean 0.5. At 0.25 the mean lies above the level: the
+    // lines go around the two low corners; at 0.75 around the two high ones.
+    const XyzTable saddle = tableOf({0, 1}, {0, 1}, {1, 0, 0, 1});
+    using Lines = std::vector<std::vector<PlanePoint>>;
+    EXPECT_EQ(levelChains(saddle, 0.25), (Lines{{{0, 0.75}, {0.25, 1}}, {{1, 0.25}, {0.75, 0}}}));
+    EXPECT_EQ(levelChains(saddle, 0.75), (Lines{{{0, 0.25}, {0.25, 0}}, {{1, 0.75}, {0.75, 1}}}));
+}
+
 TEST(SliceLevels, LevelsAt1OverLChainsOfMoreThanFivePointsSmoothed) {
     // L = 3 cuts a cone at 1/3 and 2/3 only.
     const LevelChains three = SliceLevels(cone(21), 3, false, 0);

@@ -181,3 +181,40 @@ TEST(ShapeDrawing, LevelTypesRecordTheirChains) {
     EXPECT_EQ(c.lineCount, 0);
     EXPECT_EQ(c.texts.size(), 2u);
 }
+
+TEST(ShapeDrawing, ContourLinesCloseOnlyWhenTheyCloseInsideTheTable) {
+    const auto hill = [](double x, double y) {
+        return std::exp(-((x - 0.5) * (x - 0.5) + (y - 0.5) * (y - 0.5)) / 0.05);
+    };
+    struct Case {
+        const char* what;
+        double (*z)(double, double);
+        bool closed;
+    };
+    const Case cases[] = {
+        {"hill: rings inside the table", hill, true},
+        {"ramp: lines from the bottom edge to the top", rampX, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        XyzTable t = grid(21, 21, c.z);
+        const ShapeFrame frame = NormalizeShapeTable(t);
+        const LevelChains levels = SliceLevels(t, 5, false, 0);
+        ASSERT_FALSE(levels.chains.empty());
+        RecordingCanvas canvas(202, 202);
+        DrawOptions o = optionsOf(DrawType::Contours);
+        o.plateCount = 5;
+        o.gray = false;
+        o.frame = frame;
+        const ShapeRecords r = DrawShapes(t, o, canvas);
+        ASSERT_EQ(canvas.polylines.size(), levels.chains.size());
+        std::size_t points = 0;
+        for (std::size_t i = 0; i < levels.chains.size(); ++i) {
+            const std::vector<Pixel>& line = canvas.polylines[i];
+            EXPECT_EQ(line.front() == line.back(), c.closed);
+            EXPECT_EQ(line.size(), levels.chains[i].points.size() + (c.closed ? 1 : 0));
+            points += line.size();
+        }
+        EXPECT_EQ(r.linePoints.size(), points);
+    }
+}
