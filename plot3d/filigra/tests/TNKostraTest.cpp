@@ -21,6 +21,7 @@
 #include "shared/testing/TempRoot.h"
 #include "shared/ui/HelpRouter.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QDir>
 #include <QFile>
@@ -207,6 +208,39 @@ TEST_F(KostraTest, EachDrawTypeShowsItsControls) {
     EXPECT_TRUE(child<QWidget>(*w, "BitBtn4")->isHidden());
     EXPECT_FALSE(w->hasDrawing());
     EXPECT_TRUE(ui.messages.empty());
+}
+
+TEST_F(KostraTest, TheButtonsStayInPlaceWhenTheDrawingTypeChanges) {
+    // On a 1600 x 1200 screen: each drawing type hides some conditions; the
+    // other controls and the buttons below them must not move.
+    auto w = window();
+    w->resize(1600, 1200);
+    w->show();
+    const char* const kept[] = {"Button1", "Button2", "Button3", "BitBtn2", "CheckBox3", "RadioButton7"};
+    const auto places = [&] {
+        std::vector<QRect> at;
+        for (const char* name : kept) {
+            QWidget* c = child<QWidget>(*w, name);
+            at.emplace_back(c->mapTo(w.get(), QPoint(0, 0)), c->size());
+        }
+        return at;
+    };
+    QApplication::processEvents();
+    const std::vector<QRect> first = places();
+    for (const char* radio :
+         {"RadioButton7", "RadioButton2", "RadioButton6", "RadioButton8", "RadioButton3"}) {
+        SCOPED_TRACE(radio);
+        select(*w, radio);
+        QApplication::processEvents();
+        const std::vector<QRect> now = places();
+        for (std::size_t i = 0; i < now.size(); ++i)
+            EXPECT_EQ(now[i], first[i]) << kept[i];
+    }
+    // Ticking Gray off and on shows and hides BrushColor: nothing moves.
+    select(*w, "RadioButton6");
+    child<QCheckBox>(*w, "CheckBox1")->setChecked(false);
+    QApplication::processEvents();
+    EXPECT_EQ(places(), first);
 }
 
 TEST_F(KostraTest, InputSortsNormalisesAndRefusesWhatCannotBeDrawn) {

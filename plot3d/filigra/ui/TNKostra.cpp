@@ -170,18 +170,27 @@ void TNKostra::buildControls() {
     m_plates->setObjectName(QStringLiteral("SpinEdit2"));
     m_plates->setRange(3, 100);
     m_plates->setValue(20);
-    cl->addWidget(m_plateLabel, row, 0);
-    cl->addWidget(m_plates, row++, 1);
     m_angleLabel = new QLabel(QStringLiteral("Angle"), conditions);
     m_angleLabel->setObjectName(QStringLiteral("Label8"));
     m_angle = new QSpinBox(conditions);
     m_angle->setObjectName(QStringLiteral("SpinEdit1"));
     m_angle->setRange(-180, 180);
     m_angle->setValue(30);
+    // No drawing type shows both the plates and the angle: they share a row.
+    cl->addWidget(m_plateLabel, row, 0);
+    cl->addWidget(m_plates, row, 1);
     cl->addWidget(m_angleLabel, row, 0);
     cl->addWidget(m_angle, row++, 1);
     m_brush = formButton(conditions, "BitBtn4", QStringLiteral("BrushColor"));
     cl->addWidget(m_brush, row++, 0, 1, 2);
+    // A control a drawing type hides keeps its room, so that the others, and
+    // the buttons below, stay where the user found them.
+    for (QWidget* w : std::initializer_list<QWidget*>{m_gray, m_numbers, m_plateLabel, m_plates, m_angleLabel,
+                                                      m_angle, m_brush}) {
+        QSizePolicy policy = w->sizePolicy();
+        policy.setRetainSizeWhenHidden(true);
+        w->setSizePolicy(policy);
+    }
     side->addWidget(conditions);
 
     QGroupBox* inputGroup = formGroup(m_panel, "GroupBox6", QStringLiteral(" Input from xyzTable "));
