@@ -70,6 +70,15 @@ public:
         return true;
     }
 
+    // Whether `count` more lines follow (a last line without its end counts).
+    bool holds(qint64 count) const {
+        LineCursor rest = *this;
+        std::string_view line;
+        for (qint64 k = 0; k < count; ++k)
+            if (!rest.next(line)) return false;
+        return true;
+    }
+
 private:
     const char* m_at;
     const char* m_end;
@@ -239,7 +248,11 @@ SimilarityFileRead readSimilarityFile(const QString& path) {
     const int n = counts[0];
     // Every value line takes at least 11 bytes: a count the file cannot hold
     // is damage, not an allocation.
-    if (n < 1 || n != counts[1] || qint64(n) * qint64(n) > qint64(length) / (kField + 1)) {
+    // The lines the counts promise (names, values, row names, settings) must
+    // all be there: a file that ends early is one damaged file, not a row of
+    // bad cells read out of step.
+    if (n < 1 || n != counts[1] || qint64(n) * qint64(n) > qint64(length) / (kField + 1) ||
+        !lines.holds(qint64(n) * (n + 2) + kTrailerLines)) {
         out.messages.push_back(damaged());
         return out;
     }

@@ -17,6 +17,7 @@
 #include "shared/testing/TempRoot.h"
 #include "shared/ui/HelpRouter.h"
 
+#include <QApplication>
 #include <QComboBox>
 #include <QDir>
 #include <QFile>
@@ -415,6 +416,66 @@ TEST(TNClassTest, InstructionsListsAndCaptionsLeadTheUser) {
     EXPECT_EQ(w2.instruction(), " Set Weight for Ordinar (and continued type) data or click on Run ");
 }
 
+// Whether a choice list shows `text` whole in its field.
+bool showsWhole(const QComboBox* list, const QString& text) {
+    const QLineEdit* field = list->lineEdit();
+    // The field keeps a margin of 2 pixels on each side of its text.
+    return field->fontMetrics().horizontalAdvance(text) <= field->contentsRect().width() - 4;
+}
+
+TEST(TNClassTest, EveryNameInTheChoiceListsIsReadable) {
+    // The window as small as its layout allows, and as large as a 1600 x 1200
+    // screen: the transformation and scale lists show each of their lines
+    // whole, as offered and as a similarity file names its settings.
+    for (const QSize size : {QSize(), QSize(1600, 1200)}) {
+        SCOPED_TRACE(size.width());
+        ScriptedUiServices ui;
+        const Root root;
+        TNClass w(6, root.args());
+        w.setWindowState(Qt::WindowNoState);
+        w.show();
+        w.resize(size.isValid() ? size : w.minimumSizeHint());
+        QApplication::processEvents();
+        auto* transformations = w.findChild<QComboBox*>("ComboBox1");
+        auto* scales = w.findChild<QComboBox*>("ComboBox2");
+        const auto expectWhole = [](const QComboBox* list) {
+            ASSERT_GT(list->count(), 0);
+            for (int k = 0; k < list->count(); ++k)
+                EXPECT_TRUE(showsWhole(list, list->itemText(k)))
+                    << list->itemText(k).toStdString() << " in " << list->lineEdit()->width() << " pixels";
+        };
+        for (const Step& step : {source("Mixed.dat"), driveVector("Mixed.riv")})
+            step(w, ui, root);
+        expectWhole(transformations);
+        transformation(1)(w, ui, root);
+        w.scalesDoubleClicked(); // the metric measures
+        expectWhole(scales);
+        for (const Step& step : {measure(0), measure(0)})
+            step(w, ui, root);
+        w.scalesDoubleClicked(); // the nominal indices
+        expectWhole(scales);
+
+        // The settings of a similarity file, the longest names among them.
+        for (const Step& step : readyToCalculate() + std::vector<Step>{calculate})
+            step(w, ui, root);
+        const QString file = root.data("MatSim/Saved.sim");
+        QDir().mkpath(root.data("MatSim"));
+        ui.saveAnswers.push_back(file);
+        w.saveClicked();
+        QStringList lines = readTextLines(file).lines;
+        lines[lines.size() - 8] = "2"; // Standardiazation
+        lines[lines.size() - 7] = "5"; // Correlation coefficient
+        ASSERT_TRUE(writeTextLines(file, lines));
+        ui.openAnswers.push_back(file);
+        w.fromFileClicked();
+        ASSERT_TRUE(ui.messages.empty()) << ui.messageTexts().join("\n").toStdString();
+        ASSERT_EQ(scales->itemText(0), "m: Correlation coefficient");
+        expectWhole(transformations);
+        expectWhole(scales);
+        EXPECT_TRUE(showsWhole(scales, scales->currentText()));
+    }
+}
+
 TEST(TNClassTest, CalculateAndRunWriteTheResultsWithTheSettingsOfTheMatrix) {
     ScriptedUiServices ui;
     const Root root;
@@ -624,12 +685,16 @@ TEST(TNClassTest, FromFileIsOneTransaction) {
     const double before = w.dissimilarities().at(1, 2);
     const QString source = w.sourceFile();
     const QStringList lines = readTextLines(good).lines;
+    // Counts of six objects in a file of four: the lines run out.
+    QStringList sixObjects = lines;
+    sixObjects[1] = sixObjects[2] = "6";
     const struct {
         const char* name;
         QStringList lines;
         QStringList messages;
     } cases[] = {
         {"no trailer", lines.mid(0, lines.size() - 9), {"Error at reading of Matrix of similarity"}},
+        {"counts beyond its lines", sixObjects, {"Error at reading of Matrix of similarity"}},
         {"a missing data matrix",
          QStringList{root.data("Gone.dat")} + lines.mid(1),
          {"File not found: MISSING"}},
@@ -663,6 +728,15 @@ TEST(TNClassTest, FromFileIsOneTransaction) {
               QStringList{"Number of columns in Source matrix and Drive vector are not agreeing"});
     EXPECT_EQ(w.simFile(), other);
     EXPECT_EQ(w.driveFile(), root.data("ridvec/Short.riv"));
+
+    // A file read into a fresh window names its data matrix in the caption.
+    TNClass fresh(6, root.args());
+    ui.messages.clear();
+    ui.openAnswers.push_back(good);
+    fresh.fromFileClicked();
+    EXPECT_TRUE(ui.messages.empty()) << ui.messageTexts().join("\n").toStdString();
+    EXPECT_EQ(fresh.sourceFile(), source);
+    EXPECT_EQ(fresh.windowTitle().toStdString(), ("Classification Methods, File: " + source).toStdString());
 }
 
 // The outside windows as recording fakes.

@@ -60,6 +60,35 @@ QByteArray utf8(const QString& text) {
     return text.toUtf8();
 }
 
+const QString kInputValueHere = QStringLiteral("Input value HERE");
+const QString kInputValuesHere = QStringLiteral("Input values HERE");
+const QString kClickOnRun = QStringLiteral("Click on Run");
+
+// Every text a choice list shows, as offered or as a similarity file names
+// its settings.
+QStringList transformationTexts() {
+    return transformationNames() << kInputValueHere;
+}
+QStringList scaleTexts() {
+    QStringList texts = metricMeasureNames() + ordinalMeasureNames() + nominalMeasureNames();
+    for (int code = 1; code <= 5; ++code)
+        texts << QStringLiteral("m: ") + metricMeasureName(code);
+    for (int code = 1; code <= 3; ++code)
+        texts << QStringLiteral("o: ") + metricMeasureName(code)
+              << QStringLiteral("b: ") + nominalIndexName(code);
+    return texts << kInputValuesHere << kClickOnRun;
+}
+
+// A choice list as wide as the longest text it can show, whatever it holds
+// when the window is laid out, so no name is cut.
+void fitLongestText(QComboBox* list, const QStringList& texts) {
+    qsizetype longest = 0;
+    for (const QString& text : texts)
+        longest = std::max(longest, text.size());
+    list->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+    list->setMinimumContentsLength(int(longest));
+}
+
 } // namespace
 
 ClassWindowServices defaultClassWindowServices() {
@@ -154,6 +183,7 @@ void TNClass::buildControls() {
     m_transformations->setObjectName(QStringLiteral("ComboBox1"));
     m_transformations->setEditable(true);
     m_transformations->lineEdit()->setReadOnly(true);
+    fitLongestText(m_transformations, transformationTexts());
     (new QVBoxLayout(m_transformationGroup))->addWidget(m_transformations);
     choices->addWidget(m_transformationGroup);
 
@@ -163,6 +193,7 @@ void TNClass::buildControls() {
     m_scales->setObjectName(QStringLiteral("ComboBox2"));
     m_scales->setEditable(true);
     m_scales->lineEdit()->setReadOnly(true);
+    fitLongestText(m_scales, scaleTexts());
     m_scales->lineEdit()->installEventFilter(this);
     m_scales->installEventFilter(this);
     m_exponent = edit("Edit3");
@@ -463,7 +494,7 @@ void TNClass::offerMeasures(int type) {
     setGauge(1, 0);
     m_scales->clear();
     if (type == 0) {
-        m_scales->setEditText(QStringLiteral("Click on Run"));
+        m_scales->setEditText(kClickOnRun);
         return;
     }
     const struct {
@@ -755,6 +786,7 @@ void TNClass::fromFileClicked() {
             const SimilarityFileSettings& f = load.settings;
             m_sourceFile = f.sourceFile;
             m_sourcePath->setText(m_sourceFile);
+            setWindowTitle(QStringLiteral("Classification Methods, File: ") + m_sourceFile);
             m_dataTable = std::move(load.data);
             m_d.swap(load.d);
             m_driveTable = std::move(load.drive);
@@ -783,17 +815,17 @@ void TNClass::showFileSettings() {
     m_transformationGroup->setVisible(transformationShown);
     m_transformations->clear();
     if (transformationShown) m_transformations->addItem(transformationName(d.transformation));
-    m_transformations->setEditText(QStringLiteral("Input value HERE"));
+    m_transformations->setEditText(kInputValueHere);
     m_scales->clear();
     if (d.hasMetric) m_scales->addItem(QStringLiteral("m: ") + metricMeasureName(d.metricMeasure));
     if (d.hasOrdinal) m_scales->addItem(QStringLiteral("o: ") + metricMeasureName(d.ordinalMeasure));
     if (d.hasNominal) m_scales->addItem(QStringLiteral("b: ") + nominalIndexName(d.nominalMeasure));
-    m_scales->setEditText(QStringLiteral("Input values HERE"));
+    m_scales->setEditText(kInputValuesHere);
     // The exponent as the file gives it (Calculate keeps the one entered).
     m_exponent->setText(d.exponentText);
     m_weightsEditable = false;
     m_weightIndex = 1;
-    m_weight->setText(QStringLiteral("Input values HERE"));
+    m_weight->setText(kInputValuesHere);
     setInstruction(QStringLiteral(" Click on Save to file or select Method of clustering "));
 }
 
