@@ -690,6 +690,8 @@ void TNClass::calculateClicked() {
     choices.exponentText = m_exponentText;
     choices.weightTexts = m_weightText;
     CalculationOutcome outcome;
+    // Gauge1 counts the objects of the pairs in red.
+    setGaugeColour(m_gauge[1], "red");
     runInBackground([&](const GaugeFeed& gauges) {
         outcome =
             calculateDissimilarity(m_dataTable, m_roles, choices, m_sourceFile, m_driveFile, m_d, gauges);
@@ -715,6 +717,10 @@ void TNClass::clusterRunClicked() {
     applySteps();
     setGauge(2, 0);
     setGauge(3, 0);
+    // Gauge2 counts the clusters in blue, Gauge3 the steps in yellow; the
+    // ordering of the objects, the run's last phase, leaves Gauge3 red.
+    setGaugeColour(m_gauge[2], "blue");
+    setGaugeColour(m_gauge[3], "yellow");
     ClusterReportInput input;
     input.resultsPath = m_args.resultsPath();
     input.settings = m_dSettings;
@@ -729,6 +735,7 @@ void TNClass::clusterRunClicked() {
         applySteps();
         return;
     }
+    setGaugeColour(m_gauge[3], "red");
     m_classTable = std::move(outcome.table);
     m_steps.runFinished();
     fillMethods();

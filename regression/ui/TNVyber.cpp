@@ -2,6 +2,7 @@
 
 #include "regression/core/SubsetRun.h"
 #include "shared/core/UiServices.h"
+#include "shared/ui/FormControls.h"
 
 #include <QElapsedTimer>
 #include <QFormLayout>
@@ -27,8 +28,7 @@ public:
 
     void phase(SearchPhase phase, int maximum) override {
         static const char* colours[] = {"yellow", "blue", "aqua", "fuchsia", "red"};
-        m_gauge->setStyleSheet(QStringLiteral("QProgressBar::chunk { background: %1; }")
-                                   .arg(QString::fromLatin1(colours[static_cast<int>(phase)])));
+        setGaugeColour(m_gauge, colours[static_cast<int>(phase)]);
         m_gauge->setRange(0, std::max(maximum, 1));
         m_gauge->setValue(0);
         m_gauge->repaint();

@@ -8,6 +8,7 @@
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QProgressBar>
 #include <QPushButton>
 
 namespace tabulo {
@@ -23,6 +24,11 @@ QGroupBox* formGroup(QWidget* parent, const char* objectName, const QString& cap
     auto* g = new QGroupBox(caption, parent);
     g->setObjectName(QString::fromLatin1(objectName));
     return g;
+}
+
+void setGaugeColour(QProgressBar* gauge, const char* colour) {
+    gauge->setStyleSheet(
+        QStringLiteral("QProgressBar::chunk { background: %1; }").arg(QLatin1String(colour)));
 }
 
 QLineEdit* formEdit(QWidget* parent, const char* objectName) {

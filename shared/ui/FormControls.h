@@ -9,6 +9,7 @@ class QDialog;
 class QGroupBox;
 class QLabel;
 class QLineEdit;
+class QProgressBar;
 class QPushButton;
 class QWidget;
 
@@ -18,6 +19,10 @@ namespace tabulo {
 QPushButton* formButton(QWidget* parent, const char* objectName, const QString& caption);
 QGroupBox* formGroup(QWidget* parent, const char* objectName, const QString& caption);
 QLineEdit* formEdit(QWidget* parent, const char* objectName);
+
+// Fills the bar of a gauge with a named colour ("red", "yellow", ...): the
+// windows tell the phase of a long step by it.
+void setGaugeColour(QProgressBar* gauge, const char* colour);
 
 // The instruction line of the analysis windows: the group " Inctructions "
 // ("GroupBox1") with the label `labelName` and the close button "BitBtn1",

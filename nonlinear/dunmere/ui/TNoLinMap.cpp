@@ -98,7 +98,7 @@ void TNoLinMap::buildControls() {
     m_gauge->setObjectName(QStringLiteral("Gauge1"));
     m_gauge->setRange(0, 100);
     m_gauge->setValue(0);
-    m_gauge->setStyleSheet(QStringLiteral("QProgressBar::chunk { background: yellow; }"));
+    setGaugeColour(m_gauge, "yellow");
     for (QWidget* w : std::initializer_list<QWidget*>{m_transformGroup, scales, m_calculate, m_fromFile,
                                                       m_saveToFile, m_gauge})
         measureRow->addWidget(w);
@@ -316,6 +316,8 @@ void TNoLinMap::calculateClicked() {
     m_exponent->hide();
     m_saveToFile->setEnabled(false);
     m_gauge->setValue(0);
+    // The gauge follows the objects of the distance pass: red.
+    setGaugeColour(m_gauge, "red");
     const QString exponent = m_exponent->text();
     const MapStepResult r = calculateDistances(m_state, m_chosenTransformation, m_chosenMeasure, exponent,
                                                [this](int position, int maximum) {

@@ -2,6 +2,7 @@
 
 #include "shared/core/UiServices.h"
 #include "shared/gui/GdiCanvas.h"
+#include "shared/ui/FormControls.h"
 #include "shared/ui/HelpRouter.h"
 
 #include <QCloseEvent>
@@ -163,7 +164,7 @@ void OptimiserDialog::buildControls() {
     named(m_gauge, "Gauge1", nullptr);
     m_gauge->setOrientation(Qt::Vertical);
     m_gauge->setTextVisible(false);
-    m_gauge->setStyleSheet(QStringLiteral("QProgressBar::chunk { background: red; }"));
+    setGaugeColour(m_gauge, "red");
     m_gauge->setRange(0, 100);
     m_gauge->setValue(0);
     top->addWidget(m_gauge);
