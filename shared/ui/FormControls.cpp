@@ -27,8 +27,11 @@ QGroupBox* formGroup(QWidget* parent, const char* objectName, const QString& cap
 }
 
 void setGaugeColour(QProgressBar* gauge, const char* colour) {
-    gauge->setStyleSheet(
-        QStringLiteral("QProgressBar::chunk { background: %1; }").arg(QLatin1String(colour)));
+    // A style sheet for the bar takes the whole gauge: its frame and its
+    // centred text are given again.
+    gauge->setStyleSheet(QStringLiteral("QProgressBar { border: 1px solid gray; text-align: center; }"
+                                        " QProgressBar::chunk { background: %1; }")
+                             .arg(QLatin1String(colour)));
 }
 
 QLineEdit* formEdit(QWidget* parent, const char* objectName) {
