@@ -69,11 +69,11 @@ def main():
     points = [p for i, p in enumerate(points) if i % 7 != 3]
     names = ["P%02d" % (i + 1) for i in range(len(points))]
     data = os.path.join(ROOT, "3D-Graphic")
-    matrix_file(os.path.join(data, "HillPoints.dat"), "Hills: points x, y, z",
+    matrix_file(os.path.join(data, "HillPointsXYZ.plt"), "Hills: points x, y, z",
                 ["X", "Y", "Z"], names,
                 lambda c, r: points[r][c] if c < 2 else height(*points[r]))
-    with open(os.path.join(data, "ridvec", "HillPoints.riv"), "w", newline="") as f:
-        f.write("\r\n".join(["Data/3D-Graphic/ridvec/HillPoints.riv", "3"] +
+    with open(os.path.join(data, "ridvec", "HillPointsXYZ.riv"), "w", newline="") as f:
+        f.write("\r\n".join(["Data/3D-Graphic/ridvec/HillPointsXYZ.riv", "3"] +
                             ["x     %d     %s" % (i + 1, n.ljust(20)) for i, n in enumerate("XYZ")]) + "\r\n")
 
 
