@@ -111,16 +111,18 @@ struct KostraTest : ::testing::Test {
     }
     QString exported() const { return progDir + QStringLiteral("Data/Presentation/IntPresent.prs"); }
 
+    ModuleArgs moduleArgs(bool canPrint = true) const {
+        return ModuleArgs{QString(),
+                          progDir,
+                          QStringLiteral("Results"),
+                          QStringLiteral("3D->2DGraphic"),
+                          QStringLiteral("Presentation"),
+                          1,
+                          1,
+                          canPrint};
+    }
     std::unique_ptr<TNKostra> window() {
-        const ModuleArgs args{QString(),
-                              progDir,
-                              QStringLiteral("Results"),
-                              QStringLiteral("3D->2DGraphic"),
-                              QStringLiteral("Presentation"),
-                              1,
-                              1,
-                              true};
-        auto w = std::make_unique<TNKostra>(args, KostraOptions{kClientHeight});
+        auto w = std::make_unique<TNKostra>(moduleArgs(), KostraOptions{kClientHeight});
         userfn::UserFunctionSettings settings = userfn::UserFunctionSettings::load();
         settings.compilerPath = QStringLiteral(FAKE_COMPILER);
         settings.evaluationSeconds = 2;
@@ -440,14 +442,7 @@ TEST_F(KostraTest, EachGreyOfAConeOffTheMiddleCoversTheGroundBetweenItsLevels) {
     writeTable(file, steps(101, 0, 1), steps(101, 0, 1), [&](int c, int r) {
         return QString::number(-std::hypot((c - 1) / 100.0 - topX, (r - 1) / 100.0 - topY), 'g', 15);
     });
-    const ModuleArgs args{QString(),
-                          progDir,
-                          QStringLiteral("Results"),
-                          QStringLiteral("3D->2DGraphic"),
-                          QStringLiteral("Presentation"),
-                          1,
-                          1,
-                          false};
+    const ModuleArgs args = moduleArgs(false);
     TNKostra w(args, KostraOptions{640});
     w.activate();
     input(w, file);
@@ -544,14 +539,7 @@ TEST_F(KostraTest, ScreenshotsOfTilesAndGreyContours) {
                          0.6 * std::exp(-((x - 0.7) * (x - 0.7) + (y - 0.6) * (y - 0.6)) / 0.03);
         return QString::number(z, 'g', 15);
     });
-    const ModuleArgs args{QString(),
-                          progDir,
-                          QStringLiteral("Results"),
-                          QStringLiteral("3D->2DGraphic"),
-                          QStringLiteral("Presentation"),
-                          1,
-                          1,
-                          false};
+    const ModuleArgs args = moduleArgs(false);
     // Laid out from its own height, as on the screen.
     TNKostra w(args);
     w.resize(1200, 960);
