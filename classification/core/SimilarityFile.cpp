@@ -8,6 +8,7 @@
 #include "shared/core/NumberParse.h"
 #include "shared/core/NumberText.h"
 #include "shared/core/Paths.h"
+#include "shared/core/RegularFile.h"
 #include "shared/core/TextHelpers.h"
 
 #include <QFile>
@@ -25,6 +26,8 @@ namespace {
 
 constexpr int kField = 10;
 constexpr int kTrailerLines = 9;
+// A file that cannot be mapped is read whole, up to the limit of the text readers.
+constexpr qint64 kMaxSimilarityFileBytes = qint64(2) << 30;
 
 // A text longer than the field may simply be cut when it has no exponent and
 // its point lies within the first 9 characters: the cut drops digits after
@@ -201,18 +204,21 @@ QString writeSimilarityFile(const QString& path, const SimilarityFileSettings& s
 SimilarityFileRead readSimilarityFile(const QString& path) {
     SimilarityFileRead out;
     QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) {
-        out.messages.push_back(ClassMessage::plain(QStringLiteral("Cannot open file ") + path +
-                                                   QStringLiteral(" (") + file.errorString() +
-                                                   QStringLiteral(")")));
+    QString error;
+    if (!openRegularFile(file, &error)) {
+        out.messages.push_back(ClassMessage::plain(error));
         return out;
     }
-    const qint64 size = file.size();
+    qint64 size = file.size();
     QByteArray copy;
     const char* bytes = size > 0 ? reinterpret_cast<const char*>(file.map(0, size)) : nullptr;
-    if (!bytes && size > 0) {
-        copy = file.readAll();
+    if (!bytes) {
+        if (!readAtMost(file, kMaxSimilarityFileBytes, copy)) {
+            out.messages.push_back(ClassMessage::plain(QStringLiteral("File is too large: ") + path));
+            return out;
+        }
         bytes = copy.constData();
+        size = copy.size();
     }
     size_t length = size_t(std::max<qint64>(size, 0));
     bool utf8 = false;

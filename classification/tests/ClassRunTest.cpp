@@ -24,6 +24,8 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 #include <QFile>
 #include <QRegularExpression>
 
@@ -630,6 +632,35 @@ TEST(SimilarityFileTest, DamagedFilesAreRefusedWithTheirMessage) {
     EXPECT_FALSE(load.ok);
     EXPECT_TRUE(load.messages.empty());
     EXPECT_EQ(ui.messages.size(), 1u);
+}
+
+// A similarity file from elsewhere may name a FIFO or a device as its data
+// matrix or drive vector, or be one itself: each is refused at once.
+TEST(SimilarityFileTest, PathsThatAreNoRegularFilesAreRefused) {
+    const SimilarityRoot r;
+    const QString fifo = r.root.path("fifo.riv");
+    ASSERT_EQ(mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
+    const struct {
+        const char* name;
+        int line; // 0-based line of the .sim that names the file
+        QString path;
+    } cases[] = {
+        {"data matrix /dev/zero", 0, "/dev/zero"},
+        {"data matrix FIFO", 0, fifo},
+        {"drive vector FIFO", 27, fifo},
+        {"drive vector /dev/zero", 27, "/dev/zero"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        ScriptedUiServices ui;
+        const QString sim = r.write("Elsewhere.sim", [&](QStringList& l) { l[c.line] = c.path; });
+        const SimilarityLoad load = loadSimilarityFile(sim, r.progDir());
+        EXPECT_FALSE(load.ok);
+        EXPECT_EQ(ui.messageTexts(), QStringList{c.path + " is not a regular file"});
+    }
+    const SimilarityLoad load = loadSimilarityFile(fifo, r.progDir());
+    ASSERT_EQ(load.messages.size(), 1u);
+    EXPECT_EQ(load.messages[0].text, fifo + " is not a regular file");
 }
 
 // ------------------------------------------------------------- discriminant

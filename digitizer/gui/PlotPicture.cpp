@@ -1,6 +1,7 @@
 #include "digitizer/gui/PlotPicture.h"
 
 #include "digitizer/core/numerics/DigitiserLayout.h"
+#include "shared/gui/PictureFileReader.h"
 #include "shared/gui/RotateImage.h"
 #include "shared/numerics/RoundHalfEven.h"
 
@@ -12,7 +13,8 @@ namespace tabulo::digitizer {
 
 PictureRead readPlotPicture(const QString& path, int side) {
     PictureRead result;
-    QImageReader reader(path);
+    PictureFileReader file(path);
+    QImageReader& reader = file.reader();
     reader.setDecideFormatFromContent(true);
     // Large scans are scaled while they are read where the format allows it
     // (JPEG decodes at a reduced size), so only the view's square is kept.
@@ -34,7 +36,7 @@ PictureRead readPlotPicture(const QString& path, int side) {
                            QStringLiteral(" pixels); save it smaller or as JPEG.");
         else
             result.error = QStringLiteral("The picture ") + path + QStringLiteral(" cannot be read: ") +
-                           reader.errorString();
+                           file.errorString();
         return result;
     }
     if (!full.isValid() || full.isEmpty()) {

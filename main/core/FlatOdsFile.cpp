@@ -1,7 +1,9 @@
 #include "main/core/FlatOdsFile.h"
 
+#include "shared/core/MatrixFile.h"
 #include "shared/core/NumberParse.h"
 #include "shared/core/NumberText.h"
+#include "shared/core/RegularFile.h"
 
 #include "main/core/XmlPullScanner.h"
 
@@ -16,8 +18,8 @@ namespace {
 
 const char* const kSpreadsheetMime = "application/vnd.oasis.opendocument.spreadsheet";
 
-// A text:s run longer than this is no cell text anyone typed.
-constexpr int kMaxSpaceRun = 65535;
+// A file that cannot be mapped is read whole, up to the limit of the text readers.
+constexpr qint64 kMaxFodsBytes = qint64(2) << 30;
 
 // The XML goes out in pieces of about this size.
 constexpr qsizetype kFlushBytes = 1 << 20;
@@ -149,9 +151,24 @@ void writeEmptyCells(XmlOut& out, int count) {
     out.raw("\"/>");
 }
 
-int repeatCount(const XmlPullScanner& xml, std::string_view name) {
-    const auto n = parseInteger(QString::fromStdString(xml.attribute(XmlNs::Table, name)));
-    return n && *n > 1 ? *n : 1;
+// A count that no sheet writes: a whole number beyond INT_MAX.
+constexpr long long kRepeatRefused = -1;
+
+// A row's or cell's repeat count: 1 when absent, not a number or not above
+// 1; kRepeatRefused for a whole number beyond INT_MAX, which would otherwise
+// read as 1.
+long long repeatCount(const XmlPullScanner& xml, std::string_view name) {
+    const std::string text = xml.attribute(XmlNs::Table, name);
+    if (const auto n = parseInteger(QString::fromStdString(text))) return *n > 1 ? *n : 1;
+    std::string_view digits = text;
+    while (!digits.empty() && digits.front() == ' ')
+        digits.remove_prefix(1);
+    while (!digits.empty() && digits.back() == ' ')
+        digits.remove_suffix(1);
+    if (!digits.empty() && digits.front() == '+') digits.remove_prefix(1);
+    const bool whole = !digits.empty() &&
+                       std::all_of(digits.begin(), digits.end(), [](char c) { return c >= '0' && c <= '9'; });
+    return whole ? kRepeatRefused : 1;
 }
 
 class FodsReader {
@@ -161,19 +178,38 @@ public:
     FodsResult read();
 
 private:
-    bool readRow(int repeat);
+    // "" or why the sheet is refused.
+    QString readRow(long long repeat);
     QString readCell();
     void readParagraph(QString& out);
+    // Appends `count` times `c` to a cell's text, up to the longest text a
+    // cell keeps.
+    void append(QString& out, QChar c, qsizetype count = 1) {
+        const qsizetype room = kLongestCellText - out.size();
+        if (count > room) {
+            m_cellCut = true;
+            count = std::max<qsizetype>(room, 0);
+        }
+        if (count == 1)
+            out += c;
+        else if (count > 1)
+            out += QString(count, c);
+    }
     FodsResult fail(const QString& error) {
         m_rows.clear();
-        return {false, error};
+        return {false, error, QString()};
     }
 
     XmlPullScanner m_xml;
     std::vector<std::vector<QString>>& m_rows;
     long long m_row = 0; // sheet row of the next row element (0-based)
     long long m_cells = 0;
+    long long m_text = 0;   // characters of the cells kept, repeats counted
+    bool m_cellCut = false; // the cell being read was cut
+    long long m_cutCells = 0;
 };
+
+const QString kRepeatTooLarge = QStringLiteral("The sheet repeats a row or cell more than 2147483647 times");
 
 FodsResult FodsReader::read() {
     using Token = XmlPullScanner::Token;
@@ -198,8 +234,8 @@ FodsResult FodsReader::read() {
             } else if (inSpreadsheet && m_xml.is(XmlNs::Table, "table")) {
                 inTable = true;
             } else if (inTable && m_xml.is(XmlNs::Table, "table-row")) {
-                if (!readRow(repeatCount(m_xml, "number-rows-repeated")))
-                    return fail(QStringLiteral("The sheet holds more than %1 cells").arg(kSheetMaxCells));
+                if (const QString e = readRow(repeatCount(m_xml, "number-rows-repeated")); !e.isEmpty())
+                    return fail(e);
             }
         } else if (t == Token::EndElement && inTable && m_xml.is(XmlNs::Table, "table")) {
             tableDone = true; // only the first table counts
@@ -207,40 +243,56 @@ FodsResult FodsReader::read() {
     }
     if (m_xml.hasError()) return fail(QStringLiteral("The file is damaged (%1)").arg(m_xml.errorString()));
     if (!inTable) return fail(QStringLiteral("The file holds no sheet"));
-    return {true, QString()};
+    FodsResult done{true, QString(), QString()};
+    if (m_cutCells > 0)
+        done.warning =
+            QStringLiteral("%1 cells of the sheet held more than %2 characters; their texts were cut")
+                .arg(m_cutCells)
+                .arg(kLongestCellText);
+    return done;
 }
 
-bool FodsReader::readRow(int repeat) {
+QString FodsReader::readRow(long long repeat) {
+    const QString tooManyCells = QStringLiteral("The sheet holds more than %1 cells").arg(kSheetMaxCells);
+    const QString tooMuchText =
+        QStringLiteral("The sheet holds more than %1 characters of text").arg(kSheetMaxText);
+    if (repeat == kRepeatRefused) return kRepeatTooLarge;
     std::vector<QString> cells;
     // Rows of a sheet are mostly as long as the one before.
     if (!m_rows.empty()) cells.reserve(m_rows.back().size());
     long long col = 0;
+    long long rowText = 0;
     while (m_xml.readNextStartElement()) {
         if (!m_xml.is(XmlNs::Table, "table-cell") && !m_xml.is(XmlNs::Table, "covered-table-cell")) {
             m_xml.skipCurrentElement();
             continue;
         }
-        const int columns = repeatCount(m_xml, "number-columns-repeated");
+        const long long columns = repeatCount(m_xml, "number-columns-repeated");
+        if (columns == kRepeatRefused) return kRepeatTooLarge;
         const QString text = readCell();
         if (!text.isEmpty() && col < kSheetMaxColumns) {
             const long long end = std::min<long long>(col + columns, kSheetMaxColumns);
-            if ((m_cells += end - static_cast<long long>(cells.size())) > kSheetMaxCells) return false;
+            if ((m_cells += end - static_cast<long long>(cells.size())) > kSheetMaxCells) return tooManyCells;
+            rowText += text.size() * (end - col);
+            if ((m_text += text.size() * (end - col)) > kSheetMaxText) return tooMuchText;
             cells.resize(size_t(end));
             std::fill(cells.begin() + col, cells.end(), text);
         }
         col += columns;
     }
-    if (m_row >= kSheetMaxRows) return true;
+    if (m_row >= kSheetMaxRows) return QString();
     const long long rows = std::min<long long>(repeat, kSheetMaxRows - m_row);
     if (!cells.empty()) {
-        if ((m_cells += (rows - 1) * static_cast<long long>(cells.size())) > kSheetMaxCells) return false;
+        if ((m_cells += (rows - 1) * static_cast<long long>(cells.size())) > kSheetMaxCells)
+            return tooManyCells;
+        if ((m_text += (rows - 1) * rowText) > kSheetMaxText) return tooMuchText;
         m_rows.resize(size_t(m_row));
         for (long long k = 1; k < rows; ++k)
             m_rows.push_back(cells);
         m_rows.push_back(std::move(cells));
     }
     m_row += rows;
-    return true;
+    return QString();
 }
 
 QString FodsReader::readCell() {
@@ -254,17 +306,25 @@ QString FodsReader::readCell() {
     const std::string stringValue =
         type == "string" ? m_xml.attribute(XmlNs::Office, "string-value") : std::string();
     QString text;
+    m_cellCut = false;
     bool firstParagraph = true;
     while (m_xml.readNextStartElement()) {
         if (m_xml.is(XmlNs::Text, "p")) {
-            if (!firstParagraph) text += QLatin1Char('\n');
+            if (!firstParagraph) append(text, QLatin1Char('\n'));
             firstParagraph = false;
             readParagraph(text);
         } else {
             m_xml.skipCurrentElement(); // comments, frames
         }
     }
-    if (firstParagraph && !stringValue.empty()) return QString::fromStdString(stringValue);
+    if (firstParagraph && !stringValue.empty()) {
+        text = QString::fromStdString(stringValue);
+        if (text.size() > kLongestCellText) {
+            text.truncate(kLongestCellText);
+            m_cellCut = true;
+        }
+    }
+    if (m_cellCut) ++m_cutCells;
     return text;
 }
 
@@ -281,10 +341,10 @@ void FodsReader::readParagraph(QString& out) {
             for (QChar c : QString::fromStdString(m_xml.text())) {
                 if (c == QLatin1Char(' ') || c == QLatin1Char('\t') || c == QLatin1Char('\n') ||
                     c == QLatin1Char('\r')) {
-                    if (!ignoreSpace) out += QLatin1Char(' ');
+                    if (!ignoreSpace) append(out, QLatin1Char(' '));
                     ignoreSpace = true;
                 } else {
-                    out += c;
+                    append(out, c);
                     ignoreSpace = false;
                 }
             }
@@ -294,15 +354,15 @@ void FodsReader::readParagraph(QString& out) {
             const std::string_view name = m_xml.localName();
             if (textElement && name == "s") {
                 const auto n = parseInteger(QString::fromStdString(m_xml.attribute(XmlNs::Text, "c")));
-                out += QString(n && *n > 1 ? std::min(*n, kMaxSpaceRun) : 1, QLatin1Char(' '));
+                append(out, QLatin1Char(' '), n && *n > 1 ? *n : 1);
                 ignoreSpace = false;
                 m_xml.skipCurrentElement();
             } else if (textElement && name == "tab") {
-                out += QLatin1Char('\t');
+                append(out, QLatin1Char('\t'));
                 ignoreSpace = false;
                 m_xml.skipCurrentElement();
             } else if (textElement && name == "line-break") {
-                out += QLatin1Char('\n');
+                append(out, QLatin1Char('\n'));
                 ignoreSpace = false;
                 m_xml.skipCurrentElement();
             } else if (textElement && name != "note" && name != "ruby-text") {
@@ -340,7 +400,8 @@ FodsResult writeFods(const QString& path, const TextTable& grid, const QString& 
     QSaveFile file(path);
     auto failed = [&] {
         return FodsResult{false,
-                          QStringLiteral("Cannot write ") + path + QStringLiteral(": ") + file.errorString()};
+                          QStringLiteral("Cannot write ") + path + QStringLiteral(": ") + file.errorString(),
+                          QString()};
     };
     if (!file.open(QIODevice::WriteOnly)) return failed();
     XmlOut out(file);
@@ -384,21 +445,22 @@ FodsResult writeFods(const QString& path, const TextTable& grid, const QString& 
         return failed();
     }
     if (!file.commit()) return failed();
-    return {true, QString()};
+    return {true, QString(), QString()};
 }
 
 FodsResult readFods(const QString& path, SheetCells& sheet) {
     sheet.rows().clear();
     QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        return {false, QStringLiteral("Cannot read ") + path + QStringLiteral(": ") + file.errorString()};
+    QString error;
+    if (!openRegularFile(file, &error)) return {false, error, QString()};
     // Mapped when the file system allows it, read whole otherwise.
     QByteArray bytes;
     QByteArrayView view;
     if (const uchar* mapped = file.size() > 0 ? file.map(0, file.size()) : nullptr) {
         view = QByteArrayView(reinterpret_cast<const char*>(mapped), file.size());
     } else {
-        bytes = file.readAll();
+        if (!readAtMost(file, kMaxFodsBytes, bytes))
+            return {false, QStringLiteral("File is too large: ") + path, QString()};
         view = bytes;
     }
     FodsResult result = FodsReader(view, sheet).read();

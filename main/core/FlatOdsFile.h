@@ -21,6 +21,9 @@ inline constexpr int kSheetMaxRows = 1048576;
 // The most cells a read keeps: repeated cells could otherwise describe far
 // more cells than memory holds.
 inline constexpr long long kSheetMaxCells = 1LL << 25;
+// The most characters of text the cells of a sheet hold together (each
+// repeated cell counted): a short file can describe gigabytes of text.
+inline constexpr long long kSheetMaxText = 1LL << 28;
 
 // A sheet as read: row r (0 = sheet row 1) holds its cells up to its last
 // filled one; rows after the last filled row are not kept.
@@ -37,7 +40,8 @@ private:
 
 struct FodsResult {
     bool ok = false;
-    QString error; // why not, in words for the user
+    QString error;   // why not, in words for the user
+    QString warning; // after a read that kept what it could: what it left out
 };
 
 // Writes `grid` as a flat ODF spreadsheet with `title` as the document title,
@@ -45,7 +49,10 @@ struct FodsResult {
 FodsResult writeFods(const QString& path, const TextTable& grid, const QString& title);
 
 // Reads the first table of a flat ODF spreadsheet. A file that is no such
-// spreadsheet or breaks off gives ok false, an error and an empty sheet.
+// spreadsheet or breaks off, a repeat count beyond INT_MAX, and a sheet of
+// more than kSheetMaxCells cells or kSheetMaxText characters give ok false,
+// an error and an empty sheet. A cell's text is cut to kLongestCellText
+// characters, and the warning says how many cells were cut.
 FodsResult readFods(const QString& path, SheetCells& sheet);
 
 // The text a cell comes back as after a round trip through a sheet: a number

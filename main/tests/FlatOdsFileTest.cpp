@@ -230,6 +230,69 @@ TEST(FlatOdsFileTest, RepeatsThatDescribeMoreCellsThanMemoryHoldsAreRefused) {
     EXPECT_TRUE(r.error.contains(QStringLiteral("more than"))) << r.error.toStdString();
 }
 
+// A row of `cells` (cell elements), repeated `rows` times.
+QByteArray row(const QByteArray& cells, const QByteArray& rows = "1") {
+    return "<table:table-row table:number-rows-repeated=\"" + rows + "\">" + cells + "</table:table-row>";
+}
+
+QByteArray textCell(const QByteArray& paragraph, const QByteArray& columns = "1") {
+    return "<table:table-cell table:number-columns-repeated=\"" + columns + "\"><text:p>" + paragraph +
+           "</text:p></table:table-cell>";
+}
+
+// A short file can describe far more text than memory holds: runs of blanks
+// (text:s), long texts repeated over many cells, counts beyond INT_MAX.
+TEST(FlatOdsFileTest, TextThatAFileMultipliesIsBounded) {
+    TempRoot root;
+    const QByteArray run = "<text:s text:c=\"65535\"/>";
+    const QByteArray longText = "x" + QByteArray(254, 'y'); // the longest a cell keeps
+    struct Case {
+        const char* name;
+        QByteArray rows;
+        const char* error;   // "" when the read succeeds
+        int a1Size;          // then: the size of A1's text
+        const char* warning; // and the start of the warning
+    };
+    const Case cases[] = {
+        {"blank runs in one cell (1.4 KB)", row(textCell("a" + run.repeated(60) + "b")), "", 255,
+         "1 cells of the sheet held more than 255 characters"},
+        {"blank runs in 400 cells (0.6 MB, 1.5 G characters)",
+         row(textCell("a" + run.repeated(60)).repeated(400)), "", 255, "400 cells"},
+        {"a line break and a tab past the limit", row(textCell(longText + "<text:line-break/><text:tab/>")),
+         "", 255, "1 cells"},
+        {"a long string value",
+         row("<table:table-cell office:value-type=\"string\" office:string-value=\"" + QByteArray(300, 'v') +
+             "\"/>"),
+         "", 255, "1 cells"},
+        {"the longest text kept whole", row(textCell(longText)), "", 255, ""},
+        {"long texts over many cells", row(textCell(longText, "2048"), "1024"),
+         "The sheet holds more than 268435456 characters of text", 0, ""},
+        {"rows repeated beyond INT_MAX", row(textCell("a"), "4294967297") + row(textCell("b")),
+         "The sheet repeats a row or cell more than 2147483647 times", 0, ""},
+        {"cells repeated beyond INT_MAX", row(textCell("a", "99999999999")),
+         "The sheet repeats a row or cell more than 2147483647 times", 0, ""},
+        {"a repeat that is no number stays 1", row(textCell("a", "many"), "-5"), "", 1, ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        SheetCells sheet;
+        const FodsResult r = readFods(root.writeBytes(QStringLiteral("t.fods"), document(c.rows)), sheet);
+        if (*c.error) {
+            EXPECT_FALSE(r.ok);
+            EXPECT_EQ(r.error.section(": ", -1), QString::fromLatin1(c.error));
+            EXPECT_EQ(sheet.rowCount(), 0);
+            continue;
+        }
+        ASSERT_TRUE(r.ok) << r.error.toStdString();
+        EXPECT_EQ(sheet.cell(0, 0).size(), c.a1Size);
+        if (*c.warning) {
+            EXPECT_TRUE(r.warning.startsWith(QString::fromLatin1(c.warning))) << r.warning.toStdString();
+        } else {
+            EXPECT_TRUE(r.warning.isEmpty()) << r.warning.toStdString();
+        }
+    }
+}
+
 TEST(FlatOdsFileTest, WriteToAFolderThatIsNotThereFails) {
     TempRoot root;
     const FodsResult r = writeFods(root.path(QStringLiteral("no/such/folder/x.fods")),

@@ -1,6 +1,7 @@
 #include "main/ui/SplashView.h"
 
 #include "shared/gui/FixedFunctionGl.h"
+#include "shared/gui/PictureFileReader.h"
 
 #include <QFileInfo>
 #include <QGuiApplication>
@@ -26,10 +27,10 @@ QString probeSplashOpenGL() {
 }
 
 QImage loadSplashTexture(const QString& path, QString* error) {
-    QImageReader reader(path);
-    QImage picture = reader.read();
+    PictureFileReader file(path);
+    QImage picture = file.reader().read();
     if (picture.isNull()) {
-        if (error) *error = reader.errorString();
+        if (error) *error = file.errorString();
         return {};
     }
     return picture.convertToFormat(QImage::Format_RGB888)

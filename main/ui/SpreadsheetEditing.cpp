@@ -180,6 +180,7 @@ void SpreadsheetEditing::ExcelApplication1WorkbookBeforeClose() {
         showError(read.error);
         return;
     }
+    if (!read.warning.isEmpty()) showWarning(read.warning);
     const SheetBlock block = filledBlockAroundA1(sheet);
     m_readCols = block.cols;
     m_readRows = block.rows;

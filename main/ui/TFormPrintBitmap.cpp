@@ -2,6 +2,7 @@
 
 #include "main/core/PrintBitmapLayout.h"
 #include "shared/core/UiServices.h"
+#include "shared/gui/PictureFileReader.h"
 #include "shared/numerics/RoundHalfEven.h"
 
 #include <QCheckBox>
@@ -70,12 +71,12 @@ void TFormPrintBitmap::ButtonLoadClick() {
                        QStringLiteral("All pictures (*.bmp *.png *.jpg *.jpeg)"), QStringLiteral("All (*)")};
     const QString path = ui().openFileName(request);
     if (path.isEmpty()) return;
-    QImageReader reader(path);
-    const QImage loaded = reader.read();
+    PictureFileReader file(path);
+    const QImage loaded = file.reader().read();
     if (loaded.isNull()) {
         // The picture shown so far stays.
         showError(QStringLiteral("Cannot read the picture ") + path + QStringLiteral(": ") +
-                  reader.errorString());
+                  file.errorString());
         return;
     }
     m_picture = loaded.convertToFormat(QImage::Format_RGB888);

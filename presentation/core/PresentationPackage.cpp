@@ -3,6 +3,7 @@
 #include "presentation/core/PageSettings.h"
 #include "presentation/core/PictureFile.h"
 #include "shared/core/Paths.h"
+#include "shared/core/RegularFile.h"
 #include "shared/core/TextFile.h"
 
 #include <QFile>
@@ -32,7 +33,7 @@ std::optional<qint64> directoryNumber(QByteArrayView line) {
 // Appends the whole file to `out`; its size, or unset when it cannot be read.
 std::optional<qint64> appendFile(QSaveFile& out, const QString& path) {
     QFile in(path);
-    if (!in.open(QIODevice::ReadOnly)) return std::nullopt;
+    if (!openRegularFile(in)) return std::nullopt;
     qint64 total = 0;
     QByteArray buffer;
     while (!in.atEnd()) {
@@ -133,8 +134,8 @@ UnpackResult unpackPresentation(const QString& package, const QString& folder,
                                 const PackageProgress& progress) {
     UnpackResult result;
     QFile in(package);
-    if (!in.open(QIODevice::ReadOnly)) {
-        result.error = QStringLiteral("Cannot open %1: %2").arg(package, in.errorString());
+    if (QString why; !openRegularFile(in, &why)) {
+        result.error = why;
         return result;
     }
     const qint64 size = in.size();

@@ -1,6 +1,7 @@
 #include "presentation/render/BitmapObjects.h"
 
 #include "shared/core/Paths.h"
+#include "shared/gui/PictureFileReader.h"
 #include "shared/numerics/RoundHalfEven.h"
 
 #include <QDir>
@@ -128,15 +129,15 @@ BitmapLoadResult loadBitmapObjects(const QString& folder, int count, const TextT
         if (table.isCellEmpty(1, i)) continue;
         const QString name = bitmapObjectFileName(i, fromJpeg);
         const QString path = files.find(name);
-        if (path.isEmpty() || !QFileInfo(path).isFile()) {
+        if (path.isEmpty()) {
             missing.add(name);
             continue;
         }
-        QImageReader reader(path);
-        reader.setAutoTransform(false);
-        const QImage picture = reader.read();
+        PictureFileReader file(path);
+        file.reader().setAutoTransform(false);
+        const QImage picture = file.reader().read();
         if (picture.isNull()) {
-            if (unreadable.count == 0) firstReason = reader.errorString();
+            if (unreadable.count == 0) firstReason = file.errorString();
             unreadable.add(name);
             continue;
         }

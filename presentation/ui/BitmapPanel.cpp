@@ -13,6 +13,7 @@
 #include "shared/core/Paths.h"
 #include "shared/core/UiServices.h"
 #include "shared/gui/GdiCanvas.h"
+#include "shared/gui/PictureFileReader.h"
 #include "shared/ui/HelpRouter.h"
 
 #include <QCheckBox>
@@ -666,12 +667,11 @@ void BitmapPanel::open() {
     BusyGuard wait;
     // Qt's allocation limit stays: a picture too large for it is refused with
     // the reader's message.
-    QImageReader reader(path);
-    reader.setAutoTransform(false);
-    const QImage picture = reader.read();
+    PictureFileReader file(path);
+    file.reader().setAutoTransform(false);
+    const QImage picture = file.reader().read();
     if (picture.isNull()) {
-        showError(QStringLiteral("Cannot read picture ") + path + QStringLiteral(": ") +
-                  reader.errorString());
+        showError(QStringLiteral("Cannot read picture ") + path + QStringLiteral(": ") + file.errorString());
         return;
     }
     const AxisMapping& m = m_editor.m_renderer.mapping();

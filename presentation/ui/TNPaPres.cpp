@@ -11,6 +11,7 @@
 #include "shared/core/Paths.h"
 #include "shared/core/TextFile.h"
 #include "shared/core/UiServices.h"
+#include "shared/gui/PictureFileReader.h"
 #include "shared/ui/HelpRouter.h"
 #include "shared/ui/ModuleEntry.h"
 
@@ -379,10 +380,10 @@ void TNPaPres::showPageInPreview(bool shown) {
 bool TNPaPres::loadPictureBitmap() {
     const QString path = resolveCaseInsensitive(m_presentPath + kPictureBitmapFileName);
     if (!QFileInfo::exists(path)) return false;
-    QImageReader reader(path);
-    QImage image = reader.read();
+    PictureFileReader file(path);
+    QImage image = file.reader().read();
     if (image.isNull()) {
-        showError(QStringLiteral("%1: %2").arg(path, reader.errorString()));
+        showError(QStringLiteral("%1: %2").arg(path, file.errorString()));
         return false;
     }
     m_picture = image.convertToFormat(QImage::Format_RGB32);

@@ -400,7 +400,6 @@ MatrixReadResult readCsv(TextLines<View> lines, qint64 fileBytes, const QString&
                          const std::function<MatrixReadResult(const QString&)>& fail) {
     MatrixReadResult result;
     if (fileBytes == 0) return fail(emptyFile(fileName));
-    constexpr qsizetype kLongestField = 255;
 
     // The lines are walked twice: once for the table's size, once to fill it.
     const TextLines<View> firstLine = lines;
@@ -429,7 +428,7 @@ MatrixReadResult readCsv(TextLines<View> lines, qint64 fileBytes, const QString&
         for (int c = 0; start <= line.size(); ++c) {
             qsizetype end = line.indexOf(QLatin1Char(';'), start);
             if (end < 0) end = line.size();
-            table.setCell(c, r, line.sliced(start, std::min(end - start, kLongestField)));
+            table.setCell(c, r, line.sliced(start, std::min(end - start, kLongestCellText)));
             start = end + 1;
         }
     }

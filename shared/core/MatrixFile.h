@@ -18,6 +18,10 @@
 
 namespace tabulo {
 
+// The longest text a cell of a matrix keeps when it is read from a file of
+// another program (a ".csv" field, a spreadsheet cell): longer texts are cut.
+inline constexpr qsizetype kLongestCellText = 255;
+
 // What a matrix file holds besides the matrix, kept so that a ".plt" or ".sim"
 // saved again to its own type loses nothing.
 struct MatrixFileExtras {

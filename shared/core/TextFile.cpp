@@ -3,9 +3,8 @@
 #include "shared/core/Cp1250Codec.h"
 #include "shared/core/FileText.h"
 #include "shared/core/LargeBuffer.h"
+#include "shared/core/RegularFile.h"
 
-#include <QFile>
-#include <QFileInfo>
 #include <QSaveFile>
 
 #include <algorithm>
@@ -21,55 +20,14 @@ QStringList splitLines(const QString& text) {
     return TextLines<QStringView>(text).rest();
 }
 
-namespace {
-
-// The whole file into one buffer of its size, backed by large pages where
-// it is large.
-QByteArray readWhole(QFile& file) {
-    const qint64 size = file.size();
-    if (file.isSequential() || size <= 0) return file.readAll();
-    QByteArray bytes(size, Qt::Uninitialized);
-    adviseLargePages(bytes.data(), static_cast<size_t>(size));
-    qint64 got = 0;
-    while (got < size) {
-        const qint64 n = file.read(bytes.data() + got, size - got);
-        if (n <= 0) break;
-        got += n;
-    }
-    bytes.truncate(got);
-    // A file that grew while it was read is read to its end.
-    if (got == size) bytes += file.readAll();
-    return bytes;
-}
-
-} // namespace
-
 FileText readFileText(const QString& path, qint64 maxBytes) {
     FileText result;
-    QFile file(path);
-    if (!file.exists()) {
-        result.error = QStringLiteral("File not found: ") + path;
+    FileBytes file = readRegularFile(path, maxBytes);
+    if (!file.ok) {
+        result.error = file.error;
         return result;
     }
-    if (QFileInfo(path).isDir()) {
-        result.error = QStringLiteral("Not a file: ") + path;
-        return result;
-    }
-    if (!file.open(QIODevice::ReadOnly)) {
-        result.error = QStringLiteral("Cannot open file: ") + path + QStringLiteral(" (") + file.errorString() +
-                       QStringLiteral(")");
-        return result;
-    }
-    if (file.size() > maxBytes) {
-        result.error = QStringLiteral("File is too large: ") + path;
-        return result;
-    }
-    QByteArray bytes = readWhole(file);
-    if (file.error() != QFileDevice::NoError) {
-        result.error = QStringLiteral("Read error in file: ") + path + QStringLiteral(" (") + file.errorString() +
-                       QStringLiteral(")");
-        return result;
-    }
+    QByteArray bytes = std::move(file.bytes);
     result.bytes = bytes.size();
     result.ascii = isAscii(bytes);
     if (result.ascii)
