@@ -1,5 +1,8 @@
 #include "plot3d/core/numerics/XyzTable.h"
 
+#include <algorithm>
+#include <bit>
+#include <tuple>
 #include <utility>
 
 namespace tabulo::plot3d {
@@ -51,24 +54,62 @@ bool axesSorted(const XyzTable& table) {
     return ascending(table.xs()) && ascending(table.ys());
 }
 
-void QuickSortWithIndex(std::vector<double>& keys, std::vector<int>& index, int first, int last) {
-    int i = first;
-    int j = last;
-    const double pivot = keys[std::size_t((first + last) / 2)];
-    do {
-        while (keys[std::size_t(i)] < pivot)
-            ++i;
-        while (pivot < keys[std::size_t(j)])
-            --j;
-        if (i <= j) {
-            std::swap(keys[std::size_t(i)], keys[std::size_t(j)]);
-            std::swap(index[std::size_t(i)], index[std::size_t(j)]);
-            ++i;
-            --j;
+namespace {
+
+// keys[first..last] by a stable sort, `index` carried along.
+void stableSortPart(std::vector<double>& keys, std::vector<int>& index, int first, int last) {
+    std::vector<std::pair<double, int>> part;
+    part.reserve(std::size_t(last - first + 1));
+    for (int k = first; k <= last; ++k)
+        part.emplace_back(keys[std::size_t(k)], index[std::size_t(k)]);
+    std::stable_sort(part.begin(), part.end(),
+                     [](const auto& a, const auto& b) { return a.first < b.first; });
+    for (int k = first; k <= last; ++k)
+        std::tie(keys[std::size_t(k)], index[std::size_t(k)]) = part[std::size_t(k - first)];
+}
+
+// One level of the classic scheme per step. The two parts of a partition
+// are disjoint, so sorting the smaller one first (by recursion) and the
+// larger one next (by the loop) gives the classic result with a stack of
+// log n levels.
+void quickSortPart(std::vector<double>& keys, std::vector<int>& index, int first, int last, int depthLeft) {
+    while (first < last) {
+        if (depthLeft-- == 0) {
+            stableSortPart(keys, index, first, last);
+            return;
         }
-    } while (i <= j);
-    if (first < j) QuickSortWithIndex(keys, index, first, j);
-    if (i < last) QuickSortWithIndex(keys, index, i, last);
+        int i = first;
+        int j = last;
+        const double pivot = keys[std::size_t((first + last) / 2)];
+        do {
+            while (keys[std::size_t(i)] < pivot)
+                ++i;
+            while (pivot < keys[std::size_t(j)])
+                --j;
+            if (i <= j) {
+                std::swap(keys[std::size_t(i)], keys[std::size_t(j)]);
+                std::swap(index[std::size_t(i)], index[std::size_t(j)]);
+                ++i;
+                --j;
+            }
+        } while (i <= j);
+        if (j - first < last - i) {
+            if (first < j) quickSortPart(keys, index, first, j, depthLeft);
+            first = i;
+        } else {
+            if (i < last) quickSortPart(keys, index, i, last, depthLeft);
+            last = j;
+        }
+    }
+}
+
+} // namespace
+
+void QuickSortWithIndex(std::vector<double>& keys, std::vector<int>& index, int first, int last) {
+    if (first >= last) return;
+    // Twice the depth of a balanced sort, as introsort allows.
+    const int depth = 2 * int(std::bit_width(unsigned(last - first + 1)));
+    quickSortPart(keys, index, first, last, depth);
 }
 
 void SortTableAxes(XyzTable& table) {

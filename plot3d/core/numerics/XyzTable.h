@@ -67,6 +67,9 @@ bool axesSorted(const XyzTable& table);
 // while keys[i] < pivot, j down from last while pivot < keys[j]; i <= j swaps
 // both entries and steps on; the parts first..j and i..last follow when they
 // hold more than one element. Its order of equal keys is the package's.
+// A part nested deeper than a balanced sort ever goes (keys that make each
+// pivot the largest or smallest of its part would take n / 2 levels and n^2
+// comparisons) is finished by a stable sort, so any keys sort in n log n.
 void QuickSortWithIndex(std::vector<double>& keys, std::vector<int>& index, int first, int last);
 
 // Rows in ascending y, then columns in ascending x, whole rows and columns

@@ -55,6 +55,38 @@ TEST(XyzTableSort, QuickSortWithIndexFollowsTheClassicScheme) {
     EXPECT_EQ(index, (std::vector<int>{2, 4, 3, 1, 0}));
 }
 
+// A header in which every pivot of the classic scheme is the largest key of
+// its part: each partition splits off one column, so the plain scheme nests
+// n levels deep (overflowing the stack) after n^2 / 2 comparisons.
+std::vector<double> headerAgainstTheMiddlePivot(int n) {
+    std::vector<double> keys(static_cast<std::size_t>(n), 0.0);
+    std::vector<int> at(static_cast<std::size_t>(n)); // at[k]: the column at place k of the part
+    for (int k = 0; k < n; ++k)
+        at[std::size_t(k)] = k;
+    for (int size = n; size >= 2; --size) {
+        const int middle = (size - 1) / 2;
+        keys[std::size_t(at[std::size_t(middle)])] = size;
+        std::swap(at[std::size_t(middle)], at[std::size_t(size - 1)]); // the partition's one swap
+    }
+    keys[std::size_t(at[0])] = 1;
+    return keys;
+}
+
+TEST(XyzTableSort, AnAdversarialHeaderIsSortedWithItsColumns) {
+    const int n = 400000;
+    const std::vector<double> x = headerAgainstTheMiddlePivot(n);
+    // Traced by hand for five: the pivot at position 2 is the largest key;
+    // swapped with the last, it leaves 2, 4, 1, 3, whose pivot at position 1
+    // is again the largest, and so on.
+    EXPECT_EQ(headerAgainstTheMiddlePivot(5), (std::vector<double>{2, 4, 5, 3, 1}));
+    XyzTable t = table(x, {1}, x); // each column's z is its x
+    SortTableAxes(t);
+    for (int c = 1; c <= n; ++c) {
+        ASSERT_EQ(t.x(c), c);
+        ASSERT_EQ(t.z(c, 1), c);
+    }
+}
+
 TEST(ColumnPicking, NearlyEqualValuesFormGroupsAgainstTheirPredecessor) {
     const struct {
         std::vector<double> values;
