@@ -88,12 +88,7 @@ QByteArray encodePageSettings(const QString& path, const PageSettings& s) {
         for (int c = BlockNumber; c <= BlockAlignment; ++c)
             lines << oneLine(t.cell(c, r));
         // The RTF as it is, over as many lines as it has.
-        const QStringList rtf = splitLines(t.cell(BlockRtf, r));
-        if (rtf.isEmpty())
-            lines << QString();
-        else
-            lines << rtf;
-        lines << kTextEndMarker;
+        lines << splitCellLines(t.cell(BlockRtf, r)) << kTextEndMarker;
     }
     QByteArray bytes = encodeCp1250(lines.join(QStringLiteral("\r\n")));
     bytes += "\r\n";

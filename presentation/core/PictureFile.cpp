@@ -52,11 +52,10 @@ public:
         one.replace(QLatin1Char('\r'), QLatin1Char(' ')).replace(QLatin1Char('\n'), QLatin1Char(' '));
         line(one);
     }
-    // A text of any number of lines (an empty one is one empty line).
+    // A text of any number of lines (an empty one is one empty line, a final
+    // line end a final empty line).
     void multiLine(const QString& text) {
-        const QStringList parts = splitLines(text);
-        if (parts.isEmpty()) line(QString());
-        for (const QString& p : parts)
+        for (const QString& p : splitCellLines(text))
             line(p);
     }
     void reserve(qsizetype n) { m_bytes.reserve(n); }

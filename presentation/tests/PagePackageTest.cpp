@@ -98,6 +98,38 @@ TEST(PageSettingsFile, WrittenAsTheComposerKeepsItAndReadBack) {
     EXPECT_EQ(read.settings.blocks, s.blocks); // the multi-line RTF comes back with its line breaks
 }
 
+// Rich texts whose RTF ends with line ends (or is nothing but one) come back
+// from both files as they were, however often they are saved.
+TEST(PageSettingsFile, RichTextsKeepTheirLastEmptyLinesInBothFiles) {
+    TempRoot root;
+    const QStringList texts{"{\\rtf1 x}\r\n", "{\\rtf1 x}\r\n\r\n", "\r\n", "", "{\\rtf1\r\ny}"};
+    PageSettings s = sampleSettings();
+    PictureDocument d = newPicture();
+    TextTable& pictureTexts = d.edit(PictureTable::Texts);
+    s.blocks.setRowCount(int(texts.size()) + 1);
+    pictureTexts.setRowCount(int(texts.size()) + 1);
+    for (int r = 1; r <= texts.size(); ++r) {
+        s.blocks.setCell(BlockRtf, r, texts[r - 1]);
+        pictureTexts.setCell(4, r, texts[r - 1]);
+    }
+    const QString prt = root.path(kPageSettingsFileName), prs = root.path(kPictureFileName);
+    for (int save = 1; save <= 2; ++save) {
+        ASSERT_EQ(writePageSettings(prt, s), QString());
+        ASSERT_EQ(writePictureFile(prs, d), QString());
+        const PageSettingsRead page = readPageSettings(prt);
+        const PictureReadResult picture = readPictureDescription(prs, PictureHeader{});
+        ASSERT_TRUE(page.ok() && picture.ok());
+        for (int r = 1; r <= texts.size(); ++r) {
+            EXPECT_EQ(page.settings.blocks.cell(BlockRtf, r), texts[r - 1])
+                << "save " << save << ", row " << r;
+            EXPECT_EQ(picture.document.table(PictureTable::Texts).cell(4, r), texts[r - 1])
+                << "save " << save << ", row " << r;
+        }
+        s.blocks = page.settings.blocks;
+        d = picture.document;
+    }
+}
+
 TEST(PageSettingsFile, ReservedFormatUnclosedBlockAndBadCounts) {
     TempRoot root;
     const QByteArray head = "x\r\n300\r\n10\r\n10\r\n10\r\n10\r\n190\r\n10\r\n54\r\nRezerva\r\n"

@@ -20,6 +20,13 @@ QStringList splitLines(const QString& text) {
     return TextLines<QStringView>(text).rest();
 }
 
+QStringList splitCellLines(const QString& text) {
+    QStringList lines = splitLines(text);
+    if (text.isEmpty() || text.endsWith(QLatin1Char('\n')) || text.endsWith(QLatin1Char('\r')))
+        lines << QString();
+    return lines;
+}
+
 FileText readFileText(const QString& path, qint64 maxBytes) {
     FileText result;
     FileBytes file = readRegularFile(path, maxBytes);

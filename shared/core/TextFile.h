@@ -19,6 +19,12 @@ namespace tabulo {
 // Splits decoded text into lines; a final line end does not add an empty line.
 QStringList splitLines(const QString& text);
 
+// The lines of a multi-line cell that a file keeps one a line up to a marker
+// line (a picture's rich text): every line end (CR LF, LF or CR) starts a
+// line, so a final line end gives a final empty line and an empty text one
+// empty line. Joined with CR LF by the reader, the text comes back.
+QStringList splitCellLines(const QString& text);
+
 struct TextReadResult {
     bool ok = false;
     qint64 bytes = 0; // the file's size
