@@ -75,6 +75,8 @@ endfunction()
 #   tests/gl/*.cpp       -> <target>_gl_tests  on the X server (OpenGL)
 # Each layer links the one below it. PROGRAM (the main program): ui/*.cpp
 # become the static <target>_ui and main.cpp the executable <OutputName>.
+# With TABULO_RUN_LAYERS_ONLY set (the sanitizer build of the readers) only
+# the numerics and the run layer are made.
 function(tabulo_module target output)
   cmake_parse_arguments(M "PROGRAM" "" "NUMERICS_LIBS;CORE_LIBS;UI_LIBS;LIBS" ${ARGN})
   if(M_LIBS OR M_UNPARSED_ARGUMENTS)
@@ -97,6 +99,11 @@ function(tabulo_module target output)
     list(APPEND core_sources ${core_headers})
   endif()
   tabulo_core_library(${target}_core SOURCES ${core_sources} LIBS ${target}_numerics ${M_CORE_LIBS})
+  # The sanitizer build of the readers takes only the run layer of a folder
+  # whose readers the fuzz harnesses drive.
+  if(TABULO_RUN_LAYERS_ONLY)
+    return()
+  endif()
 
   file(GLOB ui_sources CONFIGURE_DEPENDS ${dir}/ui/*.cpp ${dir}/ui/*.h)
   if(M_PROGRAM)

@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
-# The readers under hostile input: builds shared/, the plot readers and the
-# libFuzzer harnesses of fuzz/ with clang, AddressSanitizer and UBSan into
-# build-sanitize/ (or $TABULO_SANITIZE_BUILD_DIR), runs the tests of that
-# build under the sanitizers, then runs every harness on its seeds.
+# The readers under hostile input: builds shared/, the plot readers, the run
+# layers of the other readers and the libFuzzer harnesses of fuzz/ with
+# clang, AddressSanitizer and UBSan into build-sanitize/ (or
+# $TABULO_SANITIZE_BUILD_DIR), runs the tests of that build under the
+# sanitizers, then runs every harness on its seeds.
 #
 #   TABULO_FUZZ_SECONDS   seconds per harness (default 30)
 #   TABULO_FUZZ_ONLY      run only these harnesses, e.g. "matrix_file"
@@ -59,6 +60,21 @@ add_seeds text_decode \( -iname '*.dat' -o -iname '*.riv' -o -iname '*.txt' \)
 add_seeds handoff
 add_seeds number_parse
 add_seeds axis_scale
+add_seeds picture_file -iname '*.prs'
+add_seeds presentation_package -iname '*.prp'
+add_seeds page_settings -iname '*.prt'
+add_seeds rich_text
+add_seeds similarity_file -iname '*.sim'
+add_seeds xyz_table \( -iname '*.plt' -o -iname '*.dat' \)
+add_seeds shape_input \( -iname '*.plt' -o -iname '*.dat' \)
+add_seeds flat_ods -iname '*.fods'
+add_seeds xml_scanner -iname '*.fods'
+add_seeds calculator_keys
+add_seeds stored_parameters
+add_seeds fun_parameters \( -iname '*.fun' -o -iname '*.dpr' -o -iname '*.pas' -o -iname 'RegFce*.txt' \)
+add_seeds compiler_messages
+add_seeds digitiser_picture \( -iname '*.bmp' -o -iname '*.jpg' -o -iname '*.gif' -o -iname '*.png' \)
+add_seeds bank_reading -iname '*.dat'
 
 # The readers write and read back scratch files; in memory, QSaveFile's sync
 # to disk costs nothing.
@@ -82,7 +98,8 @@ run_harness() {
 }
 export -f run_harness
 
-harnesses="matrix_file drive_vector plot_file handoff number_parse text_decode axis_scale"
+# Every harness fuzz/CMakeLists.txt builds.
+harnesses=$(cd "$build/fuzz" && ls fuzz_* | sed 's/^fuzz_//' | sort | tr '\n' ' ')
 [ -n "${TABULO_FUZZ_ONLY:-}" ] && harnesses=$TABULO_FUZZ_ONLY
 # Each harness runs on one core.
 echo $harnesses | tr ' ' '\n' | xargs -P "${TABULO_FUZZ_PARALLEL:-2}" -I{} bash -c 'run_harness {}'

@@ -1,0 +1,49 @@
+// The flat OpenDocument spreadsheet read back after editing in the
+// spreadsheet program. Properties: a refused file leaves no cells; no cell
+// holds more than the longest text a matrix keeps; the block of filled cells
+// read into a grid, written and read again comes back as the sheet round trip
+// of that grid.
+
+#include "fuzz/FuzzSupport.h"
+#include "main/core/FlatOdsFile.h"
+#include "main/core/SpreadsheetRules.h"
+#include "shared/core/MatrixFile.h"
+
+extern "C" int LLVMFuzzerInitialize(int*, char***) {
+    tabulo::fuzz::countingUi();
+    return 0;
+}
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    using namespace tabulo;
+    using namespace tabulo::fuzz;
+    SheetCells sheet;
+    sheet.rows().push_back({QStringLiteral("earlier")});
+    const FodsResult read = readFods(writeScratch(QStringLiteral("in.fods"), data, size), sheet);
+    if (!read.ok) {
+        FUZZ_CHECK(sheet.rowCount() == 0 && !read.error.isEmpty());
+        return 0;
+    }
+    qint64 cells = 0;
+    for (int r = 0; r < sheet.rowCount(); ++r) {
+        cells += sheet.colCount(r);
+        for (int c = 0; c < sheet.colCount(r); ++c)
+            FUZZ_CHECK(sheet.cell(c, r).size() <= kLongestCellText);
+    }
+    FUZZ_CHECK(cells <= kSheetMaxCells);
+    // Repeats may describe far more cells than the file holds; the round trip
+    // is kept for blocks of the size a small file fills.
+    const SheetBlock block = filledBlockAroundA1(sheet);
+    if (qint64(block.cols) * block.rows > 4 * qint64(size) + 64) return 0;
+    TextTable grid(block.cols, block.rows);
+    ExcelToGrid(sheet, grid);
+    const QString out = scratchFolder() + QStringLiteral("out.fods");
+    FUZZ_CHECK(writeFods(out, grid, QStringLiteral("t")).ok);
+    SheetCells back;
+    FUZZ_CHECK(readFods(out, back).ok);
+    const SheetBlock backBlock = filledBlockAroundA1(back);
+    TextTable backGrid(backBlock.cols, backBlock.rows);
+    ExcelToGrid(back, backGrid);
+    FUZZ_CHECK(backGrid == sheetRoundTrip(grid));
+    return 0;
+}

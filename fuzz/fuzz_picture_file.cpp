@@ -1,0 +1,64 @@
+// The picture description file "IntPresent.prs" as the picture editor opens
+// it, with the bitmap objects its table names, and the default-axis file.
+// Properties: a read that fails says why and gives no document; a picture
+// read, written as the editor writes it and read again is written the same
+// way again (the writer's normalisation settles after one round); the
+// default-axis file leaves the header as it was when it fails.
+
+#include "fuzz/FuzzSupport.h"
+#include "presentation/core/PictureFile.h"
+#include "presentation/render/PictureFiles.h"
+
+namespace {
+
+using namespace tabulo;
+using namespace tabulo::fuzz;
+using namespace tabulo::presentation;
+
+QByteArray savedBytes(const QString& path, const PictureDocument& doc) {
+    return encodePictureDescription(editorHeaderLines(path, doc), tablesOf(doc), editorWriteOptions(doc));
+}
+
+void checkRoundTrip(const PictureDocument& read) {
+    const QString path = scratchFolder() + QStringLiteral("out.prs");
+    FUZZ_CHECK(writePictureFile(path, read).isEmpty());
+    const PictureReadResult once = readPictureDescription(path, read.header);
+    FUZZ_CHECK(once.ok());
+    FUZZ_CHECK(writePictureFile(path, once.document).isEmpty());
+    const PictureReadResult twice = readPictureDescription(path, once.document.header);
+    FUZZ_CHECK(twice.ok());
+    FUZZ_CHECK(twice.document.header == once.document.header);
+    for (int t = 0; t < kPictureTableCount; ++t)
+        FUZZ_CHECK(twice.document.table(PictureTable(t)) == once.document.table(PictureTable(t)));
+    FUZZ_CHECK(savedBytes(path, twice.document) == savedBytes(path, once.document));
+}
+
+} // namespace
+
+extern "C" int LLVMFuzzerInitialize(int*, char***) {
+    countingUi();
+    return 0;
+}
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    writeScratch(kPictureFileName, data, size);
+    // Object files are looked for beside the picture: none is there.
+    const LoadedPicture loaded = loadPicture(scratchFolder(), PictureHeader{}, size % 2 == 0, 16);
+    if (!loaded.ok()) {
+        FUZZ_CHECK(!loaded.error.isEmpty() && loaded.loaded.empty());
+    } else {
+        FUZZ_CHECK(loaded.loaded.empty());
+        // However many objects the picture names, one message says so.
+        FUZZ_CHECK(loaded.message.count(QLatin1Char('\n')) <= 1);
+        checkRoundTrip(loaded.document);
+    }
+
+    PictureHeader header;
+    header.xMax = 42;
+    const PictureHeader before = header;
+    const QString path = writeScratch(kDefaultAxisFileName, data, size);
+    if (!readDefaultAxisFile(path, header).isEmpty()) FUZZ_CHECK(header == before);
+    // The object counts and the axis limits stay.
+    FUZZ_CHECK(header.xMax == 42 && header.bitmapCount == before.bitmapCount);
+    return 0;
+}

@@ -1,0 +1,3 @@
+first
+x := 'end.' + &end; { end. }
+begin end;
