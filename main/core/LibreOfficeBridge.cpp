@@ -191,30 +191,28 @@ bool LibreOfficeBridge::open(const QString& file) {
         processEnded(got == pid ? status : 0);
         return true;
     };
+    auto poll = [this, reap] {
+        auto* timer = new QTimer(this);
+        connect(timer, &QTimer::timeout, this, [timer, reap] {
+            if (!reap()) return;
+            timer->stop();
+            timer->deleteLater();
+        });
+        timer->start(500);
+    };
     const int fd = processEndDescriptor(pid);
     if (fd >= 0) {
         m_endDescriptor = fd;
         auto* notifier = new QSocketNotifier(fd, QSocketNotifier::Read, this);
-        connect(notifier, &QSocketNotifier::activated, this, [this, notifier, reap] {
+        connect(notifier, &QSocketNotifier::activated, this, [this, notifier, reap, poll] {
             notifier->setEnabled(false);
             notifier->deleteLater();
             ::close(m_endDescriptor);
             m_endDescriptor = -1;
-            // The descriptor is readable once the process has ended.
-            if (!reap()) {
-                int status = 0;
-                ::waitpid(m_pid, &status, 0);
-                processEnded(status);
-            }
+            if (!reap()) poll();
         });
     } else {
-        auto* poll = new QTimer(this);
-        connect(poll, &QTimer::timeout, this, [poll, reap] {
-            if (!reap()) return;
-            poll->stop();
-            poll->deleteLater();
-        });
-        poll->start(500);
+        poll();
     }
     emit workbookOpen();
     return true;

@@ -5,26 +5,21 @@
 #include "shared/testing/QtPrinters.h"
 #include "shared/testing/TempRoot.h"
 #include "shared/ui/QtUiServices.h"
+#include "shared/ui/tests/gl/FileDialogDriving.h"
 
 #include <QAbstractItemModel>
 #include <QApplication>
 #include <QComboBox>
 #include <QDeadlineTimer>
-#include <QDialogButtonBox>
 #include <QDir>
-#include <QFileDialog>
 #include <QKeyEvent>
-#include <QLineEdit>
 #include <QListView>
-#include <QPushButton>
-#include <QTimer>
-#include <functional>
 #include <gtest/gtest.h>
 
 namespace tabulo {
 namespace {
 
-using testing::TempRoot;
+using namespace testing;
 
 template <typename Done> bool waitFor(Done done, int milliseconds = 10000) {
     QDeadlineTimer deadline(milliseconds);
@@ -43,25 +38,6 @@ void pickFileType(QFileDialog& dialog, int index) {
         QApplication::sendEvent(combo, &key);
     }
     ASSERT_EQ(combo->currentIndex(), index);
-}
-
-QString nameBox(QFileDialog& dialog) {
-    const auto* box = dialog.findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
-    return box ? box->text() : QStringLiteral("<no name box>");
-}
-
-void typeName(QFileDialog& dialog, const QString& name) {
-    auto* box = dialog.findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
-    ASSERT_NE(box, nullptr);
-    box->setText(name);
-}
-
-void press(QFileDialog& dialog, QDialogButtonBox::StandardButton which) {
-    auto* buttons = dialog.findChild<QDialogButtonBox*>(QStringLiteral("buttonBox"));
-    ASSERT_NE(buttons, nullptr);
-    QPushButton* button = buttons->button(which);
-    ASSERT_NE(button, nullptr);
-    button->click();
 }
 
 // The names the dialog's file view lists.
@@ -121,7 +97,7 @@ TEST(QtFileDialogTest, PickingEveryFileTypeInTurnThenSavingOrCancellingRepeatedl
     for (const bool accept : {true, false, true, false, true}) {
         seen.clear();
         QStringList boxAfterPick;
-        testing::whenModalShown<QFileDialog>([&](QFileDialog& dialog) {
+        whenModalShown<QFileDialog>([&](QFileDialog& dialog) {
             for (const int type : picks) {
                 pickFileType(dialog, type);
                 boxAfterPick << nameBox(dialog);
@@ -152,7 +128,7 @@ TEST(QtFileDialogTest, SaveDialogWithoutAHandlerKeepsTheNameWhenAllIsPicked) {
     request.folder = folder;
     request.fileName = QStringLiteral("x.dat");
     QString box;
-    testing::whenModalShown<QFileDialog>([&](QFileDialog& dialog) {
+    whenModalShown<QFileDialog>([&](QFileDialog& dialog) {
         pickFileType(dialog, 1);
         box = nameBox(dialog);
         press(dialog, QDialogButtonBox::Save);
@@ -173,7 +149,7 @@ TEST(QtFileDialogTest, AllListsNamesWithoutAnExtensionAndOpensThem) {
     request.folder = folder;
 
     QStringList datListing, allListing;
-    testing::whenModalShown<QFileDialog>([&](QFileDialog& dialog) {
+    whenModalShown<QFileDialog>([&](QFileDialog& dialog) {
         waitFor([&] { return listedNames(dialog).contains(QStringLiteral("a.dat")); });
         datListing = listedNames(dialog);
         pickFileType(dialog, 1);

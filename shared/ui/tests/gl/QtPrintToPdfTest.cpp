@@ -4,25 +4,20 @@
 #include "shared/testing/QtPrinters.h"
 #include "shared/testing/TempRoot.h"
 #include "shared/ui/QtUiServices.h"
+#include "shared/ui/tests/gl/FileDialogDriving.h"
 
 #include <QApplication>
-#include <QDialogButtonBox>
 #include <QFile>
-#include <QFileDialog>
-#include <QLineEdit>
 #include <QPagedPaintDevice>
 #include <QPainter>
 #include <QPrinterInfo>
-#include <QPushButton>
 #include <QRegularExpression>
-#include <QTimer>
-#include <functional>
 #include <gtest/gtest.h>
 
 namespace tabulo {
 namespace {
 
-using testing::TempRoot;
+using namespace testing;
 
 // The media boxes of a PDF's pages, in points.
 std::vector<QSizeF> pdfPageSizes(const QByteArray& pdf) {
@@ -60,12 +55,11 @@ TEST_F(QtPrintToPdfTest, PrintingAsksForAFileAndWritesTheA4PagesThere) {
     EXPECT_TRUE(services.printerAvailable());
     QString proposed, title;
     const QString target = root.path(QStringLiteral("printed"));
-    testing::whenModalShown<QFileDialog>([&](QFileDialog& dialog) {
+    whenModalShown<QFileDialog>([&](QFileDialog& dialog) {
         title = dialog.windowTitle();
-        auto* box = dialog.findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
-        proposed = box->text();
-        box->setText(target); // the extension is added
-        dialog.findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Save)->click();
+        proposed = nameBox(dialog);
+        typeName(dialog, target); // the extension is added
+        press(dialog, QDialogButtonBox::Save);
     });
     const std::shared_ptr<QPagedPaintDevice> device =
         services.beginPrint(QStringLiteral("TempResult.txt"), true);
@@ -95,7 +89,7 @@ TEST_F(QtPrintToPdfTest, PrintingAsksForAFileAndWritesTheA4PagesThere) {
 }
 
 TEST_F(QtPrintToPdfTest, CancelledFileDialogPrintsNothing) {
-    testing::whenModalShown<QFileDialog>([](QFileDialog& dialog) { dialog.reject(); });
+    whenModalShown<QFileDialog>([](QFileDialog& dialog) { dialog.reject(); });
     EXPECT_FALSE(services.beginPrint(QStringLiteral("Tabulo picture"), false));
 }
 
