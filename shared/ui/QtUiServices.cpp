@@ -150,6 +150,11 @@ QString QtUiServices::runFileDialog(const FileDialogRequest& request, bool save)
         QObject::connect(box, &QLineEdit::textChanged, &dialog, [&lastName](const QString& text) {
             if (!text.contains(QLatin1Char('*'))) lastName = text;
         });
+    // selectFile() leaves a name box that has the focus as it is.
+    auto showName = [&](const QString& name) {
+        dialog.selectFile(name);
+        if (box && box->text() != name) box->setText(name);
+    };
     QObject::connect(&dialog, &QFileDialog::filterSelected, &dialog, [&](const QString& filter) {
         if (applying) return;
         applying = true;
@@ -166,12 +171,12 @@ QString QtUiServices::runFileDialog(const FileDialogRequest& request, bool save)
             const int picked = state.filterIndex;
             request.typeChanged(state);
             dialog.setDefaultSuffix(qtSuffix(state.defaultSuffix));
-            if (!state.fileName.contains(QLatin1Char('*'))) dialog.selectFile(state.fileName);
+            if (!state.fileName.contains(QLatin1Char('*'))) showName(state.fileName);
             if (state.filterIndex != picked && state.filterIndex >= 0 &&
                 state.filterIndex < request.filters.size())
                 dialog.selectNameFilter(request.filters.at(state.filterIndex));
-        } else if (box && box->text() != name) {
-            box->setText(name);
+        } else if (save && !name.contains(QLatin1Char('*'))) {
+            showName(name);
         }
         listNamesWithoutExtension(dialog);
         applying = false;

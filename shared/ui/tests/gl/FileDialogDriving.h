@@ -3,6 +3,7 @@
 // whenModalShown): reads and types the name, presses its buttons.
 
 #include <QApplication>
+#include <QDeadlineTimer>
 #include <QDialogButtonBox>
 #include <QFileDialog>
 #include <QLineEdit>
@@ -14,6 +15,19 @@ namespace tabulo::testing {
 inline QString nameBox(QFileDialog& dialog) {
     const auto* box = dialog.findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
     return box ? box->text() : QStringLiteral("<no name box>");
+}
+
+// Puts the caret into the name box, where the dialog starts with it once
+// its window is active.
+inline void focusNameBox(QFileDialog& dialog) {
+    auto* box = dialog.findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+    ASSERT_NE(box, nullptr);
+    dialog.activateWindow();
+    box->setFocus();
+    QDeadlineTimer deadline(5000);
+    while (!box->hasFocus() && !deadline.hasExpired())
+        QApplication::processEvents(QEventLoop::AllEvents, 20);
+    ASSERT_TRUE(box->hasFocus());
 }
 
 inline void typeName(QFileDialog& dialog, const QString& name) {

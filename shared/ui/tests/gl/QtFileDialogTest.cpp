@@ -72,6 +72,9 @@ void followPickedType(FileDialogState& state) {
 TEST(QtFileDialogTest, PickingEveryFileTypeInTurnThenSavingOrCancellingRepeatedly) {
     TempRoot root;
     const QString folder = root.mkdir(QStringLiteral("data"));
+    // A file the name box's text can match, and a folder, as in the package's data folders.
+    root.writeBytes(QStringLiteral("data/x.dat"), "x");
+    root.mkdir(QStringLiteral("data/MatSim"));
     QtUiServices services;
     std::vector<FileDialogState> seen;
     FileDialogRequest request;
@@ -98,6 +101,7 @@ TEST(QtFileDialogTest, PickingEveryFileTypeInTurnThenSavingOrCancellingRepeatedl
         seen.clear();
         QStringList boxAfterPick;
         whenModalShown<QFileDialog>([&](QFileDialog& dialog) {
+            focusNameBox(dialog);
             for (const int type : picks) {
                 pickFileType(dialog, type);
                 boxAfterPick << nameBox(dialog);
@@ -129,6 +133,7 @@ TEST(QtFileDialogTest, SaveDialogWithoutAHandlerKeepsTheNameWhenAllIsPicked) {
     request.fileName = QStringLiteral("x.dat");
     QString box;
     whenModalShown<QFileDialog>([&](QFileDialog& dialog) {
+        focusNameBox(dialog);
         pickFileType(dialog, 1);
         box = nameBox(dialog);
         press(dialog, QDialogButtonBox::Save);
