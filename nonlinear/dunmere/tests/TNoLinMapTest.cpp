@@ -121,6 +121,16 @@ protected:
         ui.openAnswers.push_back(progDir + QStringLiteral("Data/PracRidVec/") + name);
         w.driveVectorClicked();
     }
+    // Six objects, one column, Euclidean distances: the model created and compiled.
+    void compiledModel(TNoLinMap& w) {
+        loadSource(w, QStringLiteral("N6.dat"));
+        loadDriveVector(w, QStringLiteral("One.riv"));
+        w.transformationChosen(0);
+        w.measureChosen(0);
+        w.calculateClicked();
+        w.createFunctionClicked();
+        w.compileFunctionClicked();
+    }
     // Enabled: drive vector, transformation list, scale list, Edit3, Calculate,
     // From file, Save to file, Create function, Compile function, Run, List.
     static std::string controls(TNoLinMap& w) {
@@ -200,13 +210,7 @@ TEST_F(TNoLinMapTest, StepsFromSourceMatrixToCompiledModel) {
 
 TEST_F(TNoLinMapTest, CancelledOrUnreadableSourceAndDriveVectorKeepTheProgress) {
     auto w = window();
-    loadSource(*w, QStringLiteral("N6.dat"));
-    loadDriveVector(*w, QStringLiteral("One.riv"));
-    w->transformationChosen(0);
-    w->measureChosen(0);
-    w->calculateClicked();
-    w->createFunctionClicked();
-    w->compileFunctionClicked();
+    compiledModel(*w);
     ASSERT_EQ(w->step(), MapStep::Compiled);
     const QString listing = w->findChild<QPlainTextEdit*>("Memo1")->toPlainText();
     root.writeBytes(QStringLiteral("Data/Class/Bad.dat"), "title\r\nnot a count\r\n");
@@ -228,13 +232,7 @@ TEST_F(TNoLinMapTest, CancelledOrUnreadableSourceAndDriveVectorKeepTheProgress) 
 
 TEST_F(TNoLinMapTest, RunOpensTheOptimiserAndOffersItsResults) {
     auto w = window();
-    loadSource(*w, QStringLiteral("N6.dat"));
-    loadDriveVector(*w, QStringLiteral("One.riv"));
-    w->transformationChosen(0);
-    w->measureChosen(0);
-    w->calculateClicked();
-    w->createFunctionClicked();
-    w->compileFunctionClicked();
+    compiledModel(*w);
     ASSERT_EQ(w->step(), MapStep::Compiled);
 
     QStringList calls;

@@ -78,6 +78,16 @@ protected:
         ui.openAnswers.push_back(progDir + QStringLiteral("Data/PracRidVec/") + name);
         w.driveVectorClicked();
     }
+    // Iris, its covariance matrix, one factor: the model created and compiled.
+    void compiledModel(TNModFac& w) {
+        loadSource(w, QStringLiteral("Iris.dat"));
+        loadDriveVector(w, QStringLiteral("Iris.riv"));
+        w.matrixTypeChosen(2);
+        w.calculationClicked();
+        w.findChild<QRadioButton*>("RadioButton1")->click();
+        w.createFunctionClicked();
+        w.compileFunctionClicked();
+    }
     // Enabled: type list, Calculation, factor group, Ledgerly, Create, Compile, Run.
     static std::string controls(TNModFac& w) {
         std::string s;
@@ -165,13 +175,7 @@ TEST_F(TNModFacTest, StepsFromSourceMatrixToCompiledModel) {
 
 TEST_F(TNModFacTest, RunOpensTheOptimiserAndOffersItsResults) {
     auto w = window();
-    loadSource(*w, QStringLiteral("Iris.dat"));
-    loadDriveVector(*w, QStringLiteral("Iris.riv"));
-    w->matrixTypeChosen(2);
-    w->calculationClicked();
-    w->findChild<QRadioButton*>("RadioButton1")->click();
-    w->createFunctionClicked();
-    w->compileFunctionClicked();
+    compiledModel(*w);
     ASSERT_EQ(w->step(), ModFacStep::Compiled);
 
     // The compiled model is the C++ one; the dialog is driven as a user would:
@@ -242,13 +246,7 @@ TEST_F(TNModFacTest, RunOpensTheOptimiserAndOffersItsResults) {
 
 TEST_F(TNModFacTest, CancelledFileDialogsKeepTheProgress) {
     auto w = window();
-    loadSource(*w, QStringLiteral("Iris.dat"));
-    loadDriveVector(*w, QStringLiteral("Iris.riv"));
-    w->matrixTypeChosen(2);
-    w->calculationClicked();
-    w->findChild<QRadioButton*>("RadioButton1")->click();
-    w->createFunctionClicked();
-    w->compileFunctionClicked();
+    compiledModel(*w);
     ASSERT_EQ(w->step(), ModFacStep::Compiled);
     const QString listing = w->findChild<QPlainTextEdit*>("Memo1")->toPlainText();
     const QString instruction = w->instruction();
