@@ -91,6 +91,12 @@ void TNoLinMap::buildControls() {
     m_measure = new QComboBox(scales);
     m_measure->setObjectName(QStringLiteral("ComboBox2"));
     scaleBox->addWidget(m_measure);
+    // Wide enough for the longest entry ("m: Correlation coefficient"), which
+    // the lists only get later.
+    for (QComboBox* list : {m_transformation, m_measure}) {
+        list->setMinimumContentsLength(26);
+        list->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+    }
     m_calculate = formButton(measures, "Button3", QStringLiteral("Calculate"));
     m_fromFile = formButton(measures, "Button4", QStringLiteral("From file"));
     m_saveToFile = formButton(measures, "Button5", QStringLiteral("Save to file"));
