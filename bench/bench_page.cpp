@@ -1,17 +1,21 @@
 // bench_page BPI BLOCKS DIR: composes a page as the page composer does, from
-// DIR/IntPresent.bmp and DIR/IntPresent.prs (both generated when missing)
-// with BLOCKS one-line text blocks, writes DIR/IntPresent.prt, packs DIR into
-// DIR/bench.prp, unpacks it into a fresh folder and compares the parts.
+// DIR/IntPresent.bmp and DIR/IntPresent.prs (both generated when missing; the
+// generated picture holds one bitmap object, DIR/IntPresent1.jpg) with BLOCKS
+// one-line text blocks, writes DIR/IntPresent.prt, packs DIR with the
+// pictures its picture declares into DIR/bench.prp, unpacks it into a fresh
+// folder and compares the parts.
 // Prints width=, height=, render_s= (one page redraw, the mean of five, as on
 // every keystroke), pack_s=, unpack_s= and, last, bytes= (the package).
 //
-// bench_page --open PACKAGE DIR: unpacks PACKAGE into DIR as "Open" does.
-// Prints ok=, the message and, last, bytes=.
+// bench_page --open PACKAGE DIR: unpacks PACKAGE into DIR as "Open" does
+// (a package with a damaged part leaves DIR as it was). Prints ok=, the
+// message and, last, bytes=.
 
 #include "presentation/core/PageGeometry.h"
 #include "presentation/core/PageSettings.h"
 #include "presentation/core/PictureFile.h"
 #include "presentation/core/PresentationPackage.h"
+#include "presentation/render/BitmapObjects.h"
 #include "presentation/render/PageRenderer.h"
 
 #include <QDir>
@@ -62,6 +66,24 @@ QString blockRtf(int n) {
     return writeRtf(text);
 }
 
+// A new picture with one bitmap object in the middle, its JPEG file beside
+// it, as a saved picture leaves them for the package.
+QString writeBenchPicture(const QString& dir) {
+    PictureDocument doc = newPicture();
+    doc.header.bitmapCount = 1;
+    TextTable& bitmaps = doc.edit(PictureTable::Bitmaps);
+    const QStringList cells{"",    "1", "5", "5", "Horni", "4",   "4", "Nepruhled", "100",
+                            "100", "0", "0", "0", "128",   "128", "0", "True"};
+    for (int c = 0; c < cells.size(); ++c)
+        bitmaps.setCell(c, 1, cells[c]);
+    QImage object(600, 600, QImage::Format_RGB32);
+    for (int y = 0; y < object.height(); ++y)
+        for (int x = 0; x < object.width(); ++x)
+            object.setPixel(x, y, qRgb(x % 256, (x + y) % 256, y % 256));
+    if (QString e = saveImageFile(dir + packagePictureName(1), object); !e.isEmpty()) return e;
+    return writePictureFile(dir + kPictureFileName, doc);
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
@@ -89,7 +111,7 @@ int main(int argc, char** argv) {
     const Edges page = pageRect(n);
 
     if (!QFileInfo::exists(dir + kPictureFileName)) {
-        const QString e = writePictureFile(dir + kPictureFileName, newPicture());
+        const QString e = writeBenchPicture(dir);
         if (!e.isEmpty()) {
             std::fprintf(stderr, "%s\n", qPrintable(e));
             return 1;
@@ -136,9 +158,15 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "%s\n", qPrintable(prt));
         return 1;
     }
+    // The package holds the pictures the page's picture declares.
+    const PictureCountRead pictures = packagePictureCount(dir);
+    if (!pictures.ok()) {
+        std::fprintf(stderr, "%s\n", qPrintable(pictures.error));
+        return 1;
+    }
     const QString package = dir + QStringLiteral("bench.prp");
     timer.restart();
-    const QString packed = packPresentation(dir, 0, package);
+    const QString packed = packPresentation(dir, pictures.pictures, package);
     const double packSeconds = timer.nsecsElapsed() / 1e9;
     if (!packed.isEmpty()) {
         std::fprintf(stderr, "%s\n", qPrintable(packed));
@@ -152,7 +180,10 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "%s\n", qPrintable(unpacked.error));
         return 1;
     }
-    for (const QString& name : {kPictureFileName, kPageSettingsFileName})
+    QStringList parts{kPictureFileName, kPageSettingsFileName};
+    for (int i = 1; i <= pictures.pictures; ++i)
+        parts << packagePictureName(i);
+    for (const QString& name : parts)
         if (readAll(dir + name) != readAll(fresh.path() + QLatin1Char('/') + name)) {
             std::fprintf(stderr, "%s differs after unpacking\n", qPrintable(name));
             return 1;

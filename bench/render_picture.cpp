@@ -12,7 +12,6 @@
 #include "presentation/render/PictureRenderer.h"
 
 #include <QElapsedTimer>
-#include <QFileInfo>
 #include <QGuiApplication>
 
 #include <cstdio>
@@ -41,26 +40,24 @@ int main(int argc, char** argv) {
 
     QElapsedTimer timer;
     timer.start();
-    PictureDocument doc = newPicture();
-    BitmapObjectStore images;
-    if (QFileInfo::exists(dir + QLatin1Char('/') + kPictureFileName)) {
-        LoadedPicture loaded = loadPicture(dir, doc.header, false, editorSide);
-        if (!loaded.ok()) {
-            std::printf("%s\n", qPrintable(loaded.error));
-            return 1;
-        }
-        if (!loaded.message.isEmpty()) std::fprintf(stderr, "%s\n", qPrintable(loaded.message));
-        doc = std::move(loaded.document);
-        images = std::move(loaded.images);
+    LoadedPicture loaded = loadPictureOrNew(dir, editorSide);
+    if (!loaded.ok()) {
+        std::printf("%s\n", qPrintable(loaded.error));
+        return 1;
     }
+    if (!loaded.message.isEmpty()) std::fprintf(stderr, "%s\n", qPrintable(loaded.message));
+    PictureDocument& doc = loaded.document;
+    const BitmapObjectStore& images = loaded.images;
     const double readSeconds = timer.nsecsElapsed() / 1e9;
 
     PictureRenderer renderer;
     QImage picture;
     // The editor has drawn the picture at its own side before it closes.
-    renderer.render(doc, images, RenderSettings{editorSide, editorSide, true, false, std::nullopt}, picture);
+    renderer.render(doc, images, RenderSettings{editorSide, editorSide, loaded.drawAxis, false, std::nullopt},
+                    picture);
     timer.restart();
-    renderer.render(doc, images, RenderSettings{side, editorSide, true, false, std::nullopt}, picture);
+    renderer.render(doc, images, RenderSettings{side, editorSide, loaded.drawAxis, false, std::nullopt},
+                    picture);
     if (const QString e = saveImageFile(out, picture); !e.isEmpty()) {
         std::printf("%s\n", qPrintable(e));
         return 1;

@@ -28,6 +28,8 @@ const FormatNames& namesOf(PagePixelFormat f) {
     return kFormats[std::clamp(static_cast<int>(f), 0, 4)];
 }
 
+constexpr qint64 kMaxSettingsBytes = qint64(64) << 20;
+
 // A cell written on its own line: its line breaks would shift every later value.
 QString oneLine(QString text) {
     return text.replace(QLatin1Char('\r'), QLatin1Char(' ')).replace(QLatin1Char('\n'), QLatin1Char(' '));
@@ -101,14 +103,10 @@ QString writePageSettings(const QString& path, const PageSettings& settings) {
     return QString();
 }
 
-PageSettingsRead readPageSettings(const QString& path) {
+namespace {
+
+PageSettingsRead parseSettingsLines(const QStringList& lines) {
     PageSettingsRead result;
-    const TextReadResult file = readTextLines(path, qint64(64) << 20);
-    if (!file.ok) {
-        result.error = file.error;
-        return result;
-    }
-    const QStringList& lines = file.lines;
     const auto damaged = [&](const QString& why) {
         result.error = QStringLiteral("%1 is damaged: %2").arg(kPageSettingsFileName, why);
         return result;
@@ -137,6 +135,27 @@ PageSettingsRead readPageSettings(const QString& path) {
         t.setCell(BlockRtf, r, rtf.join(QStringLiteral("\r\n")));
     }
     return result;
+}
+
+} // namespace
+
+PageSettingsRead readPageSettings(const QString& path) {
+    const TextReadResult file = readTextLines(path, kMaxSettingsBytes);
+    if (!file.ok) {
+        PageSettingsRead result;
+        result.error = file.error;
+        return result;
+    }
+    return parseSettingsLines(file.lines);
+}
+
+PageSettingsRead parsePageSettings(const QByteArray& bytes) {
+    if (bytes.size() > kMaxSettingsBytes) {
+        PageSettingsRead result;
+        result.error = QStringLiteral("%1 is damaged: it is too large").arg(kPageSettingsFileName);
+        return result;
+    }
+    return parseSettingsLines(splitLines(decodeFileText(bytes)));
 }
 
 } // namespace tabulo::presentation

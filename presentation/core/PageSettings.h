@@ -72,5 +72,7 @@ struct PageSettingsRead {
 // A block without its closing "#Konec#" ends at the end of the file; rows
 // beyond block 100 are not read.
 PageSettingsRead readPageSettings(const QString& path);
+// The same from the file's bytes (a part of a package).
+PageSettingsRead parsePageSettings(const QByteArray& bytes);
 
 } // namespace tabulo::presentation

@@ -17,7 +17,7 @@ std::uint64_t nextRevision() {
 
 void headings(TextTable& t, std::initializer_list<std::pair<int, const char*>> cells) {
     for (const auto& [col, text] : cells)
-        t.setCell(col, 0, QString::fromLatin1(text));
+        if (col < t.colCount()) t.setCell(col, 0, QString::fromLatin1(text));
 }
 
 void numberColumnZero(TextTable& t, int fromRow, int toRow) {
@@ -48,6 +48,76 @@ void setNewBitmapCells(TextTable& bitmaps, int row) {
     bitmaps.setCell(14, row, QStringLiteral("128"));
 }
 
+void setColumnHeadings(PictureTable which, TextTable& table) {
+    switch (which) {
+    case PictureTable::Points:
+        headings(table, {{0, "                   Name"},
+                         {1, "         x"},
+                         {2, "         y"},
+                         {3, "       Type"},
+                         {4, "       Size"},
+                         {5, "      Color"},
+                         {6, "     PenSize"}});
+        break;
+    case PictureTable::Lines:
+        headings(table, {{0, "       Name"},
+                         {1, "         No."},
+                         {2, "         x"},
+                         {3, "         y"},
+                         {4, "       B1x"},
+                         {5, "       B1y"},
+                         {6, "       B2x"},
+                         {7, "       B2y"},
+                         {8, "     Style"},
+                         {9, "     Color"},
+                         {10, "     Type"},
+                         {11, "    PenSize"}});
+        break;
+    case PictureTable::FunctionLines:
+        headings(table, {{0, "       Name"},
+                         {1, "         No."},
+                         {2, "         x"},
+                         {3, "         y"},
+                         {8, "     Style"},
+                         {9, "     Color"},
+                         {10, "     Type"},
+                         {11, "    PenSize"},
+                         {12, "    xBegin"},
+                         {13, "     yEnd"},
+                         {14, "     Memo"}});
+        break;
+    case PictureTable::Shapes:
+        headings(table, {{0, "       Name"},
+                         {1, "         No."},
+                         {2, "  Centrum x"},
+                         {3, "  Centrum y"},
+                         {4, "    Color"},
+                         {5, "    Style"},
+                         {6, "   Size x"},
+                         {7, "   Size y"},
+                         {8, "    Type"},
+                         {9, "   Border"},
+                         {10, "  PenSize"}});
+        break;
+    case PictureTable::Bitmaps:
+    case PictureTable::Texts:
+        break;
+    }
+}
+
+bool axisShownByBitmaps(const TextTable& bitmaps) {
+    if (bitmaps.rowCount() < 2 || bitmaps.colCount() <= 16) return true;
+    const QString cell = bitmaps.cell(16, 1);
+    return cell.isEmpty() || cell == QLatin1String("True");
+}
+
+void setAxisCells(TextTable& bitmaps, bool shown) {
+    if (bitmaps.colCount() <= 16) return;
+    const QString text = shown ? QStringLiteral("True") : QStringLiteral("False");
+    for (int r = 1; r < bitmaps.rowCount(); ++r)
+        bitmaps.setCell(16, r, text);
+}
+
 PictureDocument newPicture() {
     PictureDocument d;
     const PictureHeader& h = d.header;
@@ -64,29 +134,12 @@ PictureDocument newPicture() {
     TextTable& points = d.edit(PictureTable::Points);
     points.resize(kPointColumns, 10);
     numberColumnZero(points, 1, 9);
-    headings(points, {{0, "                   Name"},
-                      {1, "         x"},
-                      {2, "         y"},
-                      {3, "       Type"},
-                      {4, "       Size"},
-                      {5, "      Color"},
-                      {6, "     PenSize"}});
+    setColumnHeadings(PictureTable::Points, points);
 
     TextTable& lines = d.edit(PictureTable::Lines);
     lines.resize(kLineColumns, 10);
     numberColumnZero(lines, 1, 9);
-    headings(lines, {{0, "       Name"},
-                     {1, "         No."},
-                     {2, "         x"},
-                     {3, "         y"},
-                     {4, "       B1x"},
-                     {5, "       B1y"},
-                     {6, "       B2x"},
-                     {7, "       B2y"},
-                     {8, "     Style"},
-                     {9, "     Color"},
-                     {10, "     Type"},
-                     {11, "    PenSize"}});
+    setColumnHeadings(PictureTable::Lines, lines);
     lines.setCell(1, 1, QStringLiteral("1"));
     lines.setCell(8, 1, QStringLiteral("1"));
     lines.setCell(9, 1, QStringLiteral("8"));
@@ -96,34 +149,14 @@ PictureDocument newPicture() {
     TextTable& functions = d.edit(PictureTable::FunctionLines);
     functions.resize(kFunctionLineColumns, kFunctionLineRows + 1);
     numberColumnZero(functions, 1, 4);
-    headings(functions, {{0, "       Name"},
-                         {1, "         No."},
-                         {2, "         x"},
-                         {3, "         y"},
-                         {8, "     Style"},
-                         {9, "     Color"},
-                         {10, "     Type"},
-                         {11, "    PenSize"},
-                         {12, "    xBegin"},
-                         {13, "     yEnd"},
-                         {14, "     Memo"}});
+    setColumnHeadings(PictureTable::FunctionLines, functions);
     functions.setCell(12, 1, FloatToStr(h.xMin));
     functions.setCell(13, 1, FloatToStr(h.xMax));
 
     TextTable& shapes = d.edit(PictureTable::Shapes);
     shapes.resize(kShapeColumns, 10);
     numberColumnZero(shapes, 1, 9);
-    headings(shapes, {{0, "       Name"},
-                      {1, "         No."},
-                      {2, "  Centrum x"},
-                      {3, "  Centrum y"},
-                      {4, "    Color"},
-                      {5, "    Style"},
-                      {6, "   Size x"},
-                      {7, "   Size y"},
-                      {8, "    Type"},
-                      {9, "   Border"},
-                      {10, "  PenSize"}});
+    setColumnHeadings(PictureTable::Shapes, shapes);
     shapes.setCell(4, 1, QStringLiteral("3"));
     shapes.setCell(5, 1, QStringLiteral("1"));
     shapes.setCell(8, 1, QStringLiteral("0"));

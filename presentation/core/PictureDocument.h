@@ -68,6 +68,18 @@ private:
 // to 14).
 void setNewBitmapCells(TextTable& bitmaps, int row);
 
+// Whether the axis frame, its marks and labels are drawn ("Axis"), as the
+// bitmap table keeps it in row 1's cell 16: "True" or a cell that was never
+// written (an empty one, no row 1) draws them, any other text does not.
+bool axisShownByBitmaps(const TextTable& bitmaps);
+// Cell 16 of every row := "True" or "False": the table says the same
+// wherever it is read from.
+void setAxisCells(TextTable& bitmaps, bool shown);
+
+// The column headings (row 0) that the editor shows over a table; tables
+// without headings and columns the table does not have are left alone.
+void setColumnHeadings(PictureTable which, TextTable& table);
+
 // The new, empty picture: header defaults, the tables sized and headed as a
 // reset leaves them (150 751 lines when saved at once).
 PictureDocument newPicture();

@@ -1,8 +1,8 @@
 #include "presentation/core/PictureFile.h"
 
 #include "shared/core/Cp1250Codec.h"
-#include "shared/core/NumberParse.h"
 #include "shared/core/FileText.h"
+#include "shared/core/NumberParse.h"
 #include "shared/core/TextFile.h"
 #include "shared/core/TextHelpers.h"
 
@@ -328,14 +328,10 @@ QString writePictureFile(const QString& path, const PictureDocument& doc) {
                                    editorWriteOptions(doc));
 }
 
-PictureReadResult readPictureDescription(const QString& path, const PictureHeader& base) {
+namespace {
+
+PictureReadResult parseDescription(const QString& text, const PictureHeader& base) {
     PictureReadResult result;
-    const FileText file = readFileText(path, kMaxPictureFileBytes);
-    if (!file.ok) {
-        result.error = file.error;
-        return result;
-    }
-    const QString text = file.ascii ? QString::fromLatin1(file.asciiText) : file.text;
     LineReader in(text);
     QStringList header;
     QString line;
@@ -401,7 +397,32 @@ PictureReadResult readPictureDescription(const QString& path, const PictureHeade
     if (fail(readFunctionLines(in, size, doc.edit(PictureTable::FunctionLines)))) return result;
     if (fail(readShapes(in, doc.edit(PictureTable::Shapes), doc.shapeSignFlag))) return result;
     if (fail(readTexts(in, doc.edit(PictureTable::Texts), doc.pointNamesShown))) return result;
+    // The file does not store the headings: the grids show those of a new picture.
+    for (const PictureTable t :
+         {PictureTable::Points, PictureTable::Lines, PictureTable::FunctionLines, PictureTable::Shapes})
+        setColumnHeadings(t, doc.edit(t));
     return result;
+}
+
+} // namespace
+
+PictureReadResult readPictureDescription(const QString& path, const PictureHeader& base) {
+    const FileText file = readFileText(path, kMaxPictureFileBytes);
+    if (!file.ok) {
+        PictureReadResult result;
+        result.error = file.error;
+        return result;
+    }
+    return parseDescription(file.ascii ? QString::fromLatin1(file.asciiText) : file.text, base);
+}
+
+PictureReadResult parsePictureDescription(const QByteArray& bytes, const PictureHeader& base) {
+    if (bytes.size() > kMaxPictureFileBytes) {
+        PictureReadResult result;
+        result.error = QStringLiteral("The picture file is too large");
+        return result;
+    }
+    return parseDescription(isAscii(bytes) ? QString::fromLatin1(bytes) : decodeFileText(bytes), base);
 }
 
 QString writeDefaultAxisFile(const QString& path, const PictureHeader& header) {

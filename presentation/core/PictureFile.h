@@ -80,6 +80,8 @@ struct PictureReadResult {
 // line table, the shape and text tables have 11 and 7 columns and the bitmap
 // table 17 (bitmap images are loaded by the caller).
 PictureReadResult readPictureDescription(const QString& path, const PictureHeader& base);
+// The same from the file's bytes (a part of a package).
+PictureReadResult parsePictureDescription(const QByteArray& bytes, const PictureHeader& base);
 
 // The default-axis file: the 43 header lines, no tables.
 QString writeDefaultAxisFile(const QString& path, const PictureHeader& header);

@@ -167,8 +167,13 @@ QString readHeaderLines(const QStringList& lines, PictureHeader& header, HeaderS
     }
     h.xInterMarks = line(32) == QLatin1String("True");
     h.yInterMarks = line(33) == QLatin1String("True");
-    integer(34, h.xInterCount);
-    integer(35, h.yInterCount);
+    // Lines 34 and 35: the inserted-mark counts, those of spin edits from 2
+    // to 10 (an export writes 0).
+    for (const auto& [n, count] : {std::pair{34, &h.xInterCount}, std::pair{35, &h.yInterCount}}) {
+        int value = 0;
+        integer(n, value);
+        if (error.isEmpty()) *count = std::clamp(value, kMinInterMarks, kMaxInterMarks);
+    }
     integer(36, h.xDigits);
     integer(37, h.yDigits);
     integer(38, h.axisFontSize);

@@ -16,6 +16,9 @@ using TColor = std::uint32_t; // 0x00BBGGRR
 
 inline const QString kReservedLine = QStringLiteral("Rezerva"); // "keep the value you have"
 inline constexpr int kHeaderLineCount = 43;
+// The counts of inserted marks that the axis panel offers.
+inline constexpr int kMinInterMarks = 2;
+inline constexpr int kMaxInterMarks = 10;
 
 struct PictureHeader {
     // Lines 2 to 6.

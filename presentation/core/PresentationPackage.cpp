@@ -2,6 +2,7 @@
 
 #include "presentation/core/PageSettings.h"
 #include "presentation/core/PictureFile.h"
+#include "shared/core/NumberParse.h"
 #include "shared/core/Paths.h"
 #include "shared/core/RegularFile.h"
 #include "shared/core/TextFile.h"
@@ -170,15 +171,44 @@ UnpackResult unpackPresentation(const QString& package, const QString& folder,
         }
         if (progress) progress();
     }
-    const QString dir = asFolder(folder);
-    for (const Part& p : parts) {
-        QString error;
-        if (!writeFileAtomically(resolveCaseInsensitive(dir + p.name), p.bytes, &error)) {
-            result.error = error;
-            return result;
-        }
+    // The settings and the picture description must read before anything
+    // is replaced: a half-sound package never mixes with the working files.
+    const QByteArray& prs = parts[std::size_t(directory->pictures)].bytes;
+    const QByteArray& prt = parts.back().bytes;
+    const PageSettingsRead settings = parsePageSettings(prt);
+    if (!settings.ok()) {
+        result.error = settings.error;
+        return result;
     }
+    const PictureReadResult picture = parsePictureDescription(prs, PictureHeader());
+    if (!picture.ok()) {
+        result.error = kPictureFileName + QStringLiteral(" is damaged: ") + picture.error;
+        return result;
+    }
+    result.settings = settings.settings;
+    const QString dir = asFolder(folder);
+    std::vector<FileContent> files;
+    files.reserve(parts.size());
+    for (Part& p : parts)
+        files.push_back({resolveCaseInsensitive(dir + p.name), std::move(p.bytes)});
+    writeFilesTogether(files, &result.error);
     return result;
+}
+
+PictureCountRead packagePictureCount(const QString& folder) {
+    PictureCountRead r;
+    const QString path = resolveCaseInsensitive(asFolder(folder) + kPictureFileName);
+    const TextReadResult prs = readTextLines(path);
+    if (!QFileInfo::exists(path) || !prs.ok) {
+        r.error = QStringLiteral("IntPresent.prs was not found");
+        return r;
+    }
+    if (prs.lines.size() < 2 || !leadingInteger(prs.lines[1], r.pictures)) {
+        r.error = integerConversionErrorText(prs.lines.value(1));
+        return r;
+    }
+    if (r.pictures > kMaxPackagePictures) r.error = kTooManyPictures;
+    return r;
 }
 
 std::optional<QString> pageJpegName(const QString& package) {

@@ -12,9 +12,12 @@
 //                 .prt; the file ends there
 //
 // Packing writes into a temporary file that replaces the package only when
-// complete; unpacking checks the whole directory against the file first and
-// replaces the working files only when every part was read. The names of the
-// unpacked files are always the working files' own.
+// complete; unpacking checks the whole directory against the file first,
+// reads and parses every part, and only then replaces the working files, all
+// of them together. The names of the unpacked files are always the working
+// files' own.
+
+#include "presentation/core/PageSettings.h"
 
 #include <QByteArray>
 #include <QString>
@@ -65,12 +68,27 @@ using PackageProgress = std::function<void()>;
 QString packPresentation(const QString& folder, int pictures, const QString& package,
                          const PackageProgress& progress = {});
 
+struct PictureCountRead {
+    QString error; // "" or the message
+    int pictures = 0;
+    bool ok() const { return error.isEmpty(); }
+};
+// The number of pictures (bitmap objects) that the folder's "IntPresent.prs"
+// declares in its line 2, as a package takes them: "IntPresent.prs was not
+// found" without the file, the conversion error for a line that is no
+// number, kTooManyPictures above 100.
+PictureCountRead packagePictureCount(const QString& folder);
+
 struct UnpackResult {
     QString error; // "" or the message; the working files are then unchanged
     PackageDirectory directory;
+    PageSettings settings; // the settings part as read
     bool ok() const { return error.isEmpty(); }
 };
-// Unpacks `package` into the folder's working files.
+// Unpacks `package` into the folder's working files. Every part is read and
+// the picture description and the page settings are parsed before any
+// working file changes; then the working files are replaced as one set (all
+// of them or none).
 UnpackResult unpackPresentation(const QString& package, const QString& folder,
                                 const PackageProgress& progress = {});
 

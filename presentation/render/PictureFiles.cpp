@@ -3,6 +3,8 @@
 #include "presentation/core/PictureFile.h"
 #include "shared/core/Paths.h"
 
+#include <QFileInfo>
+
 namespace tabulo::presentation {
 
 LoadedPicture loadPicture(const QString& folder, const PictureHeader& base, bool fromJpeg, int side) {
@@ -25,7 +27,19 @@ LoadedPicture loadPicture(const QString& folder, const PictureHeader& base, bool
         p.message = std::move(images.message);
         p.loaded = std::move(images.loaded);
     }
+    p.drawAxis = axisShownByBitmaps(p.document.table(PictureTable::Bitmaps));
+    setAxisCells(p.document.edit(PictureTable::Bitmaps), p.drawAxis);
     return p;
+}
+
+LoadedPicture loadPictureOrNew(const QString& folder, int side) {
+    PictureDocument fresh = newPicture();
+    if (!QFileInfo::exists(resolveCaseInsensitive(joinPath(folder, kPictureFileName)))) {
+        LoadedPicture p;
+        p.document = std::move(fresh);
+        return p;
+    }
+    return loadPicture(folder, fresh.header, false, side);
 }
 
 PictureSaveResult savePicture(const QString& folder, const PictureDocument& doc,

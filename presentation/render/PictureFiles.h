@@ -18,6 +18,9 @@ struct LoadedPicture {
     BitmapObjectStore images;
     QString message;         // "" or one message for the missing or unreadable bitmap-object files
     std::vector<int> loaded; // object numbers whose image was loaded
+    // "Axis": the frame, its marks and labels drawn (row 1's cell 16 of the
+    // bitmap table, which every row then carries).
+    bool drawAxis = true;
     bool ok() const { return error.isEmpty(); }
 };
 
@@ -26,6 +29,10 @@ struct LoadedPicture {
 // from the ".jpg" files or the ".bmp" files. An old bitmap table (8 columns
 // or fewer) gets the default effect cells for every loaded object.
 LoadedPicture loadPicture(const QString& folder, const PictureHeader& base, bool fromJpeg, int side);
+// The picture of `folder` as "A-Open" reads it over a new picture (bitmap
+// objects from the ".bmp" files); a new picture when the folder has no
+// "IntPresent.prs".
+LoadedPicture loadPictureOrNew(const QString& folder, int side);
 
 struct PictureSaveResult {
     bool descriptionWritten = false; // "IntPresent.prs" was written

@@ -155,6 +155,21 @@ void PictureRenderer::beginPass(Pass& p) {
     p.lay->brush = m_layerBrush;
     p.penWidth = roundHalfEven(h.framePenWidth * p.scale);
     m_scene.update(p.doc);
+    if (m_mappingFromLimits) {
+        // As the axis takes them: an axis whose maximum does not exceed its
+        // minimum keeps the mapping it has.
+        if (h.xMax > h.xMin) {
+            m_mapping.xMin = h.xMin;
+            m_mapping.xMax = h.xMax;
+        }
+        if (h.yMax > h.yMin) {
+            m_mapping.yMin = h.yMin;
+            m_mapping.yMax = h.yMax;
+        }
+        m_mapping.xRange = m_mapping.xMax - m_mapping.xMin;
+        m_mapping.yRange = m_mapping.yMax - m_mapping.yMin;
+        m_mappingFromLimits = false;
+    }
 }
 
 void PictureRenderer::renderFrame(PictureDocument& doc, const BitmapObjectStore& images,
@@ -238,9 +253,9 @@ void PictureRenderer::drawAxis(Pass& p) {
     o.marksCross = h.marksCross;
     o.endMarks = h.endMarks;
     o.xInter = h.xInterMarks;
-    o.xInterCount = h.xInterCount;
+    o.xInterCount = std::clamp(h.xInterCount, kMinInterMarks, kMaxInterMarks);
     o.yInter = h.yInterMarks;
-    o.yInterCount = h.yInterCount;
+    o.yInterCount = std::clamp(h.yInterCount, kMinInterMarks, kMaxInterMarks);
     for (const Segment& s : axisMarks(m_frame, o))
         c.line({s.x0, s.y0}, {s.x1, s.y1});
 

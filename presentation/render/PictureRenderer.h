@@ -78,6 +78,12 @@ public:
     void renderFrame(PictureDocument& doc, const BitmapObjectStore& images, const RenderSettings& s,
                      QImage& picture, RenderTraces* traces = nullptr);
 
+    // The next drawing takes its axis mapping from the picture's own limits
+    // before anything is placed, also when it draws no axis: a picture just
+    // read or made new never places its objects by the mapping of the one
+    // before. A new renderer starts so.
+    void startPicture() { m_mappingFromLimits = true; }
+
     const AxisMapping& mapping() const { return m_mapping; }
     const FrameGeometry& frame() const { return m_frame; }
     int axisFontHeight() const { return m_axisFontHeight; }
@@ -124,6 +130,7 @@ private:
     MappedLines m_functionPixels;
     MappedLines m_splinePixels;
     AxisMapping m_mapping;
+    bool m_mappingFromLimits = true;
     FrameGeometry m_frame;
     int m_axisFontHeight = -11;
     int m_xLabelBaseline = 0;

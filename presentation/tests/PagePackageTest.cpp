@@ -5,14 +5,20 @@
 #include "presentation/core/PageSettings.h"
 #include "presentation/core/PictureFile.h"
 #include "presentation/core/PresentationPackage.h"
+#include "presentation/tests/PictureFixtures.h"
 #include "shared/core/RtfText.h"
 #include "shared/testing/TempRoot.h"
 
+#include <QDir>
+#include <QDirIterator>
 #include <QFile>
 #include <gtest/gtest.h>
+#include <map>
+#include <memory>
 
 using namespace tabulo;
 using namespace tabulo::presentation;
+using tabulo::presentation::testing::smallPictureDescription;
 using tabulo::testing::TempRoot;
 
 namespace {
@@ -150,12 +156,13 @@ TEST(PageSettingsFile, ReservedFormatUnclosedBlockAndBadCounts) {
     EXPECT_FALSE(readPageSettings(root.path("missing.prt")).ok());
 }
 
-// The working files of a page with `pictures` bitmap objects of the given sizes.
+// The working files of a page with `pictures` bitmap objects of the given
+// sizes (filled with 'a', 'b', ...), its picture description and settings.
 void writeWorkingFiles(const TempRoot& root, const std::vector<int>& pictureSizes) {
     for (std::size_t i = 0; i < pictureSizes.size(); ++i)
         root.writeBytes(packagePictureName(int(i) + 1), QByteArray(pictureSizes[i], char('a' + i)));
-    root.writeBytes(kPictureFileName, "prs\r\n" + QByteArray::number(int(pictureSizes.size())) + "\r\n");
-    root.writeBytes(kPageSettingsFileName, "the page\r\n");
+    root.writeBytes(kPictureFileName, smallPictureDescription(int(pictureSizes.size())));
+    root.writeBytes(kPageSettingsFileName, encodePageSettings(QStringLiteral("page"), sampleSettings()));
 }
 
 TEST(PresentationPackage, DirectoryAndLayout) {
@@ -164,7 +171,8 @@ TEST(PresentationPackage, DirectoryAndLayout) {
     EXPECT_EQ(encodePackageDirectory({}).size(), kPackageDirectoryBytes);
 
     TempRoot root;
-    writeWorkingFiles(root, {});
+    root.writeBytes(kPictureFileName, "prs\r\n0\r\n");
+    root.writeBytes(kPageSettingsFileName, "the page\r\n");
     ASSERT_EQ(packPresentation(root.path(), 0, root.path("a.prp")), QString());
     QByteArray p = root.readBytes("a.prp");
     const qint64 prs = 8, prt = 10;
@@ -179,11 +187,13 @@ TEST(PresentationPackage, DirectoryAndLayout) {
     writeWorkingFiles(two, {1000, 2000});
     ASSERT_EQ(packPresentation(two.path(), 2, two.path("b.prp")), QString());
     p = two.readBytes("b.prp");
-    EXPECT_TRUE(
-        p.startsWith("8         \r\n10        \r\n2         \r\n1000      \r\n2000      \r\n0         \r\n"));
+    const QByteArray prsSize = QByteArray::number(two.readBytes(kPictureFileName).size());
+    EXPECT_TRUE(p.startsWith(prsSize.leftJustified(10) + "\r\n"));
+    EXPECT_EQ(p.mid(24, 60),
+              QByteArray("2         \r\n1000      \r\n2000      \r\n0         \r\n0         \r\n"));
     EXPECT_EQ(p.mid(1263, 1000), QByteArray(1000, 'a'));
     EXPECT_EQ(p.mid(2263, 2000), QByteArray(2000, 'b'));
-    EXPECT_EQ(p.mid(4263, prs), QByteArray("prs\r\n2\r\n"));
+    EXPECT_EQ(p.mid(4263, prsSize.toInt()), two.readBytes(kPictureFileName));
 
     // Unpacked into a fresh folder: the same working files.
     TempRoot fresh;
@@ -268,6 +278,89 @@ TEST(PresentationPackage, HostilePackagesLeaveTheWorkingFiles) {
                 << c.what << " " << names[i].toStdString();
     }
     EXPECT_FALSE(unpackPresentation(work.path("missing.prp"), work.path()).ok());
+}
+
+// Every entry of a folder (files by their bytes, folders marked).
+std::map<QString, QByteArray> snapshot(const QString& folder) {
+    std::map<QString, QByteArray> entries;
+    QDirIterator it(folder, QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot,
+                    QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        const QFileInfo info(it.next());
+        QFile f(info.filePath());
+        entries[info.filePath()] =
+            info.isDir() ? QByteArray("<folder>") : (f.open(QIODevice::ReadOnly) ? f.readAll() : "?");
+    }
+    return entries;
+}
+
+TEST(PresentationPackage, OpenChangesNoWorkingFileUnlessEveryPartReadsAndIsWritten) {
+    // Packages of one picture made from working files of which one part is
+    // damaged (the packer copies parts as they are).
+    const auto packageOf = [](const char* damaged, const QByteArray& bytes) {
+        auto source = std::make_shared<TempRoot>();
+        writeWorkingFiles(*source, {3000});
+        if (*damaged) source->writeBytes(QString::fromLatin1(damaged), bytes);
+        EXPECT_EQ(packPresentation(source->path(), 1, source->path("p.prp")), QString());
+        return source->readBytes("p.prp");
+    };
+    const QByteArray sound = packageOf("", {});
+    QByteArray badDirectory = sound;
+    badDirectory[1236] = 'k';
+    const QByteArray truncatedPicture = smallPictureDescription(1).chopped(200);
+
+    struct Case {
+        const char* what;
+        QByteArray package;
+        const char* inTheWay; // a folder where a working file goes
+        QString error;
+    };
+    const Case cases[] = {
+        {"settings part", packageOf("IntPresent.prt", "title\r\n300\r\n"), "",
+         "IntPresent.prt is damaged: it has fewer than 16 lines"},
+        {"settings part with a row count that is no number",
+         packageOf("IntPresent.prt",
+                   encodePageSettings("p", sampleSettings()).replace("\r\n3\r\n", "\r\nx\r\n")),
+         "", "IntPresent.prt is damaged: the row count is not a number from 1 to 101"},
+        {"picture part", packageOf("IntPresent.prs", truncatedPicture), "",
+         "IntPresent.prs is damaged: Read beyond end of file"},
+        {"directory", badDirectory, "", kPackageDamaged},
+        // The third part (after the picture and the description) cannot be
+        // written: the first two stay as they were.
+        {"a part that cannot be written", sound, "IntPresent.prt", ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        TempRoot work;
+        writeWorkingFiles(work, {5, 6});
+        if (*c.inTheWay) {
+            QFile::remove(work.path(QString::fromLatin1(c.inTheWay)));
+            work.mkdir(QString::fromLatin1(c.inTheWay));
+        }
+        const QString package = QDir(work.mkdir("packages")).filePath("p.prp");
+        QFile f(package);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(c.package);
+        f.close();
+        const auto before = snapshot(work.path());
+        const UnpackResult u = unpackPresentation(package, work.path());
+        if (c.error.isEmpty())
+            EXPECT_TRUE(u.error.startsWith("Cannot write file: ")) << u.error.toStdString();
+        else
+            EXPECT_EQ(u.error, c.error);
+        EXPECT_EQ(snapshot(work.path()), before);
+    }
+
+    // The sound package replaces the three working files together.
+    TempRoot work;
+    writeWorkingFiles(work, {5, 6});
+    const UnpackResult u = unpackPresentation(TempRoot().writeBytes("p.prp", sound), work.path());
+    ASSERT_TRUE(u.ok()) << u.error.toStdString();
+    EXPECT_EQ(work.readBytes(packagePictureName(1)), QByteArray(3000, 'a'));
+    EXPECT_EQ(work.readBytes(packagePictureName(2)), QByteArray(6, 'b')); // not part of the package
+    EXPECT_EQ(work.readBytes(kPictureFileName), smallPictureDescription(1));
+    EXPECT_EQ(u.settings.fields, sampleSettings().fields);
+    EXPECT_EQ(QDir(work.path()).entryList(QDir::Files).size(), 4);
 }
 
 TEST(PresentationPackage, PageJpegName) {

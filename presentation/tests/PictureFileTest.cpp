@@ -133,10 +133,9 @@ TEST(PictureFile, RoundTripGivesTheSamePicture) {
     EXPECT_EQ(r.document.pointCount, 1);
     for (int t = 0; t < kPictureTableCount; ++t) {
         const auto table = static_cast<PictureTable>(t);
+        // Row 0 is not stored; the reader gives the grids the headings of a
+        // new picture, which this one has.
         TextTable expected = d.table(table);
-        // Row 0 (the headings) is not stored.
-        for (int c = 0; c < expected.colCount(); ++c)
-            expected.setCell(c, 0, r.document.table(table).cell(c, 0));
         // The reader's own rules: the point table ends one row after the last
         // point; shapes without border or pen read "1".
         if (table == PictureTable::Points) expected.setRowCount(3);
@@ -238,6 +237,18 @@ TEST(PictureFile, HeaderReadingRules) {
          [](const PictureHeader& h) {
              EXPECT_EQ(h.frameLeftPercent, 15);
              EXPECT_EQ(h.framePenWidth, 3);
+         }},
+        {"inserted-mark counts come into the spins' range 2 to 10: an export's 0, a runaway count",
+         {{34, "0"}, {35, "2000000000"}},
+         [](const PictureHeader& h) {
+             EXPECT_EQ(h.xInterCount, 2);
+             EXPECT_EQ(h.yInterCount, 10);
+         }},
+        {"inserted-mark counts inside the range are kept",
+         {{34, "7"}, {35, "-2147483648"}},
+         [](const PictureHeader& h) {
+             EXPECT_EQ(h.xInterCount, 7);
+             EXPECT_EQ(h.yInterCount, 2);
          }},
         {"a plot's export: 12 and 88, black frame alone",
          {{1, "From Plot x.plt"}, {17, "0"}, {30, "4"}, {31, "1"}, {36, "2"}, {38, "9"}, {41, "Rezerva"}},

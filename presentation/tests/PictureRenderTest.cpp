@@ -486,6 +486,64 @@ TEST(PictureRender, AxisRangesThatAreNotValidKeepTheMapping) {
     EXPECT_EQ(renderer.mapping().xRange, 2);
 }
 
+// The 3D viewer's picture: the axes run over the bitmap's pixels (0 to
+// 1890), the frame fills the picture, one opaque bitmap covers it, "Axis" off.
+PictureDocument surfacePicture() {
+    PictureDocument d = picture();
+    PictureHeader& h = d.header;
+    h.bitmapCount = 1;
+    h.xMin = h.yMin = 0;
+    h.xMax = h.yMax = 1890;
+    h.frameLeftPercent = h.frameTopPercent = 0;
+    h.frameRightPercent = h.frameBottomPercent = 100;
+    setRow(d, PictureTable::Bitmaps, 1,
+           {"", "1", "945", "945", kLayerTop, "1890", "1890", kOpaque, "100", "100", "0", "0", "0", "128",
+            "128", "0", "False"});
+    return d;
+}
+
+TEST(PictureRender, WithoutTheAxisObjectsArePlacedByThePicturesOwnLimits) {
+    PictureDocument surface = surfacePicture();
+    BitmapObjectStore images;
+    images.set(1, solid(200, 0x0000FF));
+    RenderSettings noAxis{kSide, kSide, false, false, std::nullopt};
+    QImage out;
+
+    // A renderer that never drew an axis.
+    PictureRenderer fresh;
+    fresh.render(surface, images, noAxis, out);
+    EXPECT_EQ(at(out, kSide / 2, kSide / 2), 0x0000FFu);
+    EXPECT_EQ(at(out, 3, 3), 0x0000FFu);
+
+    // After another picture drawn with its axis (0 to 10): a picture read or
+    // made new starts from its own limits.
+    PictureRenderer r;
+    PictureDocument other = picture();
+    r.render(other, {}, RenderSettings{kSide, kSide, true, false, std::nullopt}, out);
+    r.startPicture();
+    r.render(surface, images, noAxis, out);
+    EXPECT_EQ(at(out, kSide / 2, kSide / 2), 0x0000FFu);
+
+    // Within one picture the limits changed while "Axis" is off move nothing.
+    surface.header.xMax = 3780;
+    r.render(surface, images, noAxis, out);
+    EXPECT_EQ(r.mapping().xMax, 1890);
+    EXPECT_EQ(at(out, kSide - 3, kSide / 2), 0x0000FFu);
+}
+
+TEST(PictureRender, RunawayFramesAndMarkCountsDrawInBoundedWork) {
+    PictureDocument d = picture();
+    PictureHeader& h = d.header;
+    h.frameLeftPercent = h.frameTopPercent = -2000000000;
+    h.frameRightPercent = h.frameBottomPercent = 2000000000;
+    h.xInterMarks = h.yInterMarks = true;
+    h.xInterCount = h.yInterCount = 2000000000;
+    const Rendered r = render(d);
+    EXPECT_EQ(r.image.size(), QSize(kSide, kSide));
+    // The spins' largest count: ten inserted marks to each division.
+    EXPECT_LT(r.traces.picture.of(Kind::Line).size(), 1000u);
+}
+
 TEST(PictureRender, BitmapObjectsThatCannotBePlacedAreSkipped) {
     PictureDocument d = picture();
     d.header.bitmapCount = 3;

@@ -8,6 +8,8 @@
 #include "presentation/core/PictureFile.h"
 #include "presentation/core/PresentationPackage.h"
 #include "presentation/render/RichTextBridge.h"
+#include "presentation/tests/EditorRoundTrip.h"
+#include "presentation/tests/PictureFixtures.h"
 #include "presentation/ui/PictureEditorService.h"
 #include "presentation/ui/RichTextBox.h"
 #include "shared/testing/EntryWindowProbe.h"
@@ -18,19 +20,22 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QDir>
+#include <QDirIterator>
 #include <QFile>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QProgressBar>
 #include <QPushButton>
 #include <QSpinBox>
 #include <QToolButton>
 #include <gtest/gtest.h>
+#include <map>
 
 namespace tabulo::presentation {
 namespace {
 
-using testing::ScriptedUiServices;
-using testing::TempRoot;
+using tabulo::testing::ScriptedUiServices;
+using tabulo::testing::TempRoot;
 
 constexpr quint64 kPlentyOfMemory = quint64(8) << 30;
 
@@ -43,7 +48,7 @@ struct RecordingEditor : PictureEditorService {
         calls.push_back(r);
         QFile prs(folder + kPictureFileName);
         EXPECT_TRUE(prs.open(QIODevice::WriteOnly));
-        prs.write("title\r\n1\r\n0\r\n0\r\n0\r\n0\r\n");
+        prs.write(testing::smallPictureDescription(1));
         prs.close();
         QFile jpg(folder + packagePictureName(1));
         EXPECT_TRUE(jpg.open(QIODevice::WriteOnly));
@@ -456,10 +461,99 @@ TEST_F(PageComposer, ASaveCancelledOnClosingKeepsTheComposerOpen) {
     EXPECT_TRUE(QDir(root.path()).entryList({QStringLiteral("*.prp")}).isEmpty());
 }
 
-TEST_F(PageComposer, EntryPointOpensTheComposer) {
-    const testing::EntryWindowCall call = testing::callEntryWindow(root.path(), [&](int*, int*) {
-        Present("", root.path().toUtf8().constData(), "Results", "F24", 1, 0, 0);
+// Every entry of a folder (files by their bytes, folders marked), to see
+// that nothing in it changed.
+std::map<QString, QByteArray> snapshot(const QString& folder) {
+    std::map<QString, QByteArray> entries;
+    QDirIterator it(folder, QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot,
+                    QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        const QFileInfo info(it.next());
+        QFile f(info.filePath());
+        entries[info.filePath()] =
+            info.isDir() ? QByteArray("<folder>") : (f.open(QIODevice::ReadOnly) ? f.readAll() : "?");
+    }
+    return entries;
+}
+
+TEST_F(PageComposer, APackageWithADamagedSettingsPartChangesNoWorkingFile) {
+    auto w = window();
+    click(*w, "BitBtn2");
+    click(*w, "BitBtn5");
+    // A package whose directory is sound and whose settings part is not.
+    const QString other = root.mkdir("other") + "/";
+    root.writeBytes("other/" + kPictureFileName, testing::smallPictureDescription(0));
+    root.writeBytes("other/" + kPageSettingsFileName, "only a title\r\n");
+    ASSERT_EQ(packPresentation(other, 0, root.path("damaged.prp")), QString());
+
+    const auto before = snapshot(folder);
+    ui.openAnswers.push_back(root.path("damaged.prp"));
+    w->openPackage();
+    EXPECT_EQ(ui.messageTexts(), QStringList{"IntPresent.prt is damaged: it has fewer than 16 lines"});
+    EXPECT_EQ(snapshot(folder), before);
+    EXPECT_TRUE(w->pictExists());
+    EXPECT_TRUE(enabled(*w, "BitBtn4"));
+}
+
+TEST_F(PageComposer, NewStartsTheProgressBarAgain) {
+    auto w = window();
+    click(*w, "BitBtn2");
+    click(*w, "BitBtn5");
+    ui.saveAnswers.push_back(root.path("talk.prp"));
+    ASSERT_TRUE(w->savePackage());
+    auto* progress = w->findChild<QProgressBar*>("ProgressBar1");
+    EXPECT_EQ(progress->value(), progress->maximum());
+    click(*w, "BitBtn2");
+    EXPECT_EQ(progress->value(), 0);
+}
+
+TEST_F(PageComposer, AnOpenedPackageShowsItsOwnBitmapsNotThoseOfTheLastPicture) {
+    // Package A: one bitmap object, red.
+    const QString a = root.mkdir("a") + "/";
+    PictureDocument picture = newPicture();
+    picture.edit(PictureTable::FunctionLines).setRowCount(1);
+    picture.header.bitmapCount = 1;
+    const QStringList row{"",    "1", "5", "5", kLayerTop, "4",   "4", kOpaque, "100",
+                          "100", "0", "0", "0", "128",     "128", "0", "True"};
+    for (int c = 0; c < row.size(); ++c)
+        picture.edit(PictureTable::Bitmaps).setCell(c, 1, row[c]);
+    ASSERT_EQ(writePictureFile(a + kPictureFileName, picture), "");
+    QImage red(64, 64, QImage::Format_RGB32);
+    red.fill(Qt::red);
+    ASSERT_TRUE(red.save(a + packagePictureName(1), "JPG"));
+    ASSERT_EQ(writePageSettings(a + kPageSettingsFileName, PageSettings()), "");
+    ASSERT_EQ(packPresentation(a, 1, root.path("a.prp")), QString());
+
+    // Then a new picture whose bitmap the editor saved (blue), then package A.
+    auto w = window();
+    click(*w, "BitBtn2");
+    click(*w, "BitBtn5");
+    QImage blue(64, 64, QImage::Format_RGB32);
+    blue.fill(Qt::blue);
+    ASSERT_TRUE(blue.save(folder + "IntPresent1.bmp", "BMP"));
+    ui.openAnswers.push_back(root.path("a.prp"));
+    w->openPackage();
+    ASSERT_TRUE(ui.messages.empty()) << ui.messageTexts().join('|').toStdString();
+
+    // CreatePict in the real editor: object 1 is the package's red one.
+    ScopedPictureEditorService realEditor(nullptr);
+    QRgb object = 0;
+    auto closed = tabulo::testing::closeNextModalWindow([&](QWidget* shown) {
+        if (auto* e = qobject_cast<TNPres*>(shown))
+            if (const QImage* image = e->bitmapObjects().image(1)) object = image->pixel(10, 10);
     });
+    ui.messageAnswers.push_back(No); // "Save data ?"
+    click(*w, "BitBtn5");
+    ASSERT_TRUE(closed->seen);
+    EXPECT_GT(qRed(object), 200);
+    EXPECT_LT(qBlue(object), 60);
+}
+
+TEST_F(PageComposer, EntryPointOpensTheComposer) {
+    const tabulo::testing::EntryWindowCall call =
+        tabulo::testing::callEntryWindow(root.path(), [&](int*, int*) {
+            Present("", root.path().toUtf8().constData(), "Results", "F24", 1, 0, 0);
+        });
     EXPECT_TRUE(call.seen);
     EXPECT_EQ(call.title, QStringLiteral("Vexa presentation"));
     EXPECT_EQ(call.helpContext, 13000);

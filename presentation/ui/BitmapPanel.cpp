@@ -311,6 +311,8 @@ void BitmapPanel::setRowDefaults(int row, bool clearSize) {
         t.setCell(6, row, QString());
     }
     setNewBitmapCells(t, row);
+    // Every row carries "Axis", as a read picture takes it from row 1.
+    t.setCell(16, row, m_editor.m_drawAxis ? QStringLiteral("True") : QStringLiteral("False"));
 }
 
 void BitmapPanel::setCellColour(int col, int row, QRgb colour) {
@@ -440,8 +442,10 @@ void BitmapPanel::axisToggled() {
     if (m_filling) return;
     TNPres::UserAction action(m_editor);
     m_editor.m_drawAxis = m_axis->isChecked();
-    table().setCell(16, currentObject(),
-                    m_axis->isChecked() ? QStringLiteral("True") : QStringLiteral("False"));
+    // The box is the whole picture's: every row says so.
+    TextTable& t = table();
+    if (t.rowCount() < currentObject() + 1) t.setRowCount(currentObject() + 1);
+    setAxisCells(t, m_editor.m_drawAxis);
     redrawShown();
 }
 

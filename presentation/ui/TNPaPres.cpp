@@ -567,6 +567,7 @@ void TNPaPres::scriptButton(bool subscript) {
 void TNPaPres::newPage() {
     BusyGuard wait;
     m_pictExists = false;
+    m_progress->setValue(0);
     {
         Flag loading(m_loading, true);
         m_blockNumber->setValue(1);
@@ -678,21 +679,12 @@ bool TNPaPres::savePackage() {
         showError(e);
         return false;
     }
-    const QString prsPath = resolveCaseInsensitive(m_presentPath + kPictureFileName);
-    const TextReadResult prs = readTextLines(prsPath);
-    if (!QFileInfo::exists(prsPath) || !prs.ok) {
-        showError(QStringLiteral("IntPresent.prs was not found"));
+    const PictureCountRead count = packagePictureCount(m_presentPath);
+    if (!count.ok()) {
+        showError(count.error);
         return false;
     }
-    int pictures = 0;
-    if (prs.lines.size() < 2 || !leadingInteger(prs.lines[1], pictures)) {
-        showError(integerConversionErrorText(prs.lines.value(1)));
-        return false;
-    }
-    if (pictures > kMaxPackagePictures) {
-        showError(kTooManyPictures);
-        return false;
-    }
+    const int pictures = count.pictures;
     m_progress->setRange(0, std::max(0, pictures) + 10);
     m_progress->setValue(1);
 
@@ -737,18 +729,16 @@ void TNPaPres::openPackage() {
         showError(unpacked.error);
         return;
     }
-    const PageSettingsRead read = readPageSettings(m_presentPath + kPageSettingsFileName);
-    if (!read.ok()) {
-        showError(read.error);
-        return;
-    }
     m_pictExists = false;
+    // The picture's bitmap objects now come from the package's JPEG files,
+    // not from the ".bmp" files an earlier picture left.
+    m_fromBmpSaved = false;
     m_pageSaved = false;
     m_print->setEnabled(false);
     showPageInPreview(false);
     m_packageName = chosen;
     setWindowTitle(kCaption + QStringLiteral(", File package: ") + chosen);
-    applySettings(read.settings);
+    applySettings(unpacked.settings);
     m_pictExists = true;
     m_save->setEnabled(true);
     m_create->setEnabled(true);

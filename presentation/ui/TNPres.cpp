@@ -331,8 +331,8 @@ QGroupBox* TNPres::buildAxisPanel() {
     m_yInter = named(new QCheckBox(QStringLiteral("Intermark Y"), m_axisPanel), "CheckBox2");
     m_xInterLabel = named(new QLabel(QStringLiteral("Divide by"), m_axisPanel), "Label13");
     m_yInterLabel = named(new QLabel(QStringLiteral("Divide by"), m_axisPanel), "Label14");
-    m_xInterCount = spin(2, 10, "SpinEdit3", m_axisPanel);
-    m_yInterCount = spin(2, 10, "SpinEdit4", m_axisPanel);
+    m_xInterCount = spin(kMinInterMarks, kMaxInterMarks, "SpinEdit3", m_axisPanel);
+    m_yInterCount = spin(kMinInterMarks, kMaxInterMarks, "SpinEdit4", m_axisPanel);
     grid->addWidget(m_xInter, 3, 0);
     grid->addWidget(m_xInterLabel, 3, 1);
     grid->addWidget(m_xInterCount, 3, 2);
@@ -532,6 +532,7 @@ void TNPres::resetPicture() {
     HandoffChannel::instance().put(kNoPictureMarker);
     m_doc = presentation::newPicture();
     m_images.clear();
+    m_renderer.startPicture();
     m_drawAxis = true;
     m_mask = false;
     m_bitmapReady = false;
@@ -556,11 +557,9 @@ bool TNPres::readPictureFile(bool fromJpeg) {
     if (!loaded.message.isEmpty()) showError(loaded.message);
     m_doc = std::move(loaded.document);
     m_images = std::move(loaded.images);
-    if (!loaded.loaded.empty()) {
-        // The bitmap panel's "Axis" follows object 1.
-        m_drawAxis = m_doc.table(PictureTable::Bitmaps).cell(16, 1) == QLatin1String("True");
-        m_bitmapReady = true;
-    }
+    m_drawAxis = loaded.drawAxis;
+    m_renderer.startPicture();
+    if (!loaded.loaded.empty()) m_bitmapReady = true;
     if (!loaded.message.isEmpty()) m_bitmapReady = false;
     m_bitmapPanel->pictureRead();
     showHeaderValues();
@@ -571,6 +570,8 @@ bool TNPres::readPictureFile(bool fromJpeg) {
 bool TNPres::writePictureFile(bool withJpeg) {
     Flag busy(m_busy);
     BusyGuard wait;
+    // Every row written says "Axis", rows the panel added for a next object too.
+    setAxisCells(m_doc.edit(PictureTable::Bitmaps), m_drawAxis);
     const PictureSaveResult saved = savePicture(m_presentPath, m_doc, m_images, withJpeg);
     if (saved.descriptionWritten) m_pictExists = true;
     if (!saved.ok()) showError(saved.error);
@@ -734,14 +735,15 @@ void TNPres::framePercentEntered(QLineEdit* field, int PictureHeader::*value) {
     }
     PictureHeader& h = m_doc.header;
     h.*value = *v;
-    // A frame that narrow is kept but drawn only once the pair is sound.
+    // A frame that narrow is kept but drawn only once the pair is sound
+    // (in 64 bits: the percents may be any int).
+    const long long left = h.frameLeftPercent, right = h.frameRightPercent;
+    const long long top = h.frameTopPercent, bottom = h.frameBottomPercent;
     bool sound = true;
-    if (value == &PictureHeader::frameLeftPercent) sound = h.frameLeftPercent < h.frameRightPercent * 8 / 10;
-    if (value == &PictureHeader::frameRightPercent)
-        sound = h.frameLeftPercent * 125 / 100 < h.frameRightPercent;
-    if (value == &PictureHeader::frameTopPercent) sound = h.frameTopPercent < h.frameBottomPercent * 8 / 10;
-    if (value == &PictureHeader::frameBottomPercent)
-        sound = h.frameTopPercent * 125 / 100 < h.frameBottomPercent;
+    if (value == &PictureHeader::frameLeftPercent) sound = left < right * 8 / 10;
+    if (value == &PictureHeader::frameRightPercent) sound = left * 125 / 100 < right;
+    if (value == &PictureHeader::frameTopPercent) sound = top < bottom * 8 / 10;
+    if (value == &PictureHeader::frameBottomPercent) sound = top * 125 / 100 < bottom;
     if (sound) redrawPicture();
 }
 
@@ -805,11 +807,13 @@ void TNPres::interMarksToggled(bool x) {
     if (m_busy) return;
     UserAction action(*this);
     PictureHeader& h = m_doc.header;
+    // The count the spin shows is the one drawn.
     if (x) {
         h.xInterMarks = m_xInter->isChecked();
         if (h.xInterMarks) h.xInterCount = m_xInterCount->value();
     } else {
         h.yInterMarks = m_yInter->isChecked();
+        if (h.yInterMarks) h.yInterCount = m_yInterCount->value();
     }
     applyInsertedMarks();
     redrawPicture();

@@ -5,14 +5,19 @@
 #include "shared/core/LargeBuffer.h"
 #include "shared/core/RegularFile.h"
 
+#include <QFile>
+#include <QFileInfo>
 #include <QSaveFile>
 
 #include <algorithm>
 #include <type_traits>
 
+#include <cstdio>
+
 #if defined(__linux__)
 #include <fcntl.h>
 #endif
+#include <unistd.h>
 
 namespace tabulo {
 
@@ -57,8 +62,12 @@ TextReadResult readTextLines(const QString& path, qint64 maxBytes) {
 
 namespace {
 
-unsigned codeOf(QChar c) { return c.unicode(); }
-template <typename Byte> unsigned codeOf(Byte c) { return static_cast<unsigned char>(c); }
+unsigned codeOf(QChar c) {
+    return c.unicode();
+}
+template <typename Byte> unsigned codeOf(Byte c) {
+    return static_cast<unsigned char>(c);
+}
 
 // Appends up to `limit` characters of an ASCII text as bytes; false (and
 // nothing appended) when the text has other characters.
@@ -106,7 +115,8 @@ void appendPaddedRight(QByteArray& bytes, QAnyStringView text, int width) {
 bool writeTextLines(const QString& path, const QStringList& lines, QString* error) {
     QByteArray bytes;
     qsizetype total = 0;
-    for (const QString& l : lines) total += l.size() + 2;
+    for (const QString& l : lines)
+        total += l.size() + 2;
     bytes.reserve(total);
     for (const QString& l : lines)
         appendFileLine(bytes, l);
@@ -142,10 +152,93 @@ void AtomicFileWriter::startWriteback() {
 bool AtomicFileWriter::commit(QString* error) {
     if (!m_failed && m_file->commit()) return true;
     if (error)
-        *error = QStringLiteral("Cannot write file: ") + m_path + QStringLiteral(" (") + m_file->errorString() +
-                 QStringLiteral(")");
+        *error = QStringLiteral("Cannot write file: ") + m_path + QStringLiteral(" (") +
+                 m_file->errorString() + QStringLiteral(")");
     m_file->cancelWriting();
     return false;
+}
+
+namespace {
+
+QString cannotWrite(const QString& path, const QString& why) {
+    return QStringLiteral("Cannot write file: ") + path + QStringLiteral(" (") + why + QStringLiteral(")");
+}
+
+// A name beside `path` that no file has.
+QString unusedNameBeside(const QString& path) {
+    for (int n = 1;; ++n) {
+        const QString name = path + QStringLiteral(".old") + QString::number(n);
+        if (!QFileInfo::exists(name) && !QFileInfo(name).isSymLink()) return name;
+    }
+}
+
+bool renameReplacing(const QString& from, const QString& to) {
+    return std::rename(QFile::encodeName(from).constData(), QFile::encodeName(to).constData()) == 0;
+}
+
+} // namespace
+
+bool writeFilesTogether(const std::vector<FileContent>& files, QString* error) {
+    const auto fail = [&](const QString& message) {
+        if (error) *error = message;
+        return false;
+    };
+    // Every file's new content beside its place; nothing has changed yet.
+    std::vector<std::unique_ptr<QSaveFile>> pending;
+    for (const FileContent& f : files) {
+        auto file = std::make_unique<QSaveFile>(f.path);
+        if (!file->open(QIODevice::WriteOnly) || file->write(f.bytes) != f.bytes.size() || !file->flush()) {
+            const QString why = file->errorString();
+            for (auto& p : pending)
+                p->cancelWriting();
+            file->cancelWriting();
+            return fail(cannotWrite(f.path, why));
+        }
+        pending.push_back(std::move(file));
+    }
+    // The old contents stay reachable (a second name of the same file) until
+    // every new one is in place.
+    std::vector<QString> backups(files.size());
+    const auto dropBackups = [&] {
+        for (const QString& b : backups)
+            if (!b.isEmpty()) QFile::remove(b);
+    };
+    for (std::size_t i = 0; i < files.size(); ++i) {
+        const QString& path = files[i].path;
+        if (!QFileInfo(path).isFile()) continue;
+        const QString backup = unusedNameBeside(path);
+        const bool kept =
+            ::link(QFile::encodeName(path).constData(), QFile::encodeName(backup).constData()) == 0 ||
+            QFile::copy(path, backup);
+        if (!kept) {
+            for (auto& p : pending)
+                p->cancelWriting();
+            dropBackups();
+            return fail(cannotWrite(path, QStringLiteral("its old content cannot be kept meanwhile")));
+        }
+        backups[i] = backup;
+    }
+    for (std::size_t i = 0; i < files.size(); ++i) {
+        if (pending[i]->commit()) continue;
+        const QString why = pending[i]->errorString();
+        for (std::size_t j = i; j < files.size(); ++j)
+            pending[j]->cancelWriting();
+        // Those already in place get their old contents back.
+        QString message = cannotWrite(files[i].path, why);
+        for (std::size_t j = 0; j < files.size(); ++j) {
+            if (j >= i) {
+                if (!backups[j].isEmpty()) QFile::remove(backups[j]); // its file never changed
+            } else if (backups[j].isEmpty()) {
+                QFile::remove(files[j].path);
+            } else if (!renameReplacing(backups[j], files[j].path)) {
+                message += QStringLiteral("; the old content of ") + files[j].path +
+                           QStringLiteral(" is kept as ") + backups[j];
+            }
+        }
+        return fail(message);
+    }
+    dropBackups();
+    return true;
 }
 
 } // namespace tabulo

@@ -11,6 +11,7 @@
 #include <QStringList>
 
 #include <memory>
+#include <vector>
 
 class QSaveFile;
 
@@ -54,6 +55,16 @@ void appendPaddedRight(QByteArray& bytes, QAnyStringView text, int width);
 // Writes the bytes to `path` atomically (through QSaveFile). Returns false and
 // an error message on failure; the old file then stays as it was.
 bool writeFileAtomically(const QString& path, const QByteArray& bytes, QString* error = nullptr);
+
+// Several files replaced as one set: every file is written beside its place
+// first, then all of them take their places. When any file cannot be written
+// or put in place, every file keeps its old content (or stays absent), and
+// the message says why. The paths must differ.
+struct FileContent {
+    QString path;
+    QByteArray bytes;
+};
+bool writeFilesTogether(const std::vector<FileContent>& files, QString* error = nullptr);
 
 // A file written piece by piece (a large file need not be held whole) and
 // replaced atomically by commit(); the old file stays as it was when any

@@ -11,6 +11,7 @@
 #include "plot3d/filigra/Filigra.h"
 #include "plot3d/tests/fixtures/DiscArea.h"
 #include "presentation/core/PictureFile.h"
+#include "presentation/tests/EditorRoundTrip.h"
 #include "shared/core/HandoffChannel.h"
 #include "shared/core/MatrixFile.h"
 #include "shared/core/MatrixHandoff.h"
@@ -363,6 +364,22 @@ TEST_F(KostraTest, ExportWritesTheRecordsOnceAndCallsTheEditor) {
     EXPECT_EQ(picture.size(), QSize(190, 190));
     EXPECT_FALSE(HandoffChannel::instance().hasText() &&
                  HandoffChannel::instance().peek() != presentation::kNoPictureMarker);
+}
+
+TEST_F(KostraTest, ExportOpensTheRealEditorOnTheShapesAsRenderPictureDrawsThem) {
+    ScopedPresentationLink realPresentation{nullptr};
+    auto w = window();
+    input(*w, hillFile(false));
+    child<QPushButton>(*w, "Button2")->click();
+    ASSERT_TRUE(w->hasDrawing());
+    auto trip = presentation::testing::driveEditorRoundTrip(progDir + QStringLiteral("Data/Presentation"));
+    ui.messageAnswers.push_back(No); // "Save data ?"
+    child<QPushButton>(*w, "BitBtn2")->click();
+    presentation::testing::expectThePictureCameBack(*trip);
+    EXPECT_TRUE(trip->axisAfterReopen);
+    EXPECT_GT(presentation::testing::pixelsOtherThan(trip->shown, qRgb(255, 255, 255)), 1000)
+        << "the exported tiles show";
+    EXPECT_EQ(ui.messageTexts(), QStringList{QStringLiteral("Save data ?")});
 }
 
 TEST_F(KostraTest, ContourLinesAreExportedInTheUnitsOfTheTable) {

@@ -10,6 +10,7 @@
 #include "plot3d/core/FormulaChain.h"
 #include "plot3d/core/XyzText.h"
 #include "plot3d/montaro/core/ViewerExport.h"
+#include "presentation/tests/EditorRoundTrip.h"
 #include "shared/core/HandoffChannel.h"
 #include "shared/core/MatrixFile.h"
 #include "shared/core/MatrixHandoff.h"
@@ -462,6 +463,23 @@ TEST_F(LandTest, ExportWritesThePictureAndItsDescriptionThenCallsTheEditor) {
             .split(QStringLiteral("\r\n"));
     EXPECT_EQ(lines[0], QStringLiteral("From Plot ") + surfaceFile);
     EXPECT_EQ(lines[7], QStringLiteral("1890"));
+}
+
+TEST_F(LandTest, ExportOpensTheRealEditorOnTheSurfaceAsRenderPictureDrawsIt) {
+    ScopedPresentationLink realPresentation{nullptr};
+    auto w = window(1);
+    readSurface(*w, surfaceFile);
+    auto trip = presentation::testing::driveEditorRoundTrip(root.path(QStringLiteral("Data/Presentation")));
+    ui.messageAnswers.push_back(No); // "Save data ?"
+    click(*w, "BitBtn2");
+    presentation::testing::expectThePictureCameBack(*trip);
+    // The picture is the bitmap alone (the stand-in renderer's red in the
+    // middle of the square), no axis.
+    EXPECT_FALSE(trip->axisAfterReopen);
+    const int middle = trip->editorSide / 2;
+    EXPECT_EQ(trip->shown.pixel(middle, middle), qRgb(255, 0, 0));
+    EXPECT_GT(presentation::testing::pixelsOtherThan(trip->shown, qRgb(255, 255, 255)), middle * middle);
+    EXPECT_EQ(ui.messageTexts(), QStringList{QStringLiteral("Save data ?")});
 }
 
 TEST_F(LandTest, AFailedRenderHandsNothingToThePresentation) {

@@ -3,16 +3,25 @@
 #include "shared/numerics/PixelMath.h"
 #include "shared/numerics/RoundHalfEven.h"
 
+#include <algorithm>
+#include <cstdint>
+
 namespace tabulo::presentation {
 
 FrameGeometry frameGeometry(int side, int leftPercent, int rightPercent, int topPercent, int bottomPercent) {
     FrameGeometry g;
     g.side = side;
     g.inset = side / 31;
-    g.left = roundHalfEven(static_cast<double>(side) * leftPercent / 100);
-    g.right = roundHalfEven(static_cast<double>(side) * rightPercent / 100);
-    g.top = roundHalfEven(static_cast<double>(side) * topPercent / 100);
-    g.bottom = roundHalfEven(static_cast<double>(side) * bottomPercent / 100);
+    // An edge may lie up to one picture side beyond the picture; the rest of
+    // an int's range would overflow the frame's width and height.
+    const auto edge = [side](int percent) {
+        const std::int64_t e = roundHalfEven64(static_cast<double>(side) * percent / 100);
+        return static_cast<int>(std::clamp<std::int64_t>(e, -side, 2 * std::int64_t(side)));
+    };
+    g.left = edge(leftPercent);
+    g.right = edge(rightPercent);
+    g.top = edge(topPercent);
+    g.bottom = edge(bottomPercent);
     return g;
 }
 

@@ -44,6 +44,8 @@ struct FrameGeometry {
     bool operator==(const FrameGeometry&) const = default;
 };
 
+// Each edge is limited to one picture side beyond the picture (-100 % to
+// 200 %), so the frame's sizes stay within an int.
 FrameGeometry frameGeometry(int side, int leftPercent, int rightPercent, int topPercent, int bottomPercent);
 
 // Axis units to pixels: x from `xMin` on the frame's left edge to `xMax` on

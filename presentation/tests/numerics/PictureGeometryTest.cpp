@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <limits>
 
 namespace tabulo::presentation {
 namespace {
@@ -32,6 +33,28 @@ TEST(PictureGeometry, EditorAndFrameAtScreen1080AndTheFinal2244Render) {
     EXPECT_EQ(f.markHalf(), 36);
     // Halves go to the even neighbour: 50 * 25 / 100 = 12.5.
     EXPECT_EQ(frameGeometry(50, 25, 75, 25, 75).left, 12);
+}
+
+TEST(PictureGeometry, FramePercentsOfAnyIntGiveAFrameWithinOneSideOfThePicture) {
+    // Edges reach at most one side beyond the picture; width and height then
+    // never overflow (2 000 000 000 % of 2244 pixels is 44 880 000 000).
+    const struct {
+        int left, right;
+        int wantLeft, wantRight;
+    } cases[] = {
+        {-2000000000, 2000000000, -2244, 4488},
+        {2000000000, -2000000000, 4488, -2244},
+        {std::numeric_limits<int>::min(), std::numeric_limits<int>::max(), -2244, 4488},
+        {-100, 200, -2244, 4488},
+        {-5, 105, -112, 2356}, // a frame a little beyond the picture stays as it is
+    };
+    for (const auto& c : cases) {
+        const FrameGeometry g = frameGeometry(2244, c.left, c.right, c.left, c.right);
+        EXPECT_EQ(g.left, c.wantLeft) << c.left;
+        EXPECT_EQ(g.right, c.wantRight) << c.right;
+        EXPECT_EQ(g.width(), c.wantRight - c.wantLeft);
+        EXPECT_EQ(g.height(), c.wantRight - c.wantLeft);
+    }
 }
 
 TEST(PictureGeometry, MappingToPictureAndLayerPixels) {
