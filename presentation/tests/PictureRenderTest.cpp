@@ -504,8 +504,13 @@ PictureDocument surfacePicture() {
 
 TEST(PictureRender, WithoutTheAxisObjectsArePlacedByThePicturesOwnLimits) {
     PictureDocument surface = surfacePicture();
+    // Red in the middle, white around it.
+    QImage surfaceImage = solid(200, 0xFFFFFF);
+    for (int y = 50; y < 150; ++y)
+        for (int x = 50; x < 150; ++x)
+            surfaceImage.setPixel(x, y, gdi::toRgb(0x0000FF));
     BitmapObjectStore images;
-    images.set(1, solid(200, 0x0000FF));
+    images.set(1, surfaceImage);
     RenderSettings noAxis{kSide, kSide, false, false, std::nullopt};
     QImage out;
 
@@ -513,7 +518,7 @@ TEST(PictureRender, WithoutTheAxisObjectsArePlacedByThePicturesOwnLimits) {
     PictureRenderer fresh;
     fresh.render(surface, images, noAxis, out);
     EXPECT_EQ(at(out, kSide / 2, kSide / 2), 0x0000FFu);
-    EXPECT_EQ(at(out, 3, 3), 0x0000FFu);
+    EXPECT_EQ(at(out, 3, 3), 0xFFFFFFu);
 
     // After another picture drawn with its axis (0 to 10): a picture read or
     // made new starts from its own limits.
@@ -528,7 +533,7 @@ TEST(PictureRender, WithoutTheAxisObjectsArePlacedByThePicturesOwnLimits) {
     surface.header.xMax = 3780;
     r.render(surface, images, noAxis, out);
     EXPECT_EQ(r.mapping().xMax, 1890);
-    EXPECT_EQ(at(out, kSide - 3, kSide / 2), 0x0000FFu);
+    EXPECT_EQ(at(out, kSide / 2, kSide / 2), 0x0000FFu);
 }
 
 TEST(PictureRender, RunawayFramesAndMarkCountsDrawInBoundedWork) {

@@ -85,7 +85,12 @@ struct RoundTrip : ::testing::Test {
                {"", "1", "945", "945", kLayerTop, "1890", "1890", kOpaque, "100", "100", "0", "0", "0", "128",
                 "128", "0", "False"});
         ASSERT_EQ(writePictureFile(folder + kPictureFileName, d), "");
-        ASSERT_TRUE(solid(200, kRed).save(folder + "IntPresent1.bmp", "BMP"));
+        // The surface in the middle, white around it.
+        QImage surface = solid(200, kWhite);
+        for (int y = 50; y < 150; ++y)
+            for (int x = 50; x < 150; ++x)
+                surface.setPixel(x, y, kRed);
+        ASSERT_TRUE(surface.save(folder + "IntPresent1.bmp", "BMP"));
     }
 
     // A plot's export: axes 0 to 1000, three points, the bitmap table of 7
