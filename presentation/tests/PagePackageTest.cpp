@@ -10,14 +10,13 @@
 #include "shared/testing/TempRoot.h"
 
 #include <QDir>
-#include <QDirIterator>
 #include <QFile>
 #include <gtest/gtest.h>
-#include <map>
 #include <memory>
 
 using namespace tabulo;
 using namespace tabulo::presentation;
+using tabulo::presentation::testing::folderSnapshot;
 using tabulo::presentation::testing::smallPictureDescription;
 using tabulo::testing::TempRoot;
 
@@ -280,20 +279,6 @@ TEST(PresentationPackage, HostilePackagesLeaveTheWorkingFiles) {
     EXPECT_FALSE(unpackPresentation(work.path("missing.prp"), work.path()).ok());
 }
 
-// Every entry of a folder (files by their bytes, folders marked).
-std::map<QString, QByteArray> snapshot(const QString& folder) {
-    std::map<QString, QByteArray> entries;
-    QDirIterator it(folder, QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot,
-                    QDirIterator::Subdirectories);
-    while (it.hasNext()) {
-        const QFileInfo info(it.next());
-        QFile f(info.filePath());
-        entries[info.filePath()] =
-            info.isDir() ? QByteArray("<folder>") : (f.open(QIODevice::ReadOnly) ? f.readAll() : "?");
-    }
-    return entries;
-}
-
 TEST(PresentationPackage, OpenChangesNoWorkingFileUnlessEveryPartReadsAndIsWritten) {
     // Packages of one picture made from working files of which one part is
     // damaged (the packer copies parts as they are).
@@ -342,13 +327,13 @@ TEST(PresentationPackage, OpenChangesNoWorkingFileUnlessEveryPartReadsAndIsWritt
         ASSERT_TRUE(f.open(QIODevice::WriteOnly));
         f.write(c.package);
         f.close();
-        const auto before = snapshot(work.path());
+        const auto before = folderSnapshot(work.path());
         const UnpackResult u = unpackPresentation(package, work.path());
         if (c.error.isEmpty())
             EXPECT_TRUE(u.error.startsWith("Cannot write file: ")) << u.error.toStdString();
         else
             EXPECT_EQ(u.error, c.error);
-        EXPECT_EQ(snapshot(work.path()), before);
+        EXPECT_EQ(folderSnapshot(work.path()), before);
     }
 
     // The sound package replaces the three working files together.

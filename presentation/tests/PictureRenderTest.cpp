@@ -3,6 +3,7 @@
 // reports. Expected positions are computed here from the drawing rules.
 #include "presentation/core/PictureStyles.h"
 #include "presentation/render/PictureRenderer.h"
+#include "presentation/tests/PictureFixtures.h"
 
 #include "shared/core/RtfText.h"
 #include "shared/numerics/RoundHalfEven.h"
@@ -486,31 +487,10 @@ TEST(PictureRender, AxisRangesThatAreNotValidKeepTheMapping) {
     EXPECT_EQ(renderer.mapping().xRange, 2);
 }
 
-// The 3D viewer's picture: the axes run over the bitmap's pixels (0 to
-// 1890), the frame fills the picture, one opaque bitmap covers it, "Axis" off.
-PictureDocument surfacePicture() {
-    PictureDocument d = picture();
-    PictureHeader& h = d.header;
-    h.bitmapCount = 1;
-    h.xMin = h.yMin = 0;
-    h.xMax = h.yMax = 1890;
-    h.frameLeftPercent = h.frameTopPercent = 0;
-    h.frameRightPercent = h.frameBottomPercent = 100;
-    setRow(d, PictureTable::Bitmaps, 1,
-           {"", "1", "945", "945", kLayerTop, "1890", "1890", kOpaque, "100", "100", "0", "0", "0", "128",
-            "128", "0", "False"});
-    return d;
-}
-
 TEST(PictureRender, WithoutTheAxisObjectsArePlacedByThePicturesOwnLimits) {
-    PictureDocument surface = surfacePicture();
-    // Red in the middle, white around it.
-    QImage surfaceImage = solid(200, 0xFFFFFF);
-    for (int y = 50; y < 150; ++y)
-        for (int x = 50; x < 150; ++x)
-            surfaceImage.setPixel(x, y, gdi::toRgb(0x0000FF));
+    PictureDocument surface = testing::surfacePicture();
     BitmapObjectStore images;
-    images.set(1, surfaceImage);
+    images.set(1, testing::surfaceImage(gdi::toRgb(0x0000FF)));
     RenderSettings noAxis{kSide, kSide, false, false, std::nullopt};
     QImage out;
 

@@ -7,6 +7,7 @@
 #include "presentation/core/PictureFile.h"
 #include "presentation/tests/EditorRoundTrip.h"
 #include "presentation/tests/MouseEvents.h"
+#include "presentation/tests/PictureFixtures.h"
 #include "presentation/ui/BitmapPanel.h"
 #include "presentation/ui/PictureGrid.h"
 #include "presentation/ui/PointsPanel.h"
@@ -32,7 +33,6 @@ using namespace presentation::testing;
 
 constexpr int kScreen = 1080; // the editor's picture 777 pixels square
 const QRgb kRed = qRgb(255, 0, 0);
-const QRgb kWhite = qRgb(255, 255, 255);
 
 QImage solid(int side, QRgb c) {
     QImage img(side, side, QImage::Format_RGB32);
@@ -68,29 +68,10 @@ struct RoundTrip : ::testing::Test {
         return w;
     }
 
-    // The 3D viewer's export: the axes over the bitmap's 1890 pixels, the
-    // frame filling the picture, one bitmap over all of it, "Axis" off.
+    // The 3D viewer's export.
     void writeSurfacePicture() const {
-        PictureDocument d = newPicture();
-        d.edit(PictureTable::FunctionLines).setRowCount(1);
-        PictureHeader& h = d.header;
-        h.bitmapCount = 1;
-        h.xMin = h.yMin = 0;
-        h.xMax = h.yMax = 1890;
-        h.frameLeftPercent = h.frameTopPercent = 0;
-        h.frameRightPercent = h.frameBottomPercent = 100;
-        TextTable& b = d.edit(PictureTable::Bitmaps);
-        b.setRowCount(2);
-        setRow(b, 1,
-               {"", "1", "945", "945", kLayerTop, "1890", "1890", kOpaque, "100", "100", "0", "0", "0", "128",
-                "128", "0", "False"});
-        ASSERT_EQ(writePictureFile(folder + kPictureFileName, d), "");
-        // The surface in the middle, white around it.
-        QImage surface = solid(200, kWhite);
-        for (int y = 50; y < 150; ++y)
-            for (int x = 50; x < 150; ++x)
-                surface.setPixel(x, y, kRed);
-        ASSERT_TRUE(surface.save(folder + "IntPresent1.bmp", "BMP"));
+        ASSERT_EQ(writePictureFile(folder + kPictureFileName, surfacePicture()), "");
+        ASSERT_TRUE(surfaceImage(kRed).save(folder + "IntPresent1.bmp", "BMP"));
     }
 
     // A plot's export: axes 0 to 1000, three points, the bitmap table of 7

@@ -20,7 +20,6 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QDir>
-#include <QDirIterator>
 #include <QFile>
 #include <QKeyEvent>
 #include <QLineEdit>
@@ -29,7 +28,6 @@
 #include <QSpinBox>
 #include <QToolButton>
 #include <gtest/gtest.h>
-#include <map>
 
 namespace tabulo::presentation {
 namespace {
@@ -461,21 +459,6 @@ TEST_F(PageComposer, ASaveCancelledOnClosingKeepsTheComposerOpen) {
     EXPECT_TRUE(QDir(root.path()).entryList({QStringLiteral("*.prp")}).isEmpty());
 }
 
-// Every entry of a folder (files by their bytes, folders marked), to see
-// that nothing in it changed.
-std::map<QString, QByteArray> snapshot(const QString& folder) {
-    std::map<QString, QByteArray> entries;
-    QDirIterator it(folder, QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot,
-                    QDirIterator::Subdirectories);
-    while (it.hasNext()) {
-        const QFileInfo info(it.next());
-        QFile f(info.filePath());
-        entries[info.filePath()] =
-            info.isDir() ? QByteArray("<folder>") : (f.open(QIODevice::ReadOnly) ? f.readAll() : "?");
-    }
-    return entries;
-}
-
 TEST_F(PageComposer, APackageWithADamagedSettingsPartChangesNoWorkingFile) {
     auto w = window();
     click(*w, "BitBtn2");
@@ -486,11 +469,11 @@ TEST_F(PageComposer, APackageWithADamagedSettingsPartChangesNoWorkingFile) {
     root.writeBytes("other/" + kPageSettingsFileName, "only a title\r\n");
     ASSERT_EQ(packPresentation(other, 0, root.path("damaged.prp")), QString());
 
-    const auto before = snapshot(folder);
+    const auto before = testing::folderSnapshot(folder);
     ui.openAnswers.push_back(root.path("damaged.prp"));
     w->openPackage();
     EXPECT_EQ(ui.messageTexts(), QStringList{"IntPresent.prt is damaged: it has fewer than 16 lines"});
-    EXPECT_EQ(snapshot(folder), before);
+    EXPECT_EQ(testing::folderSnapshot(folder), before);
     EXPECT_TRUE(w->pictExists());
     EXPECT_TRUE(enabled(*w, "BitBtn4"));
 }

@@ -9,6 +9,7 @@
 #include "plot2d/veldrin/core/VeldrinState.h"
 
 #include "presentation/core/PictureFile.h"
+#include "presentation/tests/EditorRoundTrip.h"
 #include "shared/core/MatrixHandoff.h"
 #include "shared/core/NumberParse.h"
 #include "shared/core/RtfText.h"
@@ -34,6 +35,7 @@ using namespace tabulo::plot2d;
 using namespace tabulo::plot2d::testfix;
 using tabulo::testing::ScriptedUiServices;
 using tabulo::testing::TempRoot;
+using namespace tabulo::presentation::testing;
 
 namespace {
 
@@ -352,6 +354,25 @@ TEST_F(ImplicitTest, PrintAndCopyOfTheImplicitWindow) {
     EXPECT_EQ(ui.clipboardImage.size(), QSize(1530, 1530));
     EXPECT_EQ(QImageReader(root.path(QStringLiteral("Data/Results/2D-PlotsTemp.jpg"))).size(),
               QSize(1530, 1530));
+}
+
+// "Export and run" into the real picture editor (no stand-in): the curve
+// around the plotted points is shown as render_picture draws the exported
+// files, and "A-Save", "A-New", "A-Open" bring it back pixel for pixel.
+TEST_F(ImplicitTest, ExportOpensTheRealEditorAndTheCurveComesBack) {
+    ScopedPresentationLink realPresentation{nullptr};
+    TNImplicit w(args(), kScreenHeight);
+    w.activate();
+    w.pickColumn(0);
+    w.pickColumn(1);
+    auto trip = driveEditorRoundTrip(root.path(QStringLiteral("Data/Presentation")));
+    ui.messageAnswers.push_back(No); // "Save data ?"
+    child<QPushButton>(w, "BitBtn2")->click();
+
+    expectThePictureCameBack(*trip);
+    EXPECT_TRUE(trip->axisAfterReopen);
+    EXPECT_GT(pixelsOtherThan(trip->shown, qRgb(255, 255, 255)), 1000) << "the exported curve shows";
+    EXPECT_EQ(ui.messageTexts(), QStringList{QStringLiteral("Save data ?")});
 }
 
 } // namespace
