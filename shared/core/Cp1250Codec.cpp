@@ -3,6 +3,7 @@
 #include <QStringDecoder>
 #include <array>
 #include <algorithm>
+#include <optional>
 #include <unordered_map>
 
 namespace tabulo {
@@ -54,11 +55,12 @@ QString decodeCp1250(const QByteArray& bytes) {
     return out;
 }
 
-QByteArray encodeCp1250(const QString& text) {
+QByteArray encodeCp1250(const QString& text, bool* exact) {
     QByteArray out;
     out.resize(text.size());
     char* dst = out.data();
     qsizetype n = 0;
+    bool lost = false;
     const auto& reverse = reverseTable();
     for (qsizetype i = 0; i < text.size(); ++i) {
         const char16_t u = text[i].unicode();
@@ -66,13 +68,17 @@ QByteArray encodeCp1250(const QString& text) {
             dst[n++] = static_cast<char>(u);
         } else if (QChar::isHighSurrogate(u)) {
             dst[n++] = '?'; // one "?" for the whole pair
+            lost = true;
             if (i + 1 < text.size() && text[i + 1].isLowSurrogate()) ++i;
+        } else if (const auto it = reverse.find(u); it != reverse.end()) {
+            dst[n++] = it->second;
         } else {
-            const auto it = reverse.find(u);
-            dst[n++] = it == reverse.end() ? '?' : it->second;
+            dst[n++] = '?';
+            lost = true;
         }
     }
     out.truncate(n);
+    if (exact) *exact = !lost;
     return out;
 }
 
@@ -138,9 +144,17 @@ bool isAscii(const QByteArray& bytes) {
     return true;
 }
 
-QString decodeFileText(const QByteArray& bytes) {
-    if (isAscii(bytes)) return QString::fromLatin1(bytes);
-    if (bytes.startsWith("\xEF\xBB\xBF")) return QString::fromUtf8(bytes.mid(3));
+namespace {
+
+// The UTF-8 reading of bytes that are not ASCII, where the rule takes them
+// as UTF-8; nothing where it takes them as Windows-1250.
+std::optional<QString> utf8Reading(const QByteArray& bytes) {
+    if (bytes.startsWith(kUtf8ByteOrderMark)) {
+        // One mark is removed; a second one is the text's own character.
+        QStringDecoder utf8(QStringDecoder::Utf8,
+                            QStringDecoder::Flag::Stateless | QStringDecoder::Flag::ConvertInitialBom);
+        return utf8.decode(QByteArrayView(bytes).sliced(qsizetype(sizeof kUtf8ByteOrderMark) - 1));
+    }
     // Bytes that happen to be valid UTF-8 are not enough (the package writes
     // Windows-1250, and "SÍŤ" is valid UTF-8 there): only a file whose
     // fixed-width markers stand in place when read as UTF-8, and not when
@@ -151,7 +165,19 @@ QString decodeFileText(const QByteArray& bytes) {
         QString text = utf8.decode(bytes);
         if (!utf8.hasError()) return text;
     }
+    return std::nullopt;
+}
+
+} // namespace
+
+QString decodeFileText(const QByteArray& bytes) {
+    if (isAscii(bytes)) return QString::fromLatin1(bytes);
+    if (auto text = utf8Reading(bytes)) return *std::move(text);
     return decodeCp1250(bytes);
+}
+
+bool readsAsCp1250(const QByteArray& bytes) {
+    return isAscii(bytes) || !utf8Reading(bytes);
 }
 
 } // namespace tabulo

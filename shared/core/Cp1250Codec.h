@@ -10,11 +10,18 @@
 
 namespace tabulo {
 
+inline constexpr char kUtf8ByteOrderMark[] = "\xEF\xBB\xBF";
+
 QString decodeCp1250(const QByteArray& bytes);
-QByteArray encodeCp1250(const QString& text);
+// `exact`, when given, tells whether every character had a Windows-1250 form.
+QByteArray encodeCp1250(const QString& text, bool* exact = nullptr);
 // True when no byte is 0x80 or above (every reading gives the same text).
 bool isAscii(const QByteArray& bytes);
-// The reading of a file's bytes by the rule above.
+// The reading of a file's bytes by the rule above (a byte-order mark is
+// removed once).
 QString decodeFileText(const QByteArray& bytes);
+// Whether the rule above reads these bytes as Windows-1250, that is, whether
+// Windows-1250 bytes come back as written.
+bool readsAsCp1250(const QByteArray& bytes);
 
 } // namespace tabulo

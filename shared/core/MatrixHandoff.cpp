@@ -1,5 +1,6 @@
 #include "shared/core/MatrixHandoff.h"
 
+#include "shared/core/Cp1250Codec.h"
 #include "shared/core/FileText.h"
 #include "shared/core/HandoffChannel.h"
 #include "shared/core/NumberParse.h"
@@ -129,6 +130,33 @@ bool parseWorkingFile(TextLines<View> lines, QString& name, TextTable& table, QS
     return true;
 }
 
+// The working file: the name, the counts, then one line per cell. It is
+// written in Windows-1250, as the package writes files, wherever that reads
+// back as written; otherwise (a character that Windows-1250 lacks, or bytes
+// that the reader would take for UTF-8) in UTF-8 after a byte-order mark. The
+// matrix must come back as it went: the name is the path a later save
+// writes, and a name that came back shorter could fit the hand-off text on
+// the next trip, which cuts the cells that this trip kept.
+QByteArray workingFileBytes(const QString& fileName, const TextTable& table) {
+    const auto appendLines = [&](QByteArray& bytes, auto appendLine) {
+        appendLine(bytes, fileName);
+        appendLine(bytes, QString::number(table.colCount()));
+        appendLine(bytes, QString::number(table.rowCount()));
+        for (int r = 0; r < table.rowCount(); ++r)
+            for (int c = 0; c < table.colCount(); ++c)
+                appendLine(bytes, table.cellView(c, r));
+    };
+    const qsizetype capacity = fileName.size() + 30 + qsizetype(table.rowCount()) * table.colCount() * 12;
+    QByteArray bytes = fileBuffer(capacity);
+    bool exact = true;
+    appendLines(bytes, [&](QByteArray& b, QAnyStringView line) { exact = appendFileLine(b, line) && exact; });
+    if (exact && readsAsCp1250(bytes)) return bytes;
+    bytes = fileBuffer(capacity);
+    bytes += kUtf8ByteOrderMark;
+    appendLines(bytes, appendUtf8Line);
+    return bytes;
+}
+
 } // namespace
 
 QString workingFilePath(const QString& progDir) {
@@ -175,16 +203,8 @@ bool PutMatrix(const QString& progDir, const QString& fileName, const TextTable&
         HandoffChannel::instance().countMatrix();
         return true;
     }
-    // One line per cell, written from the table's bytes.
-    QByteArray bytes = fileBuffer(fileName.size() + 30 + qsizetype(table.rowCount()) * table.colCount() * 12);
-    appendFileLine(bytes, fileName);
-    appendFileLine(bytes, QString::number(table.colCount()));
-    appendFileLine(bytes, QString::number(table.rowCount()));
-    for (int r = 0; r < table.rowCount(); ++r)
-        for (int c = 0; c < table.colCount(); ++c)
-            appendFileLine(bytes, table.cellView(c, r));
     QString error;
-    if (!writeFileAtomically(workingFilePath(progDir), bytes, &error)) {
+    if (!writeFileAtomically(workingFilePath(progDir), workingFileBytes(fileName, table), &error)) {
         showError(error);
         return false;
     }

@@ -2,7 +2,9 @@
 // Handing a whole data matrix between the program and a module: the hand-off
 // text that begins "#Vexa#" on the in-process HandoffChannel, or, for large
 // matrices (10 * R * C + 40 * R >= 500000) and for names longer than 255
-// characters, the working file "Data/@PracSoub" under the data root.
+// characters, the working file "Data/@PracSoub" under the data root. The
+// working file gives back exactly what went: it is Windows-1250 where that
+// reads back as written, and UTF-8 after a byte-order mark otherwise.
 
 #include "shared/core/TextTable.h"
 

@@ -95,12 +95,21 @@ QByteArray fileBuffer(qsizetype capacity) {
     return bytes;
 }
 
-void appendEncoded(QByteArray& bytes, QAnyStringView text) {
-    if (!appendAscii(bytes, text, text.size())) bytes += encodeCp1250(text.toString());
+bool appendEncoded(QByteArray& bytes, QAnyStringView text) {
+    if (appendAscii(bytes, text, text.size())) return true;
+    bool exact = false;
+    bytes += encodeCp1250(text.toString(), &exact);
+    return exact;
 }
 
-void appendFileLine(QByteArray& bytes, QAnyStringView text) {
-    appendEncoded(bytes, text);
+bool appendFileLine(QByteArray& bytes, QAnyStringView text) {
+    const bool exact = appendEncoded(bytes, text);
+    bytes += "\r\n";
+    return exact;
+}
+
+void appendUtf8Line(QByteArray& bytes, QAnyStringView text) {
+    if (!appendAscii(bytes, text, text.size())) bytes += text.toString().toUtf8();
     bytes += "\r\n";
 }
 

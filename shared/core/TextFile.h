@@ -45,10 +45,14 @@ bool writeTextLines(const QString& path, const QStringList& lines, QString* erro
 QByteArray fileBuffer(qsizetype capacity);
 
 // Appends `text` as the package writes files (Windows-1250); ASCII text is
-// copied as it is.
-void appendEncoded(QByteArray& bytes, QAnyStringView text);
+// copied as it is. Returns whether every character had a Windows-1250 form
+// (the others are written as "?").
+bool appendEncoded(QByteArray& bytes, QAnyStringView text);
 // The same, then CR LF.
-void appendFileLine(QByteArray& bytes, QAnyStringView text);
+bool appendFileLine(QByteArray& bytes, QAnyStringView text);
+// Appends `text` as UTF-8, then CR LF (for a file that starts with the UTF-8
+// byte-order mark).
+void appendUtf8Line(QByteArray& bytes, QAnyStringView text);
 // The same, cut or blank-padded to exactly `width` characters.
 void appendPaddedRight(QByteArray& bytes, QAnyStringView text, int width);
 

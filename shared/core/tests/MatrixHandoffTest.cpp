@@ -144,6 +144,57 @@ TEST_F(HandoffTest, LongNameGoesThroughTheWorkingFile) {
     EXPECT_EQ(name, longName);
 }
 
+TEST_F(HandoffTest, TheWorkingFileCarriesNameAndCellsExactly) {
+    // What comes back from the working file is what went: the name is the
+    // path a later "Save to File" writes, and a name that came back shorter
+    // could fit the hand-off text on the next trip, which cuts the cells.
+    // Windows-1250 stays the working file's encoding wherever it reads back
+    // as written.
+    const QString longPath = "/" + QString(253, 'n');
+    struct Case {
+        const char* what;
+        QString name;
+        QString cell;
+        int cols = 3, rows = 3;
+        bool utf8 = false; // written as UTF-8 after a byte-order mark
+    } cases[] = {
+        {"a name of 256 UTF-16 units that ends in a surrogate pair", longPath + QStringLiteral("\U0001F600"),
+         "a long text cell", 3, 3, true},
+        {"a long name with a character Windows-1250 lacks", longPath + QStringLiteral("Espa\u00f1a.dat"), "1",
+         3, 3, true},
+        {"a long name that starts with U+FEFF", QChar(0xFEFF) + longPath + "ab", "1", 3, 3, true},
+        {"a large matrix with a cell Windows-1250 lacks", "/d/m.dat", QStringLiteral("\u6570"), 496, 100,
+         true},
+        // Read as UTF-8, "Ă©" would be one character and put the "#" on
+        // character 11, where the reader looks for a marker.
+        {"a cell whose Windows-1250 bytes read as UTF-8", longPath + "xyz",
+         QStringLiteral("\u0102\u00a9").repeated(5) + "abcde#", 3, 3, true},
+        {"Czech text", longPath + QStringLiteral("\u0160\u00e1rka"), QStringLiteral("\u0160\u00cd\u0164"), 3,
+         3, false},
+    };
+    for (const auto& c : cases) {
+        TextTable t = sample(c.cols, c.rows);
+        t.setCell(1, 1, c.cell);
+        t.setCell(0, 1, c.cell + " as a row name longer than 20");
+        ASSERT_TRUE(PutMatrix(progDir, c.name, t)) << c.what;
+        ASSERT_TRUE(QFile::exists(workingFilePath(progDir))) << c.what;
+        EXPECT_EQ(root.readBytes("Data/@PracSoub").startsWith("\xEF\xBB\xBF"), c.utf8) << c.what;
+        QString once;
+        TextTable first;
+        ASSERT_TRUE(GetMatrix(once, progDir, first)) << c.what;
+        EXPECT_EQ(once.toStdString(), c.name.toStdString()) << c.what;
+        EXPECT_TRUE(first == t) << c.what;
+
+        ASSERT_TRUE(PutMatrix(progDir, once, first)) << c.what;
+        QString twice;
+        TextTable second;
+        ASSERT_TRUE(GetMatrix(twice, progDir, second)) << c.what;
+        EXPECT_EQ(twice.toStdString(), once.toStdString()) << c.what;
+        EXPECT_TRUE(second == first) << c.what << ": a second trip changes nothing";
+    }
+    EXPECT_TRUE(ui.messages.empty());
+}
+
 TEST_F(HandoffTest, OtherTextIsNotAHandoffButIsTakenOffTheChannel) {
     HandoffChannel::instance().put("hello");
     TextTable table = sample(3, 3);

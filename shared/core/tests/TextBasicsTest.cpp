@@ -183,6 +183,7 @@ TEST(Codec, FilesAreWindows1250UnlessTheirMarkersSayUtf8) {
          oneCellFile(sit)},
         {"UTF-8 with a byte-order mark", "\xEF\xBB\xBF" + oneCellFile(sit).toUtf8(), oneCellFile(sit)},
         {"UTF-8 with a mark and no markers", "\xEF\xBB\xBFP\xC5\x99\r\n", QString::fromUtf8("P\xC5\x99\r\n")},
+        {"a second mark is text", "\xEF\xBB\xBF\xEF\xBB\xBFP\r\n", QStringLiteral("\uFEFFP\r\n")},
         {"UTF-8 without markers is read as Windows-1250", "P\xC5\x99\r\n", decodeCp1250("P\xC5\x99\r\n")},
         {"not UTF-8 at all", "P\xF8\r\n", QStringLiteral("P\u0159\r\n")},
     };
