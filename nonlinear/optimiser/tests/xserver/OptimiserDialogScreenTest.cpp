@@ -53,13 +53,19 @@ TEST(OptimiserDialogScreenTest, OpensOnTheScreenAtTheSizeOfItsControls) {
     look.setInterval(20);
     QElapsedTimer clock;
     clock.start();
+    bool looked = false;
     QObject::connect(&look, &QTimer::timeout, [&] {
-        if (d.session().parameterCount() == 0 && clock.elapsed() < 10000) return;
-        look.stop();
-        opened = d.session().parameterCount() == 2;
-        size = d.size();
-        needed = d.layout()->minimumSize();
+        if (!looked) {
+            if (d.session().parameterCount() == 0 && clock.elapsed() < 10000) return;
+            looked = true;
+            opened = d.session().parameterCount() == 2;
+            size = d.size();
+            needed = d.layout()->minimumSize();
+        }
+        // The count can be seen while the opening still waits for the model,
+        // when the dialog refuses to close: asked again until it has closed.
         d.reject();
+        if (!d.isVisible()) look.stop();
     });
     look.start();
     d.exec();
