@@ -4,6 +4,7 @@
 #include "shared/core/NumberText.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <cstdlib>
 #include <limits>
 
@@ -15,8 +16,10 @@ QString boolText(bool b) {
     return b ? QStringLiteral("True") : QStringLiteral("False");
 }
 
+// Written back as the Integer it was read as: a colour with the high bit set
+// (a system colour) is negative.
 QString colourText(TColor c) {
-    return QString::number(c);
+    return QString::number(static_cast<std::int32_t>(c));
 }
 
 // Header colours are Integers; their bits are the colour.

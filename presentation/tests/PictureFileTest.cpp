@@ -272,7 +272,13 @@ TEST(PictureFile, HeaderReadingRules) {
 
 TEST(PictureFile, TheWriterRestoresTheSigns) {
     TempRoot root;
-    const QString path = withHeader(root, {{30, "-7"}, {31, "-7"}, {41, "-150"}});
+    // Colours are Integers: a system colour (high bit set) is negative.
+    const QString path = withHeader(root, {{30, "-7"},
+                                           {31, "-7"},
+                                           {41, "-150"},
+                                           {15, "-2147483648"},
+                                           {17, "-16777208#-16777201"},
+                                           {25, "-16777201"}});
     const PictureReadResult r = readBack(path);
     ASSERT_TRUE(r.ok());
     ASSERT_EQ(writePictureFile(path, r.document), "");
@@ -280,6 +286,13 @@ TEST(PictureFile, TheWriterRestoresTheSigns) {
     EXPECT_EQ(l[29], "-7");
     EXPECT_EQ(l[30], "-7");
     EXPECT_EQ(l[40], "-150");
+    EXPECT_EQ(l[14], "-2147483648");
+    EXPECT_EQ(l[16], "-16777208#-16777201");
+    EXPECT_EQ(l[24], "-16777201");
+    // And the file written reads again.
+    const PictureReadResult again = readBack(path);
+    ASSERT_TRUE(again.ok()) << again.error.toStdString();
+    EXPECT_EQ(again.document.header, r.document.header);
 }
 
 TEST(PictureFile, TableRules) {
