@@ -1,6 +1,6 @@
-// The page settings file "IntPresent.prt". Properties: settings read and
-// written read back as written (text blocks and their rich texts included),
-// with the format and the number of blocks of the file.
+// The page settings file "IntPresent.prt". Properties: settings written read
+// back with their format and number of blocks, and after two rounds exactly
+// as written (text blocks and their rich texts included).
 
 #include "fuzz/FuzzSupport.h"
 #include "presentation/core/PageSettings.h"
@@ -19,19 +19,22 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         FUZZ_CHECK(!read.error.isEmpty());
         return 0;
     }
-    // Characters beyond Windows-1250 are written as "?": the settings as
-    // written are the ones that must come back.
+    // Characters beyond Windows-1250 are written as "?". The bytes of a file
+    // that was not valid UTF-8 may become valid UTF-8 that way, and the
+    // decoding rule may then read the written file as UTF-8: the settings
+    // settle after two rounds.
     const QString out = scratchFolder() + QStringLiteral("out.prt");
-    FUZZ_CHECK(writePageSettings(out, read.settings).isEmpty());
-    const PageSettingsRead once = readPageSettings(out);
-    FUZZ_CHECK(once.ok());
-    FUZZ_CHECK(writePageSettings(out, once.settings).isEmpty());
-    const PageSettingsRead twice = readPageSettings(out);
-    FUZZ_CHECK(twice.ok());
-    FUZZ_CHECK(twice.settings.fields == once.settings.fields);
-    FUZZ_CHECK(twice.settings.format == once.settings.format);
-    FUZZ_CHECK(twice.settings.blocks == once.settings.blocks);
-    FUZZ_CHECK(once.settings.format == read.settings.format);
-    FUZZ_CHECK(once.settings.blocks.rowCount() == read.settings.blocks.rowCount());
+    const auto round = [&](const PageSettings& settings) {
+        FUZZ_CHECK(writePageSettings(out, settings).isEmpty());
+        const PageSettingsRead back = readPageSettings(out);
+        FUZZ_CHECK(back.ok());
+        FUZZ_CHECK(back.settings.format == settings.format);
+        FUZZ_CHECK(back.settings.blocks.rowCount() == settings.blocks.rowCount());
+        return back.settings;
+    };
+    const PageSettings twice = round(round(read.settings));
+    const PageSettings thrice = round(twice);
+    FUZZ_CHECK(thrice.fields == twice.fields);
+    FUZZ_CHECK(thrice.blocks == twice.blocks);
     return 0;
 }

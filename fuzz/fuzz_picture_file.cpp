@@ -1,9 +1,9 @@
 // The picture description file "IntPresent.prs" as the picture editor opens
 // it, with the bitmap objects its table names, and the default-axis file.
 // Properties: a read that fails says why and gives no document; a picture
-// read, written as the editor writes it and read again is written the same
-// way again (the writer's normalisation settles after one round); the
-// default-axis file leaves the header as it was when it fails.
+// read and written as the editor writes it reads again, and is written the
+// same way after two rounds; the default-axis file leaves the header as it
+// was when it fails.
 
 #include "fuzz/FuzzSupport.h"
 #include "presentation/core/PictureFile.h"
@@ -19,18 +19,26 @@ QByteArray savedBytes(const QString& path, const PictureDocument& doc) {
     return encodePictureDescription(editorHeaderLines(path, doc), tablesOf(doc), editorWriteOptions(doc));
 }
 
-void checkRoundTrip(const PictureDocument& read) {
+// Written as the editor writes it, then read. Characters beyond
+// Windows-1250 are written as "?"; the bytes of a file that was not valid
+// UTF-8 may become valid UTF-8 that way, and the decoding rule may then read
+// the written file as UTF-8: a picture settles after two rounds.
+PictureDocument writtenAndRead(const PictureDocument& doc) {
     const QString path = scratchFolder() + QStringLiteral("out.prs");
-    FUZZ_CHECK(writePictureFile(path, read).isEmpty());
-    const PictureReadResult once = readPictureDescription(path, read.header);
-    FUZZ_CHECK(once.ok());
-    FUZZ_CHECK(writePictureFile(path, once.document).isEmpty());
-    const PictureReadResult twice = readPictureDescription(path, once.document.header);
-    FUZZ_CHECK(twice.ok());
-    FUZZ_CHECK(twice.document.header == once.document.header);
+    FUZZ_CHECK(writePictureFile(path, doc).isEmpty());
+    PictureReadResult back = readPictureDescription(path, doc.header);
+    FUZZ_CHECK(back.ok());
+    return std::move(back.document);
+}
+
+void checkRoundTrip(const PictureDocument& read) {
+    const PictureDocument twice = writtenAndRead(writtenAndRead(read));
+    const PictureDocument thrice = writtenAndRead(twice);
+    const QString path = scratchFolder() + QStringLiteral("out.prs");
+    FUZZ_CHECK(thrice.header == twice.header);
     for (int t = 0; t < kPictureTableCount; ++t)
-        FUZZ_CHECK(twice.document.table(PictureTable(t)) == once.document.table(PictureTable(t)));
-    FUZZ_CHECK(savedBytes(path, twice.document) == savedBytes(path, once.document));
+        FUZZ_CHECK(thrice.table(PictureTable(t)) == twice.table(PictureTable(t)));
+    FUZZ_CHECK(savedBytes(path, thrice) == savedBytes(path, twice));
 }
 
 } // namespace
