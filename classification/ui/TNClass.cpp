@@ -282,8 +282,10 @@ void TNClass::buildControls() {
         {9, &TNClass::printListClicked},       {10, &TNClass::plotsClicked},
         {11, &TNClass::run2DClicked},          {12, &TNClass::run3DClicked},
         {13, &TNClass::classMatrixClicked}};
-    for (const auto& [n, handler] : handlers)
-        connect(m_button[n], &QPushButton::clicked, this, [this, handler] { (this->*handler)(); });
+    for (const auto& entry : handlers) {
+        const auto handler = entry.second;
+        connect(m_button[entry.first], &QPushButton::clicked, this, [this, handler] { (this->*handler)(); });
+    }
 }
 
 void TNClass::showEvent(QShowEvent* event) {
