@@ -93,7 +93,9 @@ pid_t spawnProgram(const QString& program, const QStringList& arguments) {
 }
 
 // A new profile starts without the tip of the day, which would otherwise
-// greet the user at every editing.
+// greet the user at every editing, and without the Start Center: closing
+// the last document then ends Calc, as the user is told, instead of leaving
+// the Start Center open and the main window waiting.
 const char kProfileSettings[] =
     "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
     "<oor:items xmlns:oor=\"http://openoffice.org/2001/registry\" "
@@ -101,6 +103,8 @@ const char kProfileSettings[] =
     "xmlns:xsi=\"http://www.w3.org/2001/XMLSchema-instance\">\n"
     "<item oor:path=\"/org.openoffice.Office.Common/Misc\"><prop oor:name=\"ShowTipOfTheDay\" "
     "oor:op=\"fuse\"><value>false</value></prop></item>\n"
+    "<item oor:path=\"/org.openoffice.Setup/Office/Factories\"><node "
+    "oor:name=\"com.sun.star.frame.StartModule\" oor:op=\"remove\"/></item>\n"
     "</oor:items>\n";
 
 } // namespace

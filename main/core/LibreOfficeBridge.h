@@ -3,7 +3,9 @@
 // setting "Programs/Spreadsheet") started with an argument list and a user
 // profile of its own for each editing, so it always runs as a new instance
 // (a second soffice on a profile in use hands its document to the running
-// instance and ends at once) and ends when the user closes the document.
+// instance and ends at once). That profile has no Start Center, so Calc ends
+// when the user closes the document (and any other opened there) instead
+// of staying open on the Start Center.
 // A normal end raises before-close and deactivate; a failure or a crash
 // raises programFailed. Macros are never enabled by any argument.
 

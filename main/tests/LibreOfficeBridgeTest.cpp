@@ -16,6 +16,7 @@
 #include <QScopeGuard>
 #include <QStandardPaths>
 #include <QThread>
+#include <QXmlStreamReader>
 #include <gtest/gtest.h>
 
 #include <signal.h>
@@ -170,18 +171,66 @@ TEST(LibreOfficeBridgeTest, EveryEditingHasAProfileOfItsOwnSoNoRunningInstanceTa
               (QStringList{QStringLiteral("open"), QStringLiteral("close"), QStringLiteral("gone")}));
 }
 
-TEST(LibreOfficeBridgeTest, NewProfileStartsWithoutTheTipOfTheDay) {
+// The settings an editing's Calc starts with: the items of its profile's
+// settings file ("oor:path" and the first node's or property's name).
+QStringList profileItems(const QByteArray& settings) {
+    QStringList items;
+    QXmlStreamReader xml(settings);
+    QString path;
+    while (!xml.atEnd()) {
+        if (xml.readNext() != QXmlStreamReader::StartElement) continue;
+        const QXmlStreamAttributes attributes = xml.attributes();
+        if (xml.name() == QLatin1String("item")) {
+            path = attributes.value(QStringLiteral("oor:path")).toString();
+        } else if (!path.isEmpty()) {
+            items << path + QLatin1Char(' ') + attributes.value(QStringLiteral("oor:name")).toString() +
+                         QLatin1Char(' ') + attributes.value(QStringLiteral("oor:op")).toString();
+            path.clear();
+        }
+    }
+    EXPECT_FALSE(xml.hasError()) << xml.errorString().toStdString() << "\n" << settings.toStdString();
+    return items;
+}
+
+const QString kNoTipOfTheDay = QStringLiteral("/org.openoffice.Office.Common/Misc ShowTipOfTheDay fuse");
+// Calc shows the Start Center when its last document closes, and keeps
+// running, unless its profile removes it.
+const QString kNoStartCenter =
+    QStringLiteral("/org.openoffice.Setup/Office/Factories com.sun.star.frame.StartModule remove");
+
+TEST(LibreOfficeBridgeTest, NewProfileStartsWithoutTheTipOfTheDayOrTheStartCenter) {
     TempRoot root;
     LibreOfficeBridge bridge(fakeSoffice(root, "exit 0"), root.path(QStringLiteral("profiles")));
     ASSERT_TRUE(bridge.open(root.writeBytes(QStringLiteral("x.fods"), "sheet")));
-    const QByteArray settings = root.readBytes(
+    const QStringList items = profileItems(root.readBytes(
         QDir(root.path())
-            .relativeFilePath(bridge.profileFolder() + QStringLiteral("/user/registrymodifications.xcu")));
-    EXPECT_TRUE(
-        settings.contains("<prop oor:name=\"ShowTipOfTheDay\" oor:op=\"fuse\"><value>false</value></prop>"))
-        << settings.toStdString();
+            .relativeFilePath(bridge.profileFolder() + QStringLiteral("/user/registrymodifications.xcu"))));
+    EXPECT_EQ(items, (QStringList{kNoTipOfTheDay, kNoStartCenter}));
     root.writeBytes(QStringLiteral("quit"), "");
     ASSERT_TRUE(waitFor([&] { return bridge.processId() == 0; }, 20000));
+}
+
+// The real soffice rewrites the profile's settings file as it ends and
+// keeps only the settings its configuration knows (a misspelt path or
+// module is dropped): both of the editing's settings stay. An import's
+// conversion runs on the profile that its editing then uses.
+TEST(LibreOfficeBridgeTest, RealCalcTakesTheProfilesSettings) {
+    const QString soffice = QStandardPaths::findExecutable(QStringLiteral("soffice"));
+    ASSERT_FALSE(soffice.isEmpty()) << "LibreOffice (soffice) is not installed: scripts/setup.sh installs it";
+    TempRoot root;
+    LibreOfficeBridge bridge(soffice, root.path(QStringLiteral("profiles")));
+    QString error;
+    const QString copy = bridge.convertToFods(root.writeBytes(QStringLiteral("book.csv"), "a,b\n1,2\n"),
+                                              root.mkdir(QStringLiteral("import")), &error);
+    ASSERT_FALSE(copy.isEmpty()) << error.toStdString();
+    QFile settings(bridge.profileFolder() + QStringLiteral("/user/registrymodifications.xcu"));
+    ASSERT_TRUE(settings.open(QIODevice::ReadOnly));
+    const QStringList items = profileItems(settings.readAll());
+    // soffice's own notes: the file was rewritten.
+    ASSERT_TRUE(items.contains(QStringLiteral("/org.openoffice.Setup/Office ooSetupInstCompleted fuse")))
+        << items.join(QLatin1Char('\n')).toStdString();
+    EXPECT_TRUE(items.contains(kNoStartCenter));
+    EXPECT_TRUE(items.contains(kNoTipOfTheDay));
 }
 
 // The real LibreOffice Calc with an instance of it already running on the
