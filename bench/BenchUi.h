@@ -20,7 +20,7 @@ public:
         return std::nullopt;
     }
     bool printerAvailable() override { return false; }
-    std::shared_ptr<QPagedPaintDevice> beginPrint(const QString&, bool) override { return nullptr; }
+    PrintStart beginPrint(const QString&, bool) override { return {}; }
     QDateTime now() override { return QDateTime(QDate(2024, 3, 5), QTime(14, 7, 9)); }
     double random() override { return 0.5; }
     void setBusy(bool) override {}

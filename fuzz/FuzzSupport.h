@@ -27,7 +27,7 @@ public:
         return std::nullopt;
     }
     bool printerAvailable() override { return false; }
-    std::shared_ptr<QPagedPaintDevice> beginPrint(const QString&, bool) override { return nullptr; }
+    PrintStart beginPrint(const QString&, bool) override { return {}; }
     QDateTime now() override { return QDateTime(QDate(2024, 1, 1), QTime(12, 0)); }
     double random() override { return 0.5; }
     void setBusy(bool) override {}

@@ -65,10 +65,11 @@ bool ListDriveVector(const QString& progDir, const TextTable& table, const QStri
         showError(error);
         return false;
     }
-    const auto device = ui().beginPrint(QStringLiteral("TempRiv.txt"), false);
-    if (!device) return true; // no printer: the listing stays in its file
+    // Without a printer the listing stays in its file.
+    const PrintStart printer = ui().beginPrint(QStringLiteral("TempRiv.txt"), false);
+    if (!reportPrintStart(printer)) return true;
     BusyGuard busy;
-    if (!printListingLines(*device, lines)) showError(QStringLiteral("The printer cannot be started."));
+    if (!printListingLines(*printer.device, lines)) showError(printerNotStartedText());
     return true;
 }
 

@@ -90,13 +90,12 @@ void TFormPrintBitmap::CheckBoxStretchClick() {
 
 void TFormPrintBitmap::ButtonPrintClick() {
     if (m_picture.isNull()) return;
-    const std::shared_ptr<QPagedPaintDevice> printer =
-        ui().beginPrint(QStringLiteral("Tabulo picture"), true);
-    if (!printer) return;
+    const PrintStart printer = ui().beginPrint(QStringLiteral("Tabulo picture"), true);
+    if (!reportPrintStart(printer)) return;
     bool printed = false;
     {
         BusyGuard busy;
-        printed = paintPage(*printer, m_title->text(), m_picture, ui().now());
+        printed = paintPage(*printer.device, m_title->text(), m_picture, ui().now());
     }
     if (!printed) {
         showError(QStringLiteral("The picture could not be printed"));

@@ -292,10 +292,10 @@ bool DataEditorWindow::printMatrix() {
         showMessage(QStringLiteral("No printer is installed."), QStringLiteral("Print"));
         return false;
     }
-    const auto device = ui().beginPrint(m_name, true);
-    if (!device) return false;
+    const PrintStart printer = ui().beginPrint(m_name, true);
+    if (!reportPrintStart(printer)) return false;
     BusyGuard busy;
-    const auto outcome = reportview::printTextLines(*device, m_name, matrixListing(table(), m_name));
+    const auto outcome = reportview::printTextLines(*printer.device, m_name, matrixListing(table(), m_name));
     if (!outcome.ok) showError(outcome.error);
     return outcome.ok;
 }

@@ -58,7 +58,7 @@ PrintOutcome printTextLines(QPagedPaintDevice& device, const QString& title, con
 
     QPainter painter;
     if (!painter.begin(&device)) {
-        outcome.error = QStringLiteral("The printer cannot be started.");
+        outcome.error = printerNotStartedText();
         return outcome;
     }
     const QRectF page(0, 0, device.width(), device.height());
@@ -137,10 +137,11 @@ bool printTextFile(const QString& fileName) {
         showMessage(QStringLiteral("No printer is installed."), QStringLiteral("Print"));
         return false;
     }
-    const auto device = ui().beginPrint(QFileInfo(fileName).fileName(), true);
-    if (!device) return false; // the user cancelled the printer dialog
+    const PrintStart printer = ui().beginPrint(QFileInfo(fileName).fileName(), true);
+    if (!reportPrintStart(printer)) return false;
     BusyGuard busy;
-    const PrintOutcome outcome = printTextLines(*device, QFileInfo(fileName).absoluteFilePath(), text.lines);
+    const PrintOutcome outcome =
+        printTextLines(*printer.device, QFileInfo(fileName).absoluteFilePath(), text.lines);
     if (!outcome.ok) {
         showError(outcome.error);
         return false;

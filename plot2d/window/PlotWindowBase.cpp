@@ -695,13 +695,13 @@ void PlotWindowBase::print() {
     // The plot window's job is called "Vexa"; the implicit-curve window's
     // keeps the printer's default name.
     const QString job = windowKind() == PlotWindowKind::Plot ? QStringLiteral("Vexa") : QString();
-    const std::shared_ptr<QPagedPaintDevice> device = ui().beginPrint(job, false);
+    const PrintStart printer = ui().beginPrint(job, false);
     bool printed = false;
-    if (device) {
-        if (auto* printer = dynamic_cast<QPrinter*>(device.get())) printer->setDuplex(QPrinter::DuplexNone);
+    if (QPagedPaintDevice* device = printer.device.get()) {
+        if (auto* p = dynamic_cast<QPrinter*>(device)) p->setDuplex(QPrinter::DuplexNone);
         if (device->setPageSize(QPageSize(QPageSize::A4))) {
             QPainter painter;
-            if (painter.begin(device.get())) {
+            if (painter.begin(device)) {
                 painter.drawImage(printTargetRect(*dpi), page);
                 printed = painter.end();
             }
@@ -709,7 +709,11 @@ void PlotWindowBase::print() {
     }
     redrawPlot();
     reportRenderProblems(status);
-    if (!printed) showError(QStringLiteral("Could Not Initialize TDeviceMode Structure"));
+    const QString notStarted = QStringLiteral("Could Not Initialize TDeviceMode Structure");
+    if (!printer)
+        reportPrintStart(printer, notStarted);
+    else if (!printed)
+        showError(notStarted);
 }
 
 void PlotWindowBase::copy() {

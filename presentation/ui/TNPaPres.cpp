@@ -638,15 +638,26 @@ void TNPaPres::createPicture() {
 
 void TNPaPres::printPage() {
     if (!m_request.canPrint) return;
-    BusyGuard wait;
-    const std::shared_ptr<QPagedPaintDevice> device = ui().beginPrint(kCaption, false);
-    if (!device) return;
+    std::optional<BusyGuard> wait(std::in_place);
+    const PrintStart printer = ui().beginPrint(kCaption, false);
+    if (!printer) {
+        wait.reset();
+        reportPrintStart(printer);
+        return;
+    }
+    QPagedPaintDevice& device = *printer.device;
     // The rectangle is measured from the paper's edge.
-    if (auto* printer = dynamic_cast<QPrinter*>(device.get())) printer->setFullPage(true);
-    const double dpi = device->logicalDpiX();
+    if (auto* p = dynamic_cast<QPrinter*>(&device)) p->setFullPage(true);
+    const double dpi = device.logicalDpiX();
     const Edges r = printRect(m_numbers, dpi);
-    QPainter painter(device.get());
+    QPainter painter;
+    if (!painter.begin(&device)) {
+        wait.reset();
+        showError(printerNotStartedText());
+        return;
+    }
     painter.drawImage(QRect(r.left, r.top, r.width(), r.height()), m_page);
+    painter.end();
 }
 
 void TNPaPres::deletePackage() {

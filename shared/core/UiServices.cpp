@@ -26,9 +26,11 @@ public:
     QString chooseFolder(const QString&, const QString&) override { return {}; }
     std::optional<std::uint32_t> chooseColor(std::uint32_t) override { return std::nullopt; }
     std::optional<FontChoice> chooseFont(const FontChoice&) override { return std::nullopt; }
-    std::optional<QString> inputText(const QString&, const QString&, const QString&) override { return std::nullopt; }
+    std::optional<QString> inputText(const QString&, const QString&, const QString&) override {
+        return std::nullopt;
+    }
     bool printerAvailable() override { return false; }
-    std::shared_ptr<QPagedPaintDevice> beginPrint(const QString&, bool) override { return nullptr; }
+    PrintStart beginPrint(const QString&, bool) override { return {}; }
     QDateTime now() override { return QDateTime::currentDateTime(); }
     double random() override { return QRandomGenerator::global()->generateDouble(); }
     void setBusy(bool) override {}
@@ -50,7 +52,9 @@ UiServices* g_installed = nullptr;
 
 } // namespace
 
-UiServices& ui() { return g_installed ? *g_installed : headless(); }
+UiServices& ui() {
+    return g_installed ? *g_installed : headless();
+}
 
 UiServices* installUiServices(UiServices* services) {
     UiServices* previous = g_installed;
@@ -58,18 +62,44 @@ UiServices* installUiServices(UiServices* services) {
     return previous;
 }
 
-UiServices* installedUiServices() { return g_installed; }
+UiServices* installedUiServices() {
+    return g_installed;
+}
 
 void showMessage(const QString& text, const QString& caption) {
     ui().message(text, caption.isEmpty() ? QCoreApplication::applicationName() : caption, Ok, MsgIcon::None);
 }
 
-void showError(const QString& text, const QString& caption) { ui().message(text, caption, Ok, MsgIcon::Error); }
+void showError(const QString& text, const QString& caption) {
+    ui().message(text, caption, Ok, MsgIcon::Error);
+}
 
-void showWarning(const QString& text, const QString& caption) { ui().message(text, caption, Ok, MsgIcon::Warning); }
+void showWarning(const QString& text, const QString& caption) {
+    ui().message(text, caption, Ok, MsgIcon::Warning);
+}
 
 bool askYesNo(const QString& text, const QString& caption) {
     return ui().message(text, caption, Yes | No, MsgIcon::Question) == Yes;
+}
+
+bool reportPrintStart(const PrintStart& start, const QString& noPrinterText) {
+    switch (start.status) {
+    case PrintStatus::Ready:
+        if (start.device) return true;
+        break;
+    case PrintStatus::Cancelled:
+        return false;
+    case PrintStatus::Failed:
+        if (!start.error.isEmpty()) {
+            showError(start.error);
+            return false;
+        }
+        break;
+    case PrintStatus::NoPrinter:
+        break;
+    }
+    showError(noPrinterText);
+    return false;
 }
 
 } // namespace tabulo

@@ -55,6 +55,23 @@ struct FileDialogRequest {
     std::function<void(FileDialogState&)> typeChanged;
 };
 
+// How a print job started. A dialog that the user cancelled is the user's
+// choice: the caller prints nothing and says nothing.
+enum class PrintStatus {
+    Ready,     // `device` takes the pages
+    Cancelled, // the user cancelled the printer or file dialog
+    NoPrinter, // nothing can print here
+    Failed,    // the chosen output cannot be used; `error` says why
+};
+
+struct PrintStart {
+    PrintStatus status = PrintStatus::NoPrinter;
+    std::shared_ptr<QPagedPaintDevice> device; // set when Ready
+    QString error;
+
+    explicit operator bool() const { return device != nullptr; }
+};
+
 struct FontChoice {
     QString family;
     int pointSize = 10;
@@ -70,22 +87,24 @@ public:
     virtual ~UiServices() = default;
 
     // Shows a modal message box and returns the button pressed (one of `buttons`).
-    virtual MsgButton message(const QString& text, const QString& caption, MsgButtons buttons, MsgIcon icon) = 0;
+    virtual MsgButton message(const QString& text, const QString& caption, MsgButtons buttons,
+                              MsgIcon icon) = 0;
     // File dialogs: the chosen path, or "" when cancelled.
     virtual QString openFileName(const FileDialogRequest& request) = 0;
     virtual QString saveFileName(const FileDialogRequest& request) = 0;
     virtual QString chooseFolder(const QString& title, const QString& startFolder) = 0;
     virtual std::optional<std::uint32_t> chooseColor(std::uint32_t initial) = 0;
     virtual std::optional<FontChoice> chooseFont(const FontChoice& initial) = 0;
-    virtual std::optional<QString> inputText(const QString& caption, const QString& prompt, const QString& initial) = 0;
+    virtual std::optional<QString> inputText(const QString& caption, const QString& prompt,
+                                             const QString& initial) = 0;
 
     // True when the program can print: to an installed printer or, where
     // none is installed, to a PDF file.
     virtual bool printerAvailable() = 0;
-    // A paint device for a print job, or null when the user cancelled or
-    // nothing can print. With `askUser` the printer dialog is shown first;
-    // without an installed printer a save dialog asks for the PDF file.
-    virtual std::shared_ptr<QPagedPaintDevice> beginPrint(const QString& jobName, bool askUser) = 0;
+    // A paint device for a print job, or why there is none. With `askUser`
+    // the printer dialog is shown first; without an installed printer a save
+    // dialog asks for the PDF file.
+    virtual PrintStart beginPrint(const QString& jobName, bool askUser) = 0;
 
     virtual QDateTime now() = 0;
     // Uniform in [0, 1).
@@ -126,6 +145,15 @@ void showMessage(const QString& text, const QString& caption = QString());
 void showError(const QString& text, const QString& caption = QStringLiteral("Error"));
 void showWarning(const QString& text, const QString& caption = QStringLiteral("Warning"));
 bool askYesNo(const QString& text, const QString& caption = QStringLiteral("Confirm"));
+// What a window says when a print job started but its device refuses to paint.
+inline QString printerNotStartedText() {
+    return QStringLiteral("The printer cannot be started.");
+}
+// True when `start` can print. Otherwise says why, as an error: nothing after
+// a cancelled dialog, `noPrinterText` where nothing can print, the reason of
+// an output that failed.
+bool reportPrintStart(const PrintStart& start,
+                      const QString& noPrinterText = QStringLiteral("No printer is installed."));
 
 // Wait cursor for the lifetime of the guard, restored on every path.
 class BusyGuard {

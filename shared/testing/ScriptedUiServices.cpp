@@ -13,17 +13,23 @@ template <typename T> T take(std::deque<T>& queue, T fallback) {
 }
 } // namespace
 
-ScriptedUiServices::ScriptedUiServices() { m_previous = installUiServices(this); }
+ScriptedUiServices::ScriptedUiServices() {
+    m_previous = installUiServices(this);
+}
 
-ScriptedUiServices::~ScriptedUiServices() { installUiServices(m_previous); }
+ScriptedUiServices::~ScriptedUiServices() {
+    installUiServices(m_previous);
+}
 
 QStringList ScriptedUiServices::messageTexts() const {
     QStringList out;
-    for (const auto& m : messages) out << m.text;
+    for (const auto& m : messages)
+        out << m.text;
     return out;
 }
 
-MsgButton ScriptedUiServices::message(const QString& text, const QString& caption, MsgButtons buttons, MsgIcon icon) {
+MsgButton ScriptedUiServices::message(const QString& text, const QString& caption, MsgButtons buttons,
+                                      MsgIcon icon) {
     messages.push_back({text, caption, buttons, icon});
     MsgButton fallback = Ok;
     for (unsigned b = 1; b <= Ignore; b <<= 1)
@@ -57,7 +63,9 @@ QString ScriptedUiServices::saveFileName(const FileDialogRequest& request) {
     return take(saveAnswers, QString());
 }
 
-QString ScriptedUiServices::chooseFolder(const QString&, const QString&) { return take(folderAnswers, QString()); }
+QString ScriptedUiServices::chooseFolder(const QString&, const QString&) {
+    return take(folderAnswers, QString());
+}
 
 std::optional<std::uint32_t> ScriptedUiServices::chooseColor(std::uint32_t) {
     return take(colorAnswers, std::optional<std::uint32_t>());
@@ -71,15 +79,18 @@ std::optional<QString> ScriptedUiServices::inputText(const QString&, const QStri
     return take(inputAnswers, std::optional<QString>());
 }
 
-std::shared_ptr<QPagedPaintDevice> ScriptedUiServices::beginPrint(const QString& jobName, bool) {
+PrintStart ScriptedUiServices::beginPrint(const QString& jobName, bool) {
     printJobs.push_back(jobName);
-    if (!hasPrinter || printFolder.isEmpty()) return nullptr;
+    if (!hasPrinter) return {PrintStatus::NoPrinter, nullptr, {}};
+    if (cancelPrint) return {PrintStatus::Cancelled, nullptr, {}};
+    if (!printFailure.isEmpty()) return {PrintStatus::Failed, nullptr, printFailure};
+    if (printFolder.isEmpty()) return {PrintStatus::NoPrinter, nullptr, {}};
     auto printer = std::make_shared<QPrinter>(QPrinter::HighResolution);
     printer->setOutputFormat(QPrinter::PdfFormat);
     printer->setOutputFileName(printFolder + QStringLiteral("/print-") + QString::number(printJobs.size()) +
                                QStringLiteral(".pdf"));
     printer->setDocName(jobName);
-    return printer;
+    return {PrintStatus::Ready, std::move(printer), {}};
 }
 
 void ScriptedUiServices::setBusy(bool busy) {

@@ -49,9 +49,15 @@ public:
     int busyDepth = 0;
     int maxBusyDepth = 0;
 
+    // Without a printer nothing can print. With one, print jobs go to PDF
+    // files in `printFolder` (job name + number); while that is empty, the
+    // printer cannot be set up.
     bool hasPrinter = false;
-    // When set, print jobs go to PDF files in this folder (job name + number).
     QString printFolder;
+    // The user cancels the printer or file dialog of each print job.
+    bool cancelPrint = false;
+    // When set, the chosen output cannot be used, for this reason.
+    QString printFailure;
     QDateTime clock = QDateTime(QDate(2024, 3, 5), QTime(14, 7, 9));
     double randomValue = 0.5;
     QString clipboard;
@@ -66,9 +72,10 @@ public:
     QString chooseFolder(const QString& title, const QString& startFolder) override;
     std::optional<std::uint32_t> chooseColor(std::uint32_t initial) override;
     std::optional<FontChoice> chooseFont(const FontChoice& initial) override;
-    std::optional<QString> inputText(const QString& caption, const QString& prompt, const QString& initial) override;
+    std::optional<QString> inputText(const QString& caption, const QString& prompt,
+                                     const QString& initial) override;
     bool printerAvailable() override { return hasPrinter; }
-    std::shared_ptr<QPagedPaintDevice> beginPrint(const QString& jobName, bool askUser) override;
+    PrintStart beginPrint(const QString& jobName, bool askUser) override;
     QDateTime now() override { return clock; }
     double random() override { return randomValue; }
     void setBusy(bool busy) override;

@@ -7,6 +7,7 @@
 #include <QColorDialog>
 #include <QDesktopServices>
 #include <QDir>
+#include <QFile>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QFileSystemModel>
@@ -238,7 +239,7 @@ bool QtUiServices::printerAvailable() {
     return true;
 }
 
-std::shared_ptr<QPagedPaintDevice> QtUiServices::beginPrint(const QString& jobName, bool askUser) {
+PrintStart QtUiServices::beginPrint(const QString& jobName, bool askUser) {
     // Windows start their wait cursor before they print; a dialog that asks
     // shows the normal one.
     const bool busy = m_busyDepth > 0;
@@ -251,12 +252,13 @@ std::shared_ptr<QPagedPaintDevice> QtUiServices::beginPrint(const QString& jobNa
     printer->setDocName(jobName);
     if (askUser) {
         QPrintDialog dialog(printer.get(), parentWidget());
-        if (dialog.exec() != QDialog::Accepted) return nullptr;
+        if (dialog.exec() != QDialog::Accepted) return {PrintStatus::Cancelled, nullptr, {}};
     }
-    return printer;
+    if (!printer->isValid()) return {PrintStatus::NoPrinter, nullptr, {}};
+    return {PrintStatus::Ready, std::move(printer), {}};
 }
 
-std::shared_ptr<QPagedPaintDevice> QtUiServices::beginPdfPrint(const QString& jobName) {
+PrintStart QtUiServices::beginPdfPrint(const QString& jobName) {
     FileDialogRequest request;
     request.title = QStringLiteral("Print to PDF file");
     request.filters = {QStringLiteral("PDF (*.pdf)")};
@@ -265,14 +267,27 @@ std::shared_ptr<QPagedPaintDevice> QtUiServices::beginPdfPrint(const QString& jo
     request.fileName = (name.isEmpty() ? QStringLiteral("Tabulo") : name) + QStringLiteral(".pdf");
     request.defaultSuffix = QStringLiteral("pdf");
     const QString path = runFileDialog(request, true);
-    if (path.isEmpty()) return nullptr;
+    if (path.isEmpty()) return {PrintStatus::Cancelled, nullptr, {}};
+    // The PDF writer would only fail when the window starts painting, where
+    // each window has its own words for a printer that does not start; a
+    // file that cannot be written is said as such, before anything is drawn.
+    // The probe appends nothing, so a file that is there stays as it is
+    // until the pages replace it.
+    QFile probe(path);
+    const bool existed = probe.exists();
+    if (!probe.open(QIODevice::WriteOnly | QIODevice::Append))
+        return {PrintStatus::Failed, nullptr,
+                QStringLiteral("Cannot write file: ") + QDir::toNativeSeparators(path) +
+                    QStringLiteral(" (") + probe.errorString() + QLatin1Char(')')};
+    probe.close();
+    if (!existed) probe.remove();
     m_pdfFolder = QFileInfo(path).absolutePath();
     auto printer = std::make_shared<QPrinter>(QPrinter::HighResolution);
     printer->setOutputFormat(QPrinter::PdfFormat);
     printer->setOutputFileName(path);
     printer->setPageSize(QPageSize(QPageSize::A4));
     printer->setDocName(jobName);
-    return printer;
+    return {PrintStatus::Ready, std::move(printer), {}};
 }
 
 QDateTime QtUiServices::now() {

@@ -26,7 +26,7 @@ public:
     std::optional<QString> inputText(const QString& caption, const QString& prompt,
                                      const QString& initial) override;
     bool printerAvailable() override;
-    std::shared_ptr<QPagedPaintDevice> beginPrint(const QString& jobName, bool askUser) override;
+    PrintStart beginPrint(const QString& jobName, bool askUser) override;
     QDateTime now() override;
     double random() override;
     void setBusy(bool busy) override;
@@ -40,8 +40,8 @@ public:
 private:
     QWidget* parentWidget() const;
     QString runFileDialog(const FileDialogRequest& request, bool save);
-    // Asks for a PDF file's name; a printer that writes it, or null.
-    std::shared_ptr<QPagedPaintDevice> beginPdfPrint(const QString& jobName);
+    // Asks for a PDF file's name; a printer that writes it, or why none.
+    PrintStart beginPdfPrint(const QString& jobName);
 
     QWidget* m_fallbackParent = nullptr;
     int m_busyDepth = 0;

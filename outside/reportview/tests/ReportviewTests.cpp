@@ -179,9 +179,43 @@ TEST(ReportPrinter, LongLinesContinueInsteadOfBeingCut) {
     ASSERT_TRUE(device);
     // 2000 characters cannot fit one line even at the smallest size.
     const PrintOutcome outcome =
-        printTextLines(*device, QStringLiteral("wide.txt"), {QString(2000, QLatin1Char('x'))});
+        printTextLines(*device.device, QStringLiteral("wide.txt"), {QString(2000, QLatin1Char('x'))});
     EXPECT_TRUE(outcome.ok);
     EXPECT_EQ(outcome.pages, 1);
+}
+
+TEST(ReportPrinter, ACancelledPrintSaysNothingAndAFailedOneSaysWhy) {
+    ScriptedUiServices ui;
+    TempRoot root;
+    ui.hasPrinter = true;
+    const QString folder = root.mkdir(QStringLiteral("prints"));
+    const QString path = root.writeBytes(QStringLiteral("r.txt"), "x\r\n");
+    const QString cannotWrite = QStringLiteral("Cannot write file: /prints/r.pdf (Permission denied)");
+    const struct {
+        const char* what;
+        bool cancel;
+        QString failure;
+        QString folder;
+        QStringList messages;
+    } cases[] = {
+        {"the user cancels the dialog", true, {}, folder, {}},
+        {"the chosen file cannot be written", false, cannotWrite, folder, {cannotWrite}},
+        {"the printer does not start",
+         false,
+         {},
+         root.path(QStringLiteral("gone")),
+         {QStringLiteral("The printer cannot be started.")}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        ui.messages.clear();
+        ui.cancelPrint = c.cancel;
+        ui.printFailure = c.failure;
+        ui.printFolder = c.folder;
+        EXPECT_FALSE(printReport(QString(), QString(), path));
+        EXPECT_EQ(ui.messageTexts(), c.messages) << ui.messageTexts().join(QLatin1Char('|')).toStdString();
+    }
+    EXPECT_TRUE(QDir(folder).isEmpty());
 }
 
 TEST(ReportPrinter, NoPrinterGivesAMessageAndNoJob) {

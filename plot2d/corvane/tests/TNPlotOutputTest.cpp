@@ -228,6 +228,39 @@ TEST_F(OutputTest, PrintSendsTheFramedPageAtTheEnteredResolution) {
     EXPECT_EQ(ui.messages.back().text, QStringLiteral("Could Not Initialize TDeviceMode Structure"));
 }
 
+TEST_F(OutputTest, ACancelledPrintSaysNothingAndAFailedOneSaysWhy) {
+    ui.hasPrinter = true;
+    const QString folder = root.mkdir(QStringLiteral("printed"));
+    const QString cannotWrite = QStringLiteral("Cannot write file: /printed/Vexa.pdf (Permission denied)");
+    const QString notStarted = QStringLiteral("Could Not Initialize TDeviceMode Structure");
+    const struct {
+        const char* what;
+        bool cancel;
+        QString failure;
+        QString folder;
+        QStringList messages;
+    } cases[] = {
+        {"the user cancels the dialog", true, {}, folder, {}},
+        {"the chosen file cannot be written", false, cannotWrite, folder, {cannotWrite}},
+        {"the printer does not start", false, {}, root.path(QStringLiteral("gone")), {notStarted}},
+    };
+    TNPlot w(args(true), kScreenHeight);
+    w.activate();
+    w.pickColumn(0);
+    w.pickColumn(1);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        ui.messages.clear();
+        ui.cancelPrint = c.cancel;
+        ui.printFailure = c.failure;
+        ui.printFolder = c.folder;
+        w.print();
+        EXPECT_EQ(ui.messageTexts(), c.messages) << ui.messageTexts().join(QLatin1Char('|')).toStdString();
+        EXPECT_EQ(ui.busyDepth, 0);
+    }
+    EXPECT_TRUE(QDir(folder).isEmpty());
+}
+
 TEST_F(OutputTest, CopyPutsThePictureOnTheClipboardAndIntoTheResultsFolder) {
     // No printer: "PrnBpi" is empty and off, and Copy still works.
     TNPlot w(args(false), kScreenHeight);

@@ -14,22 +14,29 @@
 #include "shared/core/HandoffChannel.h"
 #include "shared/core/MatrixFile.h"
 #include "shared/core/MatrixHandoff.h"
+#include "shared/testing/ModalCloser.h"
 #include "shared/testing/ScriptedUiServices.h"
 #include "shared/testing/TempRoot.h"
 #include "shared/ui/HelpRouter.h"
+#include "shared/ui/QtUiServices.h"
 
 #include <QApplication>
+#include <QFileDialog>
 #include <QGroupBox>
 #include <QImageReader>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QMessageBox>
 #include <QMouseEvent>
 #include <QPlainTextEdit>
+#include <QPrinterInfo>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScopeGuard>
 #include <QSpinBox>
+#include <QTimer>
 #include <gtest/gtest.h>
 
 using namespace tabulo;
@@ -431,6 +438,70 @@ TEST_F(LandTest, PrintUsesThePrinterResolutionOnlyWhenPrintingIsAvailable) {
     EXPECT_EQ(ui.messageTexts(),
               QStringList{QStringLiteral("There is no default printer currently selected")});
     EXPECT_EQ(ui.busyDepth, 0);
+}
+
+TEST_F(LandTest, ACancelledPrintSaysNothingAndAFailedOneSaysWhy) {
+    ui.hasPrinter = true;
+    const QString folder = root.mkdir(QStringLiteral("print"));
+    const QString cannotWrite = QStringLiteral("Cannot write file: /print/3D-Plot.pdf (Permission denied)");
+    const struct {
+        const char* what;
+        bool cancel;
+        QString failure;
+        QString folder;
+        QStringList messages;
+    } cases[] = {
+        {"the user cancels the dialog", true, {}, folder, {}},
+        {"the chosen file cannot be written", false, cannotWrite, folder, {cannotWrite}},
+        // The device is there but cannot open its output.
+        {"the printer does not start",
+         false,
+         {},
+         root.path(QStringLiteral("gone")),
+         {QStringLiteral("The printer cannot be started.")}},
+    };
+    auto w = window(1, true);
+    readSurface(*w, surfaceFile);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        ui.messages.clear();
+        ui.cancelPrint = c.cancel;
+        ui.printFailure = c.failure;
+        ui.printFolder = c.folder;
+        click(*w, "Button4");
+        EXPECT_EQ(ui.messageTexts(), c.messages) << ui.messageTexts().join(QLatin1Char('|')).toStdString();
+        EXPECT_EQ(ui.busyDepth, 0);
+    }
+}
+
+// The program's own services: the PDF file dialog, which the user cancels.
+TEST_F(LandTest, CancellingTheRealPdfFileDialogSaysNothing) {
+    if (!QPrinterInfo::availablePrinterNames().isEmpty())
+        GTEST_SKIP() << "a printer is installed here: the PDF file is the fallback without one";
+    auto w = window(1, true);
+    readSurface(*w, surfaceFile);
+    QtUiServices real;
+    UiServices* scripted = installUiServices(&real);
+    const auto restore = qScopeGuard([scripted] { installUiServices(scripted); });
+    QString dialogTitle;
+    tabulo::testing::whenModalShown<QFileDialog>([&](QFileDialog& dialog) {
+        dialogTitle = dialog.windowTitle();
+        dialog.reject();
+    });
+    QStringList boxes;
+    QTimer boxWatch;
+    boxWatch.setInterval(10);
+    QObject::connect(&boxWatch, &QTimer::timeout, [&] {
+        if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
+            boxes << box->text();
+            box->done(0);
+        }
+    });
+    boxWatch.start();
+    click(*w, "Button4");
+    boxWatch.stop();
+    EXPECT_EQ(dialogTitle, QStringLiteral("Print to PDF file"));
+    EXPECT_TRUE(boxes.isEmpty()) << boxes.join(QLatin1Char('|')).toStdString();
 }
 
 TEST_F(LandTest, ExportWritesThePictureAndItsDescriptionThenCallsTheEditor) {

@@ -574,22 +574,25 @@ void TNLand::copyPicture() {
 
 void TNLand::printPicture() {
     std::optional<BusyGuard> busy(std::in_place);
-    const std::shared_ptr<QPagedPaintDevice> printer = ui().beginPrint(QStringLiteral("3D-Plot"), false);
+    const PrintStart printer = ui().beginPrint(QStringLiteral("3D-Plot"), false);
     if (!printer) {
         busy.reset();
-        showError(kNoPrinterText);
+        reportPrintStart(printer, kNoPrinterText);
         return;
     }
-    const int dpi = m_args.canPrint ? printer->logicalDpiX() : kCopyDpi;
+    const int dpi = m_args.canPrint ? printer.device->logicalDpiX() : kCopyDpi;
     OffscreenLayout layout;
     const std::optional<QImage> picture = renderPicture(OffscreenKind::Print, dpi, &layout);
     if (!picture) return;
     QPainter painter;
-    if (painter.begin(printer.get())) {
-        painter.drawImage(QRect(layout.rectStart, layout.rectStart, layout.pictureSide, layout.pictureSide),
-                          *picture);
-        painter.end();
+    if (!painter.begin(printer.device.get())) {
+        busy.reset();
+        showError(printerNotStartedText());
+        return;
     }
+    painter.drawImage(QRect(layout.rectStart, layout.rectStart, layout.pictureSide, layout.pictureSide),
+                      *picture);
+    painter.end();
 }
 
 QString TNLand::presentPath() const {

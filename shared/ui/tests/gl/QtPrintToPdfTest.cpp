@@ -8,9 +8,12 @@
 
 #include <QApplication>
 #include <QFile>
+#include <QFileInfo>
+#include <QMessageBox>
 #include <QPagedPaintDevice>
 #include <QPainter>
 #include <QPrinterInfo>
+#include <QPushButton>
 #include <QRegularExpression>
 #include <gtest/gtest.h>
 
@@ -61,14 +64,15 @@ TEST_F(QtPrintToPdfTest, PrintingAsksForAFileAndWritesTheA4PagesThere) {
         typeName(dialog, target); // the extension is added
         press(dialog, QDialogButtonBox::Save);
     });
-    const std::shared_ptr<QPagedPaintDevice> device =
-        services.beginPrint(QStringLiteral("TempResult.txt"), true);
+    const PrintStart printer = services.beginPrint(QStringLiteral("TempResult.txt"), true);
+    ASSERT_EQ(printer.status, PrintStatus::Ready);
+    QPagedPaintDevice* device = printer.device.get();
     ASSERT_TRUE(device);
     EXPECT_EQ(title, QStringLiteral("Print to PDF file"));
     EXPECT_EQ(proposed, QStringLiteral("TempResult.pdf"));
     {
         QPainter painter;
-        ASSERT_TRUE(painter.begin(device.get()));
+        ASSERT_TRUE(painter.begin(device));
         painter.drawText(100, 100, QStringLiteral("page 1"));
         ASSERT_TRUE(device->newPage());
         painter.drawText(100, 100, QStringLiteral("page 2"));
@@ -88,9 +92,39 @@ TEST_F(QtPrintToPdfTest, PrintingAsksForAFileAndWritesTheA4PagesThere) {
     }
 }
 
-TEST_F(QtPrintToPdfTest, CancelledFileDialogPrintsNothing) {
+TEST_F(QtPrintToPdfTest, CancelledFileDialogIsToldApartFromAFileThatCannotBeWritten) {
     whenModalShown<QFileDialog>([](QFileDialog& dialog) { dialog.reject(); });
-    EXPECT_FALSE(services.beginPrint(QStringLiteral("Tabulo picture"), false));
+    const PrintStart cancelled = services.beginPrint(QStringLiteral("Tabulo picture"), false);
+    EXPECT_EQ(cancelled.status, PrintStatus::Cancelled);
+    EXPECT_FALSE(cancelled.device);
+    EXPECT_TRUE(cancelled.error.isEmpty());
+
+    // A name in a folder that is not there: the dialog takes it, the PDF
+    // writer could not. (Tests may run as root, who may write anywhere.)
+    const QString target = root.path(QStringLiteral("missing/printed.pdf"));
+    whenModalShown<QFileDialog>([&](QFileDialog& dialog) {
+        typeName(dialog, target);
+        press(dialog, QDialogButtonBox::Save);
+    });
+    const PrintStart failed = services.beginPrint(QStringLiteral("Tabulo picture"), false);
+    EXPECT_EQ(failed.status, PrintStatus::Failed);
+    EXPECT_FALSE(failed.device);
+    EXPECT_TRUE(failed.error.startsWith(QStringLiteral("Cannot write file: ") + target))
+        << failed.error.toStdString();
+    EXPECT_FALSE(QFileInfo::exists(root.path(QStringLiteral("missing"))));
+
+    // A PDF that is there stays whole until the new pages replace it.
+    const QString kept = root.writeBytes(QStringLiteral("kept.pdf"), "old pages");
+    whenModalShown<QFileDialog>([&](QFileDialog& dialog) {
+        typeName(dialog, kept);
+        press(dialog, QDialogButtonBox::Save);
+    });
+    whenModalShown<QMessageBox>([](QMessageBox& box) { box.button(QMessageBox::Yes)->click(); });
+    const PrintStart again = services.beginPrint(QStringLiteral("Tabulo picture"), false);
+    EXPECT_EQ(again.status, PrintStatus::Ready);
+    QFile file(kept);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    EXPECT_EQ(file.readAll(), QByteArray("old pages"));
 }
 
 } // namespace
