@@ -13,6 +13,7 @@
 #include "presentation/ui/PictureEditorService.h"
 #include "presentation/ui/RichTextBox.h"
 #include "shared/testing/EntryWindowProbe.h"
+#include "shared/testing/PrintFailures.h"
 #include "shared/testing/QtPrinters.h"
 #include "shared/testing/ScriptedUiServices.h"
 #include "shared/testing/TempRoot.h"
@@ -32,6 +33,7 @@
 namespace tabulo::presentation {
 namespace {
 
+using tabulo::testing::expectPrintFailuresTold;
 using tabulo::testing::ScriptedUiServices;
 using tabulo::testing::TempRoot;
 
@@ -418,37 +420,11 @@ TEST_F(PageComposer, PrintsThePageFromThePaperEdge) {
 
 TEST_F(PageComposer, ACancelledPrintSaysNothingAndAFailedOneSaysWhy) {
     ui.hasPrinter = true;
-    const QString folder = root.mkdir("print");
-    const QString cannotWrite = QStringLiteral("Cannot write file: /print/Page.pdf (Permission denied)");
-    const struct {
-        const char* what;
-        bool cancel;
-        QString failure;
-        QString folder;
-        QStringList messages;
-    } cases[] = {
-        {"the user cancels the dialog", true, {}, folder, {}},
-        {"the chosen file cannot be written", false, cannotWrite, folder, {cannotWrite}},
-        {"the printer does not start",
-         false,
-         {},
-         root.path("gone"),
-         {QStringLiteral("The printer cannot be started.")}},
-    };
     auto w = window();
     click(*w, "BitBtn2");
     click(*w, "BitBtn5");
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.what);
-        ui.messages.clear();
-        ui.cancelPrint = c.cancel;
-        ui.printFailure = c.failure;
-        ui.printFolder = c.folder;
-        click(*w, "BitBtn6");
-        EXPECT_EQ(ui.messageTexts(), c.messages) << ui.messageTexts().join(QLatin1Char('|')).toStdString();
-        EXPECT_EQ(ui.busyDepth, 0);
-    }
-    EXPECT_TRUE(QDir(folder).isEmpty());
+    expectPrintFailuresTold(ui, root, QStringLiteral("The printer cannot be started."),
+                            [&] { click(*w, "BitBtn6"); });
 }
 
 TEST_F(PageComposer, ClosingAsksOnlyForAnUnsavedPicture) {

@@ -2,6 +2,7 @@
 #include "outside/reportview/ReportViewer.h"
 #include "outside/reportview/Reportview.h"
 #include "shared/core/Cp1250Codec.h"
+#include "shared/testing/PrintFailures.h"
 #include "shared/testing/ScriptedUiServices.h"
 #include "shared/testing/TempRoot.h"
 
@@ -16,6 +17,7 @@
 #include <QTimer>
 #include <gtest/gtest.h>
 
+using tabulo::testing::expectPrintFailuresTold;
 using tabulo::testing::ScriptedUiServices;
 using tabulo::testing::TempRoot;
 using namespace tabulo::reportview;
@@ -187,35 +189,9 @@ TEST(ReportPrinter, LongLinesContinueInsteadOfBeingCut) {
 TEST(ReportPrinter, ACancelledPrintSaysNothingAndAFailedOneSaysWhy) {
     ScriptedUiServices ui;
     TempRoot root;
-    ui.hasPrinter = true;
-    const QString folder = root.mkdir(QStringLiteral("prints"));
     const QString path = root.writeBytes(QStringLiteral("r.txt"), "x\r\n");
-    const QString cannotWrite = QStringLiteral("Cannot write file: /prints/r.pdf (Permission denied)");
-    const struct {
-        const char* what;
-        bool cancel;
-        QString failure;
-        QString folder;
-        QStringList messages;
-    } cases[] = {
-        {"the user cancels the dialog", true, {}, folder, {}},
-        {"the chosen file cannot be written", false, cannotWrite, folder, {cannotWrite}},
-        {"the printer does not start",
-         false,
-         {},
-         root.path(QStringLiteral("gone")),
-         {QStringLiteral("The printer cannot be started.")}},
-    };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.what);
-        ui.messages.clear();
-        ui.cancelPrint = c.cancel;
-        ui.printFailure = c.failure;
-        ui.printFolder = c.folder;
-        EXPECT_FALSE(printReport(QString(), QString(), path));
-        EXPECT_EQ(ui.messageTexts(), c.messages) << ui.messageTexts().join(QLatin1Char('|')).toStdString();
-    }
-    EXPECT_TRUE(QDir(folder).isEmpty());
+    expectPrintFailuresTold(ui, root, QStringLiteral("The printer cannot be started."),
+                            [&] { EXPECT_FALSE(printReport(QString(), QString(), path)); });
 }
 
 TEST(ReportPrinter, NoPrinterGivesAMessageAndNoJob) {

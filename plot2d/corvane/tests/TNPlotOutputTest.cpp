@@ -23,6 +23,7 @@
 #include "shared/core/MatrixHandoff.h"
 #include "shared/core/RtfText.h"
 #include "shared/testing/GoldenFile.h"
+#include "shared/testing/PrintFailures.h"
 #include "shared/testing/ScriptedUiServices.h"
 #include "shared/testing/TempRoot.h"
 
@@ -37,6 +38,7 @@
 using namespace tabulo;
 using namespace tabulo::plot2d;
 using namespace tabulo::plot2d::testfix;
+using tabulo::testing::expectPrintFailuresTold;
 using tabulo::testing::ScriptedUiServices;
 using tabulo::testing::TempRoot;
 using namespace tabulo::presentation::testing;
@@ -230,35 +232,12 @@ TEST_F(OutputTest, PrintSendsTheFramedPageAtTheEnteredResolution) {
 
 TEST_F(OutputTest, ACancelledPrintSaysNothingAndAFailedOneSaysWhy) {
     ui.hasPrinter = true;
-    const QString folder = root.mkdir(QStringLiteral("printed"));
-    const QString cannotWrite = QStringLiteral("Cannot write file: /printed/Vexa.pdf (Permission denied)");
-    const QString notStarted = QStringLiteral("Could Not Initialize TDeviceMode Structure");
-    const struct {
-        const char* what;
-        bool cancel;
-        QString failure;
-        QString folder;
-        QStringList messages;
-    } cases[] = {
-        {"the user cancels the dialog", true, {}, folder, {}},
-        {"the chosen file cannot be written", false, cannotWrite, folder, {cannotWrite}},
-        {"the printer does not start", false, {}, root.path(QStringLiteral("gone")), {notStarted}},
-    };
     TNPlot w(args(true), kScreenHeight);
     w.activate();
     w.pickColumn(0);
     w.pickColumn(1);
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.what);
-        ui.messages.clear();
-        ui.cancelPrint = c.cancel;
-        ui.printFailure = c.failure;
-        ui.printFolder = c.folder;
-        w.print();
-        EXPECT_EQ(ui.messageTexts(), c.messages) << ui.messageTexts().join(QLatin1Char('|')).toStdString();
-        EXPECT_EQ(ui.busyDepth, 0);
-    }
-    EXPECT_TRUE(QDir(folder).isEmpty());
+    expectPrintFailuresTold(ui, root, QStringLiteral("Could Not Initialize TDeviceMode Structure"),
+                            [&] { w.print(); });
 }
 
 TEST_F(OutputTest, CopyPutsThePictureOnTheClipboardAndIntoTheResultsFolder) {

@@ -15,6 +15,7 @@
 #include "shared/core/MatrixFile.h"
 #include "shared/core/MatrixHandoff.h"
 #include "shared/testing/ModalCloser.h"
+#include "shared/testing/PrintFailures.h"
 #include "shared/testing/ScriptedUiServices.h"
 #include "shared/testing/TempRoot.h"
 #include "shared/ui/HelpRouter.h"
@@ -441,37 +442,10 @@ TEST_F(LandTest, PrintUsesThePrinterResolutionOnlyWhenPrintingIsAvailable) {
 }
 
 TEST_F(LandTest, ACancelledPrintSaysNothingAndAFailedOneSaysWhy) {
-    ui.hasPrinter = true;
-    const QString folder = root.mkdir(QStringLiteral("print"));
-    const QString cannotWrite = QStringLiteral("Cannot write file: /print/3D-Plot.pdf (Permission denied)");
-    const struct {
-        const char* what;
-        bool cancel;
-        QString failure;
-        QString folder;
-        QStringList messages;
-    } cases[] = {
-        {"the user cancels the dialog", true, {}, folder, {}},
-        {"the chosen file cannot be written", false, cannotWrite, folder, {cannotWrite}},
-        // The device is there but cannot open its output.
-        {"the printer does not start",
-         false,
-         {},
-         root.path(QStringLiteral("gone")),
-         {QStringLiteral("The printer cannot be started.")}},
-    };
     auto w = window(1, true);
     readSurface(*w, surfaceFile);
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.what);
-        ui.messages.clear();
-        ui.cancelPrint = c.cancel;
-        ui.printFailure = c.failure;
-        ui.printFolder = c.folder;
-        click(*w, "Button4");
-        EXPECT_EQ(ui.messageTexts(), c.messages) << ui.messageTexts().join(QLatin1Char('|')).toStdString();
-        EXPECT_EQ(ui.busyDepth, 0);
-    }
+    tabulo::testing::expectPrintFailuresTold(ui, root, QStringLiteral("The printer cannot be started."),
+                                             [&] { click(*w, "Button4"); });
 }
 
 // The program's own services: the PDF file dialog, which the user cancels.
