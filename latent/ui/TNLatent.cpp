@@ -149,7 +149,7 @@ void TNLatent::buildControls() {
     setPalette(pal);
     setAutoFillBackground(true);
 
-    auto button = [this](const char* name, const char* caption, QWidget* parent) {
+    auto button = [](const char* name, const char* caption, QWidget* parent) {
         auto* b = new QPushButton(QString::fromUtf8(caption), parent);
         b->setObjectName(QString::fromLatin1(name));
         b->setAutoDefault(false);

@@ -81,7 +81,7 @@ protected:
     void expectGolden(const QString& folder) {
         const QString golden =
             TempRoot::sourceDir() + QStringLiteral("/nonlinear/quillon/tests/golden/") + folder;
-        const auto normalise = [this](const QString& line) {
+        const auto normalise = [](const QString& line) {
             QString l = tabulo::testing::withClockPlaceholders(line);
             return l.replace(TempRoot::sourceDir(), QStringLiteral("{SOURCE}"));
         };
