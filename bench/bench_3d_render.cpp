@@ -60,11 +60,7 @@ int main(int argc, char** argv) {
     SceneInput scene;
     scene.sceneReady = true;
     scene.surface = &mesh;
-    SceneTarget target;
-    target.viewport = QSize(layout.renderWidth, layout.renderHeight);
-    target.pointSize = float(layout.pointSize);
-    target.lineWidth = float(layout.lineWidth);
-    target.offscreen = true;
+    const SceneTarget target = offscreenTarget(layout);
     GlOffscreenRenderer renderer;
     const auto rendered = std::chrono::steady_clock::now();
     const OffscreenResult result = renderer.render(scene, target);

@@ -8,10 +8,9 @@
 #include "main/ui/SpreadsheetEditing.h"
 #include "main/ui/TFormPrintBitmap.h"
 #include "main/ui/TNVexa.h"
+#include "shared/ui/FormControls.h"
 
 #include <QApplication>
-#include <QGuiApplication>
-#include <QScreen>
 
 namespace tabulo {
 
@@ -26,10 +25,8 @@ int runTabulo(const MainWindowOptions& options) {
     new CalculatorPanel(window);
     // Created with the main window, shown by no menu.
     TFormPrintBitmap printBitmap;
-    // Maximized also where no window manager maximizes it.
-    if (const QScreen* screen = QGuiApplication::primaryScreen())
-        window.setGeometry(screen->availableGeometry());
-    window.showMaximized();
+    maximizeWindow(window);
+    window.show();
     window.activateWindow();
     return QApplication::exec();
 }

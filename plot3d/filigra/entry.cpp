@@ -2,6 +2,7 @@
 
 #include "plot3d/filigra/Filigra.h"
 #include "plot3d/filigra/ui/TNKostra.h"
+#include "shared/ui/FormControls.h"
 #include "shared/ui/HelpRouter.h"
 
 using namespace tabulo;
@@ -13,7 +14,7 @@ extern "C" void HadrNaDratech(const char* helpFile, const char* progDir, const c
             moduleArgs(helpFile, progDir, resultsDir, moduleFolder, presentDir, nullptr, nullptr, canPrint);
         HelpFileScope help(args.helpFile);
         filigra::TNKostra window(args);
-        window.setWindowState(Qt::WindowMaximized);
+        maximizeWindow(window);
         window.exec();
     });
 }

@@ -2,6 +2,7 @@
 
 #include "plot3d/montaro/Montaro.h"
 #include "plot3d/montaro/ui/TNLand.h"
+#include "shared/ui/FormControls.h"
 #include "shared/ui/HelpRouter.h"
 
 using namespace tabulo;
@@ -14,7 +15,7 @@ extern "C" void Turistika(int helpKind, const char* helpFile, const char* progDi
             moduleArgs(helpFile, progDir, resultsDir, moduleFolder, presentDir, nullptr, nullptr, canPrint);
         HelpFileScope help(args.helpFile);
         montaro::TNLand window(args, helpKind, mode);
-        window.setWindowState(Qt::WindowMaximized);
+        maximizeWindow(window);
         window.exec();
     });
 }

@@ -16,6 +16,27 @@ std::array<double, 16> perspectiveMatrix(double fovyDegrees, double aspect, doub
     return m;
 }
 
+std::array<double, 16> frustumMatrix(double left, double right, double bottom, double top, double zNear,
+                                     double zFar) {
+    std::array<double, 16> m{};
+    m[0] = 2.0 * zNear / (right - left);
+    m[5] = 2.0 * zNear / (top - bottom);
+    m[8] = (right + left) / (right - left);
+    m[9] = (top + bottom) / (top - bottom);
+    m[10] = (zFar + zNear) / (zNear - zFar);
+    m[11] = -1.0;
+    m[14] = 2.0 * zFar * zNear / (zNear - zFar);
+    return m;
+}
+
+std::array<double, 16> perspectiveBandMatrix(double fovyDegrees, double aspect, double zNear, double zFar,
+                                             double fromX, double toX) {
+    const double top = zNear * std::tan(fovyDegrees * std::numbers::pi / 360.0);
+    const double halfWidth = top * aspect;
+    return frustumMatrix(-halfWidth + 2.0 * halfWidth * fromX, -halfWidth + 2.0 * halfWidth * toX, -top, top,
+                         zNear, zFar);
+}
+
 SphereMesh buildSphere(double radius, int slices, int stacks) {
     SphereMesh mesh;
     if (slices < 3 || stacks < 2) return mesh;

@@ -11,6 +11,18 @@ namespace tabulo {
 // vertical field of view in degrees, width / height, near and far planes.
 std::array<double, 16> perspectiveMatrix(double fovyDegrees, double aspect, double zNear, double zFar);
 
+// The column-major matrix of glFrustum: the near plane's left, right, bottom
+// and top edges, near and far planes.
+std::array<double, 16> frustumMatrix(double left, double right, double bottom, double top, double zNear,
+                                     double zFar);
+
+// A vertical band of gluPerspective's view, full height, from `fromX` to
+// `toX` in fractions of the view's width (0 its left edge, 1 its right; the
+// band may reach beyond them): a drawing of the band shows the scene where
+// the whole view shows it, and beyond the view's edges what lies there.
+std::array<double, 16> perspectiveBandMatrix(double fovyDegrees, double aspect, double zNear, double zFar,
+                                             double fromX, double toX);
+
 struct SphereVertex {
     float x, y, z;    // position
     float nx, ny, nz; // unit normal

@@ -19,6 +19,7 @@ EntryWindowCall callEntryWindow(const QString& progDir,
     call.pointCol = 7;
     auto closed = closeNextModalWindow([&](QWidget* w) {
         call.helpContext = helpContext(w);
+        call.geometry = w->geometry();
         QKeyEvent esc(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
         QApplication::sendEvent(w, &esc);
         call.openAfterEsc = w->isVisible();

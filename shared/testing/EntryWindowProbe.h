@@ -3,6 +3,7 @@
 // probing the modal window it opens: its caption and help context, whether
 // Esc closes it, the point indices written back and what it hands back.
 
+#include <QRect>
 #include <QString>
 
 #include <functional>
@@ -13,6 +14,7 @@ struct EntryWindowCall {
     bool seen = false; // a modal window opened
     QString title;
     int helpContext = -1;
+    QRect geometry;            // where the window opened
     bool openAfterEsc = false; // still open after Esc (it is closed then)
     int pointRow = 0, pointCol = 0;
 };

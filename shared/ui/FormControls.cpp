@@ -59,4 +59,10 @@ int primaryScreenHeight() {
     return screen ? screen->geometry().height() : 600;
 }
 
+void maximizeWindow(QWidget& window) {
+    if (const QScreen* screen = QGuiApplication::primaryScreen())
+        window.setGeometry(screen->availableGeometry());
+    window.setWindowState(window.windowState() | Qt::WindowMaximized);
+}
+
 } // namespace tabulo

@@ -38,4 +38,8 @@ InstructionBar addInstructionBar(QDialog* window, QBoxLayout* layout, const char
 // windows size their layouts from it.
 int primaryScreenHeight();
 
+// Maximised, also where no window manager maximises it: the window first
+// takes the primary screen's available area.
+void maximizeWindow(QWidget& window);
+
 } // namespace tabulo

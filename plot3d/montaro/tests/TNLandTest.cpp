@@ -401,16 +401,19 @@ TEST_F(LandTest, CopyPutsTheSquarePictureOnTheClipboardAndInTheResults) {
     EXPECT_EQ(t.lineWidth, 2);
     EXPECT_TRUE(renderer.surfaceDrawn[0]);
     const QSize view = w->viewPixelSize();
-    const OffscreenLayout l = offscreenLayout(OffscreenKind::Copy, 300, view.width(), view.height());
-    EXPECT_EQ(t.viewport, QSize(l.renderWidth, l.renderHeight));
+    const OffscreenLayout l =
+        offscreenLayout(OffscreenKind::Copy, 300, view.width(), view.height(), w->coveredViewWidth());
+    // The square of the picture is rendered as that band of the view.
+    EXPECT_EQ(t.viewport, QSize(l.renderHeight, l.renderHeight));
+    EXPECT_EQ(t.viewWidth, l.renderWidth);
+    EXPECT_EQ(t.bandLeft, l.cropLeft - l.targetLeft);
     const QImage& picture = ui.clipboardImage;
     ASSERT_EQ(picture.size(), QSize(l.renderHeight, l.renderHeight));
     // The strip left of the block stays white, the block is the render.
-    const int blockStart = l.targetLeft + std::max(0, -l.cropLeft);
-    ASSERT_GT(blockStart, 2);
-    ASSERT_LT(blockStart + 2, picture.width());
-    EXPECT_EQ(picture.pixelColor(blockStart - 2, 5), QColor(Qt::white));
-    EXPECT_EQ(picture.pixelColor(blockStart + 2, 5), QColor(Qt::red));
+    ASSERT_GT(l.targetLeft, 2);
+    EXPECT_EQ(picture.pixelColor(l.targetLeft - 2, 5), QColor(Qt::white));
+    EXPECT_EQ(picture.pixelColor(l.targetLeft + 2, 5), QColor(Qt::red));
+    EXPECT_EQ(picture.pixelColor(picture.width() - 1, picture.height() - 1), QColor(Qt::red));
     QImageReader jpeg(root.path(QStringLiteral("Data/Results/3D-PlotTemp.jpg")));
     EXPECT_EQ(jpeg.format(), QByteArray("jpeg"));
     EXPECT_EQ(jpeg.size(), picture.size());

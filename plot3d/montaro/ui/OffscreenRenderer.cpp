@@ -6,6 +6,7 @@
 #include <QOpenGLContext>
 #include <QOpenGLFramebufferObject>
 #include <QOpenGLFunctions_2_0>
+#include <QPainter>
 
 #include <memory>
 
@@ -35,6 +36,26 @@ OffscreenResult failed(const char* what) {
 }
 
 } // namespace
+
+SceneTarget offscreenTarget(const OffscreenLayout& layout) {
+    SceneTarget target;
+    target.viewport = QSize(layout.renderHeight, layout.renderHeight);
+    target.viewWidth = layout.renderWidth;
+    target.bandLeft = layout.cropLeft - layout.targetLeft;
+    target.pointSize = float(layout.pointSize);
+    target.lineWidth = float(layout.lineWidth);
+    target.offscreen = true;
+    return target;
+}
+
+QImage offscreenPicture(const OffscreenLayout& layout, QImage render) {
+    QImage picture = render.convertToFormat(QImage::Format_RGB32);
+    if (layout.targetLeft > 0) {
+        QPainter painter(&picture);
+        painter.fillRect(QRect(0, 0, layout.targetLeft, picture.height()), Qt::white);
+    }
+    return picture;
+}
 
 OffscreenResult GlOffscreenRenderer::render(const SceneInput& scene, const SceneTarget& target) {
     const QSize size = target.viewport;

@@ -79,7 +79,10 @@ void paintScene(QOpenGLFunctions_2_0& gl, const SceneInput& scene, const SceneTa
     gl.glViewport(0, 0, w, h);
     gl.glMatrixMode(GL_PROJECTION);
     gl.glLoadIdentity();
-    gl.glMultMatrixd(perspectiveMatrix(40.0, double(w) / double(h), 1.0, 20.0).data());
+    const double viewWidth = target.viewWidth > 0 ? target.viewWidth : w;
+    gl.glMultMatrixd(perspectiveBandMatrix(40.0, viewWidth / double(h), 1.0, 20.0,
+                                           target.bandLeft / viewWidth, (target.bandLeft + w) / viewWidth)
+                         .data());
 
     gl.glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
     gl.glMatrixMode(GL_MODELVIEW);

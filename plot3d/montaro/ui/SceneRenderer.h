@@ -24,7 +24,12 @@ struct SceneInput {
 };
 
 struct SceneTarget {
-    QSize viewport;         // pixels
+    QSize viewport; // pixels
+    // The drawing may be a band of a wider view, as high as the drawing:
+    // columns bandLeft .. bandLeft + viewport width of a view viewWidth
+    // pixels wide, projected as that view (0: the drawing is the view).
+    int viewWidth = 0;
+    int bandLeft = 0;
     float pointSize = 5;    // for "Point" and "Ti/Po"
     float lineWidth = 1;    // for "Cage"
     bool offscreen = false; // lights 0 and 1, no smoothing

@@ -322,6 +322,10 @@ QSize TNLand::viewPixelSize() const {
     return QSize(qRound(m_viewWidget->width() * ratio), qRound(m_viewWidget->height() * ratio));
 }
 
+int TNLand::coveredViewWidth() const {
+    return qRound(m_panel->width() * m_viewWidget->devicePixelRatioF());
+}
+
 SceneInput TNLand::sceneInput() {
     const MeshKey key{m_session.revision(), m_view.viewScale, m_contour->isChecked(),
                       m_session.normalsFlipped};
@@ -534,32 +538,16 @@ void TNLand::calculate() {
 
 std::optional<QImage> TNLand::renderPicture(OffscreenKind kind, int dpi, OffscreenLayout* layoutOut) {
     const QSize client = viewPixelSize();
-    const OffscreenLayout layout = offscreenLayout(kind, dpi, client.width(), client.height());
+    const OffscreenLayout layout =
+        offscreenLayout(kind, dpi, client.width(), client.height(), coveredViewWidth());
     if (layoutOut) *layoutOut = layout;
-    SceneTarget target;
-    target.viewport = QSize(layout.renderWidth, layout.renderHeight);
-    target.pointSize = float(layout.pointSize);
-    target.lineWidth = float(layout.lineWidth);
-    target.offscreen = true;
-    const OffscreenResult rendered = m_offscreen->render(sceneInput(), target);
+    const OffscreenResult rendered = m_offscreen->render(sceneInput(), offscreenTarget(layout));
     paintScene();
     if (!rendered.ok()) {
         showError(rendered.error);
         return std::nullopt;
     }
-    // The square of the render's height; what the block leaves uncovered
-    // stays white.
-    const int side = layout.renderHeight;
-    QImage picture(side, side, QImage::Format_RGB32);
-    picture.fill(Qt::white);
-    const QRect block =
-        QRect(layout.cropLeft, 0, layout.renderWidth, layout.renderHeight) & rendered.image.rect();
-    if (!block.isEmpty()) {
-        QPainter painter(&picture);
-        painter.drawImage(QPoint(layout.targetLeft + block.left() - layout.cropLeft, 0), rendered.image,
-                          block);
-    }
-    return picture;
+    return offscreenPicture(layout, rendered.image);
 }
 
 void TNLand::copyPicture() {

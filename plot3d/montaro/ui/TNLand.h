@@ -79,6 +79,8 @@ public:
 
     // The size of the view, which the offscreen pictures take their aspect from.
     QSize viewPixelSize() const;
+    // The pixels of the view's left part that the panel covers.
+    int coveredViewWidth() const;
 
 protected:
     void handBack() override;

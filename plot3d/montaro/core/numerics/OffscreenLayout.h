@@ -1,9 +1,10 @@
 #pragma once
 // The arithmetic of the viewer's offscreen pictures: at `dpi` the print
 // rectangle runs from 30 mm to 190 mm of the page, its side is the picture
-// side; the scene is rendered with the window's aspect at that side (halved
-// while it has more than 10 485 760 pixels) and a square of the render's
-// height is cut from it.
+// side; the scene is laid out at that side with the window's aspect (both
+// halved while the layout, or its height's square where that is larger, has
+// more than 10 485 760 pixels) and the square of its height is rendered,
+// from the view's right part: the window's panel covers the left part.
 
 namespace tabulo::montaro {
 
@@ -19,13 +20,17 @@ struct OffscreenLayout {
     double width = 0, height = 0; // the render size before rounding
     int renderWidth = 0, renderHeight = 0;
     int pointSize = 0, lineWidth = 0; // dpi / 70, dpi / 150
-    // The square picture has the render's height as its side; the block of
-    // the render from x = cropLeft on lands at x = targetLeft of it.
+    // The square picture has the render's height as its side. Its columns
+    // from targetLeft on show the view from render column cropLeft on; the
+    // columns left of targetLeft stay white. Where the view is too narrow
+    // for the square, the picture goes on beyond the view's right edge.
     int cropLeft = 0;
     int targetLeft = 0;
 };
 
-// `clientWidth` x `clientHeight`: the view's size in pixels.
-OffscreenLayout offscreenLayout(OffscreenKind kind, int dpi, int clientWidth, int clientHeight);
+// `clientWidth` x `clientHeight`: the view's size in pixels, of which the
+// left `coveredWidth` pixels lie under the window's panel.
+OffscreenLayout offscreenLayout(OffscreenKind kind, int dpi, int clientWidth, int clientHeight,
+                                int coveredWidth = 0);
 
 } // namespace tabulo::montaro

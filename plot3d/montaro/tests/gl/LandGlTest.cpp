@@ -1,12 +1,15 @@
 // The 3D viewer on real OpenGL (Mesa under Xvfb): the default formula built
 // by Free Pascal and drawn on screen (saved as PNG files in the build's test
-// output for a look), the offscreen render behind "Copy", the messages of an OpenGL
-// that cannot serve the window, and the exported entry point.
+// output for a look), the offscreen render behind "Copy", the picture of
+// "Export and run" against the window's own drawing, the messages of an
+// OpenGL that cannot serve the window, and the exported entry point.
 
+#include "plot2d/tests/PresentationRecorder.h"
 #include "plot3d/montaro/Montaro.h"
 #include "plot3d/montaro/ui/LandView.h"
 #include "plot3d/montaro/ui/TNLand.h"
 
+#include "shared/core/MatrixFile.h"
 #include "shared/core/MatrixHandoff.h"
 #include "shared/testing/EntryWindowProbe.h"
 #include "shared/testing/ScriptedUiServices.h"
@@ -19,10 +22,16 @@
 #include <QElapsedTimer>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScreen>
+#include <QWindow>
 #include <gtest/gtest.h>
+
+#include <cmath>
 
 using namespace tabulo;
 using namespace tabulo::montaro;
+using tabulo::plot2d::ScopedPresentationLink;
+using tabulo::plot2d::testfix::PresentationRecorder;
 using tabulo::testing::ScriptedUiServices;
 using tabulo::testing::TempRoot;
 
@@ -52,6 +61,26 @@ void waitUntil(const std::function<bool()>& done) {
     timer.start();
     while (!done() && timer.elapsed() < 5000)
         QApplication::processEvents(QEventLoop::AllEvents, 20);
+}
+
+bool isBackground(QRgb c) {
+    return qRed(c) > 230 && qGreen(c) > 230 && qBlue(c) > 230;
+}
+
+// A hill over a 21 x 21 grid, as an xyz table file.
+void writeHill(const QString& path) {
+    TextTable t(22, 22);
+    for (int i = 1; i <= 21; ++i) {
+        const double v = -2 + 0.2 * (i - 1);
+        t.setCell(i, 0, QString::number(v));
+        t.setCell(0, i, QString::number(v));
+    }
+    for (int r = 1; r <= 21; ++r)
+        for (int c = 1; c <= 21; ++c) {
+            const double x = t.cell(c, 0).toDouble(), y = t.cell(0, r).toDouble();
+            t.setCell(c, r, QString::number(std::exp(-(x * x + (y - 0.5) * (y - 0.5))), 'g', 6));
+        }
+    ASSERT_TRUE(WriteMatrixFile(path, t, QStringLiteral("hill")));
 }
 
 struct LandGlTest : ::testing::Test {
@@ -150,6 +179,66 @@ TEST_F(LandGlTest, TheOffscreenRendererDrawsAtTheRequestedSize) {
     EXPECT_EQ(renderer.render(scene, target).error, QStringLiteral("3D-Plot, Cant create DIBBitmap"));
 }
 
+// The picture handed to the presentation is the view as the window shows it,
+// right of the panel, its height filling the picture: a blank 12 % strip,
+// then the view from where the panel ends (or, in a wide window, from 95 % of
+// the view's height left of its right edge), at the scale that makes the
+// view's height the picture's side. Checked pixel by pixel against the
+// window's own drawing, for a window as tall as the one the program opened
+// without a window manager, a square one, and the maximised one.
+TEST_F(LandGlTest, TheExportedPictureShowsTheViewAsTheWindowDoes) {
+    const QString hill = root.path(QStringLiteral("Data/3D-Graphic/Hill.plt"));
+    writeHill(hill);
+    PresentationRecorder presentation;
+    ScopedPresentationLink link{&presentation};
+    for (const QSize size : {QSize(640, 992), QSize(1000, 1000), QSize(1600, 1170)}) {
+        SCOPED_TRACE(QStringLiteral("%1 x %2").arg(size.width()).arg(size.height()).toStdString());
+        TNLand w(args(), HelpKind, 1);
+        w.resize(size);
+        w.show();
+        waitUntil([&] { return w.windowHandle() && w.windowHandle()->isExposed(); });
+        ui.openAnswers.push_back(hill);
+        w.findChild<QPushButton*>(QStringLiteral("Button1"))->click();
+        const QImage frame = w.glView()->grabFramebuffer().convertToFormat(QImage::Format_RGB32);
+        ASSERT_EQ(frame.size(), size);
+        w.findChild<QPushButton*>(QStringLiteral("BitBtn2"))->click();
+        ASSERT_TRUE(ui.messages.empty()) << ui.messageTexts().join(QLatin1Char('|')).toStdString();
+        const QImage picture = QImage(root.path(QStringLiteral("Data/Presentation/IntPresent1.bmp")))
+                                   .convertToFormat(QImage::Format_RGB32);
+        const QString tag = QStringLiteral("-%1x%2.png").arg(size.width()).arg(size.height());
+        saveScreenshot(frame, QStringLiteral("montaro-export-window") + tag);
+        saveScreenshot(picture, QStringLiteral("montaro-export-picture") + tag);
+        ASSERT_FALSE(picture.isNull());
+        ASSERT_EQ(picture.width(), picture.height());
+
+        const int side = picture.width();
+        const int blank = int(std::lround(0.12 * side));
+        const double scale = double(size.height()) / side; // view pixels per picture pixel
+        const int panel = w.coveredViewWidth();
+        ASSERT_GT(panel, 100);
+        const double viewLeft = std::max(size.width() - 0.95 * size.height(), double(panel));
+        int compared = 0, differing = 0, surface = 0;
+        for (int q = 1; q < side; q += 3)
+            for (int p = 1; p < side; p += 3) {
+                if (p < blank - 1) {
+                    differing += !isBackground(picture.pixel(p, q));
+                    continue;
+                }
+                if (p <= blank + 1) continue;
+                const int vx = int(viewLeft + (p - blank) * scale), vy = int(q * scale);
+                if (vx >= size.width() - 1 || vy >= size.height() - 1) continue;
+                const bool inWindow = !isBackground(frame.pixel(vx, vy));
+                ++compared;
+                surface += inWindow;
+                differing += inWindow != !isBackground(picture.pixel(p, q));
+            }
+        // Most of the picture shows the window's view, the hill a good part of it.
+        EXPECT_GT(compared, (side / 3) * (side / 3) / 4);
+        EXPECT_GT(surface, compared / 10);
+        EXPECT_LT(differing, compared / 50) << differing << " of " << compared << " differ";
+    }
+}
+
 TEST_F(LandGlTest, AnOpenGLThatCannotServeTheWindowClosesItAfterItsMessage) {
     LandOptions options;
     options.openGlProbe = [] {
@@ -172,6 +261,9 @@ TEST_F(LandGlTest, TuristikaOpensTheWindowOfItsModeAndHandsNothingBackWithoutASu
     EXPECT_EQ(call.title, QStringLiteral("3D-Plot-Aprox - xyzTab"));
     EXPECT_EQ(call.helpContext, 12800);
     EXPECT_FALSE(call.openAfterEsc);
+    // Maximised, also without a window manager to maximise it: the offscreen
+    // pictures take their shape from the view.
+    EXPECT_EQ(call.geometry, QGuiApplication::primaryScreen()->availableGeometry());
     QString name;
     TextTable table;
     EXPECT_FALSE(GetMatrix(name, progDir, table));

@@ -7,8 +7,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <cmath>
+#include <string>
 
 using namespace tabulo::montaro;
 using tabulo::plot3d::kMissing;
@@ -145,21 +147,34 @@ TEST(ViewChanges, DragTurnsWithinTheOpenHalfCircleAndZoomHasNoLimit) {
 TEST(OffscreenLayout, PrintRectangleRenderSizeAndCrop) {
     const struct {
         OffscreenKind kind;
-        int dpi, clientWidth, clientHeight;
+        int dpi, clientWidth, clientHeight, covered;
         int rectStart, side, renderWidth, renderHeight, pointSize, lineWidth, cropLeft, targetLeft;
     } cases[] = {
-        // 300 dpi: 354.3 -> 354, 2244.1 -> 2244, side 1890.
-        {OffscreenKind::Copy, 300, 800, 800, 354, 1890, 1890, 1890, 4, 2, 95, 227},
+        // 300 dpi: 354.3 -> 354, 2244.1 -> 2244, side 1890; the square from
+        // 1890 - 95 * 1890 / 100 = 95 on, 12 % of it blank.
+        {OffscreenKind::Copy, 300, 800, 800, 0, 354, 1890, 1890, 1890, 4, 2, 95, 227},
         // A window four times as wide as high: 1890 x 472.5, rounded to even.
-        {OffscreenKind::Export, 300, 1600, 400, 354, 1890, 1890, 472, 4, 2, 1442, 57},
-        // Taller than wide: the width follows.
-        {OffscreenKind::Print, 300, 400, 800, 354, 1890, 945, 1890, 4, 2, -850, 0},
+        {OffscreenKind::Export, 300, 1600, 400, 0, 354, 1890, 1890, 472, 4, 2, 1442, 57},
+        // The maximised window on a 1600 x 1200 screen: 1890 x 1382.06, the
+        // square from 1890 - 1312 = 578, right of the panel (300 * 1890 /
+        // 1600 = 354.4).
+        {OffscreenKind::Export, 300, 1600, 1170, 300, 354, 1890, 1890, 1382, 4, 2, 578, 166},
+        // Taller than wide: the width follows; the square cannot start left
+        // of the view (1890 - 95 * 1890 / 100 would put it at -850) ...
+        {OffscreenKind::Print, 300, 400, 800, 0, 354, 1890, 945, 1890, 4, 2, 0, 0},
+        // ... nor under the panel: 300 of 640 pixels are 571.4 of 1219.
+        {OffscreenKind::Export, 300, 640, 992, 300, 354, 1890, 1219, 1890, 4, 2, 571, 227},
+        {OffscreenKind::Copy, 300, 800, 800, 300, 354, 1890, 1890, 1890, 4, 2, 709, 227},
         // 1200 dpi: side 8976 - 1417 = 7559; halved twice to 1889.75.
-        {OffscreenKind::Print, 1200, 500, 500, 1417, 7559, 1890, 1890, 17, 8, 95, 0},
+        {OffscreenKind::Print, 1200, 500, 500, 0, 1417, 7559, 1890, 1890, 17, 8, 95, 0},
+        // Taller than wide, the square of the height is what is rendered:
+        // 7559^2, 3779.5^2 are too many pixels, 1889.75^2 are not.
+        {OffscreenKind::Print, 1200, 500, 1000, 0, 1417, 7559, 945, 1890, 17, 8, 0, 0},
     };
     for (const auto& c : cases) {
-        const OffscreenLayout l = offscreenLayout(c.kind, c.dpi, c.clientWidth, c.clientHeight);
-        SCOPED_TRACE(c.dpi * 10000 + c.clientWidth);
+        const OffscreenLayout l = offscreenLayout(c.kind, c.dpi, c.clientWidth, c.clientHeight, c.covered);
+        SCOPED_TRACE(std::to_string(c.dpi) + " dpi, " + std::to_string(c.clientWidth) + " x " +
+                     std::to_string(c.clientHeight) + ", panel " + std::to_string(c.covered));
         EXPECT_EQ(l.rectStart, c.rectStart);
         EXPECT_EQ(l.pictureSide, c.side);
         EXPECT_EQ(l.renderWidth, c.renderWidth);
@@ -168,7 +183,7 @@ TEST(OffscreenLayout, PrintRectangleRenderSizeAndCrop) {
         EXPECT_EQ(l.lineWidth, c.lineWidth);
         EXPECT_EQ(l.cropLeft, c.cropLeft);
         EXPECT_EQ(l.targetLeft, c.targetLeft);
-        EXPECT_LE(l.width * l.height, kMaxOffscreenPixels);
+        EXPECT_LE(std::max(l.width, l.height) * l.height, kMaxOffscreenPixels);
     }
     EXPECT_DOUBLE_EQ(offscreenLayout(OffscreenKind::Print, 1200, 500, 500).width, 1889.75);
 }
