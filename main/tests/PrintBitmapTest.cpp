@@ -120,11 +120,18 @@ TEST(PrintBitmapTest, WindowLoadsAPictureAndPrintsItToPdf) {
     window.findChild<QCheckBox*>(QStringLiteral("CheckBoxStretch"))->setChecked(true);
     EXPECT_TRUE(image->hasScaledContents());
 
-    // No printer chosen: nothing happens.
+    // Nothing can print here: said so, nothing printed.
+    print->click();
+    EXPECT_EQ(ui.messageTexts(), QStringList{QStringLiteral("No printer is installed.")});
+    ui.messages.clear();
+
+    // The print dialog cancelled: nothing happens.
+    ui.hasPrinter = true;
+    ui.cancelPrint = true;
     print->click();
     EXPECT_TRUE(ui.messages.empty());
+    ui.cancelPrint = false;
 
-    ui.hasPrinter = true;
     ui.printFolder = root.mkdir(QStringLiteral("printed"));
     print->click();
     EXPECT_EQ(ui.messageTexts(), QStringList{QStringLiteral("Bitmap printed")});
