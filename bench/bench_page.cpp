@@ -13,6 +13,7 @@
 
 #include "presentation/core/PageGeometry.h"
 #include "presentation/core/PageSettings.h"
+#include "presentation/core/PictureDocument.h"
 #include "presentation/core/PictureFile.h"
 #include "presentation/core/PresentationPackage.h"
 #include "presentation/render/BitmapObjects.h"
@@ -26,6 +27,7 @@
 #include <QTemporaryDir>
 
 #include <cstdio>
+#include <utility>
 
 using namespace tabulo;
 using namespace tabulo::presentation;
@@ -72,10 +74,14 @@ QString writeBenchPicture(const QString& dir) {
     PictureDocument doc = newPicture();
     doc.header.bitmapCount = 1;
     TextTable& bitmaps = doc.edit(PictureTable::Bitmaps);
-    const QStringList cells{"",    "1", "5", "5", "Horni", "4",   "4", "Nepruhled", "100",
-                            "100", "0", "0", "0", "128",   "128", "0", "True"};
-    for (int c = 0; c < cells.size(); ++c)
-        bitmaps.setCell(c, 1, cells[c]);
+    setNewBitmapCells(bitmaps, 1);
+    setAxisCells(bitmaps, true);
+    // The rest of the row: its number, centre (5, 5) and size (4 x 4) in axis
+    // units, and its transparent colour.
+    const std::pair<int, const char*> cells[] = {{0, ""},  {1, "1"}, {2, "5"}, {3, "5"},
+                                                 {5, "4"}, {6, "4"}, {15, "0"}};
+    for (const auto& [c, text] : cells)
+        bitmaps.setCell(c, 1, QString::fromLatin1(text));
     QImage object(600, 600, QImage::Format_RGB32);
     for (int y = 0; y < object.height(); ++y)
         for (int x = 0; x < object.width(); ++x)

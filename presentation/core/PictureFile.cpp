@@ -422,7 +422,7 @@ PictureReadResult parsePictureDescription(const QByteArray& bytes, const Picture
         result.error = QStringLiteral("The picture file is too large");
         return result;
     }
-    return parseDescription(isAscii(bytes) ? QString::fromLatin1(bytes) : decodeFileText(bytes), base);
+    return parseDescription(decodeFileText(bytes), base);
 }
 
 QString writeDefaultAxisFile(const QString& path, const PictureHeader& header) {

@@ -199,7 +199,7 @@ PictureCountRead packagePictureCount(const QString& folder) {
     PictureCountRead r;
     const QString path = resolveCaseInsensitive(asFolder(folder) + kPictureFileName);
     const TextReadResult prs = readTextLines(path);
-    if (!QFileInfo::exists(path) || !prs.ok) {
+    if (!prs.ok) {
         r.error = QStringLiteral("IntPresent.prs was not found");
         return r;
     }

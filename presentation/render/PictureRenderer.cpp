@@ -156,20 +156,24 @@ void PictureRenderer::beginPass(Pass& p) {
     p.penWidth = roundHalfEven(h.framePenWidth * p.scale);
     m_scene.update(p.doc);
     if (m_mappingFromLimits) {
-        // As the axis takes them: an axis whose maximum does not exceed its
-        // minimum keeps the mapping it has.
-        if (h.xMax > h.xMin) {
-            m_mapping.xMin = h.xMin;
-            m_mapping.xMax = h.xMax;
-        }
-        if (h.yMax > h.yMin) {
-            m_mapping.yMin = h.yMin;
-            m_mapping.yMax = h.yMax;
-        }
-        m_mapping.xRange = m_mapping.xMax - m_mapping.xMin;
-        m_mapping.yRange = m_mapping.yMax - m_mapping.yMin;
+        takeMappingFromLimits(h);
         m_mappingFromLimits = false;
     }
+}
+
+void PictureRenderer::takeMappingFromLimits(const PictureHeader& h) {
+    // An axis whose maximum does not exceed its minimum keeps the mapping it
+    // has.
+    if (h.xMax > h.xMin) {
+        m_mapping.xMin = h.xMin;
+        m_mapping.xMax = h.xMax;
+    }
+    if (h.yMax > h.yMin) {
+        m_mapping.yMin = h.yMin;
+        m_mapping.yMax = h.yMax;
+    }
+    m_mapping.xRange = m_mapping.xMax - m_mapping.xMin;
+    m_mapping.yRange = m_mapping.yMax - m_mapping.yMin;
 }
 
 void PictureRenderer::renderFrame(PictureDocument& doc, const BitmapObjectStore& images,
@@ -277,8 +281,6 @@ void PictureRenderer::drawAxis(Pass& p) {
     const double stepY = static_cast<double>(m_frame.height()) / o.yDivisions;
 
     if (h.xMax > h.xMin) {
-        m_mapping.xMin = h.xMin;
-        m_mapping.xMax = h.xMax;
         const int n = axisLabelCount(o.xDivisions, h.boxMode, h.endMarks);
         const AxisLabels labels =
             axisLabels(h.xMin, h.xMax, o.xDivisions, n, p.doc.reversedX, h.xDigits, h.xExponent);
@@ -295,8 +297,6 @@ void PictureRenderer::drawAxis(Pass& p) {
         m_axisFontHeight = -font.height;
     }
     if (h.yMax > h.yMin) {
-        m_mapping.yMin = h.yMin;
-        m_mapping.yMax = h.yMax;
         const int n = axisLabelCount(o.yDivisions, h.boxMode, h.endMarks);
         const AxisLabels labels = axisLabels(h.yMin, h.yMax, o.yDivisions, n, false, h.yDigits, h.yExponent);
         h.yExponent = labels.exponent;
@@ -309,8 +309,7 @@ void PictureRenderer::drawAxis(Pass& p) {
         }
     }
     c.textBackground.reset();
-    m_mapping.xRange = m_mapping.xMax - m_mapping.xMin;
-    m_mapping.yRange = m_mapping.yMax - m_mapping.yMin;
+    takeMappingFromLimits(h);
 }
 
 const QImage& PictureRenderer::processedBitmap(const BitmapItem& item, const QImage& stored,

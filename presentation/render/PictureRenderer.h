@@ -100,6 +100,8 @@ private:
     void drawPoints(Pass& p);
     void drawTexts(Pass& p);
     void beginPass(Pass& p);
+    // The mapping as the axis takes it from the picture's limits.
+    void takeMappingFromLimits(const PictureHeader& h);
 
     // The effects of one bitmap object, kept until its image or cells change.
     struct ProcessedBitmap {

@@ -182,13 +182,7 @@ void TNPres::buildWindow() {
 }
 
 int TNPres::tallestPanelColumn(QWidget& column) {
-    const std::vector<std::vector<QWidget*>> groups = {
-        {m_axisPanel},
-        {m_textPanel, m_textArrangePanel},
-        {m_pointsPanel->listBox(), m_pointsPanel->attributesBox()},
-        {m_linesPanel->listBox(), m_linesPanel->attributesBox()},
-        {m_shapesPanel->listBox(), m_shapesPanel->attributesBox()},
-        {m_bitmapPanel}};
+    const std::vector<std::vector<QWidget*>> groups = objectPanelGroups();
     std::vector<std::pair<QWidget*, bool>> hidden;
     for (const auto& group : groups)
         for (QWidget* w : group)
@@ -400,13 +394,23 @@ bool TNPres::eventFilter(QObject* watched, QEvent* event) {
 
 // --- the object panels ------------------------------------------------------------
 
+std::vector<std::vector<QWidget*>> TNPres::objectPanelGroups() const {
+    return {{m_axisPanel},
+            {m_textPanel, m_textArrangePanel},
+            {m_pointsPanel->listBox(), m_pointsPanel->attributesBox()},
+            {m_linesPanel->listBox(), m_linesPanel->attributesBox()},
+            {m_shapesPanel->listBox(), m_shapesPanel->attributesBox()},
+            {m_bitmapPanel}};
+}
+
 void TNPres::hideObjectPanels() {
-    for (QWidget* w : std::initializer_list<QWidget*>{m_axisPanel, m_saveDefault, m_loadDefault, m_textPanel,
-                                                      m_textArrangePanel, m_pointsPanel->listBox(),
-                                                      m_pointsPanel->attributesBox(), m_linesPanel->listBox(),
-                                                      m_linesPanel->attributesBox(), m_shapesPanel->listBox(),
-                                                      m_shapesPanel->attributesBox(), m_bitmapPanel})
-        w->setVisible(false);
+    for (const auto& group : objectPanelGroups())
+        for (QWidget* w : group)
+            w->setVisible(false);
+    // The default-axis buttons sit in the axis panel; only its own switch
+    // shows them again.
+    m_saveDefault->setVisible(false);
+    m_loadDefault->setVisible(false);
 }
 
 void TNPres::panelsFollowPicture() {

@@ -17,6 +17,7 @@
 #include <QStringList>
 #include <array>
 #include <memory>
+#include <vector>
 
 class QCheckBox;
 class QComboBox;
@@ -169,6 +170,9 @@ private:
     void axisOptionToggled();
     void exponentToggled();
     void showAxisPanel();
+    // The object panels, in the groups that show together (one group a
+    // panel switch).
+    std::vector<std::vector<QWidget*>> objectPanelGroups() const;
     // Hides every object panel (before a switch shows its own).
     void hideObjectPanels();
     // After the picture was reset or read, the panels show the new tables.

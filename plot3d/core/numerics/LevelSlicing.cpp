@@ -417,11 +417,8 @@ LevelChains SliceLevels(const XyzTable& table, int plateCount, bool project, dou
     LevelChains result;
     result.plateCount = plateCount;
     if (plateCount < 3) return result;
-    double h = 0;
-    for (int k = 1; k <= plateCount - 1; ++k) {
-        h += 1.0 / plateCount;
-        addLevelChains(result, k, levelChains(table, h));
-    }
+    for (int k = 1; k <= plateCount - 1; ++k)
+        addLevelChains(result, k, levelChains(table, levelHeight(k, plateCount)));
     if (project) projectOnPlates(result, viewAngle);
     return result;
 }
