@@ -4,19 +4,13 @@
 #include "plot2d/core/PlotModel.h"
 #include "shared/core/Cp1250Codec.h"
 #include "shared/core/TextTable.h"
+#include "shared/testing/QtPrinters.h"
 #include "shared/testing/TempRoot.h"
 
 #include <QByteArray>
 #include <QString>
 #include <QStringList>
-#include <ostream>
 #include <vector>
-
-QT_BEGIN_NAMESPACE
-inline void PrintTo(const QString& s, std::ostream* os) {
-    *os << '"' << s.toStdString() << '"';
-}
-QT_END_NAMESPACE
 
 namespace tabulo::plot2d::testfix {
 

@@ -2,17 +2,14 @@
 // worked out by hand from the rules in the comments (integer arithmetic,
 // div truncating).
 #include "presentation/render/BitmapEffects.h"
+#include "presentation/tests/PictureFixtures.h"
 
 #include <gtest/gtest.h>
 
 namespace tabulo::presentation {
 namespace {
 
-QImage filled(int w, int h, QRgb c) {
-    QImage img(w, h, QImage::Format_RGB32);
-    img.fill(c);
-    return img;
-}
+using testing::solid;
 
 TEST(BitmapEffects, PixelRules) {
     struct Case {
@@ -41,7 +38,7 @@ TEST(BitmapEffects, PixelRules) {
         {"no replace at green 16", qRgb(255, 16, 0), replaceRed, qRgb(255, 16, 0)},
     };
     for (const Case& c : cases) {
-        const QImage in = filled(3, 2, c.in);
+        const QImage in = solid(3, 2, c.in);
         const QImage out = c.effect(in);
         EXPECT_EQ(out.pixel(2, 1), c.out) << c.what;
         EXPECT_EQ(in.pixel(2, 1), c.in) << c.what << ": the source is left alone";
@@ -69,14 +66,14 @@ TEST(BitmapEffects, PrinterGrayIsSureOfBlackAndWhiteOnlyWhereTheRuleIs) {
     }
     // A narrow range lowers c: greys 100 .. 110 give c = 100 + 100 * 12 div
     // 100 = 112, so grey 100 is black only when u <= 0.0112.
-    QImage narrow = filled(2, 1, qRgb(100, 100, 100));
+    QImage narrow = solid(2, 1, qRgb(100, 100, 100));
     narrow.setPixel(1, 0, qRgb(110, 110, 110));
     EXPECT_EQ(printerGray(narrow, [] { return 0.0112; }).pixel(0, 0), qRgb(0, 0, 0));
     EXPECT_EQ(printerGray(narrow, [] { return 0.0113; }).pixel(0, 0), qRgb(255, 255, 255));
 }
 
 TEST(BitmapEffects, MirrorReversesEachRow) {
-    QImage img = filled(3, 2, qRgb(0, 0, 0));
+    QImage img = solid(3, 2, qRgb(0, 0, 0));
     img.setPixel(0, 1, qRgb(1, 2, 3));
     const QImage m = mirrored(img);
     EXPECT_EQ(m.pixel(2, 1), qRgb(1, 2, 3));
@@ -105,7 +102,7 @@ TEST(BitmapEffects, MarkedRectangleOnTheImage) {
 }
 
 TEST(BitmapEffects, FillAndCutOut) {
-    const QImage img = filled(4, 4, qRgb(9, 9, 9));
+    const QImage img = solid(4, 4, qRgb(9, 9, 9));
     QImage fill = img;
     fillImageRect(fill, QRect(1, 1, 2, 2), qRgb(0, 0, 255));
     EXPECT_EQ(fill.pixel(1, 1), qRgb(0, 0, 255));
@@ -125,11 +122,11 @@ TEST(BitmapEffects, FillAndCutOut) {
 TEST(BitmapEffects, MaskCutsTheImageByThePicture) {
     // The picture: black left half, white right half, 4 x 2. The image of
     // 4 x 2 lies one pixel to the right, so its last column is beside it.
-    QImage picture = filled(4, 2, qRgb(255, 255, 255));
+    QImage picture = solid(4, 2, qRgb(255, 255, 255));
     for (int y = 0; y < 2; ++y)
         for (int x = 0; x < 2; ++x)
             picture.setPixel(x, y, qRgb(0, 0, 0));
-    QImage image = filled(4, 2, qRgb(200, 100, 50));
+    QImage image = solid(4, 2, qRgb(200, 100, 50));
     image.setPixel(0, 1, qRgb(1, 2, 3)); // the transparent colour, over black
     image.setPixel(2, 1, qRgb(1, 2, 3)); // over white
     const QImage m = maskedByPicture(image, picture, QPoint(1, 0), qRgb(1, 2, 3));
@@ -139,8 +136,8 @@ TEST(BitmapEffects, MaskCutsTheImageByThePicture) {
     EXPECT_EQ(m.pixel(0, 1), qRgb(0, 0, 0));      // transparent: the picture
     EXPECT_EQ(m.pixel(2, 1), qRgb(255, 255, 255));
     // Source AND NOT destination per component.
-    QImage grey = filled(1, 1, qRgb(0x0F, 0xF0, 0x33));
-    const QImage g = maskedByPicture(grey, filled(1, 1, qRgb(0x01, 0x10, 0xFF)), QPoint(0, 0), std::nullopt);
+    QImage grey = solid(1, 1, qRgb(0x0F, 0xF0, 0x33));
+    const QImage g = maskedByPicture(grey, solid(1, 1, qRgb(0x01, 0x10, 0xFF)), QPoint(0, 0), std::nullopt);
     EXPECT_EQ(g.pixel(0, 0), qRgb(0x0E, 0xE0, 0x00));
 }
 

@@ -6,7 +6,9 @@
 #include "presentation/ui/BitmapPanel.h"
 #include "presentation/core/MouseMapping.h"
 #include "presentation/core/PictureFile.h"
+#include "presentation/tests/EditorFixture.h"
 #include "presentation/tests/MouseEvents.h"
+#include "presentation/tests/PictureFixtures.h"
 #include "presentation/ui/MouseEditing.h"
 #include "presentation/ui/PictureCanvas.h"
 #include "presentation/ui/TNPres.h"
@@ -37,12 +39,6 @@ using namespace presentation::testing;
 const QRgb kRed = qRgb(255, 0, 0);
 const QRgb kWhite = qRgb(255, 255, 255);
 
-QImage solid(int w, int h, QRgb c) {
-    QImage img(w, h, QImage::Format_RGB32);
-    img.fill(c);
-    return img;
-}
-
 struct BitmapPanelTest : ::testing::Test {
     TempRoot root;
     ScriptedUiServices ui;
@@ -50,12 +46,8 @@ struct BitmapPanelTest : ::testing::Test {
     BitmapPanel* panel = nullptr;
 
     BitmapPanelTest() {
-        root.mkdir("Data/Presentation");
-        PictureEditorRequest r;
-        r.progDir = root.path();
-        r.presentDir = QStringLiteral("Presentation");
+        PictureEditorRequest r = newPictureRequest(root);
         r.pictSize = 300;
-        r.pictExists = false;
         w = std::make_unique<TNPres>(r, 1080);
         w->activate();
         w->showBitmapPanel();

@@ -12,7 +12,7 @@
 #include <QDir>
 #include <QFile>
 #include <gtest/gtest.h>
-#include <memory>
+#include <vector>
 
 using namespace tabulo;
 using namespace tabulo::presentation;
@@ -283,11 +283,11 @@ TEST(PresentationPackage, OpenChangesNoWorkingFileUnlessEveryPartReadsAndIsWritt
     // Packages of one picture made from working files of which one part is
     // damaged (the packer copies parts as they are).
     const auto packageOf = [](const char* damaged, const QByteArray& bytes) {
-        auto source = std::make_shared<TempRoot>();
-        writeWorkingFiles(*source, {3000});
-        if (*damaged) source->writeBytes(QString::fromLatin1(damaged), bytes);
-        EXPECT_EQ(packPresentation(source->path(), 1, source->path("p.prp")), QString());
-        return source->readBytes("p.prp");
+        TempRoot source;
+        writeWorkingFiles(source, {3000});
+        if (*damaged) source.writeBytes(QString::fromLatin1(damaged), bytes);
+        EXPECT_EQ(packPresentation(source.path(), 1, source.path("p.prp")), QString());
+        return source.readBytes("p.prp");
     };
     const QByteArray sound = packageOf("", {});
     QByteArray badDirectory = sound;
@@ -322,11 +322,8 @@ TEST(PresentationPackage, OpenChangesNoWorkingFileUnlessEveryPartReadsAndIsWritt
             QFile::remove(work.path(QString::fromLatin1(c.inTheWay)));
             work.mkdir(QString::fromLatin1(c.inTheWay));
         }
-        const QString package = QDir(work.mkdir("packages")).filePath("p.prp");
-        QFile f(package);
-        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-        f.write(c.package);
-        f.close();
+        const QString package = work.writeBytes("packages/p.prp", c.package);
+        ASSERT_TRUE(QFile::exists(package));
         const auto before = folderSnapshot(work.path());
         const UnpackResult u = unpackPresentation(package, work.path());
         if (c.error.isEmpty())

@@ -41,6 +41,13 @@ inline PictureDocument surfacePicture() {
     return d;
 }
 
+// A picture of one colour.
+inline QImage solid(int width, int height, QRgb colour) {
+    QImage image(width, height, QImage::Format_RGB32);
+    image.fill(colour);
+    return image;
+}
+
 // A surface as the 3D viewer renders it: `centre` in the middle half, white
 // around it.
 inline QImage surfaceImage(QRgb centre, int side = 200) {

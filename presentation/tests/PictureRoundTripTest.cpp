@@ -5,6 +5,7 @@
 // window, driven through the scripted UiServices; pictures are compared
 // pixel for pixel with render_picture's drawing of the same files.
 #include "presentation/core/PictureFile.h"
+#include "presentation/tests/EditorFixture.h"
 #include "presentation/tests/EditorRoundTrip.h"
 #include "presentation/tests/MouseEvents.h"
 #include "presentation/tests/PictureFixtures.h"
@@ -34,12 +35,6 @@ using namespace presentation::testing;
 constexpr int kScreen = 1080; // the editor's picture 777 pixels square
 const QRgb kRed = qRgb(255, 0, 0);
 
-QImage solid(int side, QRgb c) {
-    QImage img(side, side, QImage::Format_RGB32);
-    img.fill(c);
-    return img;
-}
-
 void setRow(TextTable& t, int row, const QStringList& cells) {
     if (t.rowCount() <= row) t.setRowCount(row + 1);
     for (int c = 0; c < cells.size(); ++c)
@@ -54,9 +49,7 @@ struct RoundTrip : ::testing::Test {
     RoundTrip() { folder = root.mkdir("Data/Presentation") + "/"; }
 
     PictureEditorRequest request(bool pictExists, int side = 300) const {
-        PictureEditorRequest r;
-        r.progDir = root.path();
-        r.presentDir = QStringLiteral("Presentation");
+        PictureEditorRequest r = newPictureRequest(root);
         r.pictSize = side;
         r.pictExists = pictExists;
         r.fromBmpSaved = true;
@@ -121,7 +114,7 @@ TEST_F(RoundTrip, APictureWithoutItsAxisShowsItsBitmapWhereverItIsOpened) {
 TEST_F(RoundTrip, ABitmapPlacedOnAPlotComesBackWithItsAxisAfterSaveNewOpen) {
     writePlotPicture();
     const QString image = root.path("photo.bmp");
-    ASSERT_TRUE(solid(200, kRed).save(image, "BMP"));
+    ASSERT_TRUE(solid(200, 200, kRed).save(image, "BMP"));
     auto w = editor(true);
     const QImage shown = w->picture().copy();
     EXPECT_EQ(differingPixels(shown, renderReference(folder, 777, 300).shown), 0);

@@ -54,9 +54,8 @@ struct RecordingEditor : PictureEditorService {
         EXPECT_TRUE(jpg.open(QIODevice::WriteOnly));
         jpg.write(QByteArray(1000, 'j'));
         jpg.close();
-        QImage picture(r.pictSize, r.pictSize, QImage::Format_RGB32);
-        picture.fill(Qt::red);
-        EXPECT_TRUE(picture.save(folder + kPictureBitmapFileName, "BMP"));
+        EXPECT_TRUE(testing::solid(r.pictSize, r.pictSize, qRgb(255, 0, 0))
+                        .save(folder + kPictureBitmapFileName, "BMP"));
         return {true, true};
     }
 };
@@ -396,9 +395,7 @@ TEST_F(PageComposer, CancelledOpenAndDeleteChangeNothingDamagedPackageIsRefused)
 }
 
 TEST_F(PageComposer, PictureReadyShowsThePictureAtOnce) {
-    QImage picture(100, 100, QImage::Format_RGB32);
-    picture.fill(Qt::blue);
-    ASSERT_TRUE(picture.save(folder + kPictureBitmapFileName, "BMP"));
+    ASSERT_TRUE(testing::solid(100, 100, qRgb(0, 0, 255)).save(folder + kPictureBitmapFileName, "BMP"));
     auto w = window(false, true);
     EXPECT_TRUE(w->pictExists());
     EXPECT_TRUE(enabled(*w, "BitBtn4"));
@@ -512,9 +509,7 @@ TEST_F(PageComposer, AnOpenedPackageShowsItsOwnBitmapsNotThoseOfTheLastPicture) 
     for (int c = 0; c < row.size(); ++c)
         picture.edit(PictureTable::Bitmaps).setCell(c, 1, row[c]);
     ASSERT_EQ(writePictureFile(a + kPictureFileName, picture), "");
-    QImage red(64, 64, QImage::Format_RGB32);
-    red.fill(Qt::red);
-    ASSERT_TRUE(red.save(a + packagePictureName(1), "JPG"));
+    ASSERT_TRUE(testing::solid(64, 64, qRgb(255, 0, 0)).save(a + packagePictureName(1), "JPG"));
     ASSERT_EQ(writePageSettings(a + kPageSettingsFileName, PageSettings()), "");
     ASSERT_EQ(packPresentation(a, 1, root.path("a.prp")), QString());
 
@@ -522,9 +517,7 @@ TEST_F(PageComposer, AnOpenedPackageShowsItsOwnBitmapsNotThoseOfTheLastPicture) 
     auto w = window();
     click(*w, "BitBtn2");
     click(*w, "BitBtn5");
-    QImage blue(64, 64, QImage::Format_RGB32);
-    blue.fill(Qt::blue);
-    ASSERT_TRUE(blue.save(folder + "IntPresent1.bmp", "BMP"));
+    ASSERT_TRUE(testing::solid(64, 64, qRgb(0, 0, 255)).save(folder + "IntPresent1.bmp", "BMP"));
     ui.openAnswers.push_back(root.path("a.prp"));
     w->openPackage();
     ASSERT_TRUE(ui.messages.empty()) << ui.messageTexts().join('|').toStdString();

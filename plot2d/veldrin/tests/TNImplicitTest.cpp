@@ -153,11 +153,8 @@ TEST_F(ImplicitTest, APickThatDrawsNothingLeavesNoCurveAndNothingToExport) {
         // curve: the plot stays white inside its frame.
         child<QSpinBox>(w, "SpinEdit1")->setValue(2);
         const QImage& plot = w.plotImage();
-        int drawn = 0;
-        for (int y = 2; y < plot.height() - 2; ++y)
-            for (int x = 2; x < plot.height() - 2; ++x)
-                drawn += plot.pixel(x, y) != qRgb(255, 255, 255);
-        EXPECT_EQ(drawn, 0) << c.what;
+        const QImage inside = plot.copy(plot.rect().adjusted(2, 2, -2, -2));
+        EXPECT_EQ(pixelsOtherThan(inside, qRgb(255, 255, 255)), 0) << c.what;
 
         w.exportAndRun();
         EXPECT_FALSE(QFile::exists(exported())) << c.what;

@@ -5,6 +5,7 @@
 
 #include "plot3d/core/numerics/ContourAreas.h"
 #include "plot3d/tests/fixtures/DiscArea.h"
+#include "plot3d/tests/fixtures/Surfaces.h"
 
 #include <gtest/gtest.h>
 
@@ -15,18 +16,6 @@
 using namespace tabulo::plot3d;
 
 namespace {
-
-XyzTable unitGrid(int n, const std::function<double(double, double)>& z) {
-    XyzTable t(n, n);
-    for (int i = 1; i <= n; ++i) {
-        t.x(i) = double(i - 1) / (n - 1);
-        t.y(i) = double(i - 1) / (n - 1);
-    }
-    for (int r = 1; r <= n; ++r)
-        for (int c = 1; c <= n; ++c)
-            t.z(c, r) = z(t.x(c), t.y(r));
-    return t;
-}
 
 // The shoelace area of a closed outline.
 double polygonArea(const std::vector<PlanePoint>& p) {
@@ -43,12 +32,8 @@ double clamp01(double v) {
     return std::clamp(v, 0.0, 1.0);
 }
 
-// z = (y + 4 (x - 1/2)^2) / 2: its level lines are parabolas, from the
-// bottom edge at the low levels, from the side edges to the top at the high
-// ones (two areas, one in each upper corner).
-double trough(double x, double y) {
-    return (y + 4 * (x - 0.5) * (x - 0.5)) / 2;
-}
+// The length of the trough's ground above h at x (at the high levels two
+// areas, one in each upper corner).
 double troughAbove(double x, double h) {
     return 1 - clamp01(2 * h - 4 * (x - 0.5) * (x - 0.5));
 }
@@ -97,7 +82,7 @@ TEST(ContourAreas, EachLevelsAreasCoverTheGroundAboveIt) {
          above([](double x, double h) { return std::fabs(2 * x - 1) > h ? 1.0 : 0.0; }),
          {2, 2, 2, 2},
          1e-9},
-        {"trough", trough, above(troughAbove), {1, 1, 2, 2}, 2e-3},
+        {"trough", testfix::trough, above(troughAbove), {1, 1, 2, 2}, 2e-3},
         // The disc of radius (1 - h) R within the table.
         {"cone off the middle",
          cone,
@@ -108,7 +93,7 @@ TEST(ContourAreas, EachLevelsAreasCoverTheGroundAboveIt) {
     constexpr int kLevels = 5;
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        const XyzTable t = unitGrid(81, c.z);
+        const XyzTable t = testfix::grid(81, 81, c.z);
         const LevelChains levels = SliceLevels(t, kLevels, false, 0);
         const std::vector<ContourArea> areas = contourAreas(t, levels);
         for (int k = 1; k < kLevels; ++k) {
@@ -128,9 +113,7 @@ TEST(ContourAreas, EachLevelsAreasCoverTheGroundAboveIt) {
 }
 
 TEST(ContourAreas, LinesThatCloseInsideAreTheirOwnAreasAsTheyStand) {
-    const XyzTable hill = unitGrid(41, [](double x, double y) {
-        return std::exp(-((x - 0.5) * (x - 0.5) + (y - 0.5) * (y - 0.5)) / 0.05);
-    });
+    const XyzTable hill = testfix::grid(41, 41, testfix::hill);
     const LevelChains levels = SliceLevels(hill, 8, false, 0);
     const std::vector<ContourArea> areas = contourAreas(hill, levels);
     ASSERT_EQ(areas.size(), levels.chains.size());

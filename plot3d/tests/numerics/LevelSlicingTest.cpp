@@ -3,6 +3,7 @@
 // plain transcription of those rules that looks at every point.
 
 #include "plot3d/core/numerics/LevelSlicing.h"
+#include "plot3d/tests/fixtures/Surfaces.h"
 
 #include <gtest/gtest.h>
 
@@ -145,10 +146,7 @@ TEST(LevelChains, ALineThatRunsOffTheTableIsTracedFromEdgeToEdge) {
     // bottom edge at 0.21, from the left edge to the top and from the right
     // edge to the top at 0.79. The walk leaves such lines in pieces and
     // jumps from their ends.
-    XyzTable trough = cone(41);
-    for (int r = 1; r <= 41; ++r)
-        for (int c = 1; c <= 41; ++c)
-            trough.z(c, r) = (trough.y(r) + 4 * (trough.x(c) - 0.5) * (trough.x(c) - 0.5)) / 2;
+    const XyzTable trough = testfix::grid(41, 41, testfix::trough);
     const TableEdges edges = edgesOf(trough);
     struct Case {
         double h;

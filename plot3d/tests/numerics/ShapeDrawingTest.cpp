@@ -2,6 +2,7 @@
 // is drawn. Pixel positions are worked out by hand from the projection.
 
 #include "plot3d/core/numerics/ShapeDrawing.h"
+#include "plot3d/tests/fixtures/Surfaces.h"
 
 #include <gtest/gtest.h>
 
@@ -31,17 +32,8 @@ struct RecordingCanvas : ShapeCanvas {
     void text(int, int, const std::string&) override {}
 };
 
-XyzTable grid(int nx, int ny, double zOf(double, double)) {
-    XyzTable t(nx, ny);
-    for (int c = 1; c <= nx; ++c)
-        t.x(c) = nx > 1 ? double(c - 1) / (nx - 1) : 0;
-    for (int r = 1; r <= ny; ++r)
-        t.y(r) = ny > 1 ? double(r - 1) / (ny - 1) : 0;
-    for (int r = 1; r <= ny; ++r)
-        for (int c = 1; c <= nx; ++c)
-            t.z(c, r) = zOf(t.x(c), t.y(r));
-    return t;
-}
+using testfix::grid;
+using testfix::hill;
 
 double rampX(double x, double) {
     return x;
@@ -140,9 +132,6 @@ TEST(ShapeDrawing, WiresCountYUpwardAndTilesGoFromTheFarRow) {
 }
 
 TEST(ShapeDrawing, LevelTypesRecordTheirChains) {
-    const auto hill = [](double x, double y) {
-        return std::exp(-((x - 0.5) * (x - 0.5) + (y - 0.5) * (y - 0.5)) / 0.05);
-    };
     const XyzTable t = grid(21, 21, hill);
     const LevelChains levels = SliceLevels(t, 5, false, 0);
     ASSERT_FALSE(levels.chains.empty());
@@ -183,9 +172,6 @@ TEST(ShapeDrawing, LevelTypesRecordTheirChains) {
 }
 
 TEST(ShapeDrawing, ContourLinesCloseOnlyWhenTheyCloseInsideTheTable) {
-    const auto hill = [](double x, double y) {
-        return std::exp(-((x - 0.5) * (x - 0.5) + (y - 0.5) * (y - 0.5)) / 0.05);
-    };
     struct Case {
         const char* what;
         double (*z)(double, double);
