@@ -68,17 +68,20 @@ inline TextTable randomNamedMatrix(int rows, int cols) {
     return table;
 }
 
-// Writes `data` as DIR/synthetic.dat and its drive vector DIR/synthetic.riv,
-// whose role for each column is the first letter of the column's name ("y",
-// "x1" -> "x", "w"). False with a message on standard error on failure.
+// Writes `data` as DIR/synthetic.dat and its drive vector DIR/synthetic.riv.
+// The role of column c is roles->cell(1, c) when a roles table is given, else
+// the first letter of the column's name ("y", "x1" -> "x", "w"). False with a
+// message on standard error on failure.
 inline bool writeSyntheticFiles(const QString& dir, const TextTable& data, QString& dataFile,
-                                QString& driveFile) {
+                                QString& driveFile, const TextTable* roles = nullptr) {
     dataFile = dir + QStringLiteral("synthetic.dat");
     driveFile = dir + QStringLiteral("synthetic.riv");
     QString error;
     QStringList riv{driveFile, QString::number(data.colCount() - 1)};
-    for (int c = 1; c < data.colCount(); ++c)
-        riv << data.cell(c, 0).left(1) + QLatin1Char(' ') + data.cell(c, 0);
+    for (int c = 1; c < data.colCount(); ++c) {
+        const QString name = data.cell(c, 0).trimmed();
+        riv << (roles ? roles->cell(1, c) : name.left(1)) + QLatin1Char(' ') + name;
+    }
     if (!WriteMatrixFile(dataFile, data, dataFile, nullptr, &error) ||
         !writeTextLines(driveFile, riv, &error)) {
         std::fprintf(stderr, "cannot write %s: %s\n", qPrintable(dir), qPrintable(error));

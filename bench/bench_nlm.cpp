@@ -54,17 +54,6 @@ void syntheticData(int m, int objects, TextTable& data, TextTable& roles) {
     }
 }
 
-// The synthetic matrix and its drive vector as files, so that the similarity
-// file names files that exist.
-bool writeSyntheticFiles(const TextTable& data, const TextTable& roles, const QString& dataFile,
-                         const QString& driveFile, QString* error) {
-    if (!WriteMatrixFile(dataFile, data, dataFile, nullptr, error)) return false;
-    QStringList drive{driveFile, QString::number(roles.rowCount() - 1)};
-    for (int j = 1; j < roles.rowCount(); ++j)
-        drive << roles.cell(1, j) + QLatin1Char(' ') + data.cell(j, 0).trimmed();
-    return writeTextLines(driveFile, drive, error);
-}
-
 int fail(const QStringList& messages) {
     for (const QString& m : messages)
         std::fprintf(stderr, "%s\n", qPrintable(m));
@@ -104,10 +93,8 @@ int main(int argc, char** argv) {
             return 2;
         }
         syntheticData(m, objects, data, roles);
-        dataFile = outDir + QStringLiteral("synthetic.dat");
-        driveFile = outDir + QStringLiteral("synthetic.riv");
-        QString error;
-        if (!writeSyntheticFiles(data, roles, dataFile, driveFile, &error)) return fail({error});
+        // Written so that the similarity file names files that exist.
+        if (!bench::writeSyntheticFiles(outDir, data, dataFile, driveFile, &roles)) return 1;
     } else if (!bench::readDataAndDrive(dataArg, QString::fromLocal8Bit(argv[2]), data, roles)) {
         return 1;
     }

@@ -8,7 +8,6 @@
 #include "fuzz/FuzzSupport.h"
 #include "nonlinear/fnsmith/core/RegressionFunction.h"
 #include "nonlinear/optimiser/core/ParameterCount.h"
-#include "shared/core/FileText.h"
 #include "shared/core/TextFile.h"
 #include "shared/userfn/ParameterReferences.h"
 #include "shared/userfn/UserTextCheck.h"
@@ -21,9 +20,9 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     using namespace tabulo;
     using namespace tabulo::nonlinear;
-    const FileText file = readFileText(fuzz::writeScratch(QStringLiteral("in.fun"), data, size));
+    const TextReadResult file = readTextLines(fuzz::writeScratch(QStringLiteral("in.fun"), data, size));
     FUZZ_CHECK(file.ok);
-    const QStringList lines = visitLines(file, [](auto l) { return l.rest(); });
+    const QStringList& lines = file.lines;
 
     for (const userfn::CommentRule rule : {userfn::CommentRule::Skip, userfn::CommentRule::Scan}) {
         for (const userfn::ParameterReference& ref : userfn::parameterReferences(lines, 1, rule)) {

@@ -24,14 +24,6 @@ bool sameValues(const DissimilarityStore& a, const DissimilarityStore& b) {
     return true;
 }
 
-bool sameSettings(const SimilarityFileSettings& a, const SimilarityFileSettings& b) {
-    return a.sourceFile == b.sourceFile && a.driveFile == b.driveFile &&
-           a.transformation == b.transformation && a.metricMeasure == b.metricMeasure &&
-           a.ordinalMeasure == b.ordinalMeasure && a.nominalMeasure == b.nominalMeasure &&
-           a.metricWeight == b.metricWeight && a.ordinalWeight == b.ordinalWeight &&
-           a.nominalWeight == b.nominalWeight && a.exponentText == b.exponentText;
-}
-
 SimilarityFileRead writeAndRead(const SimilarityFileRead& read, const QString& name) {
     QStringList names;
     for (int i = 1; i <= read.d.objects(); ++i)
@@ -59,6 +51,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     FUZZ_CHECK(once.d.objects() == read.d.objects());
     const SimilarityFileRead twice = writeAndRead(once, QStringLiteral("twice.sim"));
     FUZZ_CHECK(sameValues(twice.d, once.d));
-    FUZZ_CHECK(sameSettings(twice.settings, once.settings));
+    FUZZ_CHECK(twice.settings == once.settings);
     return 0;
 }

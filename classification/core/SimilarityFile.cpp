@@ -4,6 +4,7 @@
 #include "classification/core/StreamedTextFile.h"
 #include "shared/core/Cp1250Codec.h"
 #include "shared/core/DriveVectorFile.h"
+#include "shared/core/FileSizeLimit.h"
 #include "shared/core/MatrixFile.h"
 #include "shared/core/NumberParse.h"
 #include "shared/core/NumberText.h"
@@ -26,8 +27,6 @@ namespace {
 
 constexpr int kField = 10;
 constexpr int kTrailerLines = 9;
-// A file that cannot be mapped is read whole, up to the limit of the text readers.
-constexpr qint64 kMaxSimilarityFileBytes = qint64(2) << 30;
 
 // A text longer than the field may simply be cut when it has no exponent and
 // its point lies within the first 9 characters: the cut drops digits after
@@ -209,18 +208,15 @@ SimilarityFileRead readSimilarityFile(const QString& path) {
         out.messages.push_back(ClassMessage::plain(error));
         return out;
     }
-    qint64 size = file.size();
+    // A file that cannot be mapped is read whole, up to the limit of the text readers.
     QByteArray copy;
-    const char* bytes = size > 0 ? reinterpret_cast<const char*>(file.map(0, size)) : nullptr;
-    if (!bytes) {
-        if (!readAtMost(file, kMaxSimilarityFileBytes, copy)) {
-            out.messages.push_back(ClassMessage::plain(QStringLiteral("File is too large: ") + path));
-            return out;
-        }
-        bytes = copy.constData();
-        size = copy.size();
+    QByteArrayView view;
+    if (!mapOrReadAtMost(file, kMaxTextFileBytes, copy, view)) {
+        out.messages.push_back(ClassMessage::plain(QStringLiteral("File is too large: ") + path));
+        return out;
     }
-    size_t length = size_t(std::max<qint64>(size, 0));
+    const char* bytes = view.data();
+    size_t length = size_t(view.size());
     bool utf8 = false;
     if (length >= 3 && std::memcmp(bytes, "\xEF\xBB\xBF", 3) == 0) {
         bytes += 3;

@@ -30,6 +30,8 @@ struct SimilarityFileSettings {
     int metricMeasure = 0, ordinalMeasure = 0, nominalMeasure = 0;
     double metricWeight = 0.0, ordinalWeight = 0.0, nominalWeight = 0.0;
     QString exponentText;
+
+    bool operator==(const SimilarityFileSettings&) const = default;
 };
 
 // The file's part of the settings a matrix was made with, and back: the

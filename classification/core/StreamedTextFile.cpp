@@ -1,6 +1,7 @@
 #include "classification/core/StreamedTextFile.h"
 
 #include "shared/core/Cp1250Codec.h"
+#include "shared/core/TextFile.h"
 
 namespace tabulo::classification {
 
@@ -23,9 +24,7 @@ void StreamedTextFile::flush() {
 bool StreamedTextFile::commit(QString* error) {
     flush();
     if (!m_failed && m_file.commit()) return true;
-    if (error)
-        *error = QStringLiteral("Cannot write file: ") + m_path + QStringLiteral(" (") +
-                 m_file.errorString() + QStringLiteral(")");
+    if (error) *error = cannotWriteMessage(m_path, m_file.errorString());
     m_file.cancelWriting();
     return false;
 }

@@ -1,5 +1,6 @@
 #include "main/core/FlatOdsFile.h"
 
+#include "shared/core/FileSizeLimit.h"
 #include "shared/core/MatrixFile.h"
 #include "shared/core/NumberParse.h"
 #include "shared/core/NumberText.h"
@@ -17,9 +18,6 @@ namespace tabulo {
 namespace {
 
 const char* const kSpreadsheetMime = "application/vnd.oasis.opendocument.spreadsheet";
-
-// A file that cannot be mapped is read whole, up to the limit of the text readers.
-constexpr qint64 kMaxFodsBytes = qint64(2) << 30;
 
 // The XML goes out in pieces of about this size.
 constexpr qsizetype kFlushBytes = 1 << 20;
@@ -211,6 +209,14 @@ private:
 
 const QString kRepeatTooLarge = QStringLiteral("The sheet repeats a row or cell more than 2147483647 times");
 
+// Built only when a sheet goes over a limit, not on every row.
+QString tooManyCells() {
+    return QStringLiteral("The sheet holds more than %1 cells").arg(kSheetMaxCells);
+}
+QString tooMuchText() {
+    return QStringLiteral("The sheet holds more than %1 characters of text").arg(kSheetMaxText);
+}
+
 FodsResult FodsReader::read() {
     using Token = XmlPullScanner::Token;
     bool sawRoot = false;
@@ -253,9 +259,6 @@ FodsResult FodsReader::read() {
 }
 
 QString FodsReader::readRow(long long repeat) {
-    const QString tooManyCells = QStringLiteral("The sheet holds more than %1 cells").arg(kSheetMaxCells);
-    const QString tooMuchText =
-        QStringLiteral("The sheet holds more than %1 characters of text").arg(kSheetMaxText);
     if (repeat == kRepeatRefused) return kRepeatTooLarge;
     std::vector<QString> cells;
     // Rows of a sheet are mostly as long as the one before.
@@ -272,9 +275,10 @@ QString FodsReader::readRow(long long repeat) {
         const QString text = readCell();
         if (!text.isEmpty() && col < kSheetMaxColumns) {
             const long long end = std::min<long long>(col + columns, kSheetMaxColumns);
-            if ((m_cells += end - static_cast<long long>(cells.size())) > kSheetMaxCells) return tooManyCells;
+            if ((m_cells += end - static_cast<long long>(cells.size())) > kSheetMaxCells)
+                return tooManyCells();
             rowText += text.size() * (end - col);
-            if ((m_text += text.size() * (end - col)) > kSheetMaxText) return tooMuchText;
+            if ((m_text += text.size() * (end - col)) > kSheetMaxText) return tooMuchText();
             cells.resize(size_t(end));
             std::fill(cells.begin() + col, cells.end(), text);
         }
@@ -284,8 +288,8 @@ QString FodsReader::readRow(long long repeat) {
     const long long rows = std::min<long long>(repeat, kSheetMaxRows - m_row);
     if (!cells.empty()) {
         if ((m_cells += (rows - 1) * static_cast<long long>(cells.size())) > kSheetMaxCells)
-            return tooManyCells;
-        if ((m_text += (rows - 1) * rowText) > kSheetMaxText) return tooMuchText;
+            return tooManyCells();
+        if ((m_text += (rows - 1) * rowText) > kSheetMaxText) return tooMuchText();
         m_rows.resize(size_t(m_row));
         for (long long k = 1; k < rows; ++k)
             m_rows.push_back(cells);
@@ -453,16 +457,11 @@ FodsResult readFods(const QString& path, SheetCells& sheet) {
     QFile file(path);
     QString error;
     if (!openRegularFile(file, &error)) return {false, error, QString()};
-    // Mapped when the file system allows it, read whole otherwise.
+    // A file that cannot be mapped is read whole, up to the limit of the text readers.
     QByteArray bytes;
     QByteArrayView view;
-    if (const uchar* mapped = file.size() > 0 ? file.map(0, file.size()) : nullptr) {
-        view = QByteArrayView(reinterpret_cast<const char*>(mapped), file.size());
-    } else {
-        if (!readAtMost(file, kMaxFodsBytes, bytes))
-            return {false, QStringLiteral("File is too large: ") + path, QString()};
-        view = bytes;
-    }
+    if (!mapOrReadAtMost(file, kMaxTextFileBytes, bytes, view))
+        return {false, QStringLiteral("File is too large: ") + path, QString()};
     FodsResult result = FodsReader(view, sheet).read();
     if (!result.ok) result.error = path + QStringLiteral(": ") + result.error;
     return result;

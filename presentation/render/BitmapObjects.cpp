@@ -1,6 +1,7 @@
 #include "presentation/render/BitmapObjects.h"
 
 #include "shared/core/Paths.h"
+#include "shared/core/TextFile.h"
 #include "shared/gui/PictureFileReader.h"
 #include "shared/numerics/RoundHalfEven.h"
 
@@ -158,9 +159,7 @@ BitmapLoadResult loadBitmapObjects(const QString& folder, int count, const TextT
 QString saveImageFile(const QString& path, const QImage& image) {
     const bool jpeg = hasExtension(path, QStringLiteral("jpg")) || hasExtension(path, QStringLiteral("jpeg"));
     QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly))
-        return QStringLiteral("Cannot write file: ") + path + QStringLiteral(" (") + file.errorString() +
-               QLatin1Char(')');
+    if (!file.open(QIODevice::WriteOnly)) return cannotWriteMessage(path, file.errorString());
     QImageWriter writer(&file, jpeg ? "jpg" : "bmp");
     if (jpeg) writer.setQuality(kJpegQuality);
     // Without alpha the bitmap writer stores 24 bits per pixel.
@@ -169,7 +168,7 @@ QString saveImageFile(const QString& path, const QImage& image) {
         const QString why =
             writer.error() != QImageWriter::UnknownError ? writer.errorString() : file.errorString();
         file.cancelWriting();
-        return QStringLiteral("Cannot write file: ") + path + QStringLiteral(" (") + why + QLatin1Char(')');
+        return cannotWriteMessage(path, why);
     }
     return QString();
 }

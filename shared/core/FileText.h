@@ -6,6 +6,8 @@
 // views. Readers are written once for both as templates on the view type
 // (see `visitLines`).
 
+#include "shared/core/FileSizeLimit.h"
+
 #include <QByteArray>
 #include <QLatin1StringView>
 #include <QString>
@@ -24,7 +26,7 @@ struct FileText {
 };
 
 // Reads a whole file; files larger than `maxBytes` are refused.
-FileText readFileText(const QString& path, qint64 maxBytes = qint64(2) << 30);
+FileText readFileText(const QString& path, qint64 maxBytes = kMaxTextFileBytes);
 
 // The lines of a text (CR LF, LF or CR), one after the other; a final line
 // end does not add an empty line. A copy of the walker remembers its place,

@@ -85,6 +85,17 @@ bool readAtMost(QFile& file, qint64 maxBytes, QByteArray& bytes) {
     return true;
 }
 
+bool mapOrReadAtMost(QFile& file, qint64 maxBytes, QByteArray& copy, QByteArrayView& view) {
+    const qint64 size = file.size();
+    if (const uchar* mapped = size > 0 ? file.map(0, size) : nullptr) {
+        view = QByteArrayView(reinterpret_cast<const char*>(mapped), size);
+        return true;
+    }
+    if (!readAtMost(file, maxBytes, copy)) return false;
+    view = copy;
+    return true;
+}
+
 FileBytes readRegularFile(const QString& path, qint64 maxBytes) {
     FileBytes result;
     QFile file(path);

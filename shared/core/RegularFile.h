@@ -6,6 +6,7 @@
 // the check and the read, and opening a FIFO does not wait for a writer.
 
 #include <QByteArray>
+#include <QByteArrayView>
 #include <QFile>
 #include <QString>
 
@@ -33,5 +34,10 @@ FileBytes readRegularFile(const QString& path, qint64 maxBytes);
 // Reads the rest of an open file into `bytes`; false when it holds more than
 // `maxBytes` bytes (or a read fails: see the file's error()).
 bool readAtMost(QFile& file, qint64 maxBytes, QByteArray& bytes);
+
+// The bytes of an open file in `view`: mapped where the file system allows it
+// (the view lasts while `file` stays open), else read whole into `copy`; false
+// as readAtMost.
+bool mapOrReadAtMost(QFile& file, qint64 maxBytes, QByteArray& copy, QByteArrayView& view);
 
 } // namespace tabulo

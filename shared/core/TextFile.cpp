@@ -121,6 +121,10 @@ void appendPaddedRight(QByteArray& bytes, QAnyStringView text, int width) {
     }
 }
 
+QString cannotWriteMessage(const QString& path, const QString& why) {
+    return QStringLiteral("Cannot write file: ") + path + QStringLiteral(" (") + why + QLatin1Char(')');
+}
+
 bool writeTextLines(const QString& path, const QStringList& lines, QString* error) {
     QByteArray bytes;
     qsizetype total = 0;
@@ -160,18 +164,12 @@ void AtomicFileWriter::startWriteback() {
 
 bool AtomicFileWriter::commit(QString* error) {
     if (!m_failed && m_file->commit()) return true;
-    if (error)
-        *error = QStringLiteral("Cannot write file: ") + m_path + QStringLiteral(" (") +
-                 m_file->errorString() + QStringLiteral(")");
+    if (error) *error = cannotWriteMessage(m_path, m_file->errorString());
     m_file->cancelWriting();
     return false;
 }
 
 namespace {
-
-QString cannotWrite(const QString& path, const QString& why) {
-    return QStringLiteral("Cannot write file: ") + path + QStringLiteral(" (") + why + QStringLiteral(")");
-}
 
 // A name beside `path` that no file has.
 QString unusedNameBeside(const QString& path) {
@@ -201,7 +199,7 @@ bool writeFilesTogether(const std::vector<FileContent>& files, QString* error) {
             for (auto& p : pending)
                 p->cancelWriting();
             file->cancelWriting();
-            return fail(cannotWrite(f.path, why));
+            return fail(cannotWriteMessage(f.path, why));
         }
         pending.push_back(std::move(file));
     }
@@ -223,7 +221,7 @@ bool writeFilesTogether(const std::vector<FileContent>& files, QString* error) {
             for (auto& p : pending)
                 p->cancelWriting();
             dropBackups();
-            return fail(cannotWrite(path, QStringLiteral("its old content cannot be kept meanwhile")));
+            return fail(cannotWriteMessage(path, QStringLiteral("its old content cannot be kept meanwhile")));
         }
         backups[i] = backup;
     }
@@ -233,7 +231,7 @@ bool writeFilesTogether(const std::vector<FileContent>& files, QString* error) {
         for (std::size_t j = i; j < files.size(); ++j)
             pending[j]->cancelWriting();
         // Those already in place get their old contents back.
-        QString message = cannotWrite(files[i].path, why);
+        QString message = cannotWriteMessage(files[i].path, why);
         for (std::size_t j = 0; j < files.size(); ++j) {
             if (j >= i) {
                 if (!backups[j].isEmpty()) QFile::remove(backups[j]); // its file never changed

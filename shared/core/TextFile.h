@@ -5,6 +5,8 @@
 // after every line and replace the file atomically, so a full disk or a crash
 // never leaves a user's file truncated.
 
+#include "shared/core/FileSizeLimit.h"
+
 #include <QAnyStringView>
 #include <QByteArray>
 #include <QString>
@@ -34,7 +36,10 @@ struct TextReadResult {
 };
 
 // Reads a whole text file. Files larger than `maxBytes` are refused.
-TextReadResult readTextLines(const QString& path, qint64 maxBytes = qint64(2) << 30);
+TextReadResult readTextLines(const QString& path, qint64 maxBytes = kMaxTextFileBytes);
+
+// The message of a file that cannot be written: "Cannot write file: PATH (WHY)".
+QString cannotWriteMessage(const QString& path, const QString& why);
 
 // Writes the lines, each followed by CR LF, atomically. Returns false and an
 // error message on failure; the old file then stays as it was.

@@ -1,5 +1,6 @@
 #include "shared/ui/QtUiServices.h"
 
+#include "shared/core/TextFile.h"
 #include "shared/ui/FontColourDialog.h"
 
 #include <QApplication>
@@ -277,8 +278,7 @@ PrintStart QtUiServices::beginPdfPrint(const QString& jobName) {
     const bool existed = probe.exists();
     if (!probe.open(QIODevice::WriteOnly | QIODevice::Append))
         return {PrintStatus::Failed, nullptr,
-                QStringLiteral("Cannot write file: ") + QDir::toNativeSeparators(path) +
-                    QStringLiteral(" (") + probe.errorString() + QLatin1Char(')')};
+                cannotWriteMessage(QDir::toNativeSeparators(path), probe.errorString())};
     probe.close();
     if (!existed) probe.remove();
     m_pdfFolder = QFileInfo(path).absolutePath();

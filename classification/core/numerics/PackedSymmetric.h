@@ -4,10 +4,7 @@
 // column j keeps rows 0..j next to each other and the matrix takes
 // N (N + 1) / 2 values instead of N^2. Indices are 0-based here.
 
-#include <Eigen/Core>
-
 #include <cstddef>
-#include <vector>
 
 namespace tabulo::classification {
 
@@ -50,15 +47,5 @@ private:
 
 using DissimilarityView = BasicPackedView<const double>;
 using MutableDissimilarityView = BasicPackedView<double>;
-
-// The upper triangle of a square matrix, packed (tests, small matrices).
-inline std::vector<double> packedUpper(const Eigen::Ref<const Eigen::MatrixXd>& d) {
-    const int n = static_cast<int>(d.rows());
-    std::vector<double> out(packedCells(n));
-    for (int j = 0; j < n; ++j)
-        for (int i = 0; i <= j; ++i)
-            out[packedIndex(i, j)] = d(i, j);
-    return out;
-}
 
 } // namespace tabulo::classification

@@ -7,6 +7,7 @@
 
 #include "classification/core/numerics/Hierarchy.h"
 #include "classification/tests/numerics/LiteralClustering.h"
+#include "classification/tests/numerics/PackedUpper.h"
 
 #include <gtest/gtest.h>
 
@@ -17,6 +18,7 @@
 
 using namespace tabulo::classification;
 using tabulo::classification::testing::literalClustering;
+using tabulo::classification::testing::packedUpper;
 
 namespace {
 
