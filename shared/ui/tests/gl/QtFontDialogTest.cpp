@@ -89,7 +89,8 @@ TEST(QtFontDialogTest, AMissingFamilyShowsItsStandInAndOkKeepsTheSelection) {
         << "this test needs a system without Arial";
     const QString standIn = installedFamilyFor(QStringLiteral("Arial"));
     EXPECT_TRUE(QFontDatabase::families().contains(standIn)) << standIn.toStdString();
-    EXPECT_EQ(installedFamilyFor(QStringLiteral("DejaVu Sans")), QStringLiteral("DejaVu Sans"));
+    // The Liberation families are the ones the setup installs everywhere.
+    EXPECT_EQ(installedFamilyFor(QStringLiteral("Liberation Mono")), QStringLiteral("Liberation Mono"));
 
     QtUiServices services;
     FontChoice initial = arial12();
@@ -114,13 +115,13 @@ TEST(QtFontDialogTest, AMissingFamilyShowsItsStandInAndOkKeepsTheSelection) {
     // Another family picked in the list is taken as it is.
     testing::whenModalShown<FontColourDialog>([&](FontColourDialog& dialog) {
         QFont f = dialog.fontPanel()->currentFont();
-        f.setFamilies({QStringLiteral("DejaVu Serif")});
+        f.setFamilies({QStringLiteral("Liberation Serif")});
         dialog.fontPanel()->setCurrentFont(f);
         press(dialog, QDialogButtonBox::Ok);
     });
     const auto other = services.chooseFont(initial);
     ASSERT_TRUE(other.has_value());
-    EXPECT_EQ(other->family, QStringLiteral("DejaVu Serif"));
+    EXPECT_EQ(other->family, QStringLiteral("Liberation Serif"));
 
     // Cancelled: nothing.
     testing::whenModalShown<FontColourDialog>(
