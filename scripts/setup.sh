@@ -12,6 +12,8 @@ packages=(
   build-essential cmake ninja-build ccache pkg-config
   qt6-base-dev qt6-base-dev-tools libqt6opengl6-dev libqt6openglwidgets6 qt6-qpa-plugins
   libgl-dev libgl1-mesa-dri libglx-mesa0
+  # Outside callers: whether the X display answers before an application is made.
+  libxcb1-dev
   libqscintilla2-qt6-dev
   libeigen3-dev libboost-dev libboost-math-dev
   libjpeg-dev

@@ -1,19 +1,13 @@
 #include "shared/ui/OutsideCaller.h"
 
 #include "shared/ui/QtUiServices.h"
+#include "shared/ui/WindowSystemProbe.h"
 
 #include <QApplication>
 
 namespace tabulo {
 
 namespace {
-
-// Qt ends the process when its platform cannot start, so an application is
-// made only where a window system is named.
-bool windowSystemNamed() {
-    return qEnvironmentVariableIsSet("QT_QPA_PLATFORM") || qEnvironmentVariableIsSet("DISPLAY") ||
-           qEnvironmentVariableIsSet("WAYLAND_DISPLAY");
-}
 
 // QApplication keeps the argument count and list for its lifetime.
 int g_argc = 1;
@@ -23,7 +17,9 @@ char* g_argv[] = {g_programName, nullptr};
 } // namespace
 
 OutsideCallerScope::OutsideCallerScope() {
-    if (!QCoreApplication::instance() && windowSystemNamed()) {
+    // Qt ends the process when its platform cannot start: without a window
+    // system the entry says that it needs one, as with no display at all.
+    if (!QCoreApplication::instance() && windowSystemReachable()) {
         m_application = std::make_unique<QApplication>(g_argc, g_argv);
         QApplication::setOrganizationName(QStringLiteral("Program Vexa"));
         QApplication::setApplicationName(QStringLiteral("Tabulo"));

@@ -1,10 +1,12 @@
 #pragma once
 // What an entry point needs when a program outside the package calls it, for
 // the length of the call: a QApplication when the caller has none (a host that
-// is no Qt program, as for a plug-in), and the Qt UiServices when none are
-// installed (any Qt program but ours), so that its file dialogs and message
-// boxes reach the user. Both are undone when the call returns; what the
-// caller has of its own is left alone.
+// is no Qt program, as for a plug-in) and its window system can be reached,
+// and the Qt UiServices when none are installed (any Qt program but ours), so
+// that its file dialogs and message boxes reach the user. Both are undone
+// when the call returns; what the caller has of its own is left alone.
+// Without a window system (no display, or one that does not answer) no
+// application is made, and the entry says that it needs one.
 
 #include "shared/core/UiServices.h"
 

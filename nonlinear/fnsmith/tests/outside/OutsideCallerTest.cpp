@@ -4,7 +4,11 @@
 // and a program without one (the entry makes one for the call). The real
 // dialogs on the X server are answered as a user answers them: the name of a
 // new function in "Vexa regression function Save as", the box of a missing
-// compiler, the question before a file is replaced.
+// compiler, the question before a file is replaced. A program without Qt
+// whose DISPLAY names an X server that is not there (as a stale ssh session
+// leaves it) is told that the editor needs the window system and goes on.
+// Each test sets up and restores the settings it uses, so the tests pass in
+// any order and in one process.
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -20,8 +24,10 @@
 #include <QSettings>
 #include <QTemporaryDir>
 #include <QTimer>
+#include <cstdlib>
 #include <dlfcn.h>
 #include <gtest/gtest.h>
+#include <optional>
 
 namespace {
 
@@ -93,9 +99,15 @@ private:
     QElapsedTimer m_clock;
 };
 
+const QString kCompilerPathKey = QStringLiteral("UserFunctions/CompilerPath");
+
 class OutsideCallerTest : public ::testing::Test {
 protected:
     void SetUp() override {
+        // Every test starts from the default compiler and leaves the setting as it found it.
+        QSettings settings(QStringLiteral("Program Vexa"), QStringLiteral("Tabulo"));
+        if (settings.contains(kCompilerPathKey)) savedCompilerPath = settings.value(kCompilerPathKey);
+        settings.remove(kCompilerPathKey);
         ASSERT_TRUE(qEnvironmentVariableIsSet("DISPLAY")) << "needs an X server (xvfb-run)";
         library = ::dlopen(FNSMITH_LIBRARY, RTLD_NOW | RTLD_LOCAL);
         ASSERT_NE(library, nullptr) << ::dlerror();
@@ -109,8 +121,14 @@ protected:
     }
     void TearDown() override {
         if (library) ::dlclose(library);
+        QSettings settings(QStringLiteral("Program Vexa"), QStringLiteral("Tabulo"));
+        if (savedCompilerPath)
+            settings.setValue(kCompilerPathKey, *savedCompilerPath);
+        else
+            settings.remove(kCompilerPathKey);
     }
 
+    std::optional<QVariant> savedCompilerPath;
     void* library = nullptr;
     ShowDialogFuncEntry entry = nullptr;
     QTemporaryDir root;
@@ -119,26 +137,43 @@ protected:
 };
 
 // The user at the screen of a call from a program without a QApplication:
-// started by the application that the entry makes.
+// started by the application that the entry makes. Qt keeps a start-up
+// routine for every application made later in the process: it does
+// something only while a test has set it up.
 Seen* g_seen = nullptr;
 QString g_functionPath;
 
 void userComesToTheScreen() {
+    if (!g_seen) return;
     QMetaObject::invokeMethod(
-        QCoreApplication::instance(), [] { new UserAtTheScreen(*g_seen, g_functionPath); },
-        Qt::QueuedConnection);
+        QCoreApplication::instance(),
+        [seen = g_seen, path = g_functionPath] { new UserAtTheScreen(*seen, path); }, Qt::QueuedConnection);
 }
+
+// Sets up the user of the next application the entry makes, until the scope ends.
+class UserOfTheCall {
+public:
+    UserOfTheCall(Seen& seen, const QString& functionPath) {
+        static const bool added = [] {
+            qAddPreRoutine(userComesToTheScreen);
+            return true;
+        }();
+        Q_UNUSED(added);
+        g_seen = &seen;
+        g_functionPath = functionPath;
+    }
+    ~UserOfTheCall() { g_seen = nullptr; }
+    UserOfTheCall(const UserOfTheCall&) = delete;
+    UserOfTheCall& operator=(const UserOfTheCall&) = delete;
+};
 
 TEST_F(OutsideCallerTest, QtProgramSeesTheSaveDialogAndTheMissingCompilerBox) {
     int argc = 1;
     char name[] = "outside-qt-program";
     char* argv[] = {name, nullptr};
     QApplication app(argc, argv);
-    {
-        QSettings settings(QStringLiteral("Program Vexa"), QStringLiteral("Tabulo"));
-        settings.setValue(QStringLiteral("UserFunctions/CompilerPath"),
-                          progDir + QStringLiteral("no-compiler"));
-    }
+    QSettings(QStringLiteral("Program Vexa"), QStringLiteral("Tabulo"))
+        .setValue(kCompilerPathKey, progDir + QStringLiteral("no-compiler"));
     Seen seen;
     // The compile stops at the missing compiler and the editor stays open
     // until the user closes it (saving the function again).
@@ -157,9 +192,7 @@ TEST_F(OutsideCallerTest, QtProgramSeesTheSaveDialogAndTheMissingCompilerBox) {
 TEST_F(OutsideCallerTest, ProgramWithoutQtCompilesTheFunctionThroughTheRealDialogs) {
     ASSERT_EQ(QCoreApplication::instance(), nullptr);
     Seen seen;
-    g_seen = &seen;
-    g_functionPath = functionPath;
-    qAddPreRoutine(userComesToTheScreen);
+    UserOfTheCall user(seen, functionPath);
     const bool compiled = entry("", progDir.toUtf8().constData());
     // The application of the call is gone again.
     EXPECT_EQ(QCoreApplication::instance(), nullptr);
@@ -171,11 +204,89 @@ TEST_F(OutsideCallerTest, ProgramWithoutQtCompilesTheFunctionThroughTheRealDialo
     EXPECT_TRUE(QFile::exists(functionPath));
 }
 
+// An X display that nobody serves: no socket and no lock of a server.
+QByteArray unservedDisplay() {
+    for (int n = 4000;; ++n)
+        if (!QFile::exists(QStringLiteral("/tmp/.X11-unix/X%1").arg(n)) &&
+            !QFile::exists(QStringLiteral("/tmp/.X%1-lock").arg(n)))
+            return QByteArrayLiteral(":") + QByteArray::number(n);
+}
+
+void setOrUnset(const char* name, const char* value) {
+    if (value)
+        qputenv(name, value);
+    else
+        qunsetenv(name);
+}
+
+// In the process of one case: the editor, where it can be shown, is closed
+// as soon as it is up.
+bool g_editorShown = false;
+
+void closeTheEditorWhenShown() {
+    QMetaObject::invokeMethod(
+        QCoreApplication::instance(),
+        [] {
+            auto* timer = new QTimer(QCoreApplication::instance());
+            QObject::connect(timer, &QTimer::timeout, [] {
+                QWidget* w = QApplication::activeModalWidget();
+                if (!w || w->objectName() != QLatin1String("Form1")) return;
+                g_editorShown = true;
+                w->close();
+            });
+            timer->start(20);
+        },
+        Qt::QueuedConnection);
+}
+
+TEST_F(OutsideCallerTest, DisplayNobodyServesGetsTheMessageAndTheCallerGoesOn) {
+    // Qt ends the whole process when its platform cannot start: each case
+    // runs in a process of its own, which ends with 0 when the call returned
+    // as expected.
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    const QByteArray display = unservedDisplay();
+    const struct {
+        const char* name;
+        const char* platform; // QT_QPA_PLATFORM
+        const char* session;  // XDG_SESSION_TYPE
+        bool editorShown;
+    } cases[] = {
+        {"X, the default platform", nullptr, nullptr, false},
+        {"X named", "xcb", nullptr, false},
+        {"a Wayland session without its compositor", nullptr, "wayland", false},
+        {"Wayland named, without its compositor", "wayland", nullptr, false},
+        // Platforms that need no display server start as before.
+        {"offscreen", "offscreen", nullptr, true},
+        {"X first, then offscreen", "xcb;offscreen", nullptr, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EXIT(
+            {
+                QTemporaryDir runtime; // holds no Wayland socket
+                qputenv("DISPLAY", display);
+                qputenv("WAYLAND_DISPLAY", "wayland-0");
+                qputenv("XDG_RUNTIME_DIR", QFile::encodeName(runtime.path()));
+                qunsetenv("WAYLAND_SOCKET");
+                qunsetenv("XDG_CURRENT_DESKTOP");
+                qunsetenv("XDG_SESSION_DESKTOP");
+                setOrUnset("QT_QPA_PLATFORM", c.platform);
+                setOrUnset("XDG_SESSION_TYPE", c.session);
+                qAddPreRoutine(closeTheEditorWhenShown);
+                const bool compiled = entry("", progDir.toUtf8().constData());
+                const bool expected =
+                    !compiled && !QCoreApplication::instance() && g_editorShown == c.editorShown;
+                std::exit(expected ? 0 : 1);
+            },
+            ::testing::ExitedWithCode(0), c.editorShown ? "" : "ShowDialogFunc needs the window system");
+    }
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
     ::testing::InitGoogleTest(&argc, argv);
-    // The settings of this process only (the first test changes the compiler).
+    // The settings of this process only.
     QTemporaryDir config;
     qputenv("XDG_CONFIG_HOME", QFile::encodeName(config.path()));
     return RUN_ALL_TESTS();
