@@ -7,6 +7,7 @@
 #include "shared/core/TextFile.h"
 #include "shared/core/UiServices.h"
 #include "shared/gui/GdiCanvas.h"
+#include "shared/ui/FormControls.h"
 #include "shared/ui/HelpRouter.h"
 #include "shared/userfn/UserFunctionCompiler.h"
 #include "shared/userfn/UserTextCheck.h"
@@ -110,7 +111,6 @@ void TForm1::buildControls() {
     setObjectName(QStringLiteral("Form1"));
     setWindowTitle(kEditorCaption);
     setHelpContext(this, kHelpContext);
-    setWindowState(windowState() | Qt::WindowMaximized);
     setSizeGripEnabled(true);
     QPalette pal = palette();
     pal.setColor(QPalette::Window, gdi::toQColor(16756976));
@@ -182,6 +182,8 @@ void TForm1::buildControls() {
     layout->addWidget(m_program, 1);
     layout->addWidget(m_messages);
     layout->addLayout(buttons);
+    // Maximised, also where no window manager does it.
+    maximizeWindow(*this);
 }
 
 QStringList TForm1::editorLines() const {

@@ -1,7 +1,8 @@
-// The editor as a user sees it on an X server (xvfb-run): the template with
-// a mistyped function name, compiled by Free Pascal, its message placed under
-// the line. The window is saved as "Fnsmith.png" in the folder named by
-// TABULO_TEST_OUTPUT (the build's test output).
+// The editor as a user sees it on an X server (xvfb-run) without a window
+// manager: maximised, the template with a mistyped function name, compiled
+// by Free Pascal, its message placed under the line. The window is saved as
+// "Fnsmith.png" in the folder named by TABULO_TEST_OUTPUT (the build's test
+// output).
 
 #include "nonlinear/fnsmith/core/RegressionFunction.h"
 #include "nonlinear/fnsmith/ui/TForm1.h"
@@ -13,7 +14,9 @@
 #include <Qsci/qsciscintilla.h>
 
 #include <QDir>
+#include <QGuiApplication>
 #include <QPushButton>
+#include <QScreen>
 #include <gtest/gtest.h>
 
 using namespace tabulo;
@@ -34,7 +37,8 @@ TEST(EditorScreenshot, TemplateWithAPlacedCompilerMessage) {
     TForm1 w(root.path() + QLatin1Char('/'));
     w.setUserFunctionSettings(settings);
     w.show();
-    w.resize(1000, 760); // no window manager maximises it here
+    // Maximised, although no window manager maximises it here.
+    EXPECT_EQ(w.geometry(), QGuiApplication::primaryScreen()->availableGeometry());
     QStringList text = regressionFunctionTemplate();
     text.replaceInStrings(QStringLiteral("*exp("), QStringLiteral("*exq("));
     w.findChild<QsciScintilla*>(QStringLiteral("mProgram"))->setText(text.join(QLatin1Char('\n')));
