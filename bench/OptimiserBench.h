@@ -96,6 +96,10 @@ inline const char* endName(nonlinear::MethodEnd end) {
         return "hess_not_admissible";
     case nonlinear::MethodEnd::HessSingular:
         return "hess_singular";
+    case nonlinear::MethodEnd::NoFiniteDifference:
+        return "no_finite_difference";
+    case nonlinear::MethodEnd::NothingAdmissible:
+        return "nothing_admissible";
     }
     return "unknown";
 }

@@ -8,8 +8,9 @@
 // (lm:0.01:50,simplex:0.001:2000). OUT.csv gets a ";" line per run: problem,
 // start, the parameters reached, their RSS and how the run ended: "result",
 // or for a method that showed no result "hess_singular",
-// "hess_not_admissible", "evaluation_failed" (the parameters and RSS are then
-// the best the method had reached), "not_opened" (no parameters, RSS nan).
+// "hess_not_admissible", "no_finite_difference", "nothing_admissible",
+// "evaluation_failed" (the parameters and RSS are then the best the method
+// had reached), "not_opened" (no parameters, RSS nan).
 // Prints per run problem=, start=, lre_rss= (digits of the certified residual
 // sum of squares reached), evals=, seconds=, end=, and last lower_solved=
 // (problems of lower difficulty whose fit from start 2 reaches lre_rss >= 6).

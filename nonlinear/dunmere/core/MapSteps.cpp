@@ -16,12 +16,16 @@ MapControls mapControls(MapStep step, const MapFacts& facts) {
     c.calculate = step == MapStep::CalculateReady;
     // The dialog disables it while it is open.
     c.fromFile = step != MapStep::Optimising;
-    c.saveToFile = (modelStep && facts.modelReady) || (step == MapStep::Analysed && facts.resultsWritten);
+    c.saveToFile = (modelStep && facts.modelReady) || (step == MapStep::Analysed && facts.reportWritten);
     c.createFunction = modelStep && facts.modelReady;
     c.compileFunction = within(MapStep::FunctionCreated, MapStep::Compiled);
     c.run = step == MapStep::Compiled || step == MapStep::Analysed;
-    c.results = facts.resultsOffered && step != MapStep::Optimising;
-    c.printList = c.results && facts.canPrint;
+    // Only the files the last run wrote.
+    const bool results = step != MapStep::Optimising;
+    c.list = results && facts.reportWritten;
+    c.printList = c.list && facts.canPrint;
+    c.plotsResid = results && facts.fitPlotWritten;
+    c.map = results && facts.mapWritten;
     return c;
 }
 

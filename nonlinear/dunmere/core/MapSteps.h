@@ -24,8 +24,10 @@ struct MapFacts {
     bool sourceLoaded = false;   // a data matrix is loaded
     bool modelReady = false;     // the model data holds the pairs of D, and enough of them
     bool loadedFromFile = false; // D came from a similarity file: the lists hold its settings
-    bool resultsWritten = false; // the last run wrote its results
-    bool resultsOffered = false; // a run has been made since the window opened
+    // The result files the last run wrote: the report, the fit plot and the map.
+    bool reportWritten = false;
+    bool fitPlotWritten = false;
+    bool mapWritten = false;
     bool canPrint = false;
 };
 
@@ -40,8 +42,10 @@ struct MapControls {
     bool createFunction = false;
     bool compileFunction = false;
     bool run = false;
-    bool results = false; // "List", "Plots Resid", "Plot NLM", "ImplCurve NLM"
+    bool list = false;
     bool printList = false;
+    bool plotsResid = false;
+    bool map = false; // "Plot NLM" and "ImplCurve NLM"
 };
 
 MapControls mapControls(MapStep step, const MapFacts& facts);

@@ -35,7 +35,7 @@ std::vector<std::pair<int, int>> pairsOfRows(int objects) {
 
 } // namespace
 
-QString writeMappingResults(MapState& state, const FitOutcome& fit, const MappingResultPaths& paths) {
+WrittenResults writeMappingResults(MapState& state, const FitOutcome& fit, const MappingResultPaths& paths) {
     const CaseData& cases = *fit.cases;
     const int n = state.objects();
     const FitStatistics statistics = fitStatistics(fit);
@@ -114,13 +114,12 @@ QString writeMappingResults(MapState& state, const FitOutcome& fit, const Mappin
     for (int i = 1; i <= n; ++i)
         map << padLeftTo(state.data.cell(0, i), 20) + QLatin1Char('#');
 
-    QString error;
-    if (!writeTextLines(paths.resultsFolder + QStringLiteral("TempResult.txt"), report, &error)) return error;
-    if (!writeTextLines(paths.resultsFolder + QStringLiteral("NoLinMapOpt.plt"),
-                        fitPlotLines(text, fit, stDev), &error))
-        return error;
-    if (!writeTextLines(paths.resultsFolder + QStringLiteral("NoLinMap.plt"), map, &error)) return error;
-    return {};
+    WrittenResults written;
+    writeResultFile(paths.resultsFolder, QStringLiteral("TempResult.txt"), report, written);
+    writeResultFile(paths.resultsFolder, QStringLiteral("NoLinMapOpt.plt"), fitPlotLines(text, fit, stDev),
+                    written);
+    writeResultFile(paths.resultsFolder, QStringLiteral("NoLinMap.plt"), map, written);
+    return written;
 }
 
 } // namespace tabulo::nonlinear

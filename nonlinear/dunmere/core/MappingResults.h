@@ -22,8 +22,8 @@ struct MappingResultPaths {
 
 // Writes the three files; the centred coordinates (FormatNumber10 texts)
 // replace rows 1..N of the transformed grid: column 0 the object's name,
-// columns 1 and 2 its coordinates. Returns the message of a file that could
-// not be written ("" when all were).
-QString writeMappingResults(MapState& state, const FitOutcome& fit, const MappingResultPaths& paths);
+// columns 1 and 2 its coordinates. Returns the files written and the message
+// of one that could not be.
+WrittenResults writeMappingResults(MapState& state, const FitOutcome& fit, const MappingResultPaths& paths);
 
 } // namespace tabulo::nonlinear

@@ -55,7 +55,8 @@ protected:
         ASSERT_TRUE(writeTextLines(root.path(QStringLiteral("RegFce.txt")), source.lines));
         paths = {root.path(QStringLiteral("Results/")), root.path(QStringLiteral("RegFce.txt")),
                  QStringLiteral("C:/Data/Class/Six.dat"), QDateTime(QDate(2024, 3, 5), QTime(14, 7, 9))};
-        ASSERT_EQ(writeMappingResults(state, fit, paths), QString());
+        ASSERT_EQ(writeMappingResults(state, fit, paths).files,
+                  QStringList({"TempResult.txt", "NoLinMapOpt.plt", "NoLinMap.plt"}));
     }
     QStringList lines(const char* name) const {
         return readTextLines(root.path(QStringLiteral("Results/")) + QString::fromLatin1(name)).lines;

@@ -69,9 +69,15 @@ public:
             v.s += (d.f(k - 1) - m_data.y[static_cast<std::size_t>(k)]) *
                    (d.f(k - 1) - m_data.y[static_cast<std::size_t>(k)]);
         }
+        if (noFiniteValue) {
+            v.s = NAN;
+            std::fill(v.f.begin(), v.f.end(), NAN);
+        }
         if (!wantF) v.f.clear();
         return true;
     }
+
+    bool noFiniteValue = false; // every value NaN, as a model outside its domain gives it
 
 private:
     int m_objects, m_measure;
@@ -281,6 +287,40 @@ TEST_F(TNoLinMapTest, RunOpensTheOptimiserAndOffersItsResults) {
                                   "plot " + results + "NoLinMap.plt", "curve " + results + "NoLinMap.plt"}));
     EXPECT_EQ(w->pointRow(), 5);
     EXPECT_EQ(w->pointCol(), 1);
+}
+
+TEST_F(TNoLinMapTest, ResultsAreOfferedOnlyWhenThisRunWroteThem) {
+    auto w = window();
+    compiledModel(*w);
+    bool finite = true;
+    MapWindowServices& s = w->services();
+    s.modelBackend = [&finite](const QString&, const userfn::UserFunctionSettings&) {
+        auto backend = std::make_unique<MapModelBackend>(6, MapEuclidean);
+        backend->noFiniteValue = !finite;
+        return backend;
+    };
+    s.runOptimiser = [](OptimiserDialog& d) {
+        ASSERT_TRUE(d.openDialog());
+        d.initialParamClicked();
+        d.runMethod(OptimiserMethod::MonteCarlo);
+        d.waitForMethod();
+        d.reject();
+    };
+    w->runClicked();
+    ASSERT_TRUE(ui.messages.empty()) << ui.messageTexts().join(" | ").toStdString();
+    EXPECT_EQ(controls(*w), "10000110011");
+
+    // The next run finds nothing: the files of the run before are not offered as its results.
+    finite = false;
+    w->runClicked();
+    EXPECT_EQ(
+        ui.messageTexts(),
+        QStringList{QStringLiteral("No parameters with a finite sum of squares were found from this start")});
+    EXPECT_EQ(w->instruction(), QStringLiteral(" Press button Run "));
+    // "From file" and Run; no "Save to file", no results.
+    EXPECT_EQ(controls(*w), "10000100010");
+    for (const char* name : {"Button10", "Button11", "Button12", "Button13"})
+        EXPECT_FALSE(w->findChild<QPushButton*>(name)->isEnabled()) << name;
 }
 
 TEST_F(TNoLinMapTest, ExponentFieldTakesEnterOnReleaseAndHasNoEsc) {

@@ -186,9 +186,11 @@ void TNoLinMap::setStep(MapStep step) {
     m_createFunction->setEnabled(c.createFunction);
     m_compileFunction->setEnabled(c.compileFunction);
     m_run->setEnabled(c.run);
-    for (QPushButton* b : {m_list, m_plotsResid, m_plotNlm, m_implCurve})
-        b->setEnabled(c.results);
+    m_list->setEnabled(c.list);
     m_printList->setEnabled(c.printList);
+    m_plotsResid->setEnabled(c.plotsResid);
+    m_plotNlm->setEnabled(c.map);
+    m_implCurve->setEnabled(c.map);
 }
 
 bool TNoLinMap::report(const MapStepResult& r) {
@@ -435,7 +437,10 @@ void TNoLinMap::compileFunctionClicked() {
 }
 
 void TNoLinMap::runClicked() {
-    m_facts.resultsWritten = false;
+    // The results folder may hold files of an earlier run or of another
+    // module: only what this run writes is offered.
+    WrittenResults written;
+    noteWrittenResults(written);
     setStep(MapStep::Optimising);
     {
         OptimiserInput in =
@@ -444,16 +449,22 @@ void TNoLinMap::runClicked() {
         MappingResultPaths paths{m_args.resultsPath(), in.modelTextPath(), m_sourceFile, {}};
         in.writeResults = [this, paths](const FitOutcome& fit) mutable {
             paths.now = ui().now();
-            const QString error = writeMappingResults(m_state, fit, paths);
-            m_facts.resultsWritten = error.isEmpty();
-            return error;
+            return writeMappingResults(m_state, fit, paths);
         };
         OptimiserDialog dialog(std::move(in), m_services.modelBackend(m_args.progDir, m_settings), this);
         m_services.runOptimiser(dialog);
+        written = dialog.session().writtenResults();
     }
-    setInstruction(QStringLiteral(" Analyse results or repeat process or close "));
-    m_facts.resultsOffered = true;
+    noteWrittenResults(written);
+    setInstruction(written.files.isEmpty() ? QStringLiteral(" Press button Run ")
+                                           : QStringLiteral(" Analyse results or repeat process or close "));
     setStep(MapStep::Analysed);
+}
+
+void TNoLinMap::noteWrittenResults(const WrittenResults& written) {
+    m_facts.reportWritten = written.wrote(QStringLiteral("TempResult.txt"));
+    m_facts.fitPlotWritten = written.wrote(QStringLiteral("NoLinMapOpt.plt"));
+    m_facts.mapWritten = written.wrote(QStringLiteral("NoLinMap.plt"));
 }
 
 void TNoLinMap::listClicked() {

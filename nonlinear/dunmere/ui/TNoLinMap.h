@@ -8,6 +8,7 @@
 
 #include "nonlinear/dunmere/core/MapSteps.h"
 #include "nonlinear/dunmere/core/MappingData.h"
+#include "nonlinear/optimiser/core/WrittenResults.h"
 #include "nonlinear/optimiser/ui/ModelWindowServices.h"
 #include "shared/ui/HandBackDialog.h"
 #include "shared/ui/ModuleEntry.h"
@@ -78,6 +79,8 @@ private:
     // Shows a step's messages; true when there were none.
     bool report(const MapStepResult& result);
     void offerTransformations();
+    // The result buttons offer the files of `written` only.
+    void noteWrittenResults(const WrittenResults& written);
     // The dialog of a similarity file in "Data/Class/MatSim/".
     FileDialogRequest similarityRequest(const QString& title) const;
 

@@ -25,6 +25,12 @@ bool allFilled(const QStringList& items) {
 
 } // namespace
 
+QString noFiniteDifferenceText(int number) {
+    return kHessNotAdmissibleText +
+           QStringLiteral(": the function has no finite value on either side of P[") +
+           QString::number(number) + QStringLiteral("]");
+}
+
 QString OptimiserInput::storedParametersPath() const {
     return asFolder(joinPath(progDir, QStringLiteral("Data"), resultsDir)) + kStoredParametersFile;
 }
@@ -347,6 +353,13 @@ SessionOutcome OptimiserSession::finishMethod(const MethodResult& r) {
     case MethodEnd::HessNotAdmissible:
         out.error(kHessNotAdmissibleText);
         break;
+    case MethodEnd::NoFiniteDifference:
+        out.error(noFiniteDifferenceText(r.parameter));
+        break;
+    case MethodEnd::NothingAdmissible:
+        // The start stays: P, the lists and the result shown last.
+        out.error(kNothingAdmissibleText);
+        break;
     case MethodEnd::HessSingular:
         if (v.singularClosesDialog) {
             out.messages.push_back(
@@ -393,11 +406,11 @@ SessionOutcome OptimiserSession::evaluateResult(std::optional<FitOutcome>& fit) 
     return out;
 }
 
-SessionOutcome OptimiserSession::writeResults(const FitOutcome& fit) const {
+SessionOutcome OptimiserSession::writeResults(const FitOutcome& fit) {
     SessionOutcome out;
     if (m_input.writeResults) {
-        const QString error = m_input.writeResults(fit);
-        if (!error.isEmpty()) out.error(error);
+        m_written = m_input.writeResults(fit);
+        if (!m_written.error.isEmpty()) out.error(m_written.error);
     }
     if (fit.nk) writeParameters(fit.p, out);
     return out;

@@ -12,6 +12,7 @@
 #include "nonlinear/optimiser/core/CaseData.h"
 #include "nonlinear/optimiser/core/ModelBackend.h"
 #include "nonlinear/optimiser/core/ParameterCount.h"
+#include "nonlinear/optimiser/core/WrittenResults.h"
 #include "nonlinear/optimiser/core/numerics/OptimisationMethods.h"
 #include "shared/core/TextTable.h"
 
@@ -38,6 +39,10 @@ inline const QString kNotAdmissibleText =
 inline const QString kMissingValueText = QStringLiteral("Missing value for optimized parameters");
 inline const QString kHessNotAdmissibleText = QStringLiteral("Error in calculation of Hess matrix");
 inline const QString kInversionFailedText = QStringLiteral("Error in calculation of inversion matrix");
+inline const QString kNothingAdmissibleText =
+    QStringLiteral("No parameters with a finite sum of squares were found from this start");
+// Levenberg-Marquardt: no finite value on either side of parameter `number`.
+QString noFiniteDifferenceText(int number);
 
 inline constexpr int kOptimiserHelpContext = 8500;
 
@@ -98,8 +103,8 @@ struct OptimiserInput {
     std::vector<int> explanatoryColumns;
     int caseArrayLength = 0;
     OptimiserVariant variant;
-    // Writes the opener's results; an error text when a file could not be written.
-    std::function<QString(const FitOutcome&)> writeResults;
+    // Writes the opener's results: the files written, and why one could not be.
+    std::function<WrittenResults(const FitOutcome&)> writeResults;
     // Called when the dialog opens (the mapping window disables some of its
     // buttons then).
     std::function<void()> opened;
@@ -187,7 +192,9 @@ public:
     // the model's thread), then the opener's results and "ZalPar.par" (on the
     // opener's thread). `fit` stays empty when nothing is to be written.
     SessionOutcome evaluateResult(std::optional<FitOutcome>& fit);
-    SessionOutcome writeResults(const FitOutcome& fit) const;
+    SessionOutcome writeResults(const FitOutcome& fit);
+    // The result files the opener's writers wrote in this session.
+    const WrittenResults& writtenResults() const { return m_written; }
 
     // What the dialog shows.
     int parameterCount() const { return m_n; }
@@ -232,6 +239,7 @@ private:
     Eigen::VectorXd m_resultP;
     bool m_resultNk = false;
     bool m_fitShown = false;
+    WrittenResults m_written;
 
     QStringList m_new, m_best, m_percent;
     int m_selected = 0;

@@ -50,7 +50,7 @@ protected:
                                            loadingsColCount, 3, {0.0, 0.5, 1.5});
         in.writeResults = [this](const FitOutcome& fit) {
             results.push_back(fit.p);
-            return QString();
+            return WrittenResults{};
         };
         in.opened = [this] { ++openedCalls; };
         if (!backend) backend = std::make_unique<LineModel>(model);

@@ -41,7 +41,7 @@ protected:
         in.writeResults = [this](const FitOutcome& fit) {
             written.push_back(fit.p);
             writtenF = fit.f;
-            return QString();
+            return WrittenResults{};
         };
         return in;
     }
@@ -208,6 +208,33 @@ TEST_F(OptimiserSessionTest, ClosingWritesTheShownResult) {
     EXPECT_NEAR(writtenF(5), shown(0) + 6 * shown(1), 1e-12);
     EXPECT_EQ(stored(), QByteArray("2\r\n") + storedParameterText(shown(0)).toLatin1() + "\r\n" +
                             storedParameterText(shown(1)).toLatin1() + "\r\n");
+}
+
+TEST_F(OptimiserSessionTest, AMethodThatFindsNoAdmissiblePointKeepsTheStartAndSaysSo) {
+    auto s = entered(factorInput());
+    const QString stDev = s->newStDev();
+    model.closed = true; // from here on no vector is admissible
+    for (const OptimiserMethod method : {OptimiserMethod::MonteCarlo, OptimiserMethod::Simplex}) {
+        SCOPED_TRACE(int(method));
+        s->storeBestParameters();
+        EXPECT_EQ(texts(s->finishMethod(run(*s, method, "0.1", "20"))),
+                  QStringList({"No parameters with a finite sum of squares were found from this start"}));
+        EXPECT_EQ(s->parameters(), (Eigen::VectorXd(2) << 1, 2).finished());
+        EXPECT_EQ(s->newItems(), QStringList({"1", "2"}));
+        EXPECT_EQ(s->newStDev(), stDev);
+        EXPECT_FALSE(s->fitShown());
+    }
+    // Closing writes nothing.
+    std::optional<FitOutcome> fit;
+    EXPECT_TRUE(s->evaluateResult(fit).messages.empty());
+    EXPECT_FALSE(fit);
+    // Levenberg-Marquardt names the parameter it could not differentiate.
+    MethodResult r;
+    r.end = MethodEnd::NoFiniteDifference;
+    r.parameter = 2;
+    EXPECT_EQ(texts(s->finishMethod(r)),
+              QStringList({"Error in calculation of Hess matrix: the function has no finite value on either "
+                           "side of P[2]"}));
 }
 
 TEST_F(OptimiserSessionTest, InitialParameters) {

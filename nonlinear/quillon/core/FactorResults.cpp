@@ -65,21 +65,18 @@ public:
         m_stamp = reportDateText(paths.now.date()) + QLatin1Char(' ') + reportTimeText(paths.now.time());
     }
 
-    QString write() {
+    WrittenResults write() {
         QStringList report = header();
         placeFittedLoadings(report);
         QStringList loadingsPlot;
         residuals(report);
         loadingsReport(report, loadingsPlot);
         report << kStars << kStars;
-        QString error;
-        if (!writeTextLines(m_paths.resultsFolder + QStringLiteral("TempResult.txt"), report, &error))
-            return error;
-        if (!writeTextLines(m_paths.resultsFolder + QStringLiteral("ModFac.plt"), loadingsPlot, &error))
-            return error;
-        if (!writeTextLines(m_paths.resultsFolder + QStringLiteral("ModFacOpt.plt"), fitPlot(), &error))
-            return error;
-        return {};
+        WrittenResults written;
+        writeResultFile(m_paths.resultsFolder, QStringLiteral("TempResult.txt"), report, written);
+        writeResultFile(m_paths.resultsFolder, QStringLiteral("ModFac.plt"), loadingsPlot, written);
+        writeResultFile(m_paths.resultsFolder, QStringLiteral("ModFacOpt.plt"), fitPlot(), written);
+        return written;
     }
 
 private:
@@ -303,7 +300,8 @@ private:
 
 } // namespace
 
-QString writeFactorResults(FactorModelState& state, const FitOutcome& fit, const FactorResultPaths& paths) {
+WrittenResults writeFactorResults(FactorModelState& state, const FitOutcome& fit,
+                                  const FactorResultPaths& paths) {
     return FactorReport(state, fit, paths).write();
 }
 

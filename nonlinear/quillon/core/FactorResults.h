@@ -23,7 +23,8 @@ struct FactorResultPaths {
 
 // Writes the three files. The fitted loadings (then, for several free factors,
 // the rotated ones) replace the loadings grid, as the window shows them next.
-// Returns the message of a file that could not be written ("" when all were).
-QString writeFactorResults(FactorModelState& state, const FitOutcome& fit, const FactorResultPaths& paths);
+// Returns the files written and the message of one that could not be.
+WrittenResults writeFactorResults(FactorModelState& state, const FitOutcome& fit,
+                                  const FactorResultPaths& paths);
 
 } // namespace tabulo::nonlinear

@@ -169,7 +169,7 @@ TEST_F(FactorResultsTest, CommunalityAboveTheDiagonalAndLargeResiduals) {
     for (int r = 0; r < f.cases->rad; ++r)
         f.f(r) = values[static_cast<std::size_t>(r) + 1];
     f.s = (f.cases->y - f.f).squaredNorm();
-    ASSERT_EQ(writeFactorResults(state, f, {resultsDir, compileDir + "RegFce.txt", dataName, ui.clock}),
+    ASSERT_EQ(writeFactorResults(state, f, {resultsDir, compileDir + "RegFce.txt", dataName, ui.clock}).error,
               QString());
     const TextReadResult report = readTextLines(resultsDir + QStringLiteral("TempResult.txt"));
     ASSERT_TRUE(report.ok);
@@ -194,9 +194,10 @@ TEST_F(FactorResultsTest, AFileThatCannotBeWrittenIsReported) {
     ASSERT_TRUE(f);
     // The results folder is a file.
     root.writeBytes(QStringLiteral("Data/NotAFolder"), "x");
-    const QString error = writeFactorResults(
+    const WrittenResults written = writeFactorResults(
         state, *f, {root.path(QStringLiteral("Data/NotAFolder/")), compileDir, dataName, ui.clock});
-    EXPECT_FALSE(error.isEmpty());
+    EXPECT_FALSE(written.error.isEmpty());
+    EXPECT_TRUE(written.files.isEmpty());
 }
 
 } // namespace

@@ -244,6 +244,107 @@ TEST_F(TNModFacTest, RunOpensTheOptimiserAndOffersItsResults) {
     EXPECT_EQ(controls(*w), "1011100");
 }
 
+// The factor model with no finite value anywhere: every start lies inside
+// the region where a user's model is NaN (a square root of a negative number).
+class NoFiniteValueBackend : public fixtures::FactorModelBackend {
+public:
+    using FactorModelBackend::FactorModelBackend;
+    bool evaluate(const std::vector<double>& p, userfn::ModelValue& v, bool wantF, QString* reason) override {
+        FactorModelBackend::evaluate(p, v, wantF, reason);
+        v.s = NAN;
+        std::fill(v.f.begin(), v.f.end(), NAN);
+        return true;
+    }
+};
+
+TEST_F(TNModFacTest, ResultsAreOfferedOnlyWhenThisRunWroteThem) {
+    auto w = window();
+    compiledModel(*w);
+    // An earlier non-linear mapping left its files in the results folder.
+    const QString results = progDir + QStringLiteral("Data/Results/");
+    const QByteArray stale = "PROGRAM NON LINEAR MAPPING\r\n";
+    for (const char* file : {"TempResult.txt", "ModFac.plt", "ModFacOpt.plt"})
+        root.writeBytes(QStringLiteral("Data/Results/") + QLatin1String(file), stale);
+
+    bool finite = true;
+    ModFacWindowServices& s = w->services();
+    s.modelBackend = [&](const QString&,
+                         const userfn::UserFunctionSettings&) -> std::unique_ptr<ModelBackend> {
+        if (finite) return std::make_unique<fixtures::FactorModelBackend>(w->state());
+        return std::make_unique<NoFiniteValueBackend>(w->state());
+    };
+    // The stored start values, every method, Close.
+    s.runOptimiser = [](OptimiserDialog& d) {
+        ASSERT_TRUE(d.openDialog());
+        d.initialParamClicked();
+        for (const OptimiserMethod m :
+             {OptimiserMethod::MonteCarlo, OptimiserMethod::Simplex, OptimiserMethod::LevenbergMarquardt}) {
+            d.runMethod(m);
+            d.waitForMethod();
+        }
+        d.reject();
+    };
+    const QString nothing =
+        QStringLiteral("No parameters with a finite sum of squares were found from this start");
+    const struct {
+        const char* name;
+        bool finite;
+        const char* folderInsteadOf; // a file that cannot be written
+        QStringList messages;
+        const char* offered; // List, Plots Resid, Plots ModFac, ImplCurve ModFac
+        const char* instruction;
+    } runs[] = {
+        {"no finite value",
+         false,
+         nullptr,
+         {nothing, nothing, QStringLiteral("Error in calculation of Hess matrix")},
+         "0000",
+         " Press button Run "},
+        {"a fit", true, nullptr, {}, "1111", " Analyse results or repeat process or close "},
+        // The files of the fit before are not this run's.
+        {"no finite value after a fit",
+         false,
+         nullptr,
+         {nothing, nothing, QStringLiteral("Error in calculation of Hess matrix")},
+         "0000",
+         " Press button Run "},
+        // The report is written; the files after the one that failed are not.
+        {"a fit whose loadings plot cannot be written",
+         true,
+         "ModFac.plt",
+         {},
+         "1000",
+         " Analyse results or repeat process or close "},
+    };
+    for (const auto& run : runs) {
+        SCOPED_TRACE(run.name);
+        finite = run.finite;
+        if (run.folderInsteadOf) {
+            QFile::remove(results + QLatin1String(run.folderInsteadOf));
+            root.mkdir(QStringLiteral("Data/Results/") + QLatin1String(run.folderInsteadOf));
+        }
+        ui.messages.clear();
+        w->runClicked();
+        if (run.folderInsteadOf)
+            EXPECT_EQ(ui.messages.size(), 1u) << ui.messageTexts().join(" | ").toStdString();
+        else
+            EXPECT_EQ(ui.messageTexts(), run.messages);
+        std::string offered;
+        for (const char* name : {"Button9", "Button11", "Button12", "Button5"})
+            offered += w->findChild<QPushButton*>(name)->isEnabled() ? '1' : '0';
+        EXPECT_EQ(offered, run.offered);
+        EXPECT_EQ(w->instruction(), QString::fromLatin1(run.instruction));
+        // Run again; a new model needs the factors chosen again.
+        EXPECT_EQ(controls(*w), "1011001");
+        if (&run == &runs[0]) {
+            // Nothing was written over the files of the earlier mapping.
+            for (const char* file : {"TempResult.txt", "ModFac.plt", "ModFacOpt.plt"})
+                EXPECT_EQ(root.readBytes(QStringLiteral("Data/Results/") + QLatin1String(file)), stale)
+                    << file;
+        }
+    }
+}
+
 TEST_F(TNModFacTest, CancelledFileDialogsKeepTheProgress) {
     auto w = window();
     compiledModel(*w);

@@ -192,11 +192,12 @@ void TNModFac::setStep(ModFacStep step) {
     m_createFunction->setEnabled(c.createFunction);
     m_compileFunction->setEnabled(c.compileFunction);
     m_run->setEnabled(c.run);
-    m_list->setEnabled(m_resultsOffered);
-    m_printList->setEnabled(m_resultsOffered && m_args.canPrint);
-    m_plotsResid->setEnabled(m_resultsOffered);
-    m_plotsModFac->setEnabled(m_resultsOffered);
-    m_implCurve->setEnabled(m_resultsOffered);
+    const bool report = m_written.wrote(QStringLiteral("TempResult.txt"));
+    m_list->setEnabled(report);
+    m_printList->setEnabled(report && m_args.canPrint);
+    m_plotsResid->setEnabled(m_written.wrote(QStringLiteral("ModFacOpt.plt")));
+    m_plotsModFac->setEnabled(m_written.wrote(QStringLiteral("ModFac.plt")));
+    m_implCurve->setEnabled(m_written.wrote(QStringLiteral("ModFac.plt")));
 }
 
 void TNModFac::clearFactorButtons() {
@@ -381,13 +382,18 @@ void TNModFac::compileFunctionClicked() {
 }
 
 void TNModFac::runClicked() {
+    // The results folder may hold files of an earlier run or of another
+    // module: only what this run writes is offered.
+    m_written = WrittenResults();
     {
         TNFacDial dialog(m_args, m_state, m_dataName, m_services.modelBackend(m_args.progDir, m_settings),
                          this);
         m_services.runOptimiser(dialog);
+        m_written = dialog.session().writtenResults();
     }
-    setInstruction(QStringLiteral(" Analyse results or repeat process or close "));
-    m_resultsOffered = true;
+    setInstruction(m_written.files.isEmpty()
+                       ? QStringLiteral(" Press button Run ")
+                       : QStringLiteral(" Analyse results or repeat process or close "));
     setStep(ModFacStep::Analysed);
 }
 

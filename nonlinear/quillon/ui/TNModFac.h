@@ -5,6 +5,7 @@
 // generates and compiles the model function. The steps run in the run layer
 // (FactorModelling); the window holds the controls and shows the messages.
 
+#include "nonlinear/optimiser/core/WrittenResults.h"
 #include "nonlinear/optimiser/ui/ModelWindowServices.h"
 #include "nonlinear/quillon/core/FactorModelling.h"
 #include "nonlinear/quillon/core/ModFacSteps.h"
@@ -95,7 +96,7 @@ private:
     QString m_dataName;   // the name the data manager returned last
     QString m_driveVectorFile;
     bool m_ledgerlyHidden = false; // after a ready correlation matrix, until the window closes
-    bool m_resultsOffered = false; // after the first run, until the window closes
+    WrittenResults m_written;      // the result files the last run wrote
 
     QLabel* m_instruction = nullptr;
     QPushButton* m_close = nullptr;

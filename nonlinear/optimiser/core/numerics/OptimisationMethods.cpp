@@ -17,6 +17,8 @@ constexpr int kMaxLineSearchPoints = 1001;
 constexpr double kSmallestStep = 1e-8;
 constexpr double kLargestLambda = 1e6;
 constexpr double kSmallestLambda = 1e-6;
+// A difference step with no finite side is halved at most this often.
+constexpr int kStepHalvings = 20;
 
 // A sum of squares that is not a number (or infinite) is no fit: the vector
 // counts as not admissible, so no method ever keeps it or compares with it.
@@ -243,8 +245,9 @@ MethodResult MonteCarloSearch(OptimisationModel& model, const Eigen::VectorXd& s
         for (Eigen::Index i = 0; i < p.size(); ++i)
             p(i) = r.p(i) * ((control.random() - 0.5) * c + 1.0);
         if (!evaluate(p, e)) return ended(r, MethodEnd::EvaluationFailed);
-        // A start without a finite S is bettered by any admissible point.
-        if (e.nk && (e.s < r.s || !std::isfinite(r.s))) {
+        // A start that is not admissible (or has no finite S) is bettered by
+        // any admissible point.
+        if (e.nk && (e.s < r.s || !r.nk)) {
             r.p = p;
             r.s = e.s;
             r.nk = true;
@@ -254,6 +257,7 @@ MethodResult MonteCarloSearch(OptimisationModel& model, const Eigen::VectorXd& s
         }
     }
     r.finalScale = c;
+    if (!r.nk) return ended(r, MethodEnd::NothingAdmissible);
     return r;
 }
 
@@ -264,6 +268,8 @@ MethodResult SimplexSearch(OptimisationModel& model, const Eigen::VectorXd& star
     if (!simplex.start(start) || !simplex.run(iterations, control))
         return ended(r, MethodEnd::EvaluationFailed);
     simplex.finish();
+    // No vertex ever had a value of its own: every point tried was refused.
+    if (!std::isfinite(r.s)) return ended(r, MethodEnd::NothingAdmissible);
     return r;
 }
 
@@ -284,20 +290,35 @@ NormalMatrix ComputeNormalMatrix(OptimisationModel& model, const Eigen::VectorXd
     Eigen::MatrixXd j(y.size(), n);
     Eigen::VectorXd shifted = p;
     for (Eigen::Index s = 0; s < n; ++s) {
-        const double h = p(s) == 0.0 ? 0.01 : 0.01 * std::abs(p(s));
-        shifted(s) = p(s) + h;
-        m.evaluations += 2;
-        if (!model.evaluate(shifted, plus, true)) {
-            m.evaluated = false;
+        double h = p(s) == 0.0 ? 0.01 : 0.01 * std::abs(p(s));
+        bool formed = false;
+        for (int halving = 0; halving <= kStepHalvings && !formed; ++halving, h *= 0.5) {
+            shifted(s) = p(s) + h;
+            m.evaluations += 2;
+            if (!model.evaluate(shifted, plus, true)) {
+                m.evaluated = false;
+                return m;
+            }
+            shifted(s) = p(s) - h;
+            if (!model.evaluate(shifted, minus, true)) {
+                m.evaluated = false;
+                return m;
+            }
+            shifted(s) = p(s);
+            // One value that is not finite would spoil the whole matrix.
+            const bool up = plus.f.allFinite(), down = minus.f.allFinite();
+            if (up && down)
+                j.col(s) = (plus.f - minus.f) / (2.0 * h);
+            else if (up)
+                j.col(s) = (plus.f - at.f) / h;
+            else if (down)
+                j.col(s) = (at.f - minus.f) / h;
+            formed = up || down;
+        }
+        if (!formed) {
+            m.withoutDifference = static_cast<int>(s) + 1;
             return m;
         }
-        shifted(s) = p(s) - h;
-        if (!model.evaluate(shifted, minus, true)) {
-            m.evaluated = false;
-            return m;
-        }
-        shifted(s) = p(s);
-        j.col(s) = (plus.f - minus.f) / (2.0 * h);
     }
     m.g = 2.0 * (j.transpose() * (at.f - y));
     m.h = Eigen::MatrixXd::Zero(n, n);
@@ -321,6 +342,10 @@ MethodResult LevenbergMarquardt(OptimisationModel& model, const Eigen::VectorXd&
         r.normalMatrixEvaluations.push_back(normal.evaluations);
         if (!normal.evaluated) return ended(r, MethodEnd::EvaluationFailed);
         if (!normal.admissible) return ended(r, MethodEnd::HessNotAdmissible);
+        if (normal.withoutDifference) {
+            r.parameter = normal.withoutDifference;
+            return ended(r, MethodEnd::NoFiniteDifference);
+        }
 
         // Every try, and the fallback, starts from the undamped matrix.
         Eigen::MatrixXd inverse;

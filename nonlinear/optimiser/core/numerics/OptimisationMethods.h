@@ -28,6 +28,11 @@ enum class MethodEnd {
     EvaluationFailed,  // the model could not be run; no result
     HessNotAdmissible, // Levenberg-Marquardt met a point that is not admissible; no result
     HessSingular,      // the damped normal matrix could not be inverted in 10 tries; no result
+    // Levenberg-Marquardt: the model has no finite value on either side of a
+    // parameter (MethodResult::parameter), also at the smallest step; no result
+    NoFiniteDifference,
+    // Monte Carlo, simplex: not one admissible point was found; no result
+    NothingAdmissible,
 };
 
 // How the simplex came to be rebuilt around one of its vertices.
@@ -45,6 +50,8 @@ struct MethodResult {
     long long evaluations = 0;
     // The scale c at the end (Monte Carlo, simplex) or lambda (Levenberg-Marquardt).
     double finalScale = 0.0;
+    // NoFiniteDifference: the parameter's number (1..n).
+    int parameter = 0;
     // Simplex: each restart with the iteration it happened in.
     std::vector<std::pair<int, SimplexRestart>> restarts;
     // Levenberg-Marquardt: the trial points of each iteration's line search and
@@ -55,7 +62,8 @@ struct MethodResult {
 
 // The Monte Carlo search: around the best point so far, each parameter is
 // multiplied by (r - 0.5) c + 1; an improvement shrinks c by 0.98, a point
-// that is not admissible by `inadmissibleFactor`.
+// that is not admissible by `inadmissibleFactor`. A start that is not
+// admissible is bettered by any admissible point.
 MethodResult MonteCarloSearch(OptimisationModel& model, const Eigen::VectorXd& start, double c,
                               int iterations, double inadmissibleFactor, const MethodControl& control);
 
@@ -75,6 +83,9 @@ Eigen::MatrixXd BuildRegularSimplex(const Eigen::VectorXd& centre, double c);
 struct NormalMatrix {
     bool evaluated = true;  // false: an evaluation failed
     bool admissible = true; // the admissibility at the point itself
+    // The number (1..n) of a parameter on neither side of which the model has
+    // finite values, also at the smallest step; 0 when every column was formed.
+    int withoutDifference = 0;
     Eigen::MatrixXd h;      // J'J
     Eigen::VectorXd g;      // 2 J'(f - Y), the gradient of S
     long long evaluations = 0;
@@ -83,7 +94,11 @@ struct NormalMatrix {
 // The normal matrix at p from central differences: one evaluation at p, then
 // for each parameter s two at p +- h_s e_s with h_s = 0.01 |p_s| (0.01 when
 // p_s is 0): J_s = (f+ - f-) / (2 h_s). 2n + 1 evaluations; nothing more
-// when p is not admissible (also when its S is not finite).
+// when p is not admissible (also when its S is not finite). Near the edge of
+// the region where the model is finite, a side whose values are not all
+// finite is left out: the one-sided difference of the other side, and where
+// neither side is finite, the same with the step halved (two evaluations
+// each time, up to 20 times).
 NormalMatrix ComputeNormalMatrix(OptimisationModel& model, const Eigen::VectorXd& p);
 
 } // namespace tabulo::nonlinear

@@ -275,8 +275,9 @@ TEST(LevenbergMarquardtTest, EndsWithoutResult) {
     }
 }
 
-// A model whose S is made NaN or infinite where `poisoned` says, as a user's model gives it
-// outside its domain (a power of a negative base, an overflow).
+// A model made NaN or infinite where `poisoned` says, in S and in every model
+// value, as a user's model is outside its domain (the square root or the
+// power of a negative number, an overflow).
 class PoisonedModel : public OptimisationModel {
 public:
     PoisonedModel(OptimisationModel& inner, double bad, std::function<bool(const Eigen::VectorXd&)> poisoned)
@@ -284,7 +285,10 @@ public:
     const Eigen::VectorXd& observed() const override { return m_inner.observed(); }
     bool evaluate(const Eigen::VectorXd& p, Evaluation& out, bool wantF) override {
         if (!m_inner.evaluate(p, out, wantF)) return false;
-        if (m_poisoned(p)) out.s = m_bad;
+        if (m_poisoned(p)) {
+            out.s = m_bad;
+            out.f.setConstant(m_bad);
+        }
         return true;
     }
 
@@ -298,27 +302,37 @@ bool allFinite(const Eigen::VectorXd& v) {
     return v.allFinite();
 }
 
+double misra1aS(const Eigen::VectorXd& p) {
+    CurveModel m = misra1a();
+    Evaluation e;
+    m.evaluate(p, e, false);
+    return e.s;
+}
+
 TEST(NonFiniteSumOfSquaresTest, NoMethodKeepsOrComparesWithIt) {
-    enum class Where { Start, MidRun, EveryTrial };
-    const Eigen::VectorXd start = vec({250, 0.0005});
-    const double startS = [&] {
-        CurveModel m = misra1a();
-        Evaluation e;
-        m.evaluate(start, e, false);
-        return e.s;
-    }();
-    const double kWall = 0.000545;
+    // Where the model has no finite value: the start alone; beyond b2 =
+    // 0.000545 (short of the certified 0.00055016, so every method runs into
+    // it); every vector but the start; below b2 = 0.0004, where Misra1a
+    // written with "+0*sqrt(b2-0.0004)" has none, from a start inside that
+    // region and from one next to its edge.
+    enum class Where { Start, MidRun, EveryTrial, Inside, NextToEdge };
+    const double kWall = 0.000545, kEdge = 0.0004;
+    // NIST StRD Misra1a, certified residual sum of squares.
+    const double certifiedRss = 1.2455138894E-01;
     const double mcScale = 0.1;
     const int mcIterations = 40;
     for (const double bad : {double(NAN), double(INFINITY)}) {
-        for (const Where where : {Where::Start, Where::MidRun, Where::EveryTrial}) {
+        for (const Where where :
+             {Where::Start, Where::MidRun, Where::EveryTrial, Where::Inside, Where::NextToEdge}) {
+            const Eigen::VectorXd start = where == Where::Inside       ? vec({250, 0.0003})
+                                          : where == Where::NextToEdge ? vec({250, 0.000401})
+                                                                       : vec({250, 0.0005});
+            const double startS = misra1aS(start);
             for (const OptimiserMethodKind method :
                  {OptimiserMethodKind::MonteCarlo, OptimiserMethodKind::Simplex, OptimiserMethodKind::Lm}) {
                 SCOPED_TRACE(::testing::Message()
                              << "S " << bad << ", where " << int(where) << ", method " << int(method));
                 CurveModel misra = misra1a();
-                // The start; beyond b2 = 0.000545 (short of the certified 0.00055016, so
-                // every method runs into it); every vector but the start.
                 PoisonedModel model(misra, bad, [&](const Eigen::VectorXd& p) {
                     switch (where) {
                     case Where::Start:
@@ -327,6 +341,9 @@ TEST(NonFiniteSumOfSquaresTest, NoMethodKeepsOrComparesWithIt) {
                         return p(1) > kWall;
                     case Where::EveryTrial:
                         return p != start;
+                    case Where::Inside:
+                    case Where::NextToEdge:
+                        return p(1) < kEdge;
                     }
                     return false;
                 });
@@ -348,9 +365,22 @@ TEST(NonFiniteSumOfSquaresTest, NoMethodKeepsOrComparesWithIt) {
                     EXPECT_TRUE(std::isfinite(r.s)) << r.s;
                     EXPECT_TRUE(allFinite(r.p));
                 }
-                if (where == Where::Start && method == OptimiserMethodKind::Lm) {
+                if ((where == Where::Start || where == Where::Inside) && method == OptimiserMethodKind::Lm) {
                     // Not admissible at the start: no normal matrix.
                     EXPECT_EQ(r.end, MethodEnd::HessNotAdmissible);
+                    continue;
+                }
+                if (where == Where::EveryTrial && method == OptimiserMethodKind::Lm) {
+                    // No finite value beside the start, at any step: no normal
+                    // matrix, and the first parameter is named.
+                    EXPECT_EQ(r.end, MethodEnd::NoFiniteDifference);
+                    EXPECT_EQ(r.parameter, 1);
+                    continue;
+                }
+                if (where == Where::Inside) {
+                    // Every point tried lies in the region: no result, which
+                    // would show S as INF or NAN.
+                    EXPECT_EQ(r.end, MethodEnd::NothingAdmissible);
                     continue;
                 }
                 ASSERT_EQ(r.end, MethodEnd::Result);
@@ -375,14 +405,20 @@ TEST(NonFiniteSumOfSquaresTest, NoMethodKeepsOrComparesWithIt) {
                 if (method != OptimiserMethodKind::Simplex) {
                     EXPECT_TRUE(r.nk);
                 }
-                if (where == Where::MidRun) {
-                    if (r.nk) {
-                        EXPECT_LE(r.p(1), kWall);
-                    }
-                    // The methods that keep the start as their best point never end worse.
-                    if (method != OptimiserMethodKind::Simplex) {
-                        EXPECT_LE(r.s, startS);
-                    }
+                if (r.nk && where == Where::MidRun) {
+                    EXPECT_LE(r.p(1), kWall);
+                }
+                if (r.nk && where == Where::NextToEdge) {
+                    EXPECT_GE(r.p(1), kEdge);
+                }
+                // The methods that keep the start as their best point never end worse.
+                if (method != OptimiserMethodKind::Simplex && where != Where::Start) {
+                    EXPECT_LE(r.s, startS);
+                }
+                // Next to the edge, Levenberg-Marquardt forms its normal matrix
+                // from the finite side and reaches the certified fit.
+                if (where == Where::NextToEdge && method == OptimiserMethodKind::Lm) {
+                    EXPECT_GE(lre(r.s, certifiedRss), 6.0) << r.s;
                 }
             }
         }
@@ -494,6 +530,53 @@ TEST(NormalMatrixTest, CentralDifferencesTakeEachColumnOnce) {
             for (int b = 0; b < 2; ++b)
                 EXPECT_NEAR(m.h(a, b), h(a, b), 1e-4 * std::abs(h(a, b)) + 1e-12);
         }
+    }
+}
+
+TEST(NormalMatrixTest, NextToANonFiniteRegionTheFiniteSideIsTaken) {
+    // Misra1a at b = (250, 0.0004): b2's step is 4e-6. The model is made NaN
+    // below b2 = edge (one side), outside a band around b2 (both sides, so
+    // the step is halved until it fits in the band), or everywhere but at b.
+    // Reference: J'J of the analytic derivatives df/db1 = 1 - exp(-b2 x),
+    // df/db2 = b1 x exp(-b2 x); a one-sided difference is good to about
+    // h x / 2 relative, 2e-3 here.
+    const Eigen::VectorXd b = vec({250, 0.0004});
+    const double h2 = 0.01 * 0.0004;
+    const struct {
+        const char* name;
+        std::function<bool(const Eigen::VectorXd&)> poisoned;
+        int withoutDifference;
+        long long evaluations;
+    } cases[] = {
+        {"below the point", [&](const Eigen::VectorXd& p) { return p(1) < b(1); }, 0, 5},
+        {"above the point", [&](const Eigen::VectorXd& p) { return p(1) > b(1); }, 0, 5},
+        // Finite within 0.3 h of b2: the steps h and h/2 fail, h/4 fits.
+        {"outside a narrow band", [&](const Eigen::VectorXd& p) { return std::abs(p(1) - b(1)) > 0.3 * h2; },
+         0, 5 + 2 * 2},
+        // Nothing but b itself: b2 at the smallest step is reported.
+        {"everywhere but the point", [&](const Eigen::VectorXd& p) { return p(1) != b(1); }, 2, 5 + 2 * 20},
+    };
+    const double xs[] = {77.6,  114.9, 141.1, 190.8, 239.9, 289.0, 332.8,
+                         378.4, 434.8, 477.3, 536.8, 593.1, 689.1, 760.0};
+    Eigen::MatrixXd j(14, 2);
+    for (int k = 0; k < 14; ++k) {
+        j(k, 0) = 1 - std::exp(-b(1) * xs[k]);
+        j(k, 1) = b(0) * xs[k] * std::exp(-b(1) * xs[k]);
+    }
+    const Eigen::MatrixXd expected = j.transpose() * j;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        CurveModel misra = misra1a();
+        PoisonedModel model(misra, NAN, c.poisoned);
+        const NormalMatrix m = ComputeNormalMatrix(model, b);
+        ASSERT_TRUE(m.evaluated && m.admissible);
+        EXPECT_EQ(m.withoutDifference, c.withoutDifference);
+        EXPECT_EQ(m.evaluations, c.evaluations);
+        if (c.withoutDifference) continue;
+        ASSERT_TRUE(m.h.allFinite() && m.g.allFinite());
+        for (int a = 0; a < 2; ++a)
+            for (int e = 0; e < 2; ++e)
+                EXPECT_NEAR(m.h(a, e), expected(a, e), 5e-3 * std::abs(expected(a, e)));
     }
 }
 
