@@ -11,6 +11,7 @@
 #include "nonlinear/optimiser/ui/OptimiserDialog.h"
 #include "shared/core/MatrixHandoff.h"
 #include "shared/testing/EntryWindowProbe.h"
+#include "shared/testing/QtPrinters.h"
 #include "shared/testing/ScriptedUiServices.h"
 #include "shared/testing/TempRoot.h"
 

@@ -5,6 +5,7 @@
 #include "nonlinear/optimiser/core/OptimiserSession.h"
 #include "nonlinear/optimiser/core/StoredParameters.h"
 #include "nonlinear/optimiser/tests/LineModel.h"
+#include "shared/testing/QtPrinters.h"
 #include "shared/testing/TempRoot.h"
 
 #include <gtest/gtest.h>

@@ -9,6 +9,7 @@
 #include "nonlinear/quillon/ui/TNFacDial.h"
 #include "shared/core/MatrixHandoff.h"
 #include "shared/testing/ModalCloser.h"
+#include "shared/testing/QtPrinters.h"
 #include "shared/testing/ScriptedUiServices.h"
 #include "shared/testing/TempRoot.h"
 #include "shared/ui/HelpRouter.h"

@@ -383,7 +383,8 @@ TEST(NonFiniteSumOfSquaresTest, NoMethodKeepsOrComparesWithIt) {
                     EXPECT_EQ(r.end, MethodEnd::NothingAdmissible);
                     continue;
                 }
-                ASSERT_EQ(r.end, MethodEnd::Result);
+                EXPECT_EQ(r.end, MethodEnd::Result);
+                if (r.end != MethodEnd::Result) continue;
                 if (where == Where::EveryTrial) {
                     // Nothing better was found: the start stands (the simplex
                     // reaches it when its scale has shrunk below the precision
