@@ -140,7 +140,7 @@ TNClass::~TNClass() = default;
 
 void TNClass::buildControls() {
     setWindowTitle(QStringLiteral("Classification Methods"));
-    setWindowState(windowState() | Qt::WindowMaximized);
+    maximizeWindow(*this);
 
     auto button = [this](int n, const char* caption) {
         const QByteArray name = "Button" + QByteArray::number(n);

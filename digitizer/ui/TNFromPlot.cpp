@@ -78,13 +78,12 @@ TNFromPlot::TNFromPlot(const ModuleArgs& args, int screenHeight, QWidget* parent
     setWindowTitle(QStringLiteral("Data from Plot"));
     setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
                    Qt::WindowMaximizeButtonHint | Qt::WindowCloseButtonHint);
-    setWindowState(Qt::WindowMaximized);
     setHelpContext(this, kHelpContext);
     QFont font(QStringLiteral("Arial"));
     font.setPointSizeF(8.0 * m_layout.screenHeight / 600);
     setFont(font);
     paint(this, kFormColour);
-    resize(m_layout.screenHeight * 4 / 3, m_layout.screenHeight);
+    maximizeWindow(*this);
 
     buildPanel();
     buildTools();

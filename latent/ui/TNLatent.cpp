@@ -10,6 +10,7 @@
 #include "shared/core/NumberText.h"
 #include "shared/core/UiServices.h"
 #include "shared/ui/BackgroundRun.h"
+#include "shared/ui/FormControls.h"
 #include "shared/ui/HelpRouter.h"
 
 #include <QCheckBox>
@@ -143,7 +144,7 @@ TNLatent::~TNLatent() {
 }
 
 void TNLatent::buildControls() {
-    setWindowState(windowState() | Qt::WindowMaximized);
+    maximizeWindow(*this);
     QPalette pal = palette();
     pal.setColor(QPalette::Window, QColor(0xBB, 0xFF, 0xAA)); // 11206587 as a Delphi colour
     setPalette(pal);

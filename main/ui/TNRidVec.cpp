@@ -1,6 +1,7 @@
 #include "main/ui/TNRidVec.h"
 
 #include "shared/core/Paths.h"
+#include "shared/ui/FormControls.h"
 #include "shared/ui/HelpRouter.h"
 
 #include <QGroupBox>
@@ -110,7 +111,7 @@ TNRidVec::TNRidVec(DriveVectorState state, QString progDir, QWidget* parent)
     layout->addWidget(m_grid, 1);
     layout->addLayout(side);
 
-    setWindowState(Qt::WindowMaximized);
+    maximizeWindow(*this);
     refreshGrid();
 }
 

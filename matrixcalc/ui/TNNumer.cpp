@@ -3,6 +3,7 @@
 #include "matrixcalc/core/CalculatorTexts.h"
 #include "matrixcalc/ui/BankTableModel.h"
 #include "shared/core/UiServices.h"
+#include "shared/ui/FormControls.h"
 #include "shared/ui/HelpRouter.h"
 
 #include <QButtonGroup>
@@ -47,7 +48,7 @@ TNNumer::TNNumer(const ModuleArgs& args, QWidget* parent)
     : QDialog(parent), m_args(args), m_calc(args.progDir), m_dataManager(defaultDataManager) {
     setWindowTitle(kWindowCaption);
     setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);
-    setWindowState(windowState() | Qt::WindowMaximized);
+    maximizeWindow(*this);
     setHelpContext(this, kHelpContext);
     buildLayout();
     for (int k = 1; k <= kBanks; ++k) {

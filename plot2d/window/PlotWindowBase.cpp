@@ -80,7 +80,7 @@ PlotWindowBase::PlotWindowBase(const PlotWindowArgs& args, int screenHeight, QWi
 
     setWindowTitle(QStringLiteral("2D-Inspector, 2D-Plots"));
     setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);
-    setWindowState(Qt::WindowMaximized);
+    maximizeWindow(*this);
     setFont(QFont(QStringLiteral("Arial"), 8));
     QPalette pal = palette();
     pal.setColor(QPalette::Window, QColor::fromRgb(kFormColour));

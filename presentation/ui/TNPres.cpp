@@ -23,6 +23,7 @@
 #include "shared/core/Paths.h"
 #include "shared/core/UiServices.h"
 #include "shared/numerics/RoundHalfEven.h"
+#include "shared/ui/FormControls.h"
 #include "shared/ui/HelpRouter.h"
 
 #include <QCheckBox>
@@ -168,8 +169,8 @@ void TNPres::buildWindow() {
     layout->addWidget(leftScroll);
     layout->addWidget(canvasScroll, 1);
 
-    // The window opens showing the whole picture and the tallest group of
-    // panels (a window manager may maximise it further), within the screen.
+    // The whole picture and the tallest group of panels, within the screen:
+    // the window's size until it is maximised on its first showing.
     const QMargins margins = layout->contentsMargins();
     const int columnHeight = tallestPanelColumn(*left) + 2 * leftScroll->frameWidth();
     const QSize wanted(margins.left() + leftScroll->minimumWidth() + layout->spacing() + canvasSize.width() +
@@ -464,7 +465,7 @@ void TNPres::showLinesPanel() {
 void TNPres::showEvent(QShowEvent* event) {
     QDialog::showEvent(event);
     if (!m_activated) {
-        setWindowState(windowState() | Qt::WindowMaximized);
+        maximizeWindow(*this);
         activate();
     }
 }

@@ -2,6 +2,7 @@
 
 #include "shared/core/MatrixHandoff.h"
 #include "shared/core/UiServices.h"
+#include "shared/ui/FormControls.h"
 #include "shared/ui/HelpRouter.h"
 #include "shared/ui/SourceMatrixDialog.h"
 
@@ -25,7 +26,7 @@ void RegressionPickWindow::registerControl(QWidget* w) {
 }
 
 void RegressionPickWindow::buildControls(const QString& calculationTitle) {
-    setWindowState(windowState() | Qt::WindowMaximized);
+    maximizeWindow(*this);
     setHelpContext(this, m_helpContext);
     auto button = [this](const char* name, const char* caption) {
         auto* b = new QPushButton(QString::fromUtf8(caption), this);

@@ -7,6 +7,7 @@
 #include "shared/core/DriveVectorLookup.h"
 #include "shared/core/MatrixHandoff.h"
 #include "shared/core/UiServices.h"
+#include "shared/ui/FormControls.h"
 #include "shared/ui/HelpRouter.h"
 #include "shared/ui/SourceMatrixDialog.h"
 
@@ -59,7 +60,7 @@ TNModLat::~TNModLat() {
 
 void TNModLat::buildControls() {
     setWindowTitle(kCaption);
-    setWindowState(windowState() | Qt::WindowMaximized);
+    maximizeWindow(*this);
     QPalette pal = palette();
     pal.setColor(QPalette::Window, QColor(0xBB, 0xFF, 0xAA)); // 11206587 as a Delphi colour
     setPalette(pal);

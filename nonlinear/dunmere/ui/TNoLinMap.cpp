@@ -47,7 +47,7 @@ TNoLinMap::TNoLinMap(const ModuleArgs& args, QWidget* parent)
 void TNoLinMap::buildControls() {
     setWindowTitle(QStringLiteral("Non Linear Mapping"));
     setHelpContext(this, kHelpContext);
-    setWindowState(windowState() | Qt::WindowMaximized);
+    maximizeWindow(*this);
     QPalette pal = palette();
     pal.setColor(QPalette::Window, QColor(0xBB, 0xFF, 0xAA)); // 11206587 as a Delphi colour
     setPalette(pal);

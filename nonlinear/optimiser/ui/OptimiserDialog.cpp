@@ -46,7 +46,7 @@ OptimiserDialog::~OptimiserDialog() {
 void OptimiserDialog::buildControls() {
     const OptimiserInput& in = m_session.input();
     setWindowTitle(in.formCaption);
-    setWindowState(windowState() | Qt::WindowMaximized);
+    maximizeWindow(*this);
     QPalette pal = palette();
     pal.setColor(QPalette::Window, gdi::toQColor(kDialogColour));
     setPalette(pal);

@@ -8,6 +8,7 @@
 #include "shared/core/MatrixHandoff.h"
 #include "shared/core/Paths.h"
 #include "shared/core/UiServices.h"
+#include "shared/ui/FormControls.h"
 #include "shared/ui/HelpRouter.h"
 #include "shared/userfn/UserFunctionCompiler.h"
 
@@ -52,7 +53,7 @@ TNModFac::TNModFac(const ModuleArgs& args, QWidget* parent)
 void TNModFac::buildControls() {
     setWindowTitle(QStringLiteral("NModFac"));
     setHelpContext(this, kHelpContext);
-    setWindowState(windowState() | Qt::WindowMaximized);
+    maximizeWindow(*this);
     QPalette pal = palette();
     pal.setColor(QPalette::Window, QColor(0xBB, 0xFF, 0xAA)); // 11206587 as a Delphi colour
     setPalette(pal);
