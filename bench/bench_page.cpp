@@ -8,8 +8,8 @@
 // every keystroke), pack_s=, unpack_s= and, last, bytes= (the package).
 //
 // bench_page --open PACKAGE DIR: unpacks PACKAGE into DIR as "Open" does
-// (a package with a damaged part leaves DIR as it was). Prints ok=, the
-// message and, last, bytes=.
+// (a package with a damaged part or value leaves DIR as it was). Prints ok=,
+// the message and, last, bytes=.
 
 #include "presentation/core/PageGeometry.h"
 #include "presentation/core/PageSettings.h"
@@ -41,7 +41,7 @@ QByteArray readAll(const QString& path) {
 
 int openPackage(const QString& package, const QString& dir) {
     QDir().mkpath(dir);
-    const UnpackResult r = unpackPresentation(package, dir);
+    const UnpackResult r = unpackPresentation(package, dir, pictureDataProblem);
     std::printf("ok=%d\n", r.ok() ? 1 : 0);
     std::printf("%s\n", qPrintable(r.ok() ? QStringLiteral("unpacked") : r.error));
     std::printf("bytes=%lld\n", static_cast<long long>(QFileInfo(package).size()));
@@ -180,7 +180,7 @@ int main(int argc, char** argv) {
     }
     QTemporaryDir fresh;
     timer.restart();
-    const UnpackResult unpacked = unpackPresentation(package, fresh.path());
+    const UnpackResult unpacked = unpackPresentation(package, fresh.path(), pictureDataProblem);
     const double unpackSeconds = timer.nsecsElapsed() / 1e9;
     if (!unpacked.ok()) {
         std::fprintf(stderr, "%s\n", qPrintable(unpacked.error));

@@ -8,6 +8,7 @@
 #include "presentation/core/PageSettings.h"
 #include "presentation/core/PictureFile.h"
 #include "presentation/core/PresentationPackage.h"
+#include "presentation/render/BitmapObjects.h"
 
 #include <QDir>
 
@@ -51,7 +52,7 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const QString package = writeScratch(QStringLiteral("in.prp"), data, size);
     putWorkingFiles();
-    const UnpackResult unpacked = unpackPresentation(package, workFolder());
+    const UnpackResult unpacked = unpackPresentation(package, workFolder(), pictureDataProblem);
     if (!unpacked.ok()) {
         for (const QString& name : {kPictureFileName, kPageSettingsFileName, packagePictureName(1)})
             FUZZ_CHECK(fileBytes(workFolder() + name) == ("earlier " + name).toLatin1());
@@ -69,7 +70,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const QString once = scratchFolder() + QStringLiteral("once.prp");
     const QString twice = scratchFolder() + QStringLiteral("twice.prp");
     FUZZ_CHECK(packPresentation(workFolder(), d.pictures, once).isEmpty());
-    FUZZ_CHECK(unpackPresentation(once, workFolder()).ok());
+    FUZZ_CHECK(unpackPresentation(once, workFolder(), pictureDataProblem).ok());
     FUZZ_CHECK(packPresentation(workFolder(), d.pictures, twice).isEmpty());
     FUZZ_CHECK(fileBytes(once) == fileBytes(twice));
     return 0;

@@ -13,13 +13,15 @@ int mmToPixels(double mm, double dpi) {
 
 PageNumbersRead readPageNumbers(const std::array<QString, 8>& fields) {
     PageNumbersRead r;
+    const auto refuse = [&](int field, const QString& error) {
+        r.field = field;
+        r.error = error;
+        return r;
+    };
     std::array<double, 8> v{};
     for (std::size_t i = 0; i < fields.size(); ++i) {
         const auto x = parseNumber(fields[i]);
-        if (!x) {
-            r.error = conversionErrorText(fields[i]);
-            return r;
-        }
+        if (!x) return refuse(int(i), conversionErrorText(fields[i]));
         v[i] = *x;
     }
     PageNumbers& n = r.numbers;
@@ -27,15 +29,17 @@ PageNumbersRead readPageNumbers(const std::array<QString, 8>& fields) {
     n.bpi = std::trunc(v[0]);
     n.left = v[1], n.right = v[2], n.top = v[3], n.bottom = v[4];
     n.size = v[5], n.pictLeft = v[6], n.pictTop = v[7];
-    if (n.bpi < kMinBpi || n.bpi > kMaxBpi) {
-        r.error = kBpiOutOfRange;
-        return r;
-    }
+    if (n.bpi < kMinBpi || n.bpi > kMaxBpi) return refuse(0, kBpiOutOfRange);
+    // Each field in turn, so that the first one that leaves no page is named.
     const Edges page = pageRect(n);
-    const Edges picture = pictureRect(n);
-    const bool marginsSound =
-        n.left >= 0 && n.right >= 0 && n.top >= 0 && n.bottom >= 0 && page.width() > 0 && page.height() > 0;
-    if (!marginsSound || n.size <= 0 || picture.width() <= 0) r.error = kMarginsOutOfRange;
+    const bool sound[] = {true, n.left >= 0 && n.left < kPaperWidthMm, n.right >= 0 && page.width() > 0,
+                          n.top >= 0 && n.top < kPaperHeightMm, n.bottom >= 0 && page.height() > 0,
+                          // The picture lies on the paper.
+                          n.size > 0 && n.size <= kPaperWidthMm && mmToPixels(n.size, n.bpi) > 0,
+                          n.pictLeft >= 0 && n.pictLeft <= kPaperWidthMm,
+                          n.pictTop >= 0 && n.pictTop <= kPaperHeightMm};
+    for (int i = 1; i < 8; ++i)
+        if (!sound[i]) return refuse(i, kMarginsOutOfRange);
     return r;
 }
 

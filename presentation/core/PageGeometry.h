@@ -34,13 +34,21 @@ struct PageNumbers {
     double size = 190, pictLeft = 10, pictTop = 54;      // the picture
 };
 
+// The eight page fields in their order, as a message names them.
+inline const std::array<QString, 8> kPageFieldNames{
+    QStringLiteral("Bpi"),          QStringLiteral("left margin"),   QStringLiteral("right margin"),
+    QStringLiteral("top margin"),   QStringLiteral("bottom margin"), QStringLiteral("picture size"),
+    QStringLiteral("picture left"), QStringLiteral("picture top")};
+
 // The numbers of the eight page fields ("Bpi", the margins, the picture's
-// size, left and top), or the message why not: a field that is no number
-// (the conversion error), a density outside 50..600 (kBpiOutOfRange), or
-// margins and picture that leave no page (kMarginsOutOfRange).
+// size, left and top), or the message why not and the field it is about: a
+// field that is no number (the conversion error), a density outside 50..600
+// (kBpiOutOfRange), margins that leave no page, or a picture that leaves no
+// picture or lies off the paper (kMarginsOutOfRange).
 struct PageNumbersRead {
     PageNumbers numbers;
     QString error;
+    int field = -1; // the field the error is about
     bool ok() const { return error.isEmpty(); }
 };
 PageNumbersRead readPageNumbers(const std::array<QString, 8>& fields);

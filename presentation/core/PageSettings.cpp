@@ -3,10 +3,13 @@
 #include "presentation/core/PictureDocument.h"
 #include "presentation/core/PictureHeader.h"
 #include "shared/core/Cp1250Codec.h"
+#include "shared/core/NumberParse.h"
+#include "shared/core/RtfText.h"
 #include "shared/core/TextFile.h"
 
 #include <QFile>
 #include <algorithm>
+#include <cmath>
 
 namespace tabulo::presentation {
 
@@ -103,37 +106,95 @@ QString writePageSettings(const QString& path, const PageSettings& settings) {
     return QString();
 }
 
+bool isBlockPosition(const QString& text) {
+    const auto v = parseNumber(text);
+    return v && std::abs(*v) <= kBlockReachMm;
+}
+
 namespace {
+
+QString quoted(const QString& text) {
+    return QLatin1Char('\'') + text + QLatin1Char('\'');
+}
 
 PageSettingsRead parseSettingsLines(const QStringList& lines) {
     PageSettingsRead result;
-    const auto damaged = [&](const QString& why) {
-        result.error = QStringLiteral("%1 is damaged: %2").arg(kPageSettingsFileName, why);
+    // `line` is 0-based; the message counts lines from 1.
+    const auto damaged = [&](int line, const QString& field, const QString& why) {
+        result.where = line < 0 ? QString() : QStringLiteral("line %1 (%2)").arg(line + 1).arg(field);
+        result.why = why;
+        result.error = QStringLiteral("%1 is damaged: ").arg(kPageSettingsFileName) +
+                       (result.where.isEmpty() ? why : result.where + QStringLiteral(": ") + why);
         return result;
     };
-    if (lines.size() < 16) return damaged(QStringLiteral("it has fewer than 16 lines"));
+    if (lines.size() < 16) return damaged(-1, {}, QStringLiteral("it has fewer than 16 lines"));
     PageSettings& s = result.settings;
     for (int i = 0; i < 8; ++i)
         s.fields.text[std::size_t(i)] = lines[i + 1];
-    s.format = pixelFormatFromWord(lines[9].trimmed());
+    const PageNumbersRead numbers = readPageNumbers(s.fields.text);
+    if (!numbers.ok())
+        return damaged(numbers.field + 1, kPageFieldNames[std::size_t(numbers.field)], numbers.error);
+    result.numbers = numbers.numbers;
+    const QString word = lines[9].trimmed();
+    s.format = pixelFormatFromWord(word);
+    if (!s.format && word != kReservedLine)
+        return damaged(9, QStringLiteral("pixel format"),
+                       quoted(lines[9]) + QStringLiteral(" is none of 8bit, 16bit, 24bit, 32bit, Device, ") +
+                           kReservedLine);
     int cols = 0, rows = 0;
-    if (!leadingInteger(lines[14], cols) || cols < 1)
-        return damaged(QStringLiteral("the column count is not a number above 0"));
+    if (!leadingInteger(lines[14], cols) || cols != kTextBlockColumns)
+        return damaged(14, QStringLiteral("column count"),
+                       QStringLiteral("the column count is not %1").arg(kTextBlockColumns));
     if (!leadingInteger(lines[15], rows) || rows < 1 || rows > kMaxTextBlocks + 1)
-        return damaged(QStringLiteral("the row count is not a number from 1 to 101"));
+        return damaged(15, QStringLiteral("row count"),
+                       QStringLiteral("the row count is not a number from 1 to %1").arg(kMaxTextBlocks + 1));
     TextTable& t = s.blocks;
     t.resize(kTextBlockColumns, rows);
     int at = 16;
-    for (int r = 1; at < lines.size() && r <= kMaxTextBlocks; ++r) {
-        if (r >= t.rowCount()) t.setRowCount(r + 1);
-        for (int c = BlockNumber; c <= BlockAlignment && at < lines.size(); ++c)
-            t.setCell(c, r, lines[at++]);
+    int blocks = 0;
+    // Empty lines at the end of the file start no block.
+    qsizetype end = lines.size();
+    while (end > at && lines[end - 1].isEmpty())
+        --end;
+    while (at < end) {
+        const int r = ++blocks;
+        if (r >= rows)
+            return damaged(
+                15, QStringLiteral("row count"),
+                QStringLiteral("the file holds more than the %1 blocks that it counts").arg(rows - 1));
+        const QString block = QStringLiteral("block %1 ").arg(r);
+        for (int c = BlockNumber; c <= BlockAlignment && at < lines.size(); ++c, ++at) {
+            const QString& v = lines[at];
+            if (!v.isEmpty()) {
+                if (c == BlockNumber && v != QString::number(r))
+                    return damaged(at, block + QStringLiteral("number"),
+                                   quoted(v) + QStringLiteral(" is not %1").arg(r));
+                if ((c == BlockLeft || c == BlockBaseline) && !isBlockPosition(v))
+                    return damaged(
+                        at,
+                        block + (c == BlockLeft ? QStringLiteral("left edge") : QStringLiteral("baseline")),
+                        parseNumber(v) ? quoted(v) + QStringLiteral(" mm is off the page")
+                                       : conversionErrorText(v));
+                if (c == BlockAlignment && v != QLatin1String("1") && v != QLatin1String("2") &&
+                    v != QLatin1String("3"))
+                    return damaged(at, block + QStringLiteral("alignment"),
+                                   quoted(v) + QStringLiteral(" is not 1, 2 or 3"));
+            }
+            t.setCell(c, r, v);
+        }
+        const int rtfLine = at;
         QStringList rtf;
         while (at < lines.size() && lines[at] != kTextEndMarker)
             rtf << lines[at++];
         ++at; // the closing marker
-        t.setCell(BlockRtf, r, rtf.join(QStringLiteral("\r\n")));
+        const QString text = rtf.join(QStringLiteral("\r\n"));
+        if (const RtfReadResult read = readRtf(text); !read.ok())
+            return damaged(rtfLine, block + QStringLiteral("text"), read.error);
+        t.setCell(BlockRtf, r, text);
     }
+    if (blocks != rows - 1)
+        return damaged(15, QStringLiteral("row count"),
+                       QStringLiteral("the file holds %1 blocks, not %2").arg(blocks).arg(rows - 1));
     return result;
 }
 
@@ -152,7 +213,8 @@ PageSettingsRead readPageSettings(const QString& path) {
 PageSettingsRead parsePageSettings(const QByteArray& bytes) {
     if (bytes.size() > kMaxSettingsBytes) {
         PageSettingsRead result;
-        result.error = QStringLiteral("%1 is damaged: it is too large").arg(kPageSettingsFileName);
+        result.why = QStringLiteral("it is too large");
+        result.error = QStringLiteral("%1 is damaged: %2").arg(kPageSettingsFileName, result.why);
         return result;
     }
     return parseSettingsLines(splitLines(decodeFileText(bytes)));

@@ -11,6 +11,7 @@
 //   17..   per block row: number, left (mm), baseline (mm), alignment, the
 //          RTF (any number of lines), "#Konec#"
 
+#include "presentation/core/PageGeometry.h"
 #include "shared/core/TextTable.h"
 
 #include <QString>
@@ -64,13 +65,26 @@ QByteArray encodePageSettings(const QString& path, const PageSettings& settings)
 // stays.
 QString writePageSettings(const QString& path, const PageSettings& settings);
 
+// A block's left edge or baseline: a number of millimetres no further than
+// kBlockReachMm from the paper's corner, so that its place on the page can be
+// counted in pixels. The composer keeps no other text there.
+inline constexpr double kBlockReachMm = 100000;
+bool isBlockPosition(const QString& text);
+
 struct PageSettingsRead {
-    QString error;
+    QString error; // "" or "IntPresent.prt is damaged: " + where + ": " + why
+    QString where; // the line and the value it holds ("line 2 (Bpi)"); "" for the whole file
+    QString why;
     PageSettings settings;
+    PageNumbers numbers; // the page fields as numbers
     bool ok() const { return error.isEmpty(); }
 };
-// A block without its closing "#Konec#" ends at the end of the file; rows
-// beyond block 100 are not read.
+// Every value is checked: the page fields as the composer takes them (see
+// readPageNumbers), the pixel-format word (or "Rezerva"), the column count 6,
+// a row count from 1 to 101 that the blocks in the file match, and in each
+// block an empty cell or its number, a left edge and a baseline (see
+// kBlockReachMm), an alignment "1" to "3" and rich text that reads. A block
+// without its closing "#Konec#" ends at the end of the file.
 PageSettingsRead readPageSettings(const QString& path);
 // The same from the file's bytes (a part of a package).
 PageSettingsRead parsePageSettings(const QByteArray& bytes);

@@ -111,6 +111,8 @@ public:
     }
     bool atEnd() const { return m_index >= m_total; }
     qsizetype remaining() const { return m_total - m_index; }
+    // The number of the line read last (1-based).
+    qsizetype lineNumber() const { return m_index; }
     // The next line; false at the end of the file.
     bool next(QStringView& line) {
         if (atEnd()) return false;
@@ -339,19 +341,23 @@ PictureReadResult parseDescription(const QString& text, const PictureHeader& bas
         header << line;
     PictureDocument& doc = result.document;
     doc.header = base;
-    if (QString e = readHeaderLines(header, doc.header); !e.isEmpty()) {
+    if (QString e = readHeaderLines(header, doc.header, HeaderScope::All, &result.errorLine); !e.isEmpty()) {
         result.error = e;
         return result;
     }
     const PictureHeader& h = doc.header;
-    for (const int count : {h.bitmapCount, h.lineCount, h.functionLineCount, h.shapeCount, h.textCount})
-        if (count < 0) {
+    const int counts[] = {h.bitmapCount, h.lineCount, h.functionLineCount, h.shapeCount, h.textCount};
+    for (int i = 0; i < 5; ++i)
+        if (counts[i] < 0) {
             result.error = QStringLiteral("The picture file declares a negative number of objects (") +
-                           QString::number(count) + QStringLiteral(").");
+                           QString::number(counts[i]) + QStringLiteral(").");
+            result.errorLine = 2 + i;
             return result;
         }
     const auto fail = [&](const QString& e) {
         result.error = e;
+        // A count that is wrong is the line just read; cells beyond the end have none.
+        if (!e.isEmpty() && e != kReadBeyondEnd) result.errorLine = int(in.lineNumber());
         return !e.isEmpty();
     };
 

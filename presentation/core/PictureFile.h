@@ -71,6 +71,7 @@ struct PictureReadResult {
     QString error; // empty on success
     PictureDocument document;
     int bitmapFileColumns = 0; // the bitmap table's column count in the file (8 or fewer: an old table)
+    int errorLine = 0;         // the line the error is about; 0 when it is about no one line
     bool ok() const { return error.isEmpty(); }
 };
 

@@ -79,12 +79,19 @@ QStringList headerLines(const PictureHeader& h, const QString& title) {
     return l;
 }
 
-QString readHeaderLines(const QStringList& lines, PictureHeader& header, HeaderScope scope) {
-    if (lines.size() < kHeaderLineCount) return QStringLiteral("Read beyond end of file");
+QString readHeaderLines(const QStringList& lines, PictureHeader& header, HeaderScope scope, int* failedLine) {
+    if (lines.size() < kHeaderLineCount) {
+        if (failedLine) *failedLine = int(lines.size()) + 1;
+        return QStringLiteral("Read beyond end of file");
+    }
     PictureHeader h = header;
     QString error;
+    int at = 0; // the last line read before an error
     // Line n (1-based).
-    const auto line = [&](int n) -> const QString& { return lines[n - 1]; };
+    const auto line = [&](int n) -> const QString& {
+        if (error.isEmpty()) at = n;
+        return lines[n - 1];
+    };
     const auto integer = [&](int n, int& target) {
         if (!error.isEmpty()) return;
         if (!leadingInteger(line(n), target)) error = integerConversionErrorText(line(n));
@@ -197,7 +204,10 @@ QString readHeaderLines(const QStringList& lines, PictureHeader& header, HeaderS
         if (line(n) == QLatin1String("False")) *flag = false;
     }
 
-    if (error.isEmpty()) header = h;
+    if (error.isEmpty())
+        header = h;
+    else if (failedLine)
+        *failedLine = at;
     return error;
 }
 

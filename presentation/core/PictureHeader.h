@@ -80,9 +80,9 @@ enum class HeaderScope { All, DefaultAxis };
 // Integers are read as a leading number (blanks before it skipped, the rest
 // of the line ignored); reals, colours after "#" and the "Rezerva" lines as
 // whole texts. On a bad number returns the conversion error message and
-// leaves `header` as it was.
-QString readHeaderLines(const QStringList& lines, PictureHeader& header,
-                        HeaderScope scope = HeaderScope::All);
+// leaves `header` as it was, and `failedLine` (when given) the line number.
+QString readHeaderLines(const QStringList& lines, PictureHeader& header, HeaderScope scope = HeaderScope::All,
+                        int* failedLine = nullptr);
 
 // Pascal's Readln of an integer: blanks, an optional sign, digits; the rest of
 // the line is ignored.

@@ -65,24 +65,42 @@ QByteArray encodePackageDirectory(const PackageDirectory& d) {
     return bytes;
 }
 
-std::optional<PackageDirectory> parsePackageDirectory(const QByteArray& head, qint64 fileSize) {
-    if (head.size() < kPackageDirectoryBytes || fileSize < kPackageDataOffset) return std::nullopt;
+DirectoryRead parsePackageDirectory(const QByteArray& head, qint64 fileSize) {
+    DirectoryRead r;
+    const auto refuse = [&](const QString& where, const QString& why) {
+        r.where = where;
+        r.why = why;
+        return r;
+    };
+    if (head.size() < kPackageDirectoryBytes || fileSize < kPackageDataOffset)
+        return refuse({}, QStringLiteral("the file is shorter than its directory (%1 bytes)").arg(fileSize));
     const QList<QByteArray> lines = head.left(kPackageDirectoryBytes).split('\n');
     // 104 lines, each ended by CR LF: 105 pieces, the last one empty.
-    if (lines.size() != kDirectoryNumbers + 2 || !lines.back().isEmpty()) return std::nullopt;
+    if (lines.size() != kDirectoryNumbers + 2 || !lines.back().isEmpty())
+        return refuse({}, QStringLiteral("it is not 104 lines of 10 characters"));
+    static const char* const kNames[] = {".prs size", ".prt size", "picture count"};
+    const auto lineName = [](int i) {
+        return QStringLiteral("line %1 (%2)")
+            .arg(i + 1)
+            .arg(i < 3 ? QString::fromLatin1(kNames[i]) : QStringLiteral("picture %1 size").arg(i - 2));
+    };
     std::array<qint64, kDirectoryNumbers> n{};
     for (int i = 0; i < kDirectoryNumbers; ++i) {
         const QByteArray& l = lines[i];
-        if (!l.endsWith('\r')) return std::nullopt;
+        if (!l.endsWith('\r')) return refuse(lineName(i), QStringLiteral("the line does not end with CR LF"));
         const auto v = directoryNumber(QByteArrayView(l).chopped(1));
-        if (!v) return std::nullopt;
+        if (!v)
+            return refuse(lineName(i), QStringLiteral("'%1' is not a whole number from 0 to 9999999999")
+                                           .arg(QString::fromLatin1(l.chopped(1)).trimmed()));
         n[std::size_t(i)] = *v;
     }
-    if (lines[kDirectoryNumbers] != kPackageEndLine.toLatin1() + '\r') return std::nullopt;
-    PackageDirectory d;
+    if (lines[kDirectoryNumbers] != kPackageEndLine.toLatin1() + '\r')
+        return refuse(QStringLiteral("line 104"), QStringLiteral("it is not \"%1\"").arg(kPackageEndLine));
+    PackageDirectory& d = r.directory;
     d.prsSize = n[0];
     d.prtSize = n[1];
-    if (n[2] > kMaxPackagePictures) return std::nullopt;
+    if (n[2] > kMaxPackagePictures)
+        return refuse(lineName(2), QStringLiteral("more than %1 pictures").arg(kMaxPackagePictures));
     d.pictures = static_cast<int>(n[2]);
     for (int i = 0; i < kMaxPackagePictures; ++i)
         d.pictureSizes[std::size_t(i)] = n[std::size_t(3 + i)];
@@ -90,8 +108,10 @@ std::optional<PackageDirectory> parsePackageDirectory(const QByteArray& head, qi
     qint64 end = kPackageDataOffset + d.prsSize + d.prtSize;
     for (int i = 0; i < d.pictures; ++i)
         end += d.pictureSizes[std::size_t(i)];
-    if (end > fileSize) return std::nullopt;
-    return d;
+    if (end > fileSize)
+        return refuse({},
+                      QStringLiteral("its parts end at byte %1, the file at byte %2").arg(end).arg(fileSize));
+    return r;
 }
 
 QString packagePictureName(int n) {
@@ -131,61 +151,74 @@ QString packPresentation(const QString& folder, int pictures, const QString& pac
     return QString();
 }
 
+QString packageDamagedText(const QString& package, const QString& part, const QString& where,
+                           const QString& why) {
+    return QStringLiteral("File package %1 is damaged: %2%3: %4")
+        .arg(package, part, where.isEmpty() ? QString() : QStringLiteral(", ") + where, why);
+}
+
 UnpackResult unpackPresentation(const QString& package, const QString& folder,
-                                const PackageProgress& progress) {
+                                const PicturePartCheck& checkPicture, const PackageProgress& progress) {
     UnpackResult result;
     QFile in(package);
     if (QString why; !openRegularFile(in, &why)) {
         result.error = why;
         return result;
     }
-    const qint64 size = in.size();
-    const auto directory = parsePackageDirectory(in.read(kPackageDirectoryBytes), size);
-    if (!directory) {
-        result.error = kPackageDamaged;
+    const auto refuse = [&](const QString& part, const QString& where, const QString& why) {
+        result.error = packageDamagedText(package, part, where, why);
         return result;
-    }
-    result.directory = *directory;
-    // Every part is read before any working file is replaced.
+    };
+    const QString directoryPart = QStringLiteral("directory");
+    const qint64 size = in.size();
+    const DirectoryRead read = parsePackageDirectory(in.read(kPackageDirectoryBytes), size);
+    if (!read.ok()) return refuse(directoryPart, read.where, read.why);
+    const PackageDirectory& directory = read.directory;
+    result.directory = directory;
+    // Every part is read and checked before any working file is replaced: a
+    // half-sound package never mixes with the working files.
     struct Part {
         QString name;
         QByteArray bytes;
     };
     std::vector<Part> parts;
-    for (int n = 1; n <= directory->pictures; ++n)
+    for (int n = 1; n <= directory.pictures; ++n)
         parts.push_back({packagePictureName(n), {}});
     parts.push_back({kPictureFileName, {}});
     parts.push_back({kPageSettingsFileName, {}});
-    if (!in.seek(kPackageDataOffset)) {
-        result.error = kPackageDamaged;
-        return result;
-    }
+    if (!in.seek(kPackageDataOffset)) return refuse(directoryPart, {}, in.errorString());
     for (std::size_t i = 0; i < parts.size(); ++i) {
-        const qint64 want = i < std::size_t(directory->pictures)    ? directory->pictureSizes[i]
-                            : i == std::size_t(directory->pictures) ? directory->prsSize
-                                                                    : directory->prtSize;
+        const qint64 want = i < std::size_t(directory.pictures)    ? directory.pictureSizes[i]
+                            : i == std::size_t(directory.pictures) ? directory.prsSize
+                                                                   : directory.prtSize;
         parts[i].bytes = in.read(want);
-        if (parts[i].bytes.size() != want) {
-            result.error = kPackageDamaged;
-            return result;
+        if (parts[i].bytes.size() != want)
+            return refuse(parts[i].name, {},
+                          QStringLiteral("the file ends before the part's %1 bytes").arg(want));
+        if (i < std::size_t(directory.pictures)) {
+            if (const QString why = checkPicture(parts[i].bytes); !why.isEmpty())
+                return refuse(parts[i].name, QStringLiteral("picture %1").arg(i + 1), why);
         }
         if (progress) progress();
     }
-    // The settings and the picture description must read before anything
-    // is replaced: a half-sound package never mixes with the working files.
-    const QByteArray& prs = parts[std::size_t(directory->pictures)].bytes;
+    const QByteArray& prs = parts[std::size_t(directory.pictures)].bytes;
     const QByteArray& prt = parts.back().bytes;
-    const PageSettingsRead settings = parsePageSettings(prt);
-    if (!settings.ok()) {
-        result.error = settings.error;
-        return result;
-    }
     const PictureReadResult picture = parsePictureDescription(prs, PictureHeader());
-    if (!picture.ok()) {
-        result.error = kPictureFileName + QStringLiteral(" is damaged: ") + picture.error;
-        return result;
-    }
+    if (!picture.ok())
+        return refuse(kPictureFileName,
+                      picture.errorLine > 0 ? QStringLiteral("line %1").arg(picture.errorLine) : QString(),
+                      picture.error);
+    // The editor reads as many bitmap objects as the description declares:
+    // any other number of pictures would mix in files of another picture.
+    if (picture.document.header.bitmapCount != directory.pictures)
+        return refuse(kPictureFileName, QStringLiteral("line 2 (bitmap objects)"),
+                      QStringLiteral("the picture has %1 bitmap objects, the package %2 pictures")
+                          .arg(picture.document.header.bitmapCount)
+                          .arg(directory.pictures));
+    const PageSettingsRead settings = parsePageSettings(prt);
+    if (!settings.ok()) return refuse(kPageSettingsFileName, settings.where, settings.why);
     result.settings = settings.settings;
+    result.numbers = settings.numbers;
     const QString dir = asFolder(folder);
     std::vector<FileContent> files;
     files.reserve(parts.size());

@@ -13,9 +13,9 @@
 //
 // Packing writes into a temporary file that replaces the package only when
 // complete; unpacking checks the whole directory against the file first,
-// reads and parses every part, and only then replaces the working files, all
-// of them together. The names of the unpacked files are always the working
-// files' own.
+// reads and checks every part and every value in it, and only then replaces
+// the working files, all of them together. The names of the unpacked files
+// are always the working files' own.
 
 #include "presentation/core/PageSettings.h"
 
@@ -31,7 +31,6 @@ inline constexpr int kPackageDirectoryBytes = 1262;
 inline constexpr qint64 kPackageDataOffset = 1263;
 inline constexpr int kMaxPackagePictures = 100;
 inline const QString kPackageEndLine = QStringLiteral("Konec Pracovniho souboru");
-inline const QString kPackageDamaged = QStringLiteral("File package is damaged");
 inline const QString kTooManyPictures = QStringLiteral("More than 100 pictures can not be packed");
 inline const QString kReservedPackageName = QStringLiteral("This name is reserved for working files");
 
@@ -48,11 +47,17 @@ struct PackageDirectory {
 };
 
 QByteArray encodePackageDirectory(const PackageDirectory& d);
-// The directory of a package `fileSize` bytes long, from its first bytes; unset
-// when it is not one: not 104 lines, a count that is no whole number from 0
+// The directory of a package `fileSize` bytes long, from its first bytes, or
+// why it is not one: not 104 lines, a count that is no whole number from 0
 // to 9 999 999 999, more than 100 pictures, another closing line, or parts
 // that end beyond the file.
-std::optional<PackageDirectory> parsePackageDirectory(const QByteArray& head, qint64 fileSize);
+struct DirectoryRead {
+    PackageDirectory directory;
+    QString where; // the line it is about ("line 3 (picture count)"), or ""
+    QString why;   // "" when it reads
+    bool ok() const { return why.isEmpty(); }
+};
+DirectoryRead parsePackageDirectory(const QByteArray& head, qint64 fileSize);
 
 // The file of bitmap object n in the presentation folder: "IntPresent" + n + ".jpg".
 QString packagePictureName(int n);
@@ -79,18 +84,31 @@ struct PictureCountRead {
 // number, kTooManyPictures above 100.
 PictureCountRead packagePictureCount(const QString& folder);
 
+// The package's name, the part and the place in it, and what is wrong there:
+// "File package <package> is damaged: <part>, <where>: <why>".
+QString packageDamagedText(const QString& package, const QString& part, const QString& where,
+                           const QString& why);
+
+// Why a picture part cannot be shown as a bitmap object ("" when it can).
+// Reading images is the drawing layer's: the caller passes its reader.
+using PicturePartCheck = std::function<QString(const QByteArray& bytes)>;
+
 struct UnpackResult {
     QString error; // "" or the message; the working files are then unchanged
     PackageDirectory directory;
     PageSettings settings; // the settings part as read
+    PageNumbers numbers;   // its page fields as numbers
     bool ok() const { return error.isEmpty(); }
 };
 // Unpacks `package` into the folder's working files. Every part is read and
-// the picture description and the page settings are parsed before any
-// working file changes; then the working files are replaced as one set (all
-// of them or none).
+// checked before any working file changes: the directory against the file,
+// each picture with `checkPicture`, the picture description as the picture
+// editor reads it (with as many bitmap objects as the package has pictures),
+// every value of the page settings (readPageSettings). Then the working
+// files are replaced as one set (all of them or none). A refusal names the
+// package, the part and the place (packageDamagedText).
 UnpackResult unpackPresentation(const QString& package, const QString& folder,
-                                const PackageProgress& progress = {});
+                                const PicturePartCheck& checkPicture, const PackageProgress& progress = {});
 
 // The page picture written beside the working files when a package is saved:
 // the package's file name less a ".prp" suffix (any case) + ".jpg". Unset when

@@ -5,6 +5,7 @@
 #include "shared/gui/PictureFileReader.h"
 #include "shared/numerics/RoundHalfEven.h"
 
+#include <QBuffer>
 #include <QDir>
 #include <QFileInfo>
 #include <QHash>
@@ -154,6 +155,17 @@ BitmapLoadResult loadBitmapObjects(const QString& folder, int count, const TextT
         parts << QStringLiteral("%1 files cannot be read: ").arg(unreadable.count) + unreadable.names();
     r.message = parts.join(QLatin1Char('\n'));
     return r;
+}
+
+QString pictureDataProblem(const QByteArray& bytes) {
+    QBuffer buffer;
+    buffer.setData(bytes);
+    buffer.open(QIODevice::ReadOnly);
+    // As the files are read: the format from the content.
+    QImageReader reader(&buffer);
+    reader.setAutoTransform(false);
+    if (!reader.read().isNull()) return QString();
+    return bytes.isEmpty() ? QStringLiteral("it is empty") : reader.errorString();
 }
 
 QString saveImageFile(const QString& path, const QImage& image) {

@@ -61,6 +61,10 @@ struct BitmapLoadResult {
 BitmapLoadResult loadBitmapObjects(const QString& folder, int count, const TextTable& table, bool fromJpeg,
                                    int side);
 
+// Why these bytes (a bitmap object's file as a package carries it) are no
+// image that loadBitmapObjects can read; "" when they are one.
+QString pictureDataProblem(const QByteArray& bytes);
+
 // Writes the images of objects 1 to `count` as ".bmp" files (24 bits per
 // pixel) and, with `withJpeg`, as ".jpg" files (quality 90), each replaced
 // atomically. Objects without an image are passed over. Returns "" or the

@@ -5,8 +5,10 @@
 #include "presentation/core/PageSettings.h"
 #include "presentation/core/PictureFile.h"
 #include "presentation/core/PresentationPackage.h"
+#include "presentation/render/BitmapObjects.h"
 #include "presentation/tests/PictureFixtures.h"
 #include "shared/core/RtfText.h"
+#include "shared/testing/QtPrinters.h"
 #include "shared/testing/TempRoot.h"
 
 #include <QDir>
@@ -155,11 +157,16 @@ TEST(PageSettingsFile, ReservedFormatUnclosedBlockAndBadCounts) {
     EXPECT_FALSE(readPageSettings(root.path("missing.prt")).ok());
 }
 
+// Bitmap object n's file of `size` bytes: a JPEG of its own colour.
+QByteArray pictureFile(int n, int size) {
+    return presentation::testing::jpegFile(qRgb(40 * n, 255 - 40 * n, 128), size);
+}
+
 // The working files of a page with `pictures` bitmap objects of the given
-// sizes (filled with 'a', 'b', ...), its picture description and settings.
+// sizes (pictureFile), its picture description and settings.
 void writeWorkingFiles(const TempRoot& root, const std::vector<int>& pictureSizes) {
     for (std::size_t i = 0; i < pictureSizes.size(); ++i)
-        root.writeBytes(packagePictureName(int(i) + 1), QByteArray(pictureSizes[i], char('a' + i)));
+        root.writeBytes(packagePictureName(int(i) + 1), pictureFile(int(i) + 1, pictureSizes[i]));
     root.writeBytes(kPictureFileName, smallPictureDescription(int(pictureSizes.size())));
     root.writeBytes(kPageSettingsFileName, encodePageSettings(QStringLiteral("page"), sampleSettings()));
 }
@@ -190,13 +197,13 @@ TEST(PresentationPackage, DirectoryAndLayout) {
     EXPECT_TRUE(p.startsWith(prsSize.leftJustified(10) + "\r\n"));
     EXPECT_EQ(p.mid(24, 60),
               QByteArray("2         \r\n1000      \r\n2000      \r\n0         \r\n0         \r\n"));
-    EXPECT_EQ(p.mid(1263, 1000), QByteArray(1000, 'a'));
-    EXPECT_EQ(p.mid(2263, 2000), QByteArray(2000, 'b'));
+    EXPECT_EQ(p.mid(1263, 1000), pictureFile(1, 1000));
+    EXPECT_EQ(p.mid(2263, 2000), pictureFile(2, 2000));
     EXPECT_EQ(p.mid(4263, prsSize.toInt()), two.readBytes(kPictureFileName));
 
     // Unpacked into a fresh folder: the same working files.
     TempRoot fresh;
-    const UnpackResult u = unpackPresentation(two.path("b.prp"), fresh.path());
+    const UnpackResult u = unpackPresentation(two.path("b.prp"), fresh.path(), pictureDataProblem);
     ASSERT_TRUE(u.ok()) << u.error.toStdString();
     EXPECT_EQ(u.directory.pictures, 2);
     for (const QString& name :
@@ -239,28 +246,31 @@ TEST(PresentationPackage, HostilePackagesLeaveTheWorkingFiles) {
     struct Case {
         const char* what;
         QByteArray bytes;
+        const char* where; // the directory's line named, or none
     };
     const Case cases[] = {
-        {"truncated in the directory", good.left(600)},
-        {"empty", QByteArray()},
-        {"truncated in the parts", good.left(good.size() - 1)},
-        {"sizes past the end", withLine(3, "999999")},
-        {"101 pictures", withLine(2, "101")},
-        {"negative size", withLine(0, "-8")},
-        {"letters", withLine(1, "1O")},
-        {"blank count", withLine(2, "")},
+        {"truncated in the directory", good.left(600), ""},
+        {"empty", QByteArray(), ""},
+        {"truncated in the parts", good.left(good.size() - 1), ""},
+        {"sizes past the end", withLine(3, "999999"), ""},
+        {"101 pictures", withLine(2, "101"), ", line 3 (picture count)"},
+        {"negative size", withLine(0, "-8"), ", line 1 (.prs size)"},
+        {"letters", withLine(1, "1O"), ", line 2 (.prt size)"},
+        {"blank count", withLine(2, ""), ", line 3 (picture count)"},
         {"bad closing line",
          [&] {
              QByteArray b = good;
              b[1236] = 'k';
              return b;
-         }()},
+         }(),
+         ", line 104"},
         {"LF only",
          [&] {
              QByteArray b = good;
              b[10] = ' ';
              return b;
-         }()},
+         }(),
+         ", line 1 (.prs size)"},
     };
     TempRoot work;
     writeWorkingFiles(work, {5, 6, 7});
@@ -270,13 +280,16 @@ TEST(PresentationPackage, HostilePackagesLeaveTheWorkingFiles) {
     for (const QString& n : names)
         before.push_back(work.readBytes(n));
     for (const Case& c : cases) {
-        const UnpackResult u = unpackPresentation(work.writeBytes("hostile.prp", c.bytes), work.path());
-        EXPECT_EQ(u.error, kPackageDamaged) << c.what;
+        const QString package = work.writeBytes("hostile.prp", c.bytes);
+        const UnpackResult u = unpackPresentation(package, work.path(), pictureDataProblem);
+        EXPECT_TRUE(u.error.startsWith(QStringLiteral("File package %1 is damaged: directory%2: ")
+                                           .arg(package, QString::fromLatin1(c.where))))
+            << c.what << ": " << u.error.toStdString();
         for (int i = 0; i < names.size(); ++i)
             EXPECT_EQ(work.readBytes(names[i]), before[std::size_t(i)])
                 << c.what << " " << names[i].toStdString();
     }
-    EXPECT_FALSE(unpackPresentation(work.path("missing.prp"), work.path()).ok());
+    EXPECT_FALSE(unpackPresentation(work.path("missing.prp"), work.path(), pictureDataProblem).ok());
 }
 
 TEST(PresentationPackage, OpenChangesNoWorkingFileUnlessEveryPartReadsAndIsWritten) {
@@ -298,21 +311,24 @@ TEST(PresentationPackage, OpenChangesNoWorkingFileUnlessEveryPartReadsAndIsWritt
         const char* what;
         QByteArray package;
         const char* inTheWay; // a folder where a working file goes
-        QString error;
+        QString part, where, why; // none: the write fails
     };
     const Case cases[] = {
-        {"settings part", packageOf("IntPresent.prt", "title\r\n300\r\n"), "",
-         "IntPresent.prt is damaged: it has fewer than 16 lines"},
+        {"settings part", packageOf("IntPresent.prt", "title\r\n300\r\n"), "", kPageSettingsFileName, "",
+         "it has fewer than 16 lines"},
         {"settings part with a row count that is no number",
          packageOf("IntPresent.prt",
                    encodePageSettings("p", sampleSettings()).replace("\r\n3\r\n", "\r\nx\r\n")),
-         "", "IntPresent.prt is damaged: the row count is not a number from 1 to 101"},
-        {"picture part", packageOf("IntPresent.prs", truncatedPicture), "",
-         "IntPresent.prs is damaged: Read beyond end of file"},
-        {"directory", badDirectory, "", kPackageDamaged},
+         "", kPageSettingsFileName, "line 16 (row count)", "the row count is not a number from 1 to 101"},
+        // The description ends inside its header: the first line it lacks.
+        {"picture part", packageOf("IntPresent.prs", truncatedPicture), "", kPictureFileName, "line 8",
+         "Read beyond end of file"},
+        {"bitmap object", packageOf("IntPresent1.jpg", QByteArray(3000, 'a')), "", packagePictureName(1),
+         "picture 1", "Unsupported image format"},
+        {"directory", badDirectory, "", "directory", "line 104", "it is not \"Konec Pracovniho souboru\""},
         // The third part (after the picture and the description) cannot be
         // written: the first two stay as they were.
-        {"a part that cannot be written", sound, "IntPresent.prt", ""},
+        {"a part that cannot be written", sound, "IntPresent.prt", "", "", ""},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -325,21 +341,23 @@ TEST(PresentationPackage, OpenChangesNoWorkingFileUnlessEveryPartReadsAndIsWritt
         const QString package = work.writeBytes("packages/p.prp", c.package);
         ASSERT_TRUE(QFile::exists(package));
         const auto before = folderSnapshot(work.path());
-        const UnpackResult u = unpackPresentation(package, work.path());
-        if (c.error.isEmpty())
+        const UnpackResult u = unpackPresentation(package, work.path(), pictureDataProblem);
+        if (c.part.isEmpty())
             EXPECT_TRUE(u.error.startsWith("Cannot write file: ")) << u.error.toStdString();
         else
-            EXPECT_EQ(u.error, c.error);
+            EXPECT_EQ(u.error, packageDamagedText(package, c.part, c.where, c.why)) << u.error.toStdString();
         EXPECT_EQ(folderSnapshot(work.path()), before);
     }
 
     // The sound package replaces the three working files together.
     TempRoot work;
     writeWorkingFiles(work, {5, 6});
-    const UnpackResult u = unpackPresentation(TempRoot().writeBytes("p.prp", sound), work.path());
+    const QByteArray second = work.readBytes(packagePictureName(2));
+    const UnpackResult u =
+        unpackPresentation(TempRoot().writeBytes("p.prp", sound), work.path(), pictureDataProblem);
     ASSERT_TRUE(u.ok()) << u.error.toStdString();
-    EXPECT_EQ(work.readBytes(packagePictureName(1)), QByteArray(3000, 'a'));
-    EXPECT_EQ(work.readBytes(packagePictureName(2)), QByteArray(6, 'b')); // not part of the package
+    EXPECT_EQ(work.readBytes(packagePictureName(1)), pictureFile(1, 3000));
+    EXPECT_EQ(work.readBytes(packagePictureName(2)), second); // not part of the package
     EXPECT_EQ(work.readBytes(kPictureFileName), smallPictureDescription(1));
     EXPECT_EQ(u.settings.fields, sampleSettings().fields);
     EXPECT_EQ(QDir(work.path()).entryList(QDir::Files).size(), 4);

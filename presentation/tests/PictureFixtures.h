@@ -4,6 +4,7 @@
 
 #include "presentation/core/PictureFile.h"
 
+#include <QBuffer>
 #include <QDirIterator>
 #include <QFile>
 #include <QImage>
@@ -46,6 +47,18 @@ inline QImage solid(int width, int height, QRgb colour) {
     QImage image(width, height, QImage::Format_RGB32);
     image.fill(colour);
     return image;
+}
+
+// The JPEG file of a small picture of one colour, as a bitmap object's file
+// in a package; with `size`, zero bytes after its end make it that long (a
+// reader stops at the end of the image).
+inline QByteArray jpegFile(QRgb colour, qsizetype size = 0) {
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    solid(16, 16, colour).save(&buffer, "JPG");
+    if (bytes.size() < size) bytes.append(size - bytes.size(), '\0');
+    return bytes;
 }
 
 // A surface as the 3D viewer renders it: `centre` in the middle half, white

@@ -39,21 +39,29 @@ using tabulo::testing::TempRoot;
 
 constexpr quint64 kPlentyOfMemory = quint64(8) << 30;
 
+// The JPEG file of bitmap object n as the recording editor writes it.
+QByteArray objectJpeg(int n) {
+    return testing::jpegFile(qRgb(0, 60 * n, 0), 1000);
+}
+
 // The picture editor as the composer calls it: writes the picture
-// description (one bitmap object) and "IntPresent.bmp" at the side asked for.
+// description (`objects` bitmap objects with their JPEG files) and
+// "IntPresent.bmp" at the side asked for.
 struct RecordingEditor : PictureEditorService {
     QString folder;
+    int objects = 1;
     std::vector<PictureEditorRequest> calls;
     PictureEditorResult editPicture(const PictureEditorRequest& r) override {
         calls.push_back(r);
         QFile prs(folder + kPictureFileName);
         EXPECT_TRUE(prs.open(QIODevice::WriteOnly));
-        prs.write(testing::smallPictureDescription(1));
+        prs.write(testing::smallPictureDescription(objects));
         prs.close();
-        QFile jpg(folder + packagePictureName(1));
-        EXPECT_TRUE(jpg.open(QIODevice::WriteOnly));
-        jpg.write(QByteArray(1000, 'j'));
-        jpg.close();
+        for (int n = 1; n <= objects; ++n) {
+            QFile jpg(folder + packagePictureName(n));
+            EXPECT_TRUE(jpg.open(QIODevice::WriteOnly));
+            jpg.write(objectJpeg(n));
+        }
         EXPECT_TRUE(testing::solid(r.pictSize, r.pictSize, qRgb(255, 0, 0))
                         .save(folder + kPictureBitmapFileName, "BMP"));
         return {true, true};
@@ -344,7 +352,7 @@ TEST_F(PageComposer, SaveThenOpenBringsThePageBack) {
     EXPECT_TRUE(enabled(*w, "BitBtn4"));
     EXPECT_TRUE(enabled(*w, "BitBtn5"));
     EXPECT_EQ(w->instruction(), QStringLiteral(" Create picture "));
-    EXPECT_EQ(QFile(folder + packagePictureName(1)).size(), 1000);
+    EXPECT_EQ(root.readBytes("Data/F24/" + packagePictureName(1)), objectJpeg(1));
     EXPECT_TRUE(ui.messages.empty()) << ui.messageTexts().join('|').toStdString();
 }
 
@@ -381,7 +389,8 @@ TEST_F(PageComposer, CancelledOpenAndDeleteChangeNothingDamagedPackageIsRefused)
     const QByteArray prs = root.readBytes("Data/F24/" + kPictureFileName);
     ui.openAnswers.push_back(root.writeBytes("bad.prp", QByteArray(2000, '7')));
     w->openPackage();
-    EXPECT_EQ(ui.messageTexts().last(), QStringLiteral("File package is damaged"));
+    EXPECT_EQ(ui.messageTexts().last(), packageDamagedText(root.path("bad.prp"), "directory", "",
+                                                           "it is not 104 lines of 10 characters"));
     EXPECT_EQ(root.readBytes("Data/F24/" + kPictureFileName), prs);
     EXPECT_TRUE(w->pictExists());
 
@@ -480,10 +489,200 @@ TEST_F(PageComposer, APackageWithADamagedSettingsPartChangesNoWorkingFile) {
     const auto before = testing::folderSnapshot(folder);
     ui.openAnswers.push_back(root.path("damaged.prp"));
     w->openPackage();
-    EXPECT_EQ(ui.messageTexts(), QStringList{"IntPresent.prt is damaged: it has fewer than 16 lines"});
+    EXPECT_EQ(ui.messageTexts(),
+              QStringList{packageDamagedText(root.path("damaged.prp"), kPageSettingsFileName, "",
+                                             "it has fewer than 16 lines")});
     EXPECT_EQ(testing::folderSnapshot(folder), before);
     EXPECT_TRUE(w->pictExists());
     EXPECT_TRUE(enabled(*w, "BitBtn4"));
+}
+
+// What the composer shows and keeps, to see that a refused Open changed none of it.
+QStringList composerState(TNPaPres& w) {
+    QStringList state{w.windowTitle(), w.packageName(), w.instruction(), w.editor()->toPlainText()};
+    for (const char* name :
+         {"Edit1", "Edit2", "Edit3", "Edit4", "Edit5", "Edit6", "Edit7", "Edit8", "Edit10"})
+        state << w.findChild<QLineEdit*>(name)->text();
+    for (const char* name : {"BitBtn2", "BitBtn3", "BitBtn4", "BitBtn5", "BitBtn6", "BitBtn8"})
+        state << QString::number(w.findChild<QPushButton*>(name)->isEnabled());
+    for (const char* name : {"ToolButton5", "ToolButton6", "ToolButton7"})
+        state << QString::number(w.findChild<QToolButton*>(name)->isChecked());
+    const auto* progress = w.findChild<QProgressBar*>("ProgressBar1");
+    const Edges preview = w.previewRect();
+    state << QString::number(w.findChild<QComboBox*>("ComboBox1")->currentIndex())
+          << QString::number(static_cast<int>(w.pixelFormat())) << QString::number(w.pictExists())
+          << QString::number(w.pageSaved()) << QString::number(w.findChild<QSpinBox*>("SpinEdit16")->value())
+          << QString::number(progress->minimum()) << QString::number(progress->maximum())
+          << QString::number(progress->value())
+          << QStringLiteral("%1 %2 %3 %4")
+                 .arg(preview.left)
+                 .arg(preview.top)
+                 .arg(preview.right)
+                 .arg(preview.bottom);
+    for (int r = 0; r < w.blocks().rowCount(); ++r)
+        for (int c = 0; c < w.blocks().colCount(); ++c)
+            state << w.blocks().cell(c, r);
+    return state;
+}
+
+// A package the composer saved, taken apart and put together again with one
+// part changed; the directory always fits the parts.
+struct PackageParts {
+    std::vector<QByteArray> parts; // the pictures, the description, the settings
+
+    explicit PackageParts(const QByteArray& package) {
+        const DirectoryRead d = parsePackageDirectory(package, package.size());
+        EXPECT_TRUE(d.ok()) << d.why.toStdString();
+        qint64 at = kPackageDataOffset;
+        const auto take = [&](qint64 size) {
+            parts.push_back(package.mid(at, size));
+            at += size;
+        };
+        for (int n = 0; n < d.directory.pictures; ++n)
+            take(d.directory.pictureSizes[std::size_t(n)]);
+        take(d.directory.prsSize);
+        take(d.directory.prtSize);
+    }
+    int pictures() const { return int(parts.size()) - 2; }
+    QByteArray pack() const {
+        PackageDirectory d;
+        d.pictures = pictures();
+        for (int n = 0; n < d.pictures; ++n)
+            d.pictureSizes[std::size_t(n)] = parts[std::size_t(n)].size();
+        d.prsSize = parts[std::size_t(d.pictures)].size();
+        d.prtSize = parts.back().size();
+        QByteArray bytes = encodePackageDirectory(d) + QByteArray(1, '\0');
+        for (const QByteArray& p : parts)
+            bytes += p;
+        return bytes;
+    }
+    // The package with part `index` (negative: from the end) replaced.
+    QByteArray with(int index, const QByteArray& part) const {
+        PackageParts changed = *this;
+        changed.parts[std::size_t(index < 0 ? int(parts.size()) + index : index)] = part;
+        return changed.pack();
+    }
+    // The package with line `line` (from 1) of a text part replaced.
+    QByteArray withLine(int index, int line, const QByteArray& text) const {
+        QList<QByteArray> lines =
+            parts[std::size_t(index < 0 ? int(parts.size()) + index : index)].split('\n');
+        EXPECT_LT(line, lines.size());
+        lines[line - 1] = text + '\r';
+        return with(index, lines.join('\n'));
+    }
+};
+
+// Packages that the composer saved and that were then damaged, one value of
+// one part at a time: Open refuses each one with a message that names the
+// package, the part and the value, and leaves the working folder and the
+// composer exactly as they were.
+TEST_F(PageComposer, OpenRefusesEveryDamagedValueAndChangesNothing) {
+    auto w = window();
+    click(*w, "BitBtn2");
+    editor.objects = 2;
+    click(*w, "BitBtn5");
+    type(*w, QStringLiteral("Title"));
+    w->findChild<QSpinBox*>("SpinEdit16")->setValue(2);
+    click(*w, "ToolButton6"); // centred
+    type(*w, QStringLiteral("Second block"));
+    ui.saveAnswers.push_back(root.path("talk.prp"));
+    ASSERT_TRUE(w->savePackage());
+    const PackageParts sound(root.readBytes("talk.prp"));
+    ASSERT_EQ(sound.pictures(), 2);
+    const QByteArray prt = sound.parts.back();
+    ASSERT_TRUE(prt.contains("\r\n6\r\n3\r\n1\r\n")) << prt.left(200).toStdString();
+
+    // The composer now differs from the package wherever a package could change it.
+    enter(*w, "Edit2", "15");
+    emit w->findChild<QComboBox*>("ComboBox1")->activated(0); // pf8bit
+    w->findChild<QSpinBox*>("SpinEdit16")->setValue(1);
+    type(*w, QStringLiteral(" changed"));
+
+    const int prs = 2, settings = -1;
+    const QByteArray deepRtf = "{\\rtf1 " + QByteArray(70, '{') + "x" + QByteArray(70, '}') + "}";
+    QByteArray truncatedJpeg = objectJpeg(2).left(30);
+    struct Case {
+        QByteArray package;
+        QString part, where; // the part named and the place in it
+    };
+    const QString prtName = kPageSettingsFileName;
+    const auto prtLine = [&](int line, const char* text, const char* name) {
+        return Case{sound.withLine(settings, line, text), prtName,
+                    QStringLiteral("line %1 (%2)").arg(line).arg(QLatin1String(name))};
+    };
+    const Case cases[] = {
+        // Every page field, as no number and outside its range.
+        prtLine(2, "abc", "Bpi"),
+        prtLine(2, "49", "Bpi"),
+        prtLine(2, "601", "Bpi"),
+        prtLine(3, "abc", "left margin"),
+        prtLine(3, "-1", "left margin"),
+        prtLine(4, "1O", "right margin"),
+        prtLine(4, "200", "right margin"), // no page left between the margins
+        prtLine(5, "", "top margin"),
+        prtLine(5, "-1", "top margin"),
+        prtLine(6, "abc", "bottom margin"),
+        prtLine(6, "290", "bottom margin"),
+        prtLine(7, "abc", "picture size"),
+        prtLine(7, "0", "picture size"),
+        prtLine(7, "1e300", "picture size"),
+        prtLine(8, "abc", "picture left"),
+        prtLine(8, "211", "picture left"),
+        prtLine(9, "abc", "picture top"),
+        prtLine(9, "-5", "picture top"),
+        prtLine(10, "12bit", "pixel format"),
+        prtLine(15, "5", "column count"),
+        prtLine(16, "x", "row count"),
+        prtLine(16, "0", "row count"),
+        prtLine(16, "102", "row count"),
+        prtLine(16, "4", "row count"), // more rows than the file holds
+        prtLine(16, "2", "row count"), // fewer
+        // Every value of a text block.
+        prtLine(17, "7", "block 1 number"),
+        prtLine(18, "abc", "block 1 left edge"),
+        prtLine(18, "1e9", "block 1 left edge"),
+        prtLine(19, "abc", "block 1 baseline"),
+        prtLine(20, "4", "block 1 alignment"),
+        prtLine(21, deepRtf.constData(), "block 1 text"),
+        // The picture description, its bitmap objects against the pictures.
+        {sound.withLine(prs, 7, "abc"), kPictureFileName, "line 7"},
+        {sound.withLine(prs, 2, "3"), kPictureFileName, "line 2 (bitmap objects)"},
+        {sound.with(prs, sound.parts[prs].chopped(3)), kPictureFileName, ""},
+        // Every picture.
+        {sound.with(0, "not a picture"), packagePictureName(1), "picture 1"},
+        {sound.with(1, QByteArray()), packagePictureName(2), "picture 2"},
+        {sound.with(1, truncatedJpeg), packagePictureName(2), "picture 2"},
+        // The directory.
+        {sound.pack().replace(1236, 5, "konec"), "directory", "line 104"},
+    };
+    const QString package = root.path("damaged.prp");
+    const auto folderBefore = testing::folderSnapshot(folder);
+    const QStringList stateBefore = composerState(*w);
+    const QImage pageBefore = w->page();
+    for (const Case& c : cases) {
+        SCOPED_TRACE((c.part + ", " + c.where).toStdString());
+        ui.messages.clear();
+        root.writeBytes("damaged.prp", c.package);
+        ui.openAnswers.push_back(package);
+        click(*w, "BitBtn3");
+        ASSERT_EQ(ui.messages.size(), 1u);
+        const QString prefix = QStringLiteral("File package %1 is damaged: %2%3: ")
+                                   .arg(package, c.part, c.where.isEmpty() ? QString() : ", " + c.where);
+        EXPECT_TRUE(ui.messageTexts()[0].startsWith(prefix)) << ui.messageTexts()[0].toStdString();
+        EXPECT_EQ(testing::folderSnapshot(folder), folderBefore);
+        EXPECT_EQ(composerState(*w), stateBefore);
+        EXPECT_TRUE(w->page() == pageBefore);
+    }
+
+    // Put together again unchanged, the package opens.
+    ui.messages.clear();
+    root.writeBytes("damaged.prp", sound.pack());
+    ui.openAnswers.push_back(package);
+    click(*w, "BitBtn3");
+    EXPECT_TRUE(ui.messages.empty()) << ui.messageTexts().join('|').toStdString();
+    EXPECT_EQ(field(*w, "Edit2")->text(), QStringLiteral("10"));
+    EXPECT_EQ(w->blocks().cell(BlockRtf, 2).isEmpty(), false);
+    EXPECT_EQ(root.readBytes("Data/F24/" + packagePictureName(2)), objectJpeg(2));
 }
 
 TEST_F(PageComposer, NewStartsTheProgressBarAgain) {

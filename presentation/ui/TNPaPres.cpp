@@ -391,6 +391,16 @@ bool TNPaPres::loadPictureBitmap() {
 }
 
 bool TNPaPres::acceptFields(int index) {
+    // The baseline that a block keeps is a number on the page.
+    if (index == 8) {
+        const QString typed = m_fields[8]->text();
+        if (!typed.isEmpty() && !isBlockPosition(typed)) {
+            showError(parseNumber(typed) ? kMarginsOutOfRange : conversionErrorText(typed));
+            const QString kept = m_blocks.cell(BlockBaseline, currentBlock());
+            if (!kept.isEmpty()) m_fields[8]->setText(kept);
+            return false;
+        }
+    }
     // Each field's own corrections first, on the texts as they stand.
     const auto value = [this](int i) { return parseNumber(m_fields[std::size_t(i)]->text()); };
     const auto setValue = [this](int i, double v) { m_fields[std::size_t(i)]->setText(QString::number(v)); };
@@ -502,7 +512,8 @@ void TNPaPres::editorChanged() {
     const int r = currentBlock();
     if (m_blocks.rowCount() < r + 1) m_blocks.setRowCount(r + 1);
     m_blocks.setCell(BlockNumber, r, QString::number(r));
-    if (!m_fields[8]->text().isEmpty()) m_blocks.setCell(BlockBaseline, r, m_fields[8]->text());
+    // A baseline typed but not taken yet goes with the text only when a block can keep it.
+    if (isBlockPosition(m_fields[8]->text())) m_blocks.setCell(BlockBaseline, r, m_fields[8]->text());
     storeEditorText();
     updateBlockPosition(r);
     redrawPage();
@@ -518,7 +529,8 @@ void TNPaPres::selectionChanged() {
 void TNPaPres::updateBlockPosition(int row) {
     const QString alignment = m_blocks.cell(BlockAlignment, row);
     if (alignment != QLatin1String("2") && alignment != QLatin1String("3")) {
-        if (!m_fields[1]->text().isEmpty()) m_blocks.setCell(BlockLeft, row, m_fields[1]->text());
+        // The left margin as the page took it, not a text typed since.
+        m_blocks.setCell(BlockLeft, row, m_accepted.text[1]);
         return;
     }
     // The left edge is what this computes: a block not yet placed gets one too.
@@ -683,6 +695,11 @@ bool TNPaPres::savePackage() {
     m_progress->setValue(0);
     PageSettings settings;
     settings.fields = fieldTexts();
+    // A package keeps only fields that its Open takes.
+    if (const PageNumbersRead read = readPageNumbers(settings.fields.text); !read.ok()) {
+        showError(read.error);
+        return false;
+    }
     settings.format = m_format;
     settings.blocks = m_blocks;
     const QString prtPath = m_presentPath + kPageSettingsFileName;
@@ -731,12 +748,18 @@ void TNPaPres::openPackage() {
     const QString chosen =
         ui().openFileName(packageDialog(QStringLiteral("Open"), m_presentPath, m_packageName));
     if (chosen.isEmpty()) return;
-    BusyGuard wait;
+    std::optional<BusyGuard> wait(std::in_place);
+    // A package that is refused leaves the composer as it was, its progress too.
+    const int oldMinimum = m_progress->minimum(), oldMaximum = m_progress->maximum(),
+              oldValue = m_progress->value();
     m_progress->setRange(0, 50);
     m_progress->setValue(1);
-    const UnpackResult unpacked =
-        unpackPresentation(chosen, m_presentPath, [this] { m_progress->setValue(m_progress->value() + 1); });
+    const UnpackResult unpacked = unpackPresentation(
+        chosen, m_presentPath, pictureDataProblem, [this] { m_progress->setValue(m_progress->value() + 1); });
     if (!unpacked.ok()) {
+        m_progress->setRange(oldMinimum, oldMaximum);
+        m_progress->setValue(oldValue);
+        wait.reset();
         showError(unpacked.error);
         return;
     }
@@ -749,7 +772,7 @@ void TNPaPres::openPackage() {
     showPageInPreview(false);
     m_packageName = chosen;
     setWindowTitle(kCaption + QStringLiteral(", File package: ") + chosen);
-    applySettings(unpacked.settings);
+    applySettings(unpacked.settings, unpacked.numbers);
     m_pictExists = true;
     m_save->setEnabled(true);
     m_create->setEnabled(true);
@@ -757,7 +780,7 @@ void TNPaPres::openPackage() {
     setInstruction(kCreatePicture);
 }
 
-void TNPaPres::applySettings(const PageSettings& settings) {
+void TNPaPres::applySettings(const PageSettings& settings, const PageNumbers& numbers) {
     showFields(settings.fields);
     if (settings.format) {
         m_format = *settings.format;
@@ -766,14 +789,8 @@ void TNPaPres::applySettings(const PageSettings& settings) {
     m_blocks = settings.blocks;
     m_blocks.setColCount(kTextBlockColumns);
     if (m_blocks.rowCount() < 2) m_blocks.setRowCount(2);
-    const PageNumbersRead numbers = readPageNumbers(settings.fields.text);
-    if (numbers.ok()) {
-        m_accepted = settings.fields;
-        m_numbers = numbers.numbers;
-    } else {
-        showError(numbers.error);
-        showFields(m_accepted);
-    }
+    m_accepted = settings.fields;
+    m_numbers = numbers;
     m_preview->area = presentation::previewRect(m_numbers, m_preview->width(), m_preview->height());
     const int alignment = std::clamp(m_blocks.cell(BlockAlignment, 1).toInt(), 1, 3);
     m_align[std::size_t(alignment - 1)]->setChecked(true);

@@ -105,7 +105,8 @@ private:
     void scriptButton(bool subscript);
     void alignmentButton(int alignment);
     void pixelFormatChosen(int item);
-    void applySettings(const PageSettings& settings);
+    // The settings of an opened package, every value checked.
+    void applySettings(const PageSettings& settings, const PageNumbers& numbers);
     bool loadPictureBitmap();
     // Asks "Save data ?" for an unsaved picture; false when the user wanted
     // it saved and the save did not happen, so the window stays open.
