@@ -103,6 +103,12 @@ void LandSession::takeFittedSurface(XyzTable table) {
     normalsFlipped = false;
 }
 
+QString LandSession::nothingShownReason() const {
+    if (somethingShown()) return {};
+    return tableInput() ? QStringLiteral("Nothing is plotted: input a surface or points, or draw a formula")
+                        : QStringLiteral("Nothing is plotted: select X, Y and Z");
+}
+
 std::optional<HandBack> LandSession::handBack(const QString& resultsPath) const {
     if (m_surface.isEmpty()) return std::nullopt;
     HandBack back;

@@ -45,6 +45,12 @@ public:
     bool normalsFlipped = false; // a formula surface: its header column descends
     int bezierDegree = 5;
 
+    // Something is drawn: a surface or points shown in a ready scene.
+    bool somethingShown() const { return sceneReady && (surfaceShown || pointsShown); }
+    // Why nothing can be printed, copied or exported: "Nothing is plotted: ..."
+    // while nothing is shown, else "".
+    QString nothingShownReason() const;
+
     // Bumped whenever a display table changes (drawing caches follow it).
     int revision() const { return m_revision; }
 

@@ -709,3 +709,114 @@ TEST_F(LandTest, AFormulaWithoutAFiniteValueOnTheGridSaysSo) {
     EXPECT_EQ(name, surfaceFile);
     EXPECT_EQ(table.cell(1, 1).trimmed(), QStringLiteral("11"));
 }
+
+// "Copy", "Print" and "Export and run" put out what the view shows. Before
+// anything is drawn (a data matrix read, its columns not picked yet) and
+// after every refusal that leaves nothing shown they are off, the
+// instruction starts again, and none of them writes anything over the
+// working picture or the clipboard.
+TEST_F(LandTest, NothingShownNothingPrintedCopiedOrExported) {
+    const QString data = root.path(QStringLiteral("Data/3D-Graphic/Data.dat"));
+    writeMatrix(data, {{"", "X", "Y", "Z"}, {"a", "1", "10", "3"}, {"b", "2", "20", "4"}});
+    const QString noHeader = root.path(QStringLiteral("Data/3D-Graphic/NoHeader.plt"));
+    writeMatrix(noHeader, {{"", "1", "  "}, {"10", "3", "4"}});
+    const auto drawFormula = [&](TNLand& w, const char* xFrom, const char* xTo, const char* xDivisions,
+                                 const char* memo) {
+        child<QLineEdit>(w, "Edit2")->setText(QString::fromLatin1(xFrom));
+        child<QLineEdit>(w, "Edit3")->setText(QString::fromLatin1(xTo));
+        child<QLineEdit>(w, "Edit4")->setText(QString::fromLatin1(xDivisions));
+        child<QPlainTextEdit>(w, "Memo1")->setPlainText(QString::fromLatin1(memo));
+        click(w, "Button3");
+    };
+    // The stand-in formula gives NaN at x = 1003 (the only x of this grid)
+    // and does not compile "SYNTAX".
+    const auto noFiniteValue = [&](TNLand& w) { drawFormula(w, "1002", "1003", "1", "Result:=1;"); };
+    const auto syntax = [&](TNLand& w) { drawFormula(w, "-4", "4", "40", "Result:=SYNTAX;"); };
+    const struct {
+        const char* name;
+        int mode;
+        std::function<void(TNLand&)> before; // leaves something shown, or nothing
+        std::function<void(TNLand&)> refused;
+        QString label;
+        QString reason;
+    } cases[] = {
+        {"a data matrix before its columns are picked", 2, [](TNLand&) {},
+         [&](TNLand& w) {
+             ui.openAnswers.push_back(data);
+             click(w, "Button7");
+         },
+         QStringLiteral("Select X"), QStringLiteral("Nothing is plotted: select X, Y and Z")},
+        {"a formula refused after a formula surface", 1,
+         [&](TNLand& w) { drawFormula(w, "-4", "4", "40", "Result:=1;"); }, noFiniteValue,
+         QStringLiteral("Prepare data"),
+         QStringLiteral("Nothing is plotted: input a surface or points, or draw a formula")},
+        {"a formula that does not compile after a surface read",
+         3,
+         [&](TNLand& w) { readSurface(w, surfaceFile); },
+         syntax,
+         QStringLiteral("Prepare data"),
+         {}},
+        {"a surface refused after a surface",
+         1,
+         [&](TNLand& w) { readSurface(w, surfaceFile); },
+         [&](TNLand& w) { readSurface(w, noHeader); },
+         QStringLiteral("Prepare data"),
+         {}},
+        {"points refused after a surface",
+         3,
+         [&](TNLand& w) { readSurface(w, surfaceFile); },
+         [&](TNLand& w) {
+             ui.openAnswers.push_back(noHeader);
+             click(w, "Button5");
+         },
+         QStringLiteral("Prepare data"),
+         {}},
+        {"a matrix that cannot be read after picked points",
+         4,
+         [&](TNLand& w) {
+             ui.openAnswers.push_back(data);
+             click(w, "Button7");
+             w.pickColumn(0);
+             w.pickColumn(1);
+             w.pickColumn(2);
+         },
+         [&](TNLand& w) {
+             ui.openAnswers.push_back(root.path(QStringLiteral("Data/3D-Graphic/missing.dat")));
+             click(w, "Button7");
+         },
+         QStringLiteral("Prepare data"),
+         {}},
+    };
+    const QString working = QStringLiteral("Data/Presentation/");
+    root.writeBytes(working + QStringLiteral("IntPresent.prs"), "the working picture");
+    root.writeBytes(working + QStringLiteral("IntPresent1.bmp"), "its bitmap");
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto w = window(c.mode, true);
+        w->show();
+        c.before(*w);
+        ui.messages.clear();
+        c.refused(*w);
+        EXPECT_FALSE(w->session().somethingShown());
+        for (const char* name : {"BitBtn2", "Button4", "Button8", "Button2"})
+            EXPECT_FALSE(child<QPushButton>(*w, name)->isEnabled()) << name;
+        EXPECT_EQ(label(*w), c.label);
+        const qsizetype messages = ui.messages.size();
+        for (const char* name : {"BitBtn2", "Button4", "Button8", "Button2"})
+            click(*w, name);
+        EXPECT_EQ(ui.messages.size(), messages); // the buttons are off
+        w->exportAndRun();
+        w->copyPicture();
+        w->printPicture();
+        const QString reason = c.reason.isEmpty() ? w->session().nothingShownReason() : c.reason;
+        EXPECT_EQ(ui.messageTexts().mid(messages), QStringList(3, reason));
+        EXPECT_TRUE(renderer.targets.empty());
+        EXPECT_TRUE(presentation.edits.empty());
+        EXPECT_TRUE(ui.clipboardImage.isNull());
+        EXPECT_TRUE(ui.printJobs.empty());
+        EXPECT_EQ(root.readBytes(working + QStringLiteral("IntPresent.prs")),
+                  QByteArray("the working picture"));
+        EXPECT_EQ(root.readBytes(working + QStringLiteral("IntPresent1.bmp")), QByteArray("its bitmap"));
+        EXPECT_FALSE(QFile::exists(root.path(QStringLiteral("Data/Results/3D-PlotTemp.jpg"))));
+    }
+}

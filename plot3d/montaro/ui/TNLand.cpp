@@ -45,6 +45,7 @@ namespace tabulo::montaro {
 namespace {
 
 const QString kReadFailedText = QStringLiteral("Error at reading of data");
+const QString kPrepareDataText = QStringLiteral("Prepare data");
 const QString kNoPrinterText = QStringLiteral("There is no default printer currently selected");
 const QString kCopyFileName = QStringLiteral("3D-PlotTemp.jpg");
 constexpr int kCopyDpi = 300;
@@ -121,7 +122,7 @@ void TNLand::buildControls() {
     // Instructions and Close.
     auto* instructions = formGroup(panel, "GroupBox5", QStringLiteral(" Instructions "));
     auto* il = new QVBoxLayout(instructions);
-    m_instructions = new QLabel(QStringLiteral("Prepare data"), instructions);
+    m_instructions = new QLabel(kPrepareDataText, instructions);
     m_instructions->setObjectName(QStringLiteral("Label1"));
     m_close = formButton(instructions, "BitBtn1", QStringLiteral("Close"));
     il->addWidget(m_instructions);
@@ -351,6 +352,30 @@ void TNLand::paintScene() {
     m_viewWidget->update();
 }
 
+// After a refusal: what is still shown can be printed, copied and exported;
+// with nothing shown the view and the fit are off and the instruction starts
+// again.
+void TNLand::afterRefusal(const QString& instruction) {
+    const bool shown = m_session.somethingShown();
+    setOutputsEnabled(shown);
+    if (!m_session.pointsShown) {
+        m_fitGroup->setEnabled(false);
+        m_calculate->setEnabled(false);
+    }
+    if (!shown) {
+        setViewGroupsEnabled(false);
+        m_instructions->setText(instruction);
+    }
+    paintScene();
+}
+
+bool TNLand::refuseOutputOfNothing() {
+    const QString reason = m_session.nothingShownReason();
+    if (reason.isEmpty()) return false;
+    showError(reason);
+    return true;
+}
+
 void TNLand::afterTableRead() {
     setViewGroupsEnabled(true);
     m_instructions->setText(QStringLiteral("Draw"));
@@ -377,6 +402,7 @@ void TNLand::inputSurface() {
             problem = m_session.takeSurfaceFile(read, file);
     }
     if (!problem.isEmpty()) {
+        afterRefusal(kPrepareDataText);
         showError(problem);
         return;
     }
@@ -406,6 +432,7 @@ void TNLand::inputPoints() {
             problem = m_session.takePointsFile(read);
     }
     if (!problem.isEmpty()) {
+        afterRefusal(kPrepareDataText);
         showError(problem);
         return;
     }
@@ -426,7 +453,8 @@ void TNLand::inputPoints() {
         m_instructions->setText(QStringLiteral("Select X"));
     }
     paintScene();
-    setOutputsEnabled(true);
+    // A data matrix alone draws nothing: its columns are picked first.
+    setOutputsEnabled(m_session.somethingShown());
 }
 
 void TNLand::pickColumn(int listIndex) {
@@ -441,17 +469,7 @@ void TNLand::pickColumn(int listIndex) {
     m_pickState = 1;
     const QString problem = m_session.takePickedColumns(m_picked[0], m_picked[1], m_picked[2]);
     if (!problem.isEmpty()) {
-        if (!m_session.pointsShown) {
-            // No points: nothing to fit; with no surface either, nothing to
-            // print, copy or export.
-            m_fitGroup->setEnabled(false);
-            m_calculate->setEnabled(false);
-            if (!m_session.surfaceShown) {
-                setOutputsEnabled(false);
-                setViewGroupsEnabled(false);
-            }
-            paintScene();
-        }
+        afterRefusal(QLatin1String(kNext[2]));
         showError(problem);
         return;
     }
@@ -486,7 +504,7 @@ void TNLand::drawFormula() {
                                            plot3d::viewerFormulaGrid(*fields), m_settings);
     }
     if (!surface.ok()) {
-        paintScene();
+        afterRefusal(kPrepareDataText);
         for (const QString& message : surface.messages)
             showError(message);
         return;
@@ -551,6 +569,7 @@ std::optional<QImage> TNLand::renderPicture(OffscreenKind kind, int dpi, Offscre
 }
 
 void TNLand::copyPicture() {
+    if (refuseOutputOfNothing()) return;
     BusyGuard busy;
     const std::optional<QImage> picture = renderPicture(OffscreenKind::Copy, kCopyDpi);
     if (!picture) return;
@@ -561,6 +580,7 @@ void TNLand::copyPicture() {
 }
 
 void TNLand::printPicture() {
+    if (refuseOutputOfNothing()) return;
     std::optional<BusyGuard> busy(std::in_place);
     const PrintStart printer = ui().beginPrint(QStringLiteral("3D-Plot"), false);
     if (!printer) {
@@ -588,6 +608,9 @@ QString TNLand::presentPath() const {
 }
 
 void TNLand::exportAndRun() {
+    // Nothing drawn, nothing exported: a blank picture would replace the
+    // working one.
+    if (refuseOutputOfNothing()) return;
     std::optional<BusyGuard> busy(std::in_place);
     OffscreenLayout layout;
     const std::optional<QImage> picture = renderPicture(OffscreenKind::Export, kCopyDpi, &layout);

@@ -95,6 +95,9 @@ private:
     void setViewGroupsEnabled(bool on);
     void setOutputsEnabled(bool on);
     void afterTableRead();
+    void afterRefusal(const QString& instruction);
+    // "Nothing is plotted: ..." when nothing is shown (true: said so).
+    bool refuseOutputOfNothing();
     QString presentPath() const;
     // The square picture of an offscreen render, or nothing (the error shown).
     std::optional<QImage> renderPicture(OffscreenKind kind, int dpi, OffscreenLayout* layout = nullptr);
