@@ -346,12 +346,19 @@ TEST_F(KostraTest, ExportWritesTheRecordsOnceAndCallsTheEditor) {
     EXPECT_EQ(presentation.channelAtEdit, presentation::kNoPictureMarker);
     EXPECT_TRUE(presentation.pages.empty()); // the user did not save
 
-    // The records went with the first export.
+    // The records went with the first export: nothing to export until the
+    // next drawing, which exports again.
     presentation.userSaves = true;
+    const QByteArray first = root.readBytes(QStringLiteral("Data/Presentation/IntPresent.prs"));
+    EXPECT_FALSE(child<QPushButton>(*w, "BitBtn2")->isEnabled());
+    child<QPushButton>(*w, "BitBtn2")->click();
+    EXPECT_EQ(root.readBytes(QStringLiteral("Data/Presentation/IntPresent.prs")), first);
+    EXPECT_EQ(presentation.edits.size(), 1u);
+    child<QPushButton>(*w, "Button2")->click();
     child<QPushButton>(*w, "BitBtn2")->click();
     lines = prsLines(exported());
-    EXPECT_EQ(lines[4], QStringLiteral("0"));
-    EXPECT_EQ(tableRowCount(lines, 4), 21);
+    EXPECT_EQ(lines[4], QStringLiteral("4"));
+    EXPECT_EQ(tableRowCount(lines, 4), 41);
     ASSERT_EQ(presentation.pages.size(), 1u);
     EXPECT_FALSE(presentation.pages[0].fresh);
     EXPECT_TRUE(presentation.pages[0].pictReady);
@@ -607,4 +614,40 @@ TEST_F(KostraTest, AFormulaWithoutAFiniteValueOnTheGridSaysSo) {
     EXPECT_EQ(ui.messageTexts(), QStringList{plot3d::kNoFiniteValueText});
     EXPECT_EQ(w->shapeInput().table.nx(), 60);
     EXPECT_EQ(w->records().shapes.size(), shapes);
+}
+
+// Before anything is drawn, and after a drawing's records were exported,
+// "Export and run" is off and writes nothing over the working picture; a
+// refused input or formula leaves the drawing shown and its export as they were.
+TEST_F(KostraTest, NothingDrawnNothingExported) {
+    root.writeBytes(QStringLiteral("Data/Presentation/IntPresent.prs"), "the working picture");
+    const QString file = dataFile("Three.plt");
+    writeTable(file, {0, 1, 2}, {0, 1, 2}, [](int c, int r) { return QString::number(c + r); });
+    auto w = window();
+    auto* exportButton = child<QPushButton>(*w, "BitBtn2");
+    const auto working = [&] { return root.readBytes(QStringLiteral("Data/Presentation/IntPresent.prs")); };
+    EXPECT_FALSE(exportButton->isEnabled());
+    exportButton->click();
+    input(*w, file); // read, not drawn yet
+    EXPECT_FALSE(exportButton->isEnabled());
+    exportButton->click();
+    EXPECT_EQ(working(), QByteArray("the working picture"));
+    EXPECT_TRUE(presentation.edits.empty());
+    EXPECT_TRUE(ui.messages.empty()) << ui.messageTexts().join(QLatin1Char('|')).toStdString();
+    w->exportAndRun(); // called while off: says why
+    EXPECT_EQ(ui.messageTexts(), QStringList{QStringLiteral("Nothing is plotted: draw the shapes first")});
+    EXPECT_EQ(working(), QByteArray("the working picture"));
+
+    child<QPushButton>(*w, "Button2")->click();
+    EXPECT_TRUE(exportButton->isEnabled());
+    // A formula that is refused keeps the drawing shown, and its export.
+    ui.messages.clear();
+    child<QLineEdit>(*w, "Edit2")->setText(QStringLiteral("1003"));
+    child<QLineEdit>(*w, "Edit3")->setText(QStringLiteral("1003"));
+    child<QPushButton>(*w, "Button3")->click();
+    EXPECT_EQ(ui.messageTexts(), QStringList{plot3d::kNoFiniteValueText});
+    EXPECT_TRUE(exportButton->isEnabled());
+    exportButton->click();
+    EXPECT_EQ(prsLines(exported()).value(4), QStringLiteral("4")); // the four tiles shown
+    EXPECT_FALSE(exportButton->isEnabled());
 }

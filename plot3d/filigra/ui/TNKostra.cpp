@@ -211,6 +211,8 @@ void TNKostra::buildControls() {
     QGroupBox* presentation = formGroup(m_panel, "GroupBox1", QStringLiteral(" Modul Presentation "));
     auto* pl = new QHBoxLayout(presentation);
     m_export = formButton(presentation, "BitBtn2", QStringLiteral("Export and run"));
+    // On once a drawing recorded what it drew, until an export takes it.
+    m_export->setEnabled(false);
     pl->addWidget(m_export);
     side->addWidget(presentation);
     side->addStretch(1);
@@ -446,7 +448,13 @@ void TNKostra::drawShapes(bool interpolationAllowed) {
     ImageShapeCanvas canvas(m_picture);
     m_records = plot3d::DrawShapes(table, options, canvas);
     m_drawn = true;
+    setRecorded(true);
     m_view->update();
+}
+
+void TNKostra::setRecorded(bool recorded) {
+    m_recorded = recorded;
+    m_export->setEnabled(recorded);
 }
 
 QString TNKostra::presentPath() const {
@@ -454,6 +462,12 @@ QString TNKostra::presentPath() const {
 }
 
 void TNKostra::exportAndRun() {
+    // Nothing drawn since the last export: the picture would be empty and
+    // replace the working one.
+    if (!m_recorded) {
+        showError(QStringLiteral("Nothing is plotted: draw the shapes first"));
+        return;
+    }
     std::optional<BusyGuard> busy(std::in_place);
     HandoffChannel::instance().put(presentation::kNoPictureMarker);
     ShapesExportInput in;
@@ -471,8 +485,9 @@ void TNKostra::exportAndRun() {
     // The picture holds no bitmap objects.
     plot2d::editThenCompose(m_args.helpFile, m_args.progDir, m_args.resultsDir, m_args.presentDir,
                             m_args.canPrint, false);
-    // The export hands the recorded objects on: a second export without a
-    // new drawing writes empty tables.
+    // The export hands the recorded objects on: without a new drawing there
+    // is nothing left to export.
+    setRecorded(false);
     m_records.lineCount = 0;
     m_records.linePoints.clear();
     m_records.shapes.clear();

@@ -79,6 +79,8 @@ private:
     void grayToggled(bool on);
     void updateBrushVisibility();
     QString presentPath() const;
+    // The records of a drawing are there to export ("Export and run" on).
+    void setRecorded(bool recorded);
 
     ModuleArgs m_args;
     KostraOptions m_options;
@@ -88,6 +90,7 @@ private:
     plot3d::ShapeRecords m_records;
     QImage m_picture;
     bool m_drawn = false;
+    bool m_recorded = false; // a drawing's records not exported yet
     bool m_activated = false;
     bool m_closed = false;
     plot3d::DrawType m_drawType = plot3d::DrawType::Tiles;
