@@ -685,6 +685,43 @@ TEST_F(PageComposer, OpenRefusesEveryDamagedValueAndChangesNothing) {
     EXPECT_EQ(root.readBytes("Data/F24/" + packagePictureName(2)), objectJpeg(2));
 }
 
+// Whatever the fields show, a package keeps only what its Open takes: Save
+// refuses a page field that is no number, and a block keeps a baseline only
+// when it is a number.
+TEST_F(PageComposer, SaveWritesOnlyWhatOpenTakes) {
+    auto w = window();
+    click(*w, "BitBtn2");
+    click(*w, "BitBtn5");
+    type(*w, QStringLiteral("Title"));
+    field(*w, "Edit2")->setText(QStringLiteral("abc")); // typed, Enter not pressed
+    ui.saveAnswers.push_back(root.path("talk.prp"));
+    EXPECT_FALSE(w->savePackage());
+    EXPECT_FALSE(QFile::exists(root.path("talk.prp")));
+    field(*w, "Edit2")->setText(QStringLiteral("10"));
+    // A baseline that is no number or lies off the page stays out of the block.
+    field(*w, "Edit10")->setText(QStringLiteral("3O"));
+    type(*w, QStringLiteral(" and more"));
+    EXPECT_EQ(w->blocks().cell(BlockBaseline, 1), QStringLiteral("30"));
+    enter(*w, "Edit10", QStringLiteral("3O"));
+    enter(*w, "Edit10", QStringLiteral("1e9"));
+    EXPECT_EQ(field(*w, "Edit10")->text(), QStringLiteral("30"));
+    EXPECT_EQ(w->blocks().cell(BlockBaseline, 1), QStringLiteral("30"));
+    // A picture off the paper is refused as typed.
+    enter(*w, "Edit8", QStringLiteral("300"));
+    EXPECT_EQ(field(*w, "Edit8")->text(), QStringLiteral("54"));
+    EXPECT_EQ(ui.messageTexts(), (QStringList{QStringLiteral("'abc' is not a valid floating point value"),
+                                              QStringLiteral("'3O' is not a valid floating point value"),
+                                              QStringLiteral("Page margins out of range"),
+                                              QStringLiteral("Page margins out of range")}));
+    ui.messages.clear();
+    ui.saveAnswers.push_back(root.path("talk.prp"));
+    ASSERT_TRUE(w->savePackage());
+    ui.openAnswers.push_back(root.path("talk.prp"));
+    click(*w, "BitBtn3");
+    EXPECT_TRUE(ui.messages.empty()) << ui.messageTexts().join('|').toStdString();
+    EXPECT_EQ(w->editor()->toPlainText(), QStringLiteral("Title and more"));
+}
+
 TEST_F(PageComposer, NewStartsTheProgressBarAgain) {
     auto w = window();
     click(*w, "BitBtn2");
