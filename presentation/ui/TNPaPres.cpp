@@ -692,14 +692,14 @@ void TNPaPres::deletePackage() {
 
 bool TNPaPres::savePackage() {
     BusyGuard wait;
-    m_progress->setValue(0);
-    PageSettings settings;
-    settings.fields = fieldTexts();
     // A package keeps only fields that its Open takes.
-    if (const PageNumbersRead read = readPageNumbers(settings.fields.text); !read.ok()) {
+    if (const PageNumbersRead read = readPageNumbers(fieldTexts().text); !read.ok()) {
         showError(read.error);
         return false;
     }
+    m_progress->setValue(0);
+    PageSettings settings;
+    settings.fields = fieldTexts();
     settings.format = m_format;
     settings.blocks = m_blocks;
     const QString prtPath = m_presentPath + kPageSettingsFileName;
