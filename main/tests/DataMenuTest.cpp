@@ -210,6 +210,16 @@ TEST_F(DataMenuTest, FailedReadLeavesTheLoadedMatrixItsFileAndTheMenu) {
         {"NUL in a value", "nul.dat",
          QByteArray("t\r\n1\r\n1\r\nx\r\n    1\0\0\0\0\0#\r\na                   #\r\n", 48),
          "Column x                       Row 1     1\\x00\\x00\\x00\\x00\\x00"},
+        // What R's write.csv(mtcars, "m.csv") writes: no ";" in any line.
+        {"commas, as R writes", "m.csv",
+         "\"\",\"mpg\",\"cyl\",\"disp\",\"hp\",\"drat\",\"wt\",\"qsec\",\"vs\",\"am\",\"gear\",\"carb\"\n"
+         "\"Mazda RX4\",21,6,160,110,3.9,2.62,16.46,0,1,4,4\n"
+         "\"Mazda RX4 Wag\",21,6,160,110,3.9,2.875,17.02,0,1,4,4\n"
+         "\"Datsun 710\",22.8,4,108,93,3.85,2.32,18.61,1,1,4,1\n",
+         "No line of " + data(QStringLiteral("m.csv")) +
+             " holds a \";\": the cells of a \".csv\" file must be separated by \";\"."},
+        {"tabs", "t.CSV", "x\ta\tb\r\nr1\t1\t2\r\n", "No line of " + data(QStringLiteral("t.CSV"))},
+        {"one column", "one.csv", "x\r\nr1\r\nr2\r\n", "No line of " + data(QStringLiteral("one.csv"))},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

@@ -413,6 +413,13 @@ MatrixReadResult readCsv(TextLines<View> lines, qint64 fileBytes, const QString&
         cols = std::max(cols, fields);
         ++rowCount;
     }
+    // A file whose cells are separated otherwise (R's write.csv, a comma
+    // list) would read as rows without columns, and saving that over it
+    // would destroy it.
+    if (cols < 2)
+        return fail(QStringLiteral("No line of ") + fileName +
+                    QStringLiteral(" holds a \";\": the cells of a \".csv\" file must be separated by "
+                                   "\";\". The file was not read."));
     // One long line among many short ones would make a table of mostly
     // empty cells that the file's bytes cannot fill.
     if (!tableFitsFile(cols, rowCount, fileBytes))

@@ -61,7 +61,8 @@ MatrixReadResult ReadMatrixFile(const QString& fileName, TextTable& table, TextT
                                 MatrixFileExtras* extras = nullptr, const MatrixReadOptions& options = {});
 
 // Reads the ";"-separated form. Text in the data area gives one warning.
-// A cell that looks numeric but is not a number is a fatal failure.
+// A cell that looks numeric but is not a number is a fatal failure, and so
+// is a file in which no line holds a ";" (its cells are separated otherwise).
 MatrixReadResult ReadCsvFile(const QString& fileName, TextTable& table,
                              const MatrixReadOptions& options = {});
 
