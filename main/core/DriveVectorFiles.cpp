@@ -64,10 +64,13 @@ bool WriteDriveVectorFile(const QString& fileName, const TextTable& table) {
         // The character field is one character wide whatever the cell holds, so
         // the label stays in its columns and reads back whole.
         const QString field = character.isEmpty() ? QStringLiteral(" ") : character.left(1);
-        lines << field + QLatin1Char(' ') + table.cell(0, r).left(40).leftJustified(20, QLatin1Char(' '));
+        lines << field + QLatin1Char(' ') +
+                     cutToWidth(table.cell(0, r), 40).leftJustified(20, QLatin1Char(' '));
     }
+    // The labels carry the column names: a name Windows-1250 cannot carry
+    // makes the file UTF-8 rather than "?".
     QString error;
-    if (!writeTextLines(fileName, lines, &error)) {
+    if (!writeTextLinesKeepingText(fileName, lines, &error)) {
         showError(error);
         return false;
     }

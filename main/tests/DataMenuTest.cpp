@@ -283,6 +283,69 @@ TEST_F(DataMenuTest, SaveWritesTheFormOfTheFilesType) {
     EXPECT_EQ(lines(data(QStringLiteral("s.dat"))).first(), data(QStringLiteral("s.dat")));
 }
 
+// The data manager lets a user type any character; Windows-1250, the
+// files' code page, has no Greek, Cyrillic or emoji.
+TEST_F(DataMenuTest, NamesAndCellsWindows1250CannotCarryAreSavedAsUtf8AndReadBackWhole) {
+    startMain();
+    const QStringList lineSection = {"LINE", "         2#", "1#", "2#"};
+    struct Case {
+        const char* what;
+        QString file;
+        int col, row;
+        QString typed;
+    };
+    const Case cases[] = {
+        {"Greek column name", "g.dat", 1, 0, padRightTo(QStringLiteral("λ (nm)"), 20)},
+        {"emoji in a row name", "e.dat", 0, 2, padRightTo(QStringLiteral("🌸 Iris setosa"), 20)},
+        {"Greek text cell", "t.dat", 2, 1, QStringLiteral("αβγ")},
+        {"Cyrillic name in a plot file", "c.plt", 2, 0, padRightTo(QStringLiteral("Длина"), 20)},
+        {"Greek column name in a csv", "g.csv", 1, 0, QStringLiteral("λ")},
+        {"Greek text cell in a csv", "h.csv", 2, 1, QStringLiteral("μ/ω")},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const bool csv = c.file.endsWith(QStringLiteral(".csv"));
+        const QString path =
+            csv ? root.writeBytes(QStringLiteral("pkg/Data/") + c.file, "Vexa;a;b\r\nr1;1.5;2\r\nr2;3;4\r\n")
+                : writeMatrix(c.file, sample(),
+                              c.file.endsWith(QStringLiteral(".plt")) ? lineSection : QStringList());
+        open(path);
+        ASSERT_EQ(state().dataFileName, path);
+        state().matrix.setCell(c.col, c.row, c.typed);
+        const TextTable typed = state().matrix;
+        trigger("Save1Click");
+        const QByteArray bytes = root.readBytes(QStringLiteral("pkg/Data/") + c.file);
+        EXPECT_TRUE(bytes.startsWith("\xEF\xBB\xBF")) << "UTF-8 after a byte-order mark";
+        EXPECT_FALSE(bytes.contains('?'));
+
+        state().matrix = TextTable();
+        open(path);
+        EXPECT_EQ(state().matrix, typed);
+        if (c.file.endsWith(QStringLiteral(".plt"))) {
+            EXPECT_EQ(lines(path).mid(lines(path).size() - 4), lineSection);
+        }
+    }
+
+    // Czech names fit Windows-1250: the files are what they always were.
+    TextTable czech(2, 2);
+    czech.setCell(0, 0, kValidDataMarker);
+    czech.setCell(1, 0, QStringLiteral("SÍŤ"));
+    czech.setCell(0, 1, QStringLiteral("Řádek"));
+    czech.setCell(1, 1, QStringLiteral("1.5"));
+    for (const QString& name : {QStringLiteral("cz.dat"), QStringLiteral("cz.csv")}) {
+        const QString path = data(name);
+        state().matrix = czech;
+        ui.saveAnswers = {path};
+        trigger("Saveas1Click");
+        const QByteArray expected = name.endsWith(QStringLiteral(".csv"))
+                                        ? QByteArray("Vexa;S\xCD\x8D\r\n\xD8\xE1\x64\x65k;1.5\r\n")
+                                        : path.toUtf8() + "\r\n1\r\n1\r\nS\xCD\x8D" + QByteArray(17, ' ') +
+                                              "\r\n       1.5#\r\n" + "\xD8\xE1\x64\x65k" +
+                                              QByteArray(15, ' ') + "#\r\n";
+        EXPECT_EQ(root.readBytes(QStringLiteral("pkg/Data/") + name), expected) << name.toStdString();
+    }
+}
+
 TEST_F(DataMenuTest, SaveAsProposalAndCancel) {
     startMain();
     root.mkdir(QStringLiteral("pkg/Data/a.b"));

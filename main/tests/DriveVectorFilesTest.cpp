@@ -53,6 +53,27 @@ TEST(DriveVectorWrite, RoundTripKeepsLabelsCutTo40AndPaddedTo20) {
         EXPECT_EQ(back.cell(1, r), table.cell(1, r)) << r;
 }
 
+// The labels carry the source matrix's column names, which may hold
+// characters Windows-1250 lacks.
+TEST(DriveVectorWrite, LabelsWindows1250CannotCarryAreWrittenAsUtf8AndReadBackWhole) {
+    testing::ScriptedUiServices ui;
+    testing::TempRoot root;
+    // 39 UTF-16 units and an emoji: the cut at 40 keeps the emoji out whole.
+    const QString longLabel =
+        QStringLiteral("    2     ") + QString(29, QLatin1Char('L')) + QStringLiteral("🌸");
+    const TextTable table = vectorOf(
+        {{QStringLiteral("    1     λ (nm)"), QStringLiteral("x")}, {longLabel, QStringLiteral("y")}});
+    const QString path = root.path(QStringLiteral("v.riv"));
+    ASSERT_TRUE(WriteDriveVectorFile(path, table));
+    EXPECT_TRUE(root.readBytes(QStringLiteral("v.riv")).startsWith("\xEF\xBB\xBF"));
+    TextTable back(2, 1);
+    ASSERT_TRUE(ReadDriveVectorFile(path, back).ok);
+    ASSERT_EQ(back.rowCount(), 3);
+    EXPECT_EQ(back.cell(0, 1), QStringLiteral("    1     λ (nm)    "));
+    EXPECT_EQ(back.cell(0, 2), longLabel.left(39));
+    EXPECT_EQ(back.cell(1, 2), QStringLiteral("y"));
+}
+
 TEST(DriveVectorWrite, EveryEditorCharacterIsAcceptedAndOthersWarnButAreWritten) {
     testing::ScriptedUiServices ui;
     testing::TempRoot root;

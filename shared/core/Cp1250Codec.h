@@ -1,7 +1,9 @@
 #pragma once
 // Text encoding of the package's files. Files are written in Windows-1250, so
 // they stay byte-compatible with the original Windows package; characters that
-// Windows-1250 lacks are written as "?". A file is read as Windows-1250 unless
+// Windows-1250 lacks are written as "?", except in the files of a user's
+// matrix, which are then written UTF-8 after a byte-order mark
+// (fileBytesKeepingText in TextFile.h). A file is read as Windows-1250 unless
 // it starts with a UTF-8 byte-order mark, or its fixed-width "#" markers stand
 // in place only when it is read as UTF-8.
 

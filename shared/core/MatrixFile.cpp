@@ -523,7 +523,7 @@ QString matrixValueField(const QString& cell) {
         else if (parseNumber(trimmed))
             value = fitNumberText(trimmed, 10);
         else
-            value.truncate(10);
+            value = cutToWidth(value, 10);
     }
     return padLeftTo(value, 10);
 }
@@ -532,13 +532,14 @@ namespace {
 
 // The value field of a cell and its "#": an ASCII cell of up to 10
 // characters (every number the package writes) is copied straight from the
-// table's bytes.
-void appendValueLine(QByteArray& bytes, const TextTable& table, int col, int row) {
+// table's bytes. Returns whether the cell had a form in `encoding`.
+bool appendValueLine(QByteArray& bytes, const TextTable& table, int col, int row, FileEncoding encoding) {
     const auto stored = table.cellLatin1(col, row);
     bool plain = stored && stored->size() <= 10;
     if (plain)
         for (char c : *stored)
             plain = plain && static_cast<unsigned char>(c) < 0x80;
+    bool exact = true;
     if (plain) {
         bytes.append(10 - qsizetype(stored->size()), ' ');
         const qsizetype at = bytes.size();
@@ -546,9 +547,10 @@ void appendValueLine(QByteArray& bytes, const TextTable& table, int col, int row
         const qsizetype comma = bytes.indexOf(',', at);
         if (comma >= 0) bytes[comma] = '.';
     } else {
-        appendEncoded(bytes, matrixValueField(table.cell(col, row)));
+        exact = appendEncoded(bytes, matrixValueField(table.cell(col, row)), encoding);
     }
     bytes += "#\r\n";
+    return exact;
 }
 
 } // namespace
@@ -557,31 +559,35 @@ bool WriteMatrixFile(const QString& fileName, const TextTable& table, const QStr
                      const MatrixFileExtras* extras, QString* error) {
     const int n = std::max(table.colCount() - 1, 0);
     const int m = std::max(table.rowCount() - 1, 0);
-    QByteArray bytes =
-        fileBuffer(title.size() + 120 + qsizetype(n) * (qsizetype(m) * 13 + 22) + qsizetype(m) * 23);
-    appendFileLine(bytes, title);
-    if (extras && !extras->axisFields.isEmpty())
-        appendFileLine(bytes, padRightTo(QString::number(n), 10) + extras->axisFields);
-    else
-        appendFileLine(bytes, QString::number(n));
-    appendFileLine(bytes, QString::number(m));
-    for (int j = 1; j <= n; ++j) {
-        appendPaddedRight(bytes, table.cellView(j, 0), 20);
-        bytes += "\r\n";
-        for (int i = 1; i <= m; ++i)
-            appendValueLine(bytes, table, j, i);
-    }
-    for (int i = 1; i <= m; ++i) {
-        appendPaddedRight(bytes, table.cellView(0, i), 20);
-        bytes += "#\r\n";
-    }
-    if (extras) {
-        for (const QString& line : extras->lineSection)
-            appendFileLine(bytes, line);
-        if (extras->lineSection.isEmpty())
-            for (const QString& line : extras->trailer)
-                appendFileLine(bytes, line);
-    }
+    const qsizetype capacity =
+        title.size() + 120 + qsizetype(n) * (qsizetype(m) * 13 + 22) + qsizetype(m) * 23;
+    // Names or cells that Windows-1250 cannot carry make the whole file
+    // UTF-8, so that nothing typed turns into "?".
+    const QByteArray bytes = fileBytesKeepingText(capacity, [&](QByteArray& b, FileEncoding encoding) {
+        bool exact = appendFileLine(b, title, encoding);
+        if (extras && !extras->axisFields.isEmpty())
+            exact =
+                appendFileLine(b, padRightTo(QString::number(n), 10) + extras->axisFields, encoding) && exact;
+        else
+            appendFileLine(b, QString::number(n));
+        appendFileLine(b, QString::number(m));
+        for (int j = 1; j <= n; ++j) {
+            exact = appendPaddedRight(b, table.cellView(j, 0), 20, encoding) && exact;
+            b += "\r\n";
+            for (int i = 1; i <= m; ++i)
+                exact = appendValueLine(b, table, j, i, encoding) && exact;
+        }
+        for (int i = 1; i <= m; ++i) {
+            exact = appendPaddedRight(b, table.cellView(0, i), 20, encoding) && exact;
+            b += "#\r\n";
+        }
+        if (extras) {
+            const QStringList& after = extras->lineSection.isEmpty() ? extras->trailer : extras->lineSection;
+            for (const QString& line : after)
+                exact = appendFileLine(b, line, encoding) && exact;
+        }
+        return exact;
+    });
     return writeFileAtomically(fileName, bytes, error);
 }
 
@@ -595,7 +601,7 @@ bool WriteCsvFile(const QString& fileName, const TextTable& table, QString* erro
             cells << table.cell(c, r);
         lines << cells.join(QLatin1Char(';'));
     }
-    return writeTextLines(fileName, lines, error);
+    return writeTextLinesKeepingText(fileName, lines, error);
 }
 
 QString reportDateText(const QDate& date) {

@@ -1,6 +1,5 @@
 #include "shared/core/MatrixHandoff.h"
 
-#include "shared/core/Cp1250Codec.h"
 #include "shared/core/FileText.h"
 #include "shared/core/HandoffChannel.h"
 #include "shared/core/NumberParse.h"
@@ -138,23 +137,16 @@ bool parseWorkingFile(TextLines<View> lines, QString& name, TextTable& table, QS
 // writes, and a name that came back shorter could fit the hand-off text on
 // the next trip, which cuts the cells that this trip kept.
 QByteArray workingFileBytes(const QString& fileName, const TextTable& table) {
-    const auto appendLines = [&](QByteArray& bytes, auto appendLine) {
-        appendLine(bytes, fileName);
-        appendLine(bytes, QString::number(table.colCount()));
-        appendLine(bytes, QString::number(table.rowCount()));
+    const qsizetype capacity = fileName.size() + 30 + qsizetype(table.rowCount()) * table.colCount() * 12;
+    return fileBytesKeepingText(capacity, [&](QByteArray& bytes, FileEncoding encoding) {
+        bool exact = appendFileLine(bytes, fileName, encoding);
+        appendFileLine(bytes, QString::number(table.colCount()));
+        appendFileLine(bytes, QString::number(table.rowCount()));
         for (int r = 0; r < table.rowCount(); ++r)
             for (int c = 0; c < table.colCount(); ++c)
-                appendLine(bytes, table.cellView(c, r));
-    };
-    const qsizetype capacity = fileName.size() + 30 + qsizetype(table.rowCount()) * table.colCount() * 12;
-    QByteArray bytes = fileBuffer(capacity);
-    bool exact = true;
-    appendLines(bytes, [&](QByteArray& b, QAnyStringView line) { exact = appendFileLine(b, line) && exact; });
-    if (exact && readsAsCp1250(bytes)) return bytes;
-    bytes = fileBuffer(capacity);
-    bytes += kUtf8ByteOrderMark;
-    appendLines(bytes, appendUtf8Line);
-    return bytes;
+                exact = appendFileLine(bytes, table.cellView(c, r), encoding) && exact;
+        return exact;
+    });
 }
 
 } // namespace

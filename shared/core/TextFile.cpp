@@ -4,6 +4,7 @@
 #include "shared/core/FileText.h"
 #include "shared/core/LargeBuffer.h"
 #include "shared/core/RegularFile.h"
+#include "shared/core/TextHelpers.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -95,42 +96,61 @@ QByteArray fileBuffer(qsizetype capacity) {
     return bytes;
 }
 
-bool appendEncoded(QByteArray& bytes, QAnyStringView text) {
+bool appendEncoded(QByteArray& bytes, QAnyStringView text, FileEncoding encoding) {
     if (appendAscii(bytes, text, text.size())) return true;
+    if (encoding == FileEncoding::Utf8) {
+        bytes += text.toString().toUtf8();
+        return true;
+    }
     bool exact = false;
     bytes += encodeCp1250(text.toString(), &exact);
     return exact;
 }
 
-bool appendFileLine(QByteArray& bytes, QAnyStringView text) {
-    const bool exact = appendEncoded(bytes, text);
+bool appendFileLine(QByteArray& bytes, QAnyStringView text, FileEncoding encoding) {
+    const bool exact = appendEncoded(bytes, text, encoding);
     bytes += "\r\n";
     return exact;
 }
 
-void appendUtf8Line(QByteArray& bytes, QAnyStringView text) {
-    if (!appendAscii(bytes, text, text.size())) bytes += text.toString().toUtf8();
-    bytes += "\r\n";
-}
-
-void appendPaddedRight(QByteArray& bytes, QAnyStringView text, int width) {
+bool appendPaddedRight(QByteArray& bytes, QAnyStringView text, int width, FileEncoding encoding) {
     if (appendAscii(bytes, text, width)) {
         if (text.size() < width) bytes.append(width - text.size(), ' ');
-    } else {
-        bytes += encodeCp1250(text.toString().left(width).leftJustified(width, QLatin1Char(' ')));
+        return true;
     }
+    return appendEncoded(bytes, cutToWidth(text.toString(), width).leftJustified(width, QLatin1Char(' ')),
+                         encoding);
 }
 
 QString cannotWriteMessage(const QString& path, const QString& why) {
     return QStringLiteral("Cannot write file: ") + path + QStringLiteral(" (") + why + QLatin1Char(')');
 }
 
-bool writeTextLines(const QString& path, const QStringList& lines, QString* error) {
-    QByteArray bytes;
+namespace {
+
+qsizetype linesSize(const QStringList& lines) {
     qsizetype total = 0;
     for (const QString& l : lines)
         total += l.size() + 2;
-    bytes.reserve(total);
+    return total;
+}
+
+} // namespace
+
+bool writeTextLinesKeepingText(const QString& path, const QStringList& lines, QString* error) {
+    const QByteArray bytes =
+        fileBytesKeepingText(linesSize(lines), [&](QByteArray& b, FileEncoding encoding) {
+            bool exact = true;
+            for (const QString& l : lines)
+                exact = appendFileLine(b, l, encoding) && exact;
+            return exact;
+        });
+    return writeFileAtomically(path, bytes, error);
+}
+
+bool writeTextLines(const QString& path, const QStringList& lines, QString* error) {
+    QByteArray bytes;
+    bytes.reserve(linesSize(lines));
     for (const QString& l : lines)
         appendFileLine(bytes, l);
     return writeFileAtomically(path, bytes, error);

@@ -2,9 +2,11 @@
 // Reading and writing the package's text files. Readers accept CR LF, LF and
 // CR line ends, with or without a final line end, and decode as UTF-8 or
 // Windows-1250 (see Cp1250Codec.h). Writers produce Windows-1250 with CR LF
-// after every line and replace the file atomically, so a full disk or a crash
-// never leaves a user's file truncated.
+// after every line (the files of a user's names and cells UTF-8 after a
+// byte-order mark where Windows-1250 cannot carry them) and replace the file
+// atomically, so a full disk or a crash never leaves a user's file truncated.
 
+#include "shared/core/Cp1250Codec.h"
 #include "shared/core/FileSizeLimit.h"
 
 #include <QAnyStringView>
@@ -49,17 +51,32 @@ bool writeTextLines(const QString& path, const QStringList& lines, QString* erro
 // pages when it is large (see LargeBuffer.h).
 QByteArray fileBuffer(qsizetype capacity);
 
-// Appends `text` as the package writes files (Windows-1250); ASCII text is
-// copied as it is. Returns whether every character had a Windows-1250 form
-// (the others are written as "?").
-bool appendEncoded(QByteArray& bytes, QAnyStringView text);
+// The encodings of the package's files: Windows-1250, as the package writes
+// files, and UTF-8 after a byte-order mark for a file whose text
+// Windows-1250 cannot carry (every reader accepts both).
+enum class FileEncoding { Cp1250, Utf8 };
+
+// Appends `text` in `encoding`; ASCII text is copied as it is. Returns
+// whether every character had a form there (Windows-1250 writes the others
+// as "?"; UTF-8 has a form for all).
+bool appendEncoded(QByteArray& bytes, QAnyStringView text, FileEncoding encoding = FileEncoding::Cp1250);
 // The same, then CR LF.
-bool appendFileLine(QByteArray& bytes, QAnyStringView text);
-// Appends `text` as UTF-8, then CR LF (for a file that starts with the UTF-8
-// byte-order mark).
-void appendUtf8Line(QByteArray& bytes, QAnyStringView text);
-// The same, cut or blank-padded to exactly `width` characters.
-void appendPaddedRight(QByteArray& bytes, QAnyStringView text, int width);
+bool appendFileLine(QByteArray& bytes, QAnyStringView text, FileEncoding encoding = FileEncoding::Cp1250);
+// The same, cut or blank-padded to exactly `width` characters (a cut never
+// splits a character that takes two UTF-16 units).
+bool appendPaddedRight(QByteArray& bytes, QAnyStringView text, int width,
+                       FileEncoding encoding = FileEncoding::Cp1250);
+
+// The bytes of a file that loses no character: `build` appends the file's
+// text in the encoding it is given and returns whether every character had
+// a form there. Windows-1250 when that reads back as written (byte for byte
+// what the package has always written), otherwise UTF-8 after a byte-order
+// mark. `capacity` is the expected size.
+template <typename Build> QByteArray fileBytesKeepingText(qsizetype capacity, Build&& build);
+
+// Writes the lines, each followed by CR LF, as fileBytesKeepingText encodes
+// them, atomically (the files that carry a user's names and cells).
+bool writeTextLinesKeepingText(const QString& path, const QStringList& lines, QString* error = nullptr);
 
 // Writes the bytes to `path` atomically (through QSaveFile). Returns false and
 // an error message on failure; the old file then stays as it was.
@@ -98,5 +115,14 @@ private:
     std::unique_ptr<QSaveFile> m_file;
     bool m_failed = false;
 };
+
+template <typename Build> QByteArray fileBytesKeepingText(qsizetype capacity, Build&& build) {
+    QByteArray bytes = fileBuffer(capacity);
+    if (build(bytes, FileEncoding::Cp1250) && readsAsCp1250(bytes)) return bytes;
+    bytes = fileBuffer(capacity + 3);
+    bytes += kUtf8ByteOrderMark;
+    build(bytes, FileEncoding::Utf8);
+    return bytes;
+}
 
 } // namespace tabulo

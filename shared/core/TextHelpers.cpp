@@ -10,6 +10,12 @@ QString RemoveBlanks(const QString& s) {
 
 QString StripBlanks(const QString& s) { return RemoveBlanks(s.left(80)); }
 
+QString cutToWidth(const QString& s, int width) {
+    if (s.size() <= width) return s;
+    if (width > 0 && s[width - 1].isHighSurrogate() && s[width].isLowSurrogate()) return s.left(width - 1);
+    return s.left(width);
+}
+
 QString padRightTo(const QString& s, int width) { return s.left(width).leftJustified(width, QLatin1Char(' ')); }
 
 QString PadTo10(const QString& s) { return padRightTo(s.left(80), 10); }

@@ -13,6 +13,9 @@ QString StripBlanks(const QString& s);
 // Cut to 80 characters, blank-padded and cut to exactly 10 (20) characters.
 QString PadTo10(const QString& s);
 QString PadTo20(const QString& s);
+// At most `width` characters: the text cut there, or one character shorter
+// where the cut would split a character that takes two UTF-16 units.
+QString cutToWidth(const QString& s, int width);
 // Left-aligned field of exactly `width` characters (cut or blank-padded).
 QString padRightTo(const QString& s, int width);
 // Right-aligned field: leading blanks up to `width`; longer text is kept whole.
