@@ -81,6 +81,19 @@ QString qtSuffix(QString suffix) {
     return suffix;
 }
 
+// Whether a filter entry lists every file ("All (*.*)", "All (*)"): a name
+// typed or picked under it is taken as it stands, so a file without an
+// extension can be opened and saved. Qt reads the patterns in the last
+// parentheses.
+bool listsEveryFile(const QString& filter) {
+    const qsizetype open = filter.lastIndexOf(QLatin1Char('('));
+    const qsizetype close = filter.lastIndexOf(QLatin1Char(')'));
+    if (open < 0 || close < open) return false;
+    const QStringList patterns =
+        filter.mid(open + 1, close - open - 1).split(QLatin1Char(' '), Qt::SkipEmptyParts);
+    return patterns.contains(QStringLiteral("*")) || patterns.contains(QStringLiteral("*.*"));
+}
+
 // "*.*" means every file, as on Windows; Qt's dialog would hide names
 // without a dot. The dialog's own file model takes the patterns of the
 // chosen filter, so the entry keeps its caption and the model lists all.
@@ -137,12 +150,19 @@ QString QtUiServices::runFileDialog(const FileDialogRequest& request, bool save)
     dialog.setFileMode(save ? QFileDialog::AnyFile : QFileDialog::ExistingFile);
     dialog.setOption(QFileDialog::DontConfirmOverwrite, false);
     dialog.setOption(QFileDialog::DontUseNativeDialog, true);
+    const auto filterAt = [&](int index) {
+        return index >= 0 && index < request.filters.size() ? request.filters.at(index) : QString();
+    };
     if (!request.filters.isEmpty()) {
         dialog.setNameFilters(request.filters);
-        if (request.filterIndex >= 0 && request.filterIndex < request.filters.size())
-            dialog.selectNameFilter(request.filters.at(request.filterIndex));
+        if (!filterAt(request.filterIndex).isEmpty()) dialog.selectNameFilter(filterAt(request.filterIndex));
     }
-    if (!request.defaultSuffix.isEmpty()) dialog.setDefaultSuffix(qtSuffix(request.defaultSuffix));
+    // The default extension is added to a name without one, except under a
+    // type that lists every file.
+    const auto setSuffix = [&](const QString& filter, const QString& suffix) {
+        dialog.setDefaultSuffix(listsEveryFile(filter) ? QString() : qtSuffix(suffix));
+    };
+    setSuffix(dialog.selectedNameFilter(), request.defaultSuffix);
     if (!request.fileName.isEmpty() && !request.fileName.contains(QLatin1Char('*')))
         dialog.selectFile(request.fileName);
     listNamesWithoutExtension(dialog);
@@ -172,13 +192,13 @@ QString QtUiServices::runFileDialog(const FileDialogRequest& request, bool save)
             state.filterIndex = int(request.filters.indexOf(filter));
             const int picked = state.filterIndex;
             request.typeChanged(state);
-            dialog.setDefaultSuffix(qtSuffix(state.defaultSuffix));
             if (!state.fileName.contains(QLatin1Char('*'))) showName(state.fileName);
-            if (state.filterIndex != picked && state.filterIndex >= 0 &&
-                state.filterIndex < request.filters.size())
-                dialog.selectNameFilter(request.filters.at(state.filterIndex));
-        } else if (save && !name.contains(QLatin1Char('*'))) {
-            showName(name);
+            const QString chosen = filterAt(state.filterIndex);
+            if (state.filterIndex != picked && !chosen.isEmpty()) dialog.selectNameFilter(chosen);
+            setSuffix(chosen.isEmpty() ? filter : chosen, state.defaultSuffix);
+        } else {
+            if (save && !name.contains(QLatin1Char('*'))) showName(name);
+            setSuffix(filter, request.defaultSuffix);
         }
         listNamesWithoutExtension(dialog);
         applying = false;
