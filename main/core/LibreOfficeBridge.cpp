@@ -54,7 +54,9 @@ int processEndDescriptor(qint64 pid) {
 
 // Starts `program` as a child in a session of its own (a signal to this
 // program's terminal does not reach it), its standard files on /dev/null.
-// The process id, or -1 with errno.
+// The session is also a process group of its own, whose id is the child's:
+// the office processes the child starts (soffice.bin) are in it too. The
+// process id, or -1 with errno.
 pid_t spawnProgram(const QString& program, const QStringList& arguments) {
     std::vector<QByteArray> texts;
     texts.reserve(size_t(arguments.size()) + 1);
@@ -122,6 +124,9 @@ LibreOfficeBridge::~LibreOfficeBridge() {
     if (m_endDescriptor >= 0) ::close(m_endDescriptor);
     // The open spreadsheet keeps its profile.
     if (m_pid > 0 && m_session) m_session->setAutoRemove(false);
+    // Groups given up on and still in their grace end now.
+    for (const qint64 leader : m_endingGroups)
+        killGroup(leader);
 }
 
 QStringList LibreOfficeBridge::editArguments(const QString& profileFolder, const QString& file) {
@@ -186,19 +191,24 @@ bool LibreOfficeBridge::open(const QString& file) {
     }
     m_pid = pid;
 
-    // The exit status, once the process has ended.
-    auto reap = [this, pid]() -> bool {
-        int status = 0;
-        const pid_t got = ::waitpid(pid, &status, WNOHANG);
-        if (got == 0) return false;
-        // Reaped elsewhere (-1): the status is unknown; taken as a normal end.
-        processEnded(got == pid ? status : 0);
+    // Once the process has ended: how it ended, looked at without reaping
+    // it, so that its id, which is also its group's, stays taken until the
+    // group has been dealt with.
+    auto ended = [this, pid]() -> bool {
+        siginfo_t info{};
+        if (::waitid(P_PID, pid, &info, WEXITED | WNOHANG | WNOWAIT) != 0) {
+            // Reaped elsewhere: the status is unknown; taken as a normal end.
+            processEnded(pid, 0, 0);
+            return true;
+        }
+        if (info.si_pid != pid) return false;
+        processEnded(pid, info.si_code, info.si_status);
         return true;
     };
-    auto poll = [this, reap] {
+    auto poll = [this, ended] {
         auto* timer = new QTimer(this);
-        connect(timer, &QTimer::timeout, this, [timer, reap] {
-            if (!reap()) return;
+        connect(timer, &QTimer::timeout, this, [timer, ended] {
+            if (!ended()) return;
             timer->stop();
             timer->deleteLater();
         });
@@ -208,12 +218,12 @@ bool LibreOfficeBridge::open(const QString& file) {
     if (fd >= 0) {
         m_endDescriptor = fd;
         auto* notifier = new QSocketNotifier(fd, QSocketNotifier::Read, this);
-        connect(notifier, &QSocketNotifier::activated, this, [this, notifier, reap, poll] {
+        connect(notifier, &QSocketNotifier::activated, this, [this, notifier, ended, poll] {
             notifier->setEnabled(false);
             notifier->deleteLater();
             ::close(m_endDescriptor);
             m_endDescriptor = -1;
-            if (!reap()) poll();
+            if (!ended()) poll();
         });
     } else {
         poll();
@@ -222,20 +232,37 @@ bool LibreOfficeBridge::open(const QString& file) {
     return true;
 }
 
-void LibreOfficeBridge::processEnded(int status) {
+void LibreOfficeBridge::processEnded(qint64 pid, int code, int status) {
     m_pid = 0;
     endSession();
-    if (WIFEXITED(status) && WEXITSTATUS(status) == 0) {
+    const bool normal = code == 0 || (code == CLD_EXITED && status == 0);
+    if (normal) {
+        ::waitpid(static_cast<pid_t>(pid), nullptr, WNOHANG);
         emit workbookBeforeClose();
         emit windowDeactivate();
         return;
     }
-    const QString how =
-        WIFSIGNALED(status)
-            ? QStringLiteral(" was ended by signal ") + QString::number(WTERMSIG(status))
-            : QStringLiteral(" ended with exit status ") + QString::number(WEXITSTATUS(status));
+    // The program gives up on this editing: the office processes that the
+    // child started, which outlive it, must not stay on screen with a
+    // document whose edits go nowhere. They are asked to end, and made to
+    // after a grace.
+    ::kill(-static_cast<pid_t>(pid), SIGTERM);
+    m_endingGroups.push_back(pid);
+    QTimer::singleShot(m_endGrace, this, [this, pid] {
+        m_endingGroups.removeOne(pid);
+        killGroup(pid);
+    });
+    const QString how = code == CLD_EXITED
+                            ? QStringLiteral(" ended with exit status ") + QString::number(status)
+                            : QStringLiteral(" was ended by signal ") + QString::number(status);
     emit programFailed(QStringLiteral("The spreadsheet program ") + m_program + how +
                        QStringLiteral("; nothing was read back."));
+}
+
+void LibreOfficeBridge::killGroup(qint64 leader) {
+    ::kill(-static_cast<pid_t>(leader), SIGKILL);
+    // Only now the leader's id may be taken by another process.
+    ::waitpid(static_cast<pid_t>(leader), nullptr, WNOHANG);
 }
 
 QString LibreOfficeBridge::convertToFods(const QString& workbook, const QString& outDir, QString* error) {

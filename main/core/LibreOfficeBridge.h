@@ -7,10 +7,12 @@
 // when the user closes the document (and any other opened there) instead
 // of staying open on the Start Center.
 // A normal end raises before-close and deactivate; a failure or a crash
-// raises programFailed. Macros are never enabled by any argument.
+// raises programFailed and ends the office processes it left (its process
+// group). Macros are never enabled by any argument.
 
 #include "main/core/SpreadsheetBridge.h"
 
+#include <QList>
 #include <QStringList>
 #include <memory>
 
@@ -39,6 +41,9 @@ public:
     qint64 processId() const { return m_pid; }
     // How long a conversion may take.
     void setConversionTimeout(int milliseconds) { m_conversionTimeout = milliseconds; }
+    // How long the office processes of an editing given up on have to end
+    // after they are asked to, before they are killed.
+    void setEndGrace(int milliseconds) { m_endGrace = milliseconds; }
 
     // "-env:UserInstallation=" with the profile folder's URL.
     static QString profileArgument(const QString& profileFolder);
@@ -51,7 +56,11 @@ private:
     // The current editing's profile, made on first use; "" when it cannot be.
     QString sessionProfile(QString* error);
     void endSession();
-    void processEnded(int status);
+    // The spreadsheet's process `pid` ended as waitid() tells (`code` CLD_...,
+    // 0 when unknown), not reaped yet.
+    void processEnded(qint64 pid, int code, int status);
+    // Kills what is left of the process group and reaps its leader.
+    static void killGroup(qint64 leader);
 
     QString m_program;
     QString m_profileRoot;
@@ -59,6 +68,8 @@ private:
     qint64 m_pid = 0;         // of the open spreadsheet
     int m_endDescriptor = -1; // readable when that process ends
     int m_conversionTimeout = 300000;
+    int m_endGrace = 3000;
+    QList<qint64> m_endingGroups; // given up on, in their grace
 };
 
 } // namespace tabulo

@@ -10,6 +10,7 @@
 #include <QCoreApplication>
 #include <QDeadlineTimer>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
@@ -128,6 +129,89 @@ TEST(LibreOfficeBridgeTest, HowTheProgramEndsDecidesWhetherTheDocumentComesBack)
         // The editing's profile goes with it.
         EXPECT_FALSE(QFileInfo::exists(profile));
         EXPECT_TRUE(bridge.profileFolder().isEmpty());
+    }
+}
+
+// The processes of group `pgid` that have not ended (zombies count as
+// ended), each as "pid name".
+QStringList groupMembers(qint64 pgid) {
+    QStringList members;
+    const QStringList pids = QDir(QStringLiteral("/proc")).entryList(QDir::Dirs | QDir::NoDotAndDotDot);
+    for (const QString& pid : pids) {
+        bool number = false;
+        pid.toLongLong(&number);
+        if (!number) continue;
+        QFile stat(QStringLiteral("/proc/") + pid + QStringLiteral("/stat"));
+        if (!stat.open(QIODevice::ReadOnly)) continue;
+        const QByteArray text = stat.readAll();
+        // "pid (name) state ppid pgrp ...": the name may hold blanks.
+        const qsizetype close = text.lastIndexOf(')');
+        if (close < 0) continue;
+        const QList<QByteArray> fields = text.mid(close + 2).split(' ');
+        if (fields.size() < 3 || fields[0] == "Z" || fields[0] == "X") continue;
+        if (fields[2].toLongLong() == pgid)
+            members << pid + QLatin1Char(' ') +
+                           QString::fromUtf8(text.mid(text.indexOf('(') + 1, close - text.indexOf('(') - 1));
+    }
+    return members;
+}
+
+bool running(qint64 pid) {
+    QFile stat(QStringLiteral("/proc/") + QString::number(pid) + QStringLiteral("/stat"));
+    if (!stat.open(QIODevice::ReadOnly)) return false;
+    const QByteArray text = stat.readAll();
+    const qsizetype close = text.lastIndexOf(')');
+    return close >= 0 && text.size() > close + 2 && text[close + 2] != 'Z' && text[close + 2] != 'X';
+}
+
+// soffice starts soffice.bin, which shows the document and outlives it. When
+// the process the program started ends abnormally, the program gives up on
+// the editing, and what it started must not stay on screen: its whole
+// process group ends, also a process that ignores being asked to.
+TEST(LibreOfficeBridgeTest, AnEditingGivenUpOnEndsTheOfficeProcessesItStarted) {
+    const struct {
+        const char* what;
+        const char* start;  // starts the office process, in the background
+        const char* ending; // how the started program then ends
+        bool givenUp;
+    } cases[] = {
+        {"failed", "sleep 600 &", "exit 3", true},
+        {"killed, office ignores TERM", "(trap '' TERM; exec sleep 600) &", "kill -9 $$", true},
+        {"closed normally", "sleep 600 &", "exit 0", false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        TempRoot root;
+        const QString script = root.writeBytes(QStringLiteral("fake-soffice"),
+                                               QByteArray("#!/bin/sh\n"
+                                                          "here=$(dirname \"$0\")\n") +
+                                                   c.start +
+                                                   "\n"
+                                                   "echo $! > \"$here/office.tmp\"\n"
+                                                   "mv \"$here/office.tmp\" \"$here/office.txt\"\n"
+                                                   "while [ ! -e \"$here/quit\" ]; do sleep 0.05; done\n" +
+                                                   c.ending + "\n");
+        QFile::setPermissions(script, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+        LibreOfficeBridge bridge(script, root.path(QStringLiteral("profiles")));
+        bridge.setEndGrace(300);
+        BridgeEvents seen(bridge);
+        ASSERT_TRUE(bridge.open(root.writeBytes(QStringLiteral("x.fods"), "sheet")));
+        ASSERT_TRUE(waitFor([&] { return QFile::exists(root.path(QStringLiteral("office.txt"))); }, 20000));
+        const qint64 office = root.readBytes(QStringLiteral("office.txt")).trimmed().toLongLong();
+        ASSERT_GT(office, 0);
+        auto cleanUp = qScopeGuard([office] {
+            if (running(office)) ::kill(static_cast<pid_t>(office), SIGKILL);
+        });
+        ASSERT_TRUE(running(office));
+        root.writeBytes(QStringLiteral("quit"), "");
+        ASSERT_TRUE(waitFor([&] { return seen.events.size() >= 2; }, 20000)) << seen.text();
+        EXPECT_EQ(seen.events.contains(QStringLiteral("failed")), c.givenUp) << seen.text();
+        if (c.givenUp) {
+            EXPECT_TRUE(waitFor([&] { return !running(office); }, 10000)) << "the office process stays";
+        } else {
+            waitFor([] { return false; }, 1000); // longer than the grace
+            EXPECT_TRUE(running(office)) << "a normal end ends nothing";
+        }
     }
 }
 
@@ -278,6 +362,55 @@ TEST(LibreOfficeBridgeTest, RealCalcAlreadyRunningNeverTakesTheEditedDocument) {
                     seen.failure.contains(QStringLiteral("signal")))
             << seen.failure.toStdString();
     }
+}
+
+// The real soffice: the program the bridge starts (oosplash) starts
+// soffice.bin, which takes the profile's lock and loads the document. The
+// started program killed once soffice.bin has the profile: soffice.bin,
+// which would go on alone, is ended within the grace. (Calc without a
+// desktop fails a few seconds later when it shows the document, so the
+// test gives it little time.)
+TEST(LibreOfficeBridgeTest, RealCalcEndsWithTheProgramItStartedWhenThatIsKilled) {
+    const QString soffice = QStandardPaths::findExecutable(QStringLiteral("soffice"));
+    ASSERT_FALSE(soffice.isEmpty()) << "LibreOffice (soffice) is not installed: scripts/setup.sh installs it";
+    TempRoot root;
+    TextTable grid(2, 2);
+    grid.setCell(0, 0, QStringLiteral("Vexa"));
+    grid.setCell(1, 0, QStringLiteral("a"));
+    grid.setCell(0, 1, QStringLiteral("1"));
+    grid.setCell(1, 1, QStringLiteral("2.5"));
+    const QString file = root.path(QStringLiteral("x.fods"));
+    ASSERT_TRUE(writeFods(file, grid, QStringLiteral("x")).ok);
+
+    LibreOfficeBridge bridge(soffice, root.path(QStringLiteral("profiles")));
+    bridge.setEndGrace(300);
+    BridgeEvents seen(bridge);
+    ASSERT_TRUE(bridge.open(file));
+    const qint64 started = bridge.processId();
+    const QString lock = bridge.profileFolder() + QStringLiteral("/.lock");
+    auto stopAll = qScopeGuard([started] {
+        if (!groupMembers(started).isEmpty()) ::kill(-static_cast<pid_t>(started), SIGKILL);
+    });
+    // A new profile makes soffice.bin start twice; the second one stays.
+    QString office;
+    QElapsedTimer steady;
+    ASSERT_TRUE(waitFor(
+        [&] {
+            const QStringList bin = groupMembers(started).filter(QStringLiteral("soffice.bin"));
+            if (bin.size() != 1 || !QFile::exists(lock)) return false;
+            if (bin.first() != office) {
+                office = bin.first();
+                steady.start();
+            }
+            return steady.elapsed() > 1000;
+        },
+        60000))
+        << groupMembers(started).join(QLatin1Char(',')).toStdString() << " / " << seen.text();
+    ASSERT_EQ(::kill(static_cast<pid_t>(started), SIGKILL), 0);
+    ASSERT_TRUE(waitFor([&] { return seen.events.size() >= 2; }, 20000)) << seen.text();
+    EXPECT_TRUE(seen.failure.contains(QStringLiteral("was ended by signal 9"))) << seen.failure.toStdString();
+    EXPECT_TRUE(waitFor([&] { return groupMembers(started).isEmpty(); }, 1500))
+        << groupMembers(started).join(QLatin1Char(',')).toStdString();
 }
 
 // LibreOffice is installed by the test command; without it this fails.
