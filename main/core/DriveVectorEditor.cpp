@@ -82,33 +82,37 @@ void DriveVectorEditor::doubleClick() {
 }
 
 bool DriveVectorEditor::newData(const QString& dataFolder) {
-    m_edited = true;
-    m_table.setRowCount(2);
-    m_table.setCell(1, 1, QString());
-    if (m_table.cell(0, 1).isEmpty()) m_table.setCell(0, 1, driveVectorRowNumberLabel(1));
-    m_currentRow = 1;
-
     FileDialogRequest request;
     request.title = QStringLiteral("File Open");
     request.folder = dataFolder;
     request.filters = {QStringLiteral("Vexa Data (*.dat)"), QStringLiteral("Vexa Plot (*.plt)"),
                        QStringLiteral("All (*.*)")};
     const QString path = ui().openFileName(request);
+    // Until a source matrix has been read, the vector being edited, its
+    // state and the caption stay as they were: a cancelled or failed NewData
+    // loses nothing.
     if (path.isEmpty()) return false;
+    TextTable matrix;
+    TextTable lineSection;
+    if (!ReadMatrixFile(path, matrix, lineSection).ok) return false; // the reader has said why
+    const int columns = matrix.colCount() - 1;
+    if (columns < 1) {
+        showError(path + QStringLiteral(" has no data columns."));
+        return false;
+    }
 
+    m_edited = true;
     // The proposed ".riv" name is later derived from the source matrix.
     m_state.fileName = path;
     m_caption = QStringLiteral("Drivec, File: ") + path;
-    const MatrixReadResult read = ReadMatrixFile(path, m_matrix, m_lineSection);
-    if (!read.ok) return false;
-
-    const int columns = m_matrix.colCount() - 1;
-    if (columns < 1) return false;
+    m_matrix = std::move(matrix);
+    m_lineSection = std::move(lineSection);
     m_table.resize(2, columns + 1);
     for (int c = 1; c <= columns; ++c) {
         m_table.setCell(0, c, driveVectorColumnLabel(c, m_matrix.cell(c, 0)));
         m_table.setCell(1, c, QString());
     }
+    m_currentRow = 1;
     return true;
 }
 

@@ -45,9 +45,11 @@ public:
     // Every row becomes "x" (when there is at least one row).
     void doubleClick();
 
-    // "NewData": the table drops to one empty row; the user picks the source
-    // matrix in `dataFolder`; when it reads well the table gets one row per
-    // data column. Returns true when a matrix was loaded.
+    // "NewData": the user picks the source matrix in `dataFolder`; when it
+    // reads well the table gets one empty row per data column and the caption
+    // and the vector's file name name the matrix. A cancelled dialog or a
+    // matrix that does not read leaves the table, the flags and the caption
+    // as they were. Returns true when a matrix was loaded.
     bool newData(const QString& dataFolder);
 
 private:

@@ -146,21 +146,51 @@ TEST(DriveVectorEditor, NewDataTakesOneRowPerColumnOfTheChosenMatrix) {
     EXPECT_EQ(editor.label(1), QStringLiteral("    1     Mass                "));
     EXPECT_EQ(editor.label(2), QStringLiteral("    2     Height of the plant,"));
     EXPECT_EQ(editor.character(1), "");
+}
 
-    // A matrix that does not read keeps the one empty row.
-    editor.activate();
-    ui.openAnswers = {root.writeBytes("Data/bad.dat", "t\r\nabc\r\n")};
-    EXPECT_FALSE(editor.newData(root.path("Data/")));
-    EXPECT_EQ(editor.rowCount(), 1);
-    EXPECT_EQ(editor.character(1), "");
-    EXPECT_FALSE(ui.messages.empty()) << "the reader says what is wrong";
-
-    // Cancelling leaves the file name alone.
-    state.fileName = QStringLiteral("/d/v.riv");
-    ui.openAnswers = {QString()};
-    EXPECT_FALSE(editor.newData(root.path("Data/")));
-    EXPECT_EQ(state.fileName, QStringLiteral("/d/v.riv"));
-    EXPECT_TRUE(editor.edited());
+// A NewData that loads no matrix leaves the vector being edited whole.
+TEST(DriveVectorEditor, NewDataCancelledOrFailedLeavesTheTableItsStateAndTheCaption) {
+    testing::ScriptedUiServices ui;
+    testing::TempRoot root;
+    struct Case {
+        const char* what;
+        QString answer;
+        const char* message; // the start of the one message, "" for none
+    };
+    const Case cases[] = {
+        {"cancelled", QString(), ""},
+        {"count is no number", root.writeBytes("Data/bad.dat", "t\r\nabc\r\n"), "'abc' is not a valid"},
+        {"value without its marker", root.writeBytes("Data/mark.dat", "t\r\n1\r\n1\r\nMass\r\n1.5\r\na#\r\n"),
+         "Column Mass"},
+        {"no data columns",
+         root.writeBytes("Data/none.dat", "t\r\n0\r\n2\r\na                   #\r\n"
+                                          "b                   #\r\n"),
+         "has no data columns"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        testing::OwnedDriveVector state = stateWith(3, QStringLiteral("xy-"));
+        DriveVectorEditor editor(state.refs());
+        editor.activate();
+        editor.setCurrentRow(2);
+        const TextTable before = editor.table();
+        const QString caption = editor.caption();
+        ui.messages.clear();
+        ui.openAnswers = {c.answer};
+        EXPECT_FALSE(editor.newData(root.path("Data/")));
+        EXPECT_EQ(editor.table(), before);
+        EXPECT_EQ(editor.caption(), caption);
+        EXPECT_EQ(editor.currentRow(), 2);
+        EXPECT_FALSE(editor.edited());
+        EXPECT_EQ(state.fileName, QStringLiteral("/d/v.riv"));
+        const QStringList said = ui.messageTexts();
+        if (*c.message) {
+            ASSERT_FALSE(said.isEmpty());
+            EXPECT_TRUE(said.first().contains(QString::fromUtf8(c.message))) << said.first().toStdString();
+        } else {
+            EXPECT_TRUE(said.isEmpty());
+        }
+    }
 }
 
 } // namespace

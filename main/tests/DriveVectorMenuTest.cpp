@@ -242,6 +242,58 @@ TEST_F(DriVecFixture, NewLeftIncompleteWritesNothing) {
     EXPECT_EQ(enabledItems(), "NO..DE.") << "the new vector can be edited";
 }
 
+// NewData pressed, then its dialog cancelled or a file that does not read:
+// the vector being edited comes back from the window whole, in "Edit" of
+// an opened vector and in "New" after an earlier NewData.
+TEST_F(DriVecFixture, NewDataCancelledOrFailedKeepsTheVectorBeingEdited) {
+    const QString bad = root.writeBytes("Data/bad.dat", "t\r\nabc\r\n");
+    for (const bool fromNew : {false, true}) {
+        for (const QString& answer : {QString(), bad}) {
+            SCOPED_TRACE(std::string(fromNew ? "New" : "Edit") +
+                         (answer.isEmpty() ? ", cancelled" : ", bad"));
+            ui.messages.clear();
+            ui.saveRequests.clear();
+            QString titleAfter;
+            int rowsAfter = 0;
+            if (fromNew) {
+                ui.openAnswers = {dat, answer};
+                whileShown([&](TNRidVec& w) {
+                    w.Button1()->click(); // the matrix of three columns
+                    w.StringGrid3DblClick();
+                    const QString title = w.windowTitle();
+                    w.Button1()->click();
+                    titleAfter = w.windowTitle() == title ? QStringLiteral("kept") : w.windowTitle();
+                    rowsAfter = w.StringGrid3()->rowCount();
+                });
+                ui.saveAnswers = {QString()}; // the vector is complete: the save dialog is cancelled
+                click(DriVecItem::New);
+            } else {
+                ui.openAnswers = {riv};
+                click(DriVecItem::Open);
+                ui.openAnswers = {answer};
+                whileShown([&](TNRidVec& w) {
+                    const QString title = w.windowTitle();
+                    w.Button1()->click();
+                    titleAfter = w.windowTitle() == title ? QStringLiteral("kept") : w.windowTitle();
+                    rowsAfter = w.StringGrid3()->rowCount();
+                });
+                click(DriVecItem::Edit);
+            }
+            EXPECT_EQ(titleAfter, QStringLiteral("kept"));
+            EXPECT_EQ(rowsAfter, 3);
+            ASSERT_EQ(table.rowCount(), 4);
+            EXPECT_EQ(QStringList({table.cell(1, 1), table.cell(1, 2), table.cell(1, 3)}),
+                      fromNew ? QStringList({"x", "x", "x"}) : QStringList({"x", "y", "-"}));
+            const QStringList said = ui.messageTexts();
+            EXPECT_FALSE(said.contains(QStringLiteral("Error in drive vector")))
+                << said.join(" | ").toStdString();
+            EXPECT_EQ(said.size(), answer.isEmpty() ? 0 : 1) << "only the reader's message";
+            // "New" offers to save the complete vector; "Edit" of an unchanged one asks nothing.
+            EXPECT_EQ(ui.saveRequests.size(), fromNew ? 1u : 0u);
+        }
+    }
+}
+
 TEST_F(DriVecFixture, FromFileThenEditProposesTheFilesOwnFolder) {
     ui.openAnswers = {riv};
     click(DriVecItem::Open);
