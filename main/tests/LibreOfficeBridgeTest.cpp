@@ -132,6 +132,18 @@ TEST(LibreOfficeBridgeTest, HowTheProgramEndsDecidesWhetherTheDocumentComesBack)
     }
 }
 
+// A sheet of one value, "x.fods" in `root`, as an export writes it ("" when
+// it could not be written).
+QString smallSheet(const TempRoot& root) {
+    TextTable grid(2, 2);
+    grid.setCell(0, 0, QStringLiteral("Vexa"));
+    grid.setCell(1, 0, QStringLiteral("a"));
+    grid.setCell(0, 1, QStringLiteral("1"));
+    grid.setCell(1, 1, QStringLiteral("2.5"));
+    const QString file = root.path(QStringLiteral("x.fods"));
+    return writeFods(file, grid, QStringLiteral("x")).ok ? file : QString();
+}
+
 // The processes of group `pgid` that have not ended (zombies count as
 // ended), each as "pid name".
 QStringList groupMembers(qint64 pgid) {
@@ -337,13 +349,8 @@ TEST(LibreOfficeBridgeTest, RealCalcAlreadyRunningNeverTakesTheEditedDocument) {
     ASSERT_TRUE(waitFor([&] { return QFile::exists(profiles + QStringLiteral("/.lock")); }, 120000));
     QThread::msleep(1000);
 
-    TextTable grid(2, 2);
-    grid.setCell(0, 0, QStringLiteral("Vexa"));
-    grid.setCell(1, 0, QStringLiteral("a"));
-    grid.setCell(0, 1, QStringLiteral("1"));
-    grid.setCell(1, 1, QStringLiteral("2.5"));
-    const QString file = root.path(QStringLiteral("x.fods"));
-    ASSERT_TRUE(writeFods(file, grid, QStringLiteral("x")).ok);
+    const QString file = smallSheet(root);
+    ASSERT_FALSE(file.isEmpty());
 
     LibreOfficeBridge bridge(soffice, profiles);
     BridgeEvents seen(bridge);
@@ -374,13 +381,8 @@ TEST(LibreOfficeBridgeTest, RealCalcEndsWithTheProgramItStartedWhenThatIsKilled)
     const QString soffice = QStandardPaths::findExecutable(QStringLiteral("soffice"));
     ASSERT_FALSE(soffice.isEmpty()) << "LibreOffice (soffice) is not installed: scripts/setup.sh installs it";
     TempRoot root;
-    TextTable grid(2, 2);
-    grid.setCell(0, 0, QStringLiteral("Vexa"));
-    grid.setCell(1, 0, QStringLiteral("a"));
-    grid.setCell(0, 1, QStringLiteral("1"));
-    grid.setCell(1, 1, QStringLiteral("2.5"));
-    const QString file = root.path(QStringLiteral("x.fods"));
-    ASSERT_TRUE(writeFods(file, grid, QStringLiteral("x")).ok);
+    const QString file = smallSheet(root);
+    ASSERT_FALSE(file.isEmpty());
 
     LibreOfficeBridge bridge(soffice, root.path(QStringLiteral("profiles")));
     bridge.setEndGrace(300);

@@ -1,16 +1,39 @@
 #pragma once
 // Drives Qt's own file dialog from a test as a user would (once open, see
-// whenModalShown): reads and types the name, presses its buttons.
+// whenModalShown): picks a file type, reads and types the name, presses its
+// buttons.
 
 #include <QApplication>
+#include <QComboBox>
 #include <QDeadlineTimer>
 #include <QDialogButtonBox>
 #include <QFileDialog>
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QPushButton>
 #include <gtest/gtest.h>
 
 namespace tabulo::testing {
+
+// Runs the event loop until `done` or the deadline.
+template <typename Done> bool waitFor(Done done, int milliseconds = 10000) {
+    QDeadlineTimer deadline(milliseconds);
+    while (!done() && !deadline.hasExpired())
+        QApplication::processEvents(QEventLoop::AllEvents, 20);
+    return done();
+}
+
+// Moves the file-type box to `index` with the arrow keys, each step a pick.
+inline void pickFileType(QFileDialog& dialog, int index) {
+    auto* combo = dialog.findChild<QComboBox*>(QStringLiteral("fileTypeCombo"));
+    ASSERT_NE(combo, nullptr);
+    for (int step = 0; step < 20 && combo->currentIndex() != index; ++step) {
+        QKeyEvent key(QEvent::KeyPress, combo->currentIndex() < index ? Qt::Key_Down : Qt::Key_Up,
+                      Qt::NoModifier);
+        QApplication::sendEvent(combo, &key);
+    }
+    ASSERT_EQ(combo->currentIndex(), index);
+}
 
 inline QString nameBox(QFileDialog& dialog) {
     const auto* box = dialog.findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));

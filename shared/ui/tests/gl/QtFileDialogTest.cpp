@@ -9,10 +9,7 @@
 
 #include <QAbstractItemModel>
 #include <QApplication>
-#include <QComboBox>
-#include <QDeadlineTimer>
 #include <QDir>
-#include <QKeyEvent>
 #include <QListView>
 #include <gtest/gtest.h>
 
@@ -20,25 +17,6 @@ namespace tabulo {
 namespace {
 
 using namespace testing;
-
-template <typename Done> bool waitFor(Done done, int milliseconds = 10000) {
-    QDeadlineTimer deadline(milliseconds);
-    while (!done() && !deadline.hasExpired())
-        QApplication::processEvents(QEventLoop::AllEvents, 20);
-    return done();
-}
-
-// Moves the file-type box to `index` with the arrow keys.
-void pickFileType(QFileDialog& dialog, int index) {
-    auto* combo = dialog.findChild<QComboBox*>(QStringLiteral("fileTypeCombo"));
-    ASSERT_NE(combo, nullptr);
-    for (int step = 0; step < 20 && combo->currentIndex() != index; ++step) {
-        QKeyEvent key(QEvent::KeyPress, combo->currentIndex() < index ? Qt::Key_Down : Qt::Key_Up,
-                      Qt::NoModifier);
-        QApplication::sendEvent(combo, &key);
-    }
-    ASSERT_EQ(combo->currentIndex(), index);
-}
 
 // The names the dialog's file view lists.
 QStringList listedNames(QFileDialog& dialog) {
