@@ -125,11 +125,11 @@ CompileResult compileUserLibrary(const CompileRequest& request, const UserFuncti
     const QString folder = asFolder(request.compileDir);
     r.sourcePath = folder + request.sourceName;
     r.libraryPath = folder + request.libraryName;
-    if (endsLibraryEarly(request.userText)) {
+    if (const QString problem = userTextProblem(request.userText); !problem.isEmpty()) {
         // Nothing of an earlier build may be taken for this one.
         if (request.writeSource) removeBuildFile(r.sourcePath);
         removeBuildFile(r.libraryPath);
-        return failed(r, CompileStatus::RefusedText, kEndsLibraryText);
+        return failed(r, CompileStatus::RefusedText, problem);
     }
     makePrivateFolder(folder);
 

@@ -115,8 +115,8 @@ struct CompileResult {
 };
 
 // The whole build: the old source (when written anew), the output file and the
-// old library are removed first; a user's text that ends the library is
-// refused (kEndsLibraryText); the empty file is created; the source is
+// old library are removed first; a user's text that ends the library or uses
+// a refused directive is refused (userTextProblem); the empty file is created; the source is
 // written; then "Missing modul .dpr" when the source is missing, else
 // "Missing DCC32.Exe" when the compiler is missing, else the compiler runs.
 // Success means that the library exists afterwards.

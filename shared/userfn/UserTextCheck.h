@@ -4,7 +4,10 @@
 // source puts a fixed head before the text and a fixed trailer after it, so a
 // text that ends the library itself would make the compiler ignore the
 // trailer and take the text's own library main block, which runs as soon as
-// the library is loaded.
+// the library is loaded. Compiler directives that define macros or bring in
+// other files could end the library out of sight of this check (a macro
+// that stands for "end."), or put any file's text into the library; a plain
+// formula never needs them.
 
 #include <QString>
 #include <QStringList>
@@ -19,5 +22,18 @@ inline const QString kEndsLibraryText = QStringLiteral("The function text must n
 // //), strings ('...') and escaped identifiers (&end) are skipped, so "end;"
 // of a block, "exportsX", or the words in a comment or a string pass.
 bool endsLibraryEarly(const QStringList& lines);
+
+// The first compiler directive ({$...} or (*$...*), any case) that defines
+// macros ($MACRO, $DEFINE, $DEFINEC, $SETC), brings in other files ($I and
+// $INCLUDE but the switches $I+ and $I-, $L and $LINK but $L+ and $L-, $R and
+// $RESOURCE but $R+ and $R-, $LINKLIB, $LINKFRAMEWORK and the search paths),
+// or changes how the text is read ($MODE, $MODESWITCH), by its name in upper
+// case ("DEFINE"); "" when there is none. The other directives ($IFDEF,
+// $R+, $MESSAGE, ...) pass.
+QString refusedDirective(const QStringList& lines);
+
+// "" when the text may go into a library source, else the message that says
+// why not.
+QString userTextProblem(const QStringList& lines);
 
 } // namespace tabulo::userfn

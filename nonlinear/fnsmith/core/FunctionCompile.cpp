@@ -23,19 +23,19 @@ QString libraryName() {
 
 } // namespace
 
-bool writeFunctionSources(const QString& compileDir, const QStringList& functionLines) {
+QString writeFunctionSources(const QString& compileDir, const QStringList& functionLines) {
     const QString folder = asFolder(compileDir);
     userfn::removeBuildFile(folder + libraryName());
-    if (userfn::endsLibraryEarly(functionLines)) {
+    if (const QString problem = userfn::userTextProblem(functionLines); !problem.isEmpty()) {
         userfn::removeBuildFile(folder + kSourceName);
         userfn::removeBuildFile(folder + QStringLiteral("RegFce.txt"));
-        return false;
+        return problem;
     }
     const QStringList source = regressionLibrarySource(functionLines);
     // A source that cannot be written leaves none behind: the compile then says so.
     userfn::writeGeneratedSource(folder + kSourceName, source);
     userfn::writeGeneratedSource(folder + QStringLiteral("RegFce.txt"), source);
-    return true;
+    return {};
 }
 
 FunctionCompileRun CompileFunction(const QString& compileDir, const userfn::UserFunctionSettings& settings) {

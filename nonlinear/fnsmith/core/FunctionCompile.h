@@ -16,10 +16,11 @@ inline const QString kErrorFileErrorText = QStringLiteral("I can not create Erro
 
 // "Funkce.dpr" and its copy "RegFce.txt" (which the optimiser reads to count
 // the parameters) from the function's lines; the library of an earlier
-// compile is removed, so a failed compile leaves none behind. False, with
-// neither source left, when the lines would end the library themselves
-// (userfn::kEndsLibraryText).
-bool writeFunctionSources(const QString& compileDir, const QStringList& functionLines);
+// compile is removed, so a failed compile leaves none behind. Returns "", or
+// the message when the lines may not go into a library source (they would
+// end the library themselves, or use a refused directive:
+// userfn::userTextProblem), and then neither source is left.
+QString writeFunctionSources(const QString& compileDir, const QStringList& functionLines);
 
 struct FunctionCompileRun {
     // An error box to show; the compile's results follow as usual.

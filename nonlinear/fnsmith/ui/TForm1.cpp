@@ -381,11 +381,11 @@ void TForm1::compileFunction() {
     }
     m_program->setEnabled(false);
 
-    const bool written = writeFunctionSources(m_compileDir, saved.lines);
+    const QString refused = writeFunctionSources(m_compileDir, saved.lines);
     // The library is gone now; only this compile can bring one back.
     m_success = false;
-    if (!written) {
-        showError(userfn::kEndsLibraryText);
+    if (!refused.isEmpty()) {
+        showError(refused);
         m_program->setEnabled(true);
         m_program->setFocus();
         return;

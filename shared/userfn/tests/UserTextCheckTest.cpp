@@ -52,4 +52,63 @@ TEST(UserTextCheckTest, LegitimateCodePasses) {
     }
 }
 
+// Directives that define macros, bring in other files or change how the text
+// is read are refused, in either comment form and any case: a macro can end
+// the library out of sight of the check, an include can put any file's text
+// (or, with %NAME%, the compiling user's environment) into the library.
+TEST(UserTextCheckTest, DirectivesThatDefineMacrosOrBringInFilesAreRefused) {
+    const struct {
+        const char* what;
+        QStringList lines;
+        const char* directive;
+    } cases[] = {
+        {"a macro that ends the library",
+         {"{$MACRO ON}{$DEFINE finish:=end.}", "Result:=x; finish"},
+         "MACRO"},
+        {"define alone", {"{$define FINISH}", "Result:=x;"}, "DEFINE"},
+        {"the other comment form", {"(*$Macro On*)", "Result:=x;"}, "MACRO"},
+        {"an include", {"Result:=x;", "{$I /home/user/.ssh/id_rsa}"}, "I"},
+        {"an include of the environment", {"s:={$I %HOME%};", "Result:=Length(s);"}, "I"},
+        {"include spelled out", {"{$include other.inc}"}, "INCLUDE"},
+        {"in a list of switches", {"{$R+,I other.inc}"}, "I"},
+        {"a blank before the name", {"{$ DEFINE x}"}, "DEFINE"},
+        {"link", {"{$L code.o}", "{$LINK code.o}"}, "L"},
+        {"link library", {"{$LINKLIB c}"}, "LINKLIB"},
+        {"resource", {"{$R data.res}"}, "R"},
+        {"resource spelled out", {"{$RESOURCE data.res}"}, "RESOURCE"},
+        {"search path", {"{$UNITPATH /tmp}"}, "UNITPATH"},
+        {"a mode switch", {"{$MODESWITCH NESTEDCOMMENTS}", "{ { } end. }"}, "MODESWITCH"},
+        {"compile-time variable", {"{$SETC x := 1}"}, "SETC"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        EXPECT_EQ(refusedDirective(c.lines), QString::fromLatin1(c.directive));
+        EXPECT_EQ(userTextProblem(c.lines),
+                  QStringLiteral("The function text must not use the compiler directive $") +
+                      QString::fromLatin1(c.directive) +
+                      QStringLiteral(": a function may not define macros, bring in other files or change how "
+                                     "its text is read"));
+    }
+}
+
+TEST(UserTextCheckTest, OtherDirectivesAndLookAlikesPass) {
+    const struct {
+        const char* what;
+        QStringList lines;
+    } cases[] = {
+        {"the switches of the same letters", {"{$I-}{$R+}{$L-}", "(*$I+,R-*)", "Result:=x;"}},
+        {"conditionals and messages",
+         {"{$IFDEF DEBUG}", "Result:=0;", "{$ELSE}", "Result:=x;", "{$ENDIF}", "{$MESSAGE 'hi'}"}},
+        {"checks", {"{$RANGECHECKS ON}{$IOCHECKS OFF}{$INLINE ON}"}},
+        {"not a directive", {"{ $DEFINE x }", "// {$I file}", "s:='{$I file}';", "Result:=x;"}},
+        {"names that start alike", {"{$IFOPT R+}Result:=1;{$ENDIF}"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        EXPECT_TRUE(refusedDirective(c.lines).isEmpty()) << refusedDirective(c.lines).toStdString();
+        EXPECT_TRUE(userTextProblem(c.lines).isEmpty());
+    }
+    EXPECT_EQ(userTextProblem({QStringLiteral("Result:=x; end.")}), kEndsLibraryText);
+}
+
 } // namespace
