@@ -103,6 +103,7 @@ FormulaSurface sampleFormula(const QString& libraryPath, const FormulaGrid& grid
         out.messages << kCompileFailedText;
         return out;
     }
+    out.caution = loaded.caution;
     std::vector<double> xs, ys;
     gridArguments(grid, xs, ys);
     std::vector<double> z(xs.size());
@@ -123,7 +124,11 @@ FormulaSurface sampleFormula(const QString& libraryPath, const FormulaGrid& grid
 FormulaSurface compileAndSample(const QString& compileDir, const QStringList& memoLines,
                                 const FormulaGrid& grid, const userfn::UserFunctionSettings& settings) {
     const CompiledFormula built = compileFormula(compileDir, memoLines, settings);
-    if (!built.ok()) return {XyzTable(), built.messages};
+    if (!built.ok()) {
+        FormulaSurface failed;
+        failed.messages = built.messages;
+        return failed;
+    }
     return sampleFormula(built.libraryPath, grid, settings);
 }
 

@@ -42,6 +42,7 @@ std::optional<GridFields> parseGridFields(const GridFieldTexts& texts, int minDi
 struct FormulaSurface {
     XyzTable table;       // the sampled grid when `messages` is empty
     QStringList messages; // error boxes, in order
+    QString caution;      // after sampling, a warning told once (userfn::LoadResult::caution)
     bool ok() const { return messages.isEmpty(); }
 };
 

@@ -55,6 +55,7 @@ FunctionSamples sampleFunction(const QString& compileDir, const FunctionRange& r
         out.messages << kFunctionCompileFailedText;
         return out;
     }
+    out.caution = loaded.caution;
     const double step = (range.x1 - range.x0) / kFunctionSamples;
     out.x.resize(kFunctionSamples);
     out.y.resize(kFunctionSamples);

@@ -38,6 +38,7 @@ std::optional<FunctionRange> checkFunctionInput(const QStringList& memoLines, co
 struct FunctionSamples {
     std::vector<double> x, y;
     QStringList messages; // empty when sampled
+    QString caution;      // after sampling, a warning told once (userfn::LoadResult::caution)
     bool ok() const { return messages.isEmpty(); }
 };
 

@@ -530,6 +530,7 @@ void LinesPanel::calculateFunction() {
         samples =
             runInBackground([&] { return compileAndSampleFunction(compileDir, memo, *range, settings); });
     }
+    if (!samples.caution.isEmpty()) showWarning(samples.caution);
     for (const QString& m : samples.messages)
         showError(m);
     if (!samples.ok()) return;

@@ -1,6 +1,9 @@
 #include "shared/userfn/UserFunctionHost.h"
 
 #include "shared/core/Paths.h"
+#include "shared/userfn/LibraryLocation.h"
+#include "shared/userfn/ProgramShield.h"
+#include "shared/userfn/ReadRestriction.h"
 #include "shared/userfn/SocketIo.h"
 #include "shared/userfn/UserFunctionCompiler.h"
 
@@ -10,6 +13,8 @@
 #include <QProcess>
 #include <QRegularExpression>
 #include <QTemporaryDir>
+#include <algorithm>
+#include <atomic>
 #include <cerrno>
 #include <chrono>
 #include <csignal>
@@ -109,7 +114,42 @@ QString runtimeErrorName(int code) {
     }
 }
 
+// What of the helper's log is read for a run-time error: as much as the
+// helper may write.
+constexpr qint64 kLogReadBytes = 1 << 20;
+
+const QString kForeignSuffix = QStringLiteral(": a user function is not loaded from there");
+
+// Why a library may not be loaded from where it lies, as the program itself
+// finds it ("" when it may).
+QString foreignLocation(const QString& libraryPath) {
+    const OwnLibrary own = openOwnLibrary(QFile::encodeName(libraryPath).toStdString());
+    if (own.fd >= 0) ::close(own.fd);
+    return own.foreign ? QString::fromLocal8Bit(own.problem.c_str()) + kForeignSuffix : QString();
+}
+
+// The failures of a request after the load: none this program provokes.
+QString requestFailureText(std::uint32_t failure) {
+    return failure == static_cast<std::uint32_t>(Failure::NoModelData)
+               ? QStringLiteral("the helper program has no model data")
+               : QStringLiteral("the helper program refused the request");
+}
+
+std::atomic<int> g_readingRestrictedForTesting{-1};
+std::atomic<bool> g_readingCautionGiven{false};
+
 } // namespace
+
+bool readingRestricted() {
+    if (const int forced = g_readingRestrictedForTesting; forced >= 0) return forced != 0;
+    static const bool restricted = landlockVersion() > 0;
+    return restricted;
+}
+
+void setReadingRestrictedForTesting(int restricted) {
+    g_readingRestrictedForTesting = restricted;
+    g_readingCautionGiven = false;
+}
 
 QString LoadResult::notice() const {
     switch (status) {
@@ -150,8 +190,7 @@ bool UserFunctionHost::startHelper(QString* reason) {
     m_process = std::make_unique<QProcess>();
     m_process->setProgram(m_settings.helperPath);
     m_process->setArguments({QStringLiteral("--socket"), QString::number(childEnd),
-                             QStringLiteral("--folder"), m_folder->path(), QStringLiteral("--seconds"),
-                             QString::number(m_settings.evaluationSeconds)});
+                             QStringLiteral("--folder"), m_folder->path()});
     m_process->setStandardInputFile(QProcess::nullDevice());
     // What the user's code or the Pascal run time prints goes to a log, read
     // for the reason of a failure; a pipe could fill up and stall the helper.
@@ -159,6 +198,7 @@ bool UserFunctionHost::startHelper(QString* reason) {
     m_process->setStandardOutputFile(m_folder->filePath(QStringLiteral("helper.log")));
     // Only the helper's end of the socket survives the exec.
     m_process->setChildProcessModifier([childEnd] { ::fcntl(childEnd, F_SETFD, 0); });
+    m_shield = std::make_unique<ProgramShield>();
     m_process->start();
     const bool started = m_process->waitForStarted(m_settings.evaluationSeconds * 1000);
     ::close(childEnd);
@@ -167,6 +207,7 @@ bool UserFunctionHost::startHelper(QString* reason) {
         *reason = QStringLiteral("The helper program ") + m_settings.helperPath +
                   QStringLiteral(" could not be started");
         m_process.reset();
+        m_shield.reset();
         m_folder.reset();
         return false;
     }
@@ -185,8 +226,9 @@ void UserFunctionHost::stopHelper() {
             m_process->kill();
             m_process->waitForFinished(2000);
         }
-        m_process.reset();
+        m_process.reset(); // kills and waits for a helper still there
     }
+    m_shield.reset();
     m_folder.reset();
 }
 
@@ -202,22 +244,26 @@ QString UserFunctionHost::failureReason(bool timedOut) {
         return QStringLiteral("the helper program stopped answering");
     }
     if (m_process->exitStatus() == QProcess::CrashExit) return signalText(m_process->exitCode());
+    // The Pascal run time prints its error and ends with the error's number;
+    // the log is the user's code's to write, so only a number that is also
+    // the exit code counts.
+    const int exitCode = m_process->exitCode();
     QString log;
     QFile file(m_folder->filePath(QStringLiteral("helper.log")));
-    if (file.open(QIODevice::ReadOnly)) log = QString::fromLocal8Bit(file.readAll());
+    if (file.open(QIODevice::ReadOnly)) log = QString::fromLatin1(file.read(kLogReadBytes));
     static const QRegularExpression runtimeError(QStringLiteral(R"(Runtime error (\d+))"));
-    if (const QRegularExpressionMatch m = runtimeError.match(log); m.hasMatch()) {
-        const int code = m.captured(1).toInt();
-        const QString name = runtimeErrorName(code);
-        return QStringLiteral("run-time error %1").arg(code) +
+    for (auto it = runtimeError.globalMatch(log); it.hasNext();) {
+        if (it.next().captured(1) != QString::number(exitCode)) continue;
+        const QString name = runtimeErrorName(exitCode);
+        return QStringLiteral("run-time error %1").arg(exitCode) +
                (name.isEmpty() ? QString() : QStringLiteral(": ") + name);
     }
-    return QStringLiteral("the function ended the program (exit code %1)").arg(m_process->exitCode());
+    return QStringLiteral("the function ended the program (exit code %1)").arg(exitCode);
 }
 
 CallResult UserFunctionHost::exchange(Op op, std::uint32_t arg, const void* a, std::size_t aBytes,
                                       const void* b, std::size_t bBytes, std::vector<char>* reply,
-                                      std::uint32_t* replyArg) {
+                                      ReplySize replySize, std::uint32_t* failure) {
     const auto deadline = Clock::now() + std::chrono::seconds(m_settings.evaluationSeconds);
     RequestHeader head;
     head.op = static_cast<std::uint32_t>(op);
@@ -227,8 +273,16 @@ CallResult UserFunctionHost::exchange(Op op, std::uint32_t arg, const void* a, s
     Io io = sendParts(m_socket, parts, 3, [this, deadline] { return waitFor(m_socket, POLLOUT, deadline); });
     ReplyHeader answer;
     if (io == Io::Done) io = receiveAll(m_socket, &answer, sizeof answer, deadline, true);
-    std::vector<char>& payload = reply ? *reply : m_scratch;
     if (io == Io::Done) {
+        // The header is checked before anything is taken on its word.
+        const bool ok = answer.status == static_cast<std::uint32_t>(ReplyStatus::Ok);
+        const bool allowed = ok ? answer.arg == 0 && (replySize.upTo ? answer.bytes <= replySize.bytes
+                                                                     : answer.bytes == replySize.bytes)
+                                : answer.status == static_cast<std::uint32_t>(ReplyStatus::Failed) &&
+                                      answer.bytes == 0 && mayFailWith(op, answer.arg);
+        if (!allowed) return endBroken();
+        std::vector<char> none;
+        std::vector<char>& payload = reply ? *reply : none;
         payload.resize(static_cast<std::size_t>(answer.bytes));
         io = receiveAll(m_socket, payload.data(), payload.size(), deadline);
     }
@@ -238,37 +292,58 @@ CallResult UserFunctionHost::exchange(Op op, std::uint32_t arg, const void* a, s
         m_loaded = false;
         return failed;
     }
-    if (replyArg) *replyArg = answer.arg;
-    if (answer.status != static_cast<std::uint32_t>(ReplyStatus::Ok))
-        return {false, QString::fromUtf8(payload.data(), static_cast<qsizetype>(payload.size()))};
-    return {};
+    if (answer.status == static_cast<std::uint32_t>(ReplyStatus::Ok)) return {};
+    if (failure) *failure = answer.arg;
+    return {false, requestFailureText(answer.arg)};
+}
+
+CallResult UserFunctionHost::endBroken() {
+    if (m_process) {
+        m_process->kill();
+        m_process->waitForFinished(2000);
+    }
+    stopHelper();
+    m_loaded = false;
+    return {false, kBrokenHelperText};
 }
 
 LoadResult UserFunctionHost::loadInHelper() {
+    // The helper refuses such a library too; here the program can say where.
+    if (const QString foreign = foreignLocation(m_libraryPath); !foreign.isEmpty())
+        return {LoadStatus::ForeignLocation, foreign};
     QString reason;
     if (!startHelper(&reason)) return {LoadStatus::HelperMissing, reason};
     const QByteArray path = QFile::encodeName(m_libraryPath);
     std::uint32_t failure = 0;
     const CallResult r = exchange(Op::Load, static_cast<std::uint32_t>(m_kind), path.constData(),
-                                  static_cast<std::size_t>(path.size()), nullptr, 0, nullptr, &failure);
+                                  static_cast<std::size_t>(path.size()), nullptr, 0, nullptr, {}, &failure);
     if (!r.ok) {
         stopHelper();
-        switch (static_cast<LoadFailure>(failure)) {
-        case LoadFailure::NotLoadable:
-            return {LoadStatus::NotLoadable, r.reason};
-        case LoadFailure::MissingEntry:
-            return {LoadStatus::MissingEntry, r.reason};
-        case LoadFailure::ForeignLocation:
+        switch (static_cast<Failure>(failure)) {
+        case Failure::NotLoadable:
+            return {LoadStatus::NotLoadable,
+                    QStringLiteral("The library ") + m_libraryPath + QStringLiteral(" cannot be loaded")};
+        case Failure::MissingEntry:
+            return {LoadStatus::MissingEntry,
+                    QStringLiteral("the library has no entry ") + QLatin1String(entryName(m_kind))};
+        case Failure::ForeignLocation: {
+            const QString foreign = foreignLocation(m_libraryPath);
             return {LoadStatus::ForeignLocation,
-                    r.reason + QStringLiteral(": a user function is not loaded from there")};
-        case LoadFailure::NotConfined:
-            return {LoadStatus::NotConfined, r.reason};
-        default:
+                    foreign.isEmpty()
+                        ? QStringLiteral("Other users can write the library or a folder above it") +
+                              kForeignSuffix
+                        : foreign};
+        }
+        case Failure::NoSyscallFilter:
+            return {LoadStatus::NotConfined, kNoSyscallFilterText};
+        case Failure::NotConfined:
+            return {LoadStatus::NotConfined, kNotConfinedText};
+        default: // the helper failed (its reason), or answered out of turn
             return {LoadStatus::Failed, r.reason};
         }
     }
     for (const auto& [setupOp, payload] : m_setup) {
-        const CallResult s = exchange(setupOp, 0, payload.data(), payload.size(), nullptr, 0, nullptr);
+        const CallResult s = exchange(setupOp, 0, payload.data(), payload.size(), nullptr, 0, nullptr, {});
         if (!s.ok) {
             stopHelper();
             return {LoadStatus::Failed, s.reason};
@@ -286,7 +361,10 @@ LoadResult UserFunctionHost::load(const QString& libraryPath, EntryKind kind) {
         return {LoadStatus::NotLoadable,
                 QStringLiteral("The library ") + libraryPath + QStringLiteral(" is missing")};
     LoadResult r = loadInHelper();
-    if (!r.loaded()) m_libraryPath.clear();
+    if (!r.loaded())
+        m_libraryPath.clear();
+    else if (!readingRestricted() && !g_readingCautionGiven.exchange(true))
+        r.caution = kReadingOpenText;
     return r;
 }
 
@@ -298,14 +376,15 @@ void UserFunctionHost::release() {
 }
 
 CallResult UserFunctionHost::request(Op op, std::uint32_t arg, const void* a, std::size_t aBytes,
-                                     const void* b, std::size_t bBytes, std::vector<char>* reply) {
+                                     const void* b, std::size_t bBytes, std::vector<char>* reply,
+                                     ReplySize replySize) {
     if (m_libraryPath.isEmpty()) return {false, QStringLiteral("no library loaded")};
     if (!m_loaded) {
         // An earlier call ended the helper: a new one takes over.
         const LoadResult r = loadInHelper();
         if (!r.loaded()) return {false, r.reason};
     }
-    return exchange(op, arg, a, aBytes, b, bBytes, reply);
+    return exchange(op, arg, a, aBytes, b, bBytes, reply, replySize);
 }
 
 CallResult UserFunctionHost::setupRequest(Op op, std::uint32_t arg, std::vector<char> payload) {
@@ -313,23 +392,21 @@ CallResult UserFunctionHost::setupRequest(Op op, std::uint32_t arg, std::vector<
     std::erase_if(m_setup, [op](const auto& s) { return s.first == op; });
     m_setup.emplace_back(op, std::move(payload));
     const std::vector<char>& kept = m_setup.back().second;
-    return request(op, arg, kept.data(), kept.size());
+    return request(op, arg, kept.data(), kept.size(), nullptr, 0, nullptr, {});
 }
 
 CallResult FunctionOfX::evaluate(const double* x, double* y, std::size_t n) {
-    CallResult r = m_host.request(Op::Evaluate, 0, x, n * sizeof(double), nullptr, 0, &m_reply);
+    CallResult r =
+        m_host.request(Op::Evaluate, 0, x, n * sizeof(double), nullptr, 0, &m_reply, {n * sizeof(double)});
     if (!r.ok) return r;
-    if (m_reply.size() != n * sizeof(double))
-        return {false, QStringLiteral("the helper program answered badly")};
     if (n) std::memcpy(y, m_reply.data(), m_reply.size()); // an empty batch may come without a buffer
     return r;
 }
 
 CallResult FunctionOfXY::evaluate(const double* x, const double* y, double* z, std::size_t n) {
-    CallResult r = m_host.request(Op::Evaluate, 0, x, n * sizeof(double), y, n * sizeof(double), &m_reply);
+    CallResult r = m_host.request(Op::Evaluate, 0, x, n * sizeof(double), y, n * sizeof(double), &m_reply,
+                                  {n * sizeof(double)});
     if (!r.ok) return r;
-    if (m_reply.size() != n * sizeof(double))
-        return {false, QStringLiteral("the helper program answered badly")};
     if (n) std::memcpy(z, m_reply.data(), m_reply.size());
     return r;
 }
@@ -355,6 +432,7 @@ CallResult ModelFunction::setData(const ModelData& data) {
     put(data.xIndex.data(), data.xIndex.size() * sizeof(std::int32_t));
     for (const auto& row : data.x)
         put(row.data(), row.size() * sizeof(double));
+    m_fLength = static_cast<std::size_t>(std::max(data.fLength, 0));
     return m_host.setupRequest(Op::SetModelData, 0, std::move(payload));
 }
 
@@ -364,13 +442,15 @@ CallResult ModelFunction::evaluate(const double* p, std::size_t pLength, ModelVa
     call.s = sIn;
     call.nk = 1;
     call.wantF = wantF ? 1 : 0;
-    CallResult r = m_host.request(Op::Evaluate, 0, &call, sizeof call, p, pLength * sizeof(double), &m_reply);
-    if (!r.ok) return r;
     ModelAnswer answer;
-    if (m_reply.size() < sizeof answer) return {false, QStringLiteral("the helper program answered badly")};
+    const std::size_t most = sizeof answer + (wantF ? m_fLength * sizeof(double) : 0);
+    CallResult r = m_host.request(Op::Evaluate, 0, &call, sizeof call, p, pLength * sizeof(double), &m_reply,
+                                  {most, wantF});
+    if (!r.ok) return r;
+    if (m_reply.size() < sizeof answer) return m_host.endBroken();
     std::memcpy(&answer, m_reply.data(), sizeof answer);
-    if (m_reply.size() != sizeof answer + answer.fCount * sizeof(double))
-        return {false, QStringLiteral("the helper program answered badly")};
+    if (m_reply.size() != sizeof answer + std::size_t(answer.fCount) * sizeof(double))
+        return m_host.endBroken();
     value.s = answer.s;
     value.nk = answer.nk != 0;
     if (wantF) {

@@ -13,11 +13,15 @@
 //                   factor and mapping models, regression-function editor
 //
 // A call is limited by UserFunctionSettings::evaluationSeconds (a whole batch
-// counts as one call), in time and in the helper's CPU time. The helper
-// confines itself before it loads a library (no new processes, network or
-// file changes; see host/Confinement.h), and loads none that another user
-// could have put in place (LibraryLocation.h). A round trip costs some tens of microseconds, so
-// optimisers may call a model many times; send samples in batches.
+// counts as one call). The helper confines itself before it loads a library
+// (no new processes, network or file changes, reading only what it needs;
+// see host/Confinement.h), and loads none that another user could have put
+// in place (LibraryLocation.h). While a helper runs, the program is closed
+// to it (ProgramShield.h). The user's code can write to the socket, so a
+// reply is taken only in the size and with the failure codes its request
+// allows; anything else ends the helper as broken, and every text the user
+// sees is the program's own. A round trip costs some tens of microseconds,
+// so optimisers may call a model many times; send samples in batches.
 //
 // To add an entry kind: see UserFunctionProtocol.h, then a class here that
 // builds its requests on UserFunctionHost.
@@ -35,6 +39,8 @@ class QTemporaryDir;
 
 namespace tabulo::userfn {
 
+class ProgramShield;
+
 enum class LoadStatus {
     Loaded,
     HelperMissing, // the helper program is missing or cannot be started
@@ -45,14 +51,41 @@ enum class LoadStatus {
     NotConfined,     // the helper could not confine itself, so it loaded nothing
 };
 
+// The texts of the failures that are no fault of the function's text.
+inline const QString kNoSyscallFilterText =
+    QStringLiteral("User functions cannot run on this system: its kernel cannot limit what a program may do "
+                   "(it has no seccomp). Without that limit a function from someone else's file could change "
+                   "or delete your files, start programs or reach the network.");
+inline const QString kNotConfinedText =
+    QStringLiteral("User functions cannot run on this system: it refused to limit what the helper program "
+                   "that runs them may do. Without that limit a function from someone else's file could "
+                   "change or delete your files, start programs or reach the network.");
+inline const QString kReadingOpenText =
+    QStringLiteral("On this system user functions can read every file that you can read: its kernel cannot "
+                   "limit what a program reads (it has no Landlock). A function from someone else's file "
+                   "could put what it reads into its results.");
+// Why a call failed when the helper's answer was none the request allows.
+inline const QString kBrokenHelperText = QStringLiteral("the helper program answered badly");
+
 struct LoadResult {
+    LoadResult() = default;
+    LoadResult(LoadStatus s, QString r) : status(s), reason(std::move(r)) {}
     LoadStatus status = LoadStatus::Failed;
     QString reason;
+    // After a load: what the user is told once in the program's run besides,
+    // that reading is not restricted on this system ("" otherwise).
+    QString caution;
     bool loaded() const { return status == LoadStatus::Loaded; }
     // What the user is told besides the caller's own message: the failures
     // that are no fault of the function's text ("" for the others).
     QString notice() const;
 };
+
+// Whether the helper restricts its reading on this system (Landlock).
+bool readingRestricted();
+// Tests: 0 or 1 in place of the system's answer, -1 for the system's again;
+// the caution is then given once more.
+void setReadingRestrictedForTesting(int restricted);
 
 struct CallResult {
     bool ok = true;
@@ -75,13 +108,21 @@ public:
     bool isLoaded() const { return m_loaded; }
     EntryKind kind() const { return m_kind; }
 
-    // One request and its reply (the reply's payload in `reply`). Restarts
-    // the helper and replays the load and the model data when an earlier
-    // request ended it.
-    CallResult request(Op op, std::uint32_t arg, const void* a, std::size_t aBytes, const void* b = nullptr,
-                       std::size_t bBytes = 0, std::vector<char>* reply = nullptr);
-    // A request whose payload is kept and sent again after a restart.
+    // One request and its reply, whose payload (in `reply`) must be exactly
+    // `replyBytes` long, or at most that with `upTo`. Restarts the helper and
+    // replays the load and the model data when an earlier request ended it.
+    struct ReplySize {
+        std::uint64_t bytes = 0;
+        bool upTo = false;
+    };
+    CallResult request(Op op, std::uint32_t arg, const void* a, std::size_t aBytes, const void* b,
+                       std::size_t bBytes, std::vector<char>* reply, ReplySize replySize);
+    // A request answered without payload whose payload is kept and sent again
+    // after a restart.
     CallResult setupRequest(Op op, std::uint32_t arg, std::vector<char> payload);
+    // Ends a helper whose reply makes no sense (kBrokenHelperText); the next
+    // call starts a new one.
+    CallResult endBroken();
 
     // The process id of the running helper, 0 when none runs.
     qint64 helperProcessId() const;
@@ -90,19 +131,20 @@ private:
     bool startHelper(QString* reason);
     void stopHelper();
     CallResult exchange(Op op, std::uint32_t arg, const void* a, std::size_t aBytes, const void* b,
-                        std::size_t bBytes, std::vector<char>* reply, std::uint32_t* replyArg = nullptr);
+                        std::size_t bBytes, std::vector<char>* reply, ReplySize replySize,
+                        std::uint32_t* failure = nullptr);
     QString failureReason(bool timedOut);
     LoadResult loadInHelper();
 
     UserFunctionSettings m_settings;
     std::unique_ptr<QTemporaryDir> m_folder;
     std::unique_ptr<QProcess> m_process;
+    std::unique_ptr<ProgramShield> m_shield;
     int m_socket = -1;
     bool m_loaded = false;
     QString m_libraryPath;
     EntryKind m_kind = EntryKind::ZavislePromX;
     std::vector<std::pair<Op, std::vector<char>>> m_setup;
-    std::vector<char> m_scratch;
 };
 
 // ZavislePromX: y[i] = f(x[i]).
@@ -167,6 +209,7 @@ public:
 private:
     UserFunctionHost m_host;
     std::vector<char> m_reply;
+    std::size_t m_fLength = 0; // of the model data: the most f values a call returns
 };
 
 // The function line's library "zFunkce.so" of the compile folder, loaded into

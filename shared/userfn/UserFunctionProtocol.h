@@ -11,15 +11,21 @@
 //                 or a folder above it, copies the library under a unique name
 //                 into its private folder, confines itself (see
 //                 host/Confinement.h), then loads the copy and looks up the
-//                 entry. Only one load per helper.
-//                 Failed replies: arg = LoadFailure, payload = a text.
+//                 entry. Only one load per helper.            -> no payload
 //   Evaluate      ZavislePromX: n doubles x          -> n doubles f(x)
 //                 ZavisleProm:  n doubles x, n doubles y -> n doubles f(x, y)
 //                 SFunkce:      ModelCall, then the parameter array P
-//                               -> ModelAnswer, then f when asked
+//                               -> ModelAnswer, then f when asked (at most
+//                                  the fLength of the model data)
 //   SetModelData  SFunkce only: ModelDataHead, the lengths of the X rows
-//                 (int32 each), then Y, XIndex and the X rows.
+//                 (int32 each), then Y, XIndex and the X rows. -> no payload
 //   Quit          no payload, no reply; the helper ends.
+//
+// A failed request is answered with ReplyStatus::Failed, a Failure code in
+// `arg` and no payload: the program words every message itself. The user's
+// code runs in the helper and can write to the socket, so the program takes
+// nothing else: a reply of another size, status or code ends the helper as
+// broken (UserFunctionHost.cpp).
 //
 // Adding an entry kind: a value below, its exported name in entryName(), a
 // caller in the helper's evaluate() and a typed class on the program's side
@@ -55,14 +61,32 @@ enum class Op : std::uint32_t { Load = 1, Evaluate = 2, SetModelData = 3, Quit =
 
 enum class ReplyStatus : std::uint32_t { Ok = 0, Failed = 1 };
 
-enum class LoadFailure : std::uint32_t {
-    None = 0,
-    NotLoadable = 1,
-    MissingEntry = 2,
-    BadRequest = 3,
-    ForeignLocation = 4, // other users can write the library or a folder above it
-    NotConfined = 5,     // the helper could not confine itself, so it loads nothing
+// Why a request failed: the only thing a Failed reply carries.
+enum class Failure : std::uint32_t {
+    NotLoadable = 1,     // Load: the file is no loadable library
+    MissingEntry = 2,    // Load: the library lacks the entry of its kind
+    BadRequest = 3,      // a request the helper cannot take (this program sends none)
+    ForeignLocation = 4, // Load: other users can write the library or a folder above it
+    NoSyscallFilter = 5, // Load: the kernel cannot filter system calls (no seccomp): nothing is loaded
+    NotConfined = 6,     // Load: the system refused another step of the confinement: nothing is loaded
+    NoModelData = 7,     // Evaluate of SFunkce before SetModelData
 };
+
+// The failures each request may answer with.
+inline bool mayFailWith(Op op, std::uint32_t code) {
+    switch (op) {
+    case Op::Load:
+        return code >= 1 && code <= 6;
+    case Op::Evaluate:
+        return code == static_cast<std::uint32_t>(Failure::BadRequest) ||
+               code == static_cast<std::uint32_t>(Failure::NoModelData);
+    case Op::SetModelData:
+        return code == static_cast<std::uint32_t>(Failure::BadRequest);
+    case Op::Quit:
+        return false;
+    }
+    return false;
+}
 
 struct RequestHeader {
     std::uint32_t op = 0;

@@ -16,7 +16,7 @@ public:
     bool load(QString* reason) override {
         const userfn::LoadResult r = m_function.load(m_library);
         if (!r.loaded() && reason) *reason = r.reason;
-        m_notice = r.notice();
+        m_notice = r.loaded() ? r.caution : r.notice();
         return r.loaded();
     }
     QString loadNotice() const override { return m_notice; }

@@ -21,7 +21,9 @@ public:
     // lacks SFunkce.
     virtual bool load(QString* reason) = 0;
     // After a failed load: what the user is told besides that the library
-    // was not loaded (a folder that others can write, a missing helper), or "".
+    // was not loaded (a folder that others can write, a missing helper);
+    // after a load that worked: a warning told once (reading is not
+    // restricted on this system); or "".
     virtual QString loadNotice() const { return {}; }
     // The cases of the fit, sent once.
     virtual bool setData(const userfn::ModelData& data, QString* reason) = 0;

@@ -111,6 +111,8 @@ SessionOutcome OptimiserSession::open() {
         out.close = true;
         return out;
     }
+    if (const QString caution = m_backend->loadNotice(); !caution.isEmpty())
+        out.messages.push_back({caution, MessageKind::Warning});
 
     const TextReadResult source = readTextLines(m_input.modelTextPath());
     if (!source.ok) {

@@ -395,6 +395,7 @@ void TNKostra::drawFormula() {
         surface = plot3d::compileAndSample(m_compileDir, m_formulaGroup->memoLines(),
                                            plot3d::shapeFormulaGrid(*fields), m_settings);
     }
+    if (!surface.caution.isEmpty()) showWarning(surface.caution);
     if (!surface.ok()) {
         for (const QString& message : surface.messages)
             showError(message);

@@ -503,6 +503,7 @@ void TNLand::drawFormula() {
         surface = plot3d::compileAndSample(m_compileDir, m_formulaGroup->memoLines(),
                                            plot3d::viewerFormulaGrid(*fields), m_settings);
     }
+    if (!surface.caution.isEmpty()) showWarning(surface.caution);
     if (!surface.ok()) {
         afterRefusal(kPrepareDataText);
         for (const QString& message : surface.messages)

@@ -1,14 +1,21 @@
 #include "shared/userfn/host/Confinement.h"
 
+#include "shared/userfn/ReadRestriction.h"
+
 #include <algorithm>
 #include <cerrno>
+#include <csignal>
 #include <cstring>
 #include <fcntl.h>
+#include <linux/landlock.h>
 #include <seccomp.h>
 #include <sys/ioctl.h>
 #include <sys/prctl.h>
 #include <sys/resource.h>
+#include <sys/stat.h>
+#include <sys/syscall.h>
 #include <unistd.h>
+#include <vector>
 
 #if defined(__has_feature)
 #if __has_feature(address_sanitizer)
@@ -24,14 +31,13 @@ namespace tabulo::userfn {
 namespace {
 
 // The CPU a helper may use in its whole life: far above any fit, a bound for
-// a helper whose program has gone.
+// a helper whose program has gone. A single call is bounded by the program,
+// which ends a helper that does not answer in time.
 constexpr rlim_t kLifetimeCpuSeconds = 8 * 3600;
 // What the helper may write to its log; more is no message anybody reads.
 constexpr rlim_t kLogBytes = 1 << 20;
 // Standard streams, the socket and what a load opens for a moment.
 constexpr rlim_t kOpenFiles = 16;
-
-rlim_t g_cpuCap = RLIM_INFINITY;
 
 rlim_t cpuSecondsUsed() {
     rusage usage{};
@@ -40,8 +46,14 @@ rlim_t cpuSecondsUsed() {
     return static_cast<rlim_t>(usage.ru_utime.tv_sec + usage.ru_stime.tv_sec + 1);
 }
 
-bool setLimit(int resource, rlim_t soft, rlim_t hard) {
-    const rlimit limit{soft, hard};
+// Sets the limit to at most `soft` and `hard`, never above the hard limit
+// the helper inherited: that one cannot be raised without privileges, and a
+// lower one (`ulimit -v`, `-t` on a shared machine) stays as it is.
+bool lowerLimit(int resource, rlim_t soft, rlim_t hard) {
+    rlimit now{};
+    if (::getrlimit(resource, &now) != 0) return false;
+    const rlim_t newHard = std::min(hard, now.rlim_max); // RLIM_INFINITY is the largest value
+    const rlimit limit{std::min(soft, newHard), newHard};
     return ::setrlimit(resource, &limit) == 0;
 }
 
@@ -55,17 +67,72 @@ rlim_t addressSpaceBytes() {
 }
 #endif
 
-std::string limitResources(int callSeconds) {
-    const rlim_t used = cpuSecondsUsed();
-    g_cpuCap = used + kLifetimeCpuSeconds;
-    if (!setLimit(RLIMIT_CPU, std::min(used + callSeconds + 1, g_cpuCap), g_cpuCap)) return "CPU time";
+std::string limitResources() {
+    // At the soft limit SIGXCPU ends the helper (its handler cannot be
+    // changed), at the hard one SIGKILL.
+    const rlim_t cap = cpuSecondsUsed() + kLifetimeCpuSeconds;
+    if (!lowerLimit(RLIMIT_CPU, cap, cap + 1)) return "CPU time";
 #ifndef TABULO_CONFINE_ASAN // AddressSanitizer reserves terabytes of address space for its shadow
     const rlim_t memory = addressSpaceBytes();
-    if (!setLimit(RLIMIT_AS, memory, memory)) return "memory";
+    if (!lowerLimit(RLIMIT_AS, memory, memory)) return "memory";
 #endif
-    if (!setLimit(RLIMIT_NOFILE, kOpenFiles, kOpenFiles)) return "open files";
-    if (!setLimit(RLIMIT_FSIZE, kLogBytes, kLogBytes)) return "file size";
-    if (!setLimit(RLIMIT_CORE, 0, 0)) return "core files";
+    if (!lowerLimit(RLIMIT_NOFILE, kOpenFiles, kOpenFiles)) return "open files";
+    if (!lowerLimit(RLIMIT_FSIZE, kLogBytes, kLogBytes)) return "file size";
+    if (!lowerLimit(RLIMIT_CORE, 0, 0)) return "core files";
+    return {};
+}
+
+// What the helper reads once confined, besides its private folder: the
+// system's libraries, the loader's cache and the time zone.
+constexpr const char* kSystemReadable[] = {
+    "/usr", "/lib", "/lib64", "/lib32", "/libx32", "/etc/ld.so.cache", "/etc/localtime"};
+
+class FileDescriptor {
+public:
+    explicit FileDescriptor(int fd) : m_fd(fd) {}
+    ~FileDescriptor() {
+        if (m_fd >= 0) ::close(m_fd);
+    }
+    FileDescriptor(const FileDescriptor&) = delete;
+    FileDescriptor& operator=(const FileDescriptor&) = delete;
+    int get() const { return m_fd; }
+
+private:
+    int m_fd;
+};
+
+// Lets the process read only `privateFolder` and kSystemReadable, and change
+// nothing, through Landlock of ABI `abi` (1 or later). A Landlock domain also
+// keeps the process from tracing or reading the memory of any process
+// outside it, the program included. "" on success, else the step that failed.
+std::string restrictReading(int abi, const std::string& privateFolder) {
+    landlock_ruleset_attr attr{};
+    attr.handled_access_fs =
+        LANDLOCK_ACCESS_FS_EXECUTE | LANDLOCK_ACCESS_FS_WRITE_FILE | LANDLOCK_ACCESS_FS_READ_FILE |
+        LANDLOCK_ACCESS_FS_READ_DIR | LANDLOCK_ACCESS_FS_REMOVE_DIR | LANDLOCK_ACCESS_FS_REMOVE_FILE |
+        LANDLOCK_ACCESS_FS_MAKE_CHAR | LANDLOCK_ACCESS_FS_MAKE_DIR | LANDLOCK_ACCESS_FS_MAKE_REG |
+        LANDLOCK_ACCESS_FS_MAKE_SOCK | LANDLOCK_ACCESS_FS_MAKE_FIFO | LANDLOCK_ACCESS_FS_MAKE_BLOCK |
+        LANDLOCK_ACCESS_FS_MAKE_SYM;
+    if (abi >= 2) attr.handled_access_fs |= LANDLOCK_ACCESS_FS_REFER;
+    const FileDescriptor ruleset(
+        static_cast<int>(::syscall(SYS_landlock_create_ruleset, &attr, sizeof attr, 0)));
+    if (ruleset.get() < 0) return std::string("Landlock ruleset: ") + std::strerror(errno);
+
+    std::vector<std::string> readable(std::begin(kSystemReadable), std::end(kSystemReadable));
+    readable.push_back(privateFolder);
+    for (const std::string& path : readable) {
+        const FileDescriptor at(::open(path.c_str(), O_PATH | O_CLOEXEC));
+        struct stat st {};
+        if (at.get() < 0 || ::fstat(at.get(), &st) != 0) continue; // not on this system
+        landlock_path_beneath_attr rule{};
+        rule.allowed_access =
+            LANDLOCK_ACCESS_FS_READ_FILE | (S_ISDIR(st.st_mode) ? LANDLOCK_ACCESS_FS_READ_DIR : 0);
+        rule.parent_fd = at.get();
+        if (::syscall(SYS_landlock_add_rule, ruleset.get(), LANDLOCK_RULE_PATH_BENEATH, &rule, 0) != 0)
+            return "Landlock rule for " + path + ": " + std::strerror(errno);
+    }
+    if (::syscall(SYS_landlock_restrict_self, ruleset.get(), 0) != 0)
+        return std::string("Landlock: ") + std::strerror(errno);
     return {};
 }
 
@@ -143,15 +210,15 @@ std::string loadFilter(int socket) {
     }
     for (const char* name : {"recvfrom", "recvmsg", "sendto", "sendmsg"})
         f.allow(name, fd(socket));
-    // Signals, to this process only.
-    for (const char* name :
-         {"rt_sigaction", "rt_sigprocmask", "rt_sigreturn", "sigaltstack", "restart_syscall"})
+    // Signals, to this process only; the CPU limit's signal keeps its action.
+    for (const char* name : {"rt_sigprocmask", "rt_sigreturn", "sigaltstack", "restart_syscall"})
         f.allow(name);
+    f.allow("rt_sigaction", argument(0, SCMP_CMP_NE, SIGXCPU));
+    f.allow("rt_sigaction", equals(1, 0));
     f.allow("kill", self);
     f.allow("tgkill", self);
     f.allow("tkill", self);
-    // Time, identity, scheduling; limits are read, and only the CPU limit of a
-    // call is set.
+    // Time, identity, scheduling; limits are read, never set.
     for (const char* name : {"time", "gettimeofday", "clock_gettime", "clock_getres", "nanosleep",
                              "clock_nanosleep", "sched_getaffinity", "sched_yield", "futex", "getrandom"})
         f.allow(name);
@@ -159,7 +226,6 @@ std::string loadFilter(int socket) {
                              "sysinfo", "getrusage", "times", "getrlimit"})
         f.allow(name);
     f.allow("prlimit64", equals(0, 0), equals(2, 0));
-    f.allow("prlimit64", equals(0, 0), equals(1, RLIMIT_CPU));
     f.allow("exit");
     f.allow("exit_group");
     return f.load();
@@ -167,17 +233,29 @@ std::string loadFilter(int socket) {
 
 } // namespace
 
-std::string confineProcess(const ConfinementLimits& limits) {
+ConfinementResult confineProcess(const ConfinementLimits& limits) {
+    ConfinementResult out;
+    const auto refused = [&out](Failure failure, const std::string& detail) {
+        out.failure = failure;
+        out.detail = detail;
+        return out;
+    };
+    // A kernel built without seccomp answers EINVAL.
+    if (::prctl(PR_GET_SECCOMP, 0, 0, 0, 0) < 0 && errno == EINVAL)
+        return refused(Failure::NoSyscallFilter, "the kernel has no seccomp");
     if (::prctl(PR_SET_NO_NEW_PRIVS, 1, 0, 0, 0) != 0)
-        return std::string("no new privileges: ") + std::strerror(errno);
-    if (const std::string failed = limitResources(limits.callSeconds); !failed.empty())
-        return "the limit of " + failed + ": " + std::strerror(errno);
-    return loadFilter(limits.socket);
-}
-
-void allowCpuForOneCall(int seconds) {
-    const rlim_t soft = std::min(cpuSecondsUsed() + static_cast<rlim_t>(seconds), g_cpuCap);
-    setLimit(RLIMIT_CPU, soft, g_cpuCap);
+        return refused(Failure::NotConfined, std::string("no new privileges: ") + std::strerror(errno));
+    if (const std::string failed = limitResources(); !failed.empty())
+        return refused(Failure::NotConfined, "the limit of " + failed + ": " + std::strerror(errno));
+    if (const int abi = landlockVersion(); abi > 0) {
+        if (const std::string failed = restrictReading(abi, limits.privateFolder); !failed.empty())
+            return refused(Failure::NotConfined, failed);
+        out.readingRestricted = true;
+    }
+    if (const std::string failed = loadFilter(limits.socket); !failed.empty())
+        return refused(Failure::NotConfined, failed);
+    out.confined = true;
+    return out;
 }
 
 } // namespace tabulo::userfn

@@ -2,14 +2,13 @@
 // program, in a process of its own, so that a crash, a run-time error or an
 // endless loop in the user's code ends only this helper.
 //
-//   tabulo-userfn --socket FD --folder DIR [--seconds N]
+//   tabulo-userfn --socket FD --folder DIR
 //
 // FD is the helper's end of a socket pair (see UserFunctionProtocol.h); DIR a
-// private folder for the copy of the library; N the CPU seconds one call of
-// the user's code may use (default 10). Standard input is the null device and
-// standard output goes to a log that the program reads when the helper fails:
-// a Pascal run-time error prints its number there. The helper confines
-// itself before it loads the library (host/Confinement.h).
+// private folder for the copy of the library. Standard input is the null
+// device and standard output goes to a log that the program reads when the
+// helper fails: a Pascal run-time error prints its number there. The helper
+// confines itself before it loads the library (host/Confinement.h).
 
 #include "shared/userfn/LibraryLocation.h"
 #include "shared/userfn/PascalModel.h"
@@ -69,8 +68,11 @@ bool reply(ReplyStatus status, std::uint32_t arg, const void* a = nullptr, std::
     return sendParts(g_socket, parts, 3) == IoStatus::Done;
 }
 
-bool fail(std::uint32_t arg, const std::string& text) {
-    return reply(ReplyStatus::Failed, arg, text.data(), text.size());
+// A failure is a code alone; `detail` goes to the log for whoever looks at
+// it, the program never shows it.
+bool fail(Failure failure, const std::string& detail = {}) {
+    if (!detail.empty()) std::fprintf(stderr, "tabulo-userfn: %s\n", detail.c_str());
+    return reply(ReplyStatus::Failed, static_cast<std::uint32_t>(failure));
 }
 
 // Copies the open file `in` to a new file in `folder` named after `from`;
@@ -111,39 +113,28 @@ std::string privateCopy(int in, const std::string& from, const std::string& fold
     return to;
 }
 
-// Replaces every `from` in `text` by `to`.
-std::string replaced(std::string text, const std::string& from, const std::string& to) {
-    for (std::size_t at = text.find(from); at != std::string::npos; at = text.find(from, at + to.size()))
-        text.replace(at, from.size(), to);
-    return text;
-}
-
 struct Helper {
     std::string folder;
-    int callSeconds = 10;
     void* library = nullptr;
     EntryKind kind = EntryKind::ZavislePromX;
     void* entry = nullptr;
     PascalModel model;
     bool modelReady = false;
+    std::size_t fLength = 0; // the length of f in the model data
     std::vector<double> in;
     std::vector<double> out;
 
     bool load(std::uint32_t kindValue, const std::string& path) {
-        if (library || !isEntryKind(kindValue))
-            return fail(static_cast<std::uint32_t>(LoadFailure::BadRequest), "bad load request");
+        if (library || !isEntryKind(kindValue)) return fail(Failure::BadRequest, "bad load request");
         kind = static_cast<EntryKind>(kindValue);
         const OwnLibrary original = openOwnLibrary(path);
         if (original.fd < 0)
-            return fail(static_cast<std::uint32_t>(original.foreign ? LoadFailure::ForeignLocation
-                                                                    : LoadFailure::NotLoadable),
-                        original.problem);
+            return fail(original.foreign ? Failure::ForeignLocation : Failure::NotLoadable, original.problem);
         const std::string copy = privateCopy(original.fd, path, folder);
         const int copyError = errno;
         ::close(original.fd);
         if (copy.empty())
-            return fail(static_cast<std::uint32_t>(LoadFailure::NotLoadable),
-                        "cannot copy " + path + ": " + std::strerror(copyError));
+            return fail(Failure::NotLoadable, "cannot copy " + path + ": " + std::strerror(copyError));
         // The copy is loaded through its descriptor, so that no file is left
         // behind: removing one is no longer possible once confined.
         const int copyFd = ::open(copy.c_str(), O_RDONLY | O_CLOEXEC);
@@ -151,31 +142,26 @@ struct Helper {
         const bool byFd = copyFd >= 0 && ::access(viaFd.c_str(), R_OK) == 0;
         if (byFd) ::unlink(copy.c_str());
 
-        if (const std::string refused = confineProcess({g_socket, callSeconds}); !refused.empty()) {
+        const ConfinementResult confined = confineProcess({g_socket, folder});
+        if (!confined.confined) {
             if (copyFd >= 0) ::close(copyFd);
-            return fail(static_cast<std::uint32_t>(LoadFailure::NotConfined),
-                        "the helper program cannot confine itself (" + refused + ")");
+            return fail(confined.failure, "cannot confine itself: " + confined.detail);
         }
         // The library's own start-up code runs here, already confined.
         library = ::dlopen(byFd ? viaFd.c_str() : copy.c_str(), RTLD_NOW | RTLD_LOCAL);
         const char* error = library ? nullptr : ::dlerror();
         if (copyFd >= 0) ::close(copyFd);
-        if (!library)
-            return fail(static_cast<std::uint32_t>(LoadFailure::NotLoadable),
-                        replaced(replaced(error ? error : "", viaFd, path), copy, path));
+        if (!library) return fail(Failure::NotLoadable, error ? error : "not loadable");
         entry = ::dlsym(library, entryName(kind));
-        if (!entry)
-            return fail(static_cast<std::uint32_t>(LoadFailure::MissingEntry),
-                        std::string("the library has no entry ") + entryName(kind));
+        if (!entry) return fail(Failure::MissingEntry);
         return reply(ReplyStatus::Ok, 0);
     }
 
     bool evaluate(std::uint64_t bytes) {
-        if (!entry) return skip(bytes) && fail(0, "no library loaded");
-        allowCpuForOneCall(callSeconds);
+        if (!entry) return skip(bytes) && fail(Failure::BadRequest, "no library loaded");
         switch (kind) {
         case EntryKind::ZavislePromX: {
-            if (bytes % sizeof(double)) return skip(bytes) && fail(0, "bad request");
+            if (bytes % sizeof(double)) return skip(bytes) && fail(Failure::BadRequest);
             const std::size_t n = bytes / sizeof(double);
             in.resize(n);
             out.resize(n);
@@ -186,7 +172,7 @@ struct Helper {
             return reply(ReplyStatus::Ok, 0, out.data(), n * sizeof(double));
         }
         case EntryKind::ZavisleProm: {
-            if (bytes % (2 * sizeof(double))) return skip(bytes) && fail(0, "bad request");
+            if (bytes % (2 * sizeof(double))) return skip(bytes) && fail(Failure::BadRequest);
             const std::size_t n = bytes / (2 * sizeof(double));
             in.resize(2 * n);
             out.resize(n);
@@ -199,32 +185,34 @@ struct Helper {
         case EntryKind::SFunkce: {
             ModelCall call;
             if (bytes < sizeof call || (bytes - sizeof call) % sizeof(double))
-                return skip(bytes) && fail(0, "bad request");
+                return skip(bytes) && fail(Failure::BadRequest);
             if (!readExactly(&call, sizeof call)) return false;
             const std::size_t n = (bytes - sizeof call) / sizeof(double);
             in.resize(n);
             if (n && !readExactly(in.data(), n * sizeof(double))) return false;
-            if (!modelReady) return fail(0, "no model data");
+            if (!modelReady) return fail(Failure::NoModelData);
             const PascalModel::Result r =
                 model.call(reinterpret_cast<SFunkceProc>(entry), in.data(), n, call.s, call.nk != 0);
             ModelAnswer answer;
             answer.s = r.s;
             answer.nk = r.nk ? 1 : 0;
-            answer.fCount = call.wantF ? static_cast<std::uint32_t>(r.fCount) : 0;
+            // The values the program's f holds; a model that lengthened its f
+            // sends no more than that.
+            answer.fCount = call.wantF ? static_cast<std::uint32_t>(std::min(r.fCount, fLength)) : 0;
             return reply(ReplyStatus::Ok, 0, &answer, sizeof answer, r.f, answer.fCount * sizeof(double));
         }
         }
-        return skip(bytes) && fail(0, "bad request");
+        return skip(bytes) && fail(Failure::BadRequest);
     }
 
     bool setModelData(std::uint64_t bytes) {
         std::vector<char> payload(bytes);
         if (bytes && !readExactly(payload.data(), bytes)) return false;
         ModelDataHead head;
-        if (bytes < sizeof head) return fail(0, "bad model data");
+        if (bytes < sizeof head) return fail(Failure::BadRequest, "bad model data");
         std::memcpy(&head, payload.data(), sizeof head);
         if (head.rad < 0 || head.yLength < 0 || head.xIndexLength < 0 || head.xRows < 0 || head.fLength < 0)
-            return fail(0, "bad model data");
+            return fail(Failure::BadRequest, "bad model data");
         std::size_t at = sizeof head;
         const auto take = [&](void* to, std::size_t n) {
             if (n > bytes - at) return false;
@@ -247,9 +235,10 @@ struct Helper {
                 ok = take(rows[g].data(), rows[g].size() * sizeof(double));
             }
         }
-        if (!ok || at != bytes) return fail(0, "bad model data");
+        if (!ok || at != bytes) return fail(Failure::BadRequest, "bad model data");
         model.setData(head.rad, y.data(), y.size(), xIndex.data(), xIndex.size(), rows,
                       static_cast<std::size_t>(head.fLength));
+        fLength = static_cast<std::size_t>(head.fLength);
         modelReady = true;
         return reply(ReplyStatus::Ok, 0);
     }
@@ -276,11 +265,9 @@ int main(int argc, char** argv) {
             g_socket = std::atoi(argv[i + 1]);
         else if (option == "--folder")
             helper.folder = argv[i + 1];
-        else if (option == "--seconds")
-            helper.callSeconds = std::max(1, std::atoi(argv[i + 1]));
     }
     if (g_socket < 0 || helper.folder.empty()) {
-        std::fprintf(stderr, "usage: tabulo-userfn --socket FD --folder DIR [--seconds N]\n");
+        std::fprintf(stderr, "usage: tabulo-userfn --socket FD --folder DIR\n");
         return 2;
     }
     ::fcntl(g_socket, F_SETFD, FD_CLOEXEC);
@@ -306,7 +293,7 @@ int main(int argc, char** argv) {
             std::fflush(stdout);
             return 0;
         default:
-            ok = helper.skip(request.bytes) && fail(0, "unknown request");
+            ok = helper.skip(request.bytes) && fail(Failure::BadRequest, "unknown request");
             break;
         }
         if (!ok) return 0;

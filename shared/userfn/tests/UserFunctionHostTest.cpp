@@ -6,22 +6,67 @@
 #include "shared/testing/QtPrinters.h"
 #include "shared/testing/TempRoot.h"
 #include "shared/userfn/LibraryLocation.h"
+#include "shared/userfn/ReadRestriction.h"
 
 #include <QFile>
 #include <QFileInfo>
 #include <cmath>
 #include <gtest/gtest.h>
 #include <limits>
+#include <sys/prctl.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 using namespace tabulo::userfn;
+
+#if defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define USERFN_TEST_ASAN 1
+#endif
+#endif
+#if defined(__SANITIZE_ADDRESS__)
+#define USERFN_TEST_ASAN 1
+#endif
 
 namespace {
 
 UserFunctionSettings quickSettings() {
     UserFunctionSettings s = UserFunctionSettings::load();
     s.evaluationSeconds = 1;
+    return s;
+}
+
+// An environment variable for the helpers started while it lives.
+class ScopedEnvironment {
+public:
+    ScopedEnvironment(const char* name, const QByteArray& value) : m_name(name) { qputenv(name, value); }
+    ~ScopedEnvironment() { qunsetenv(m_name); }
+    ScopedEnvironment(const ScopedEnvironment&) = delete;
+    ScopedEnvironment& operator=(const ScopedEnvironment&) = delete;
+
+private:
+    const char* m_name;
+};
+
+// The peak memory of this process so far, in MB.
+long peakMegabytes() {
+    rusage usage{};
+    ::getrusage(RUSAGE_SELF, &usage);
+    return usage.ru_maxrss / 1024;
+}
+
+// A script in `root` that starts the real helper under `prefix` (a command
+// and its arguments that end in "--").
+UserFunctionSettings wrappedHelper(const tabulo::testing::TempRoot& root, const QString& prefix) {
+    UserFunctionSettings s = quickSettings();
+    const QString script =
+        root.writeBytes(QStringLiteral("wrapped-helper"),
+                        (QStringLiteral("#!/bin/sh\nexec ") + prefix + QStringLiteral(" \"") + s.helperPath +
+                         QStringLiteral("\" \"$@\"\n"))
+                            .toUtf8());
+    QFile::setPermissions(script, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    s.helperPath = script;
     return s;
 }
 
@@ -58,6 +103,8 @@ TEST(UserFunctionHostTest, FaultsEndOnlyTheHelperAndTheNextCallWorks) {
         {1003, "no result within 1 s"},
         {1004, "run-time error 200: Division by zero"},
         {1005, "the function ended the program (exit code 3)"},
+        // What the user's code prints is no run-time error unless the exit code says so.
+        {1006, "the function ended the program (exit code 3)"},
     };
     FunctionOfX f(quickSettings());
     ASSERT_TRUE(f.load(QStringLiteral(USERFN_FIXTURE)).loaded());
@@ -152,24 +199,34 @@ TEST(UserFunctionHostTest, ModelGetsItsDataOnceAndAgainAfterAFault) {
 }
 
 // A library from someone else's file computes, but every attempt to change a
-// file, start a program or reach the network ends the helper before it
-// happens: the files stay as they were, the caller gets a failed call, and
-// the next call works in a new helper.
-TEST(UserFunctionHostTest, TheHelperRefusesFileChangesProgramsAndTheNetwork) {
+// file, start a program, reach the network or raise the helper's limits ends
+// the helper before it happens: the files stay as they were, the caller gets
+// a failed call, and the next call works in a new helper.
+TEST(UserFunctionHostTest, TheHelperRefusesFileChangesProgramsTheNetworkAndRaisedLimits) {
     tabulo::testing::TempRoot root;
     root.writeBytes(QStringLiteral("victim.txt"), "keep me");
     const QString marker = root.path(QStringLiteral("marker"));
-    qputenv("USERFN_VICTIM", QFile::encodeName(root.path(QStringLiteral("victim.txt"))));
-    qputenv("USERFN_MARKER", QFile::encodeName(marker));
+    const ScopedEnvironment victim("USERFN_VICTIM",
+                                   QFile::encodeName(root.path(QStringLiteral("victim.txt"))));
+    const ScopedEnvironment markerName("USERFN_MARKER", QFile::encodeName(marker));
     FunctionOfX f(quickSettings());
     ASSERT_TRUE(f.load(QStringLiteral(USERFN_FIXTURE)).loaded());
     const struct {
         double code;
         const char* what;
     } cases[] = {
-        {2001, "delete a file"}, {2002, "rename a file"}, {2003, "truncate a file"},
-        {2004, "create a file"}, {2005, "make a folder"}, {2006, "fork"},
-        {2007, "exec a shell"},  {2008, "system()"},      {2009, "connect to a port"},
+        {2001, "delete a file"},
+        {2002, "rename a file"},
+        {2003, "truncate a file"},
+        {2004, "create a file"},
+        {2005, "make a folder"},
+        {2006, "fork"},
+        {2007, "exec a shell"},
+        {2008, "system()"},
+        {2009, "connect to a port"},
+        {3101, "raise the CPU limit"},
+        {3102, "ignore the CPU limit's signal"},
+        {3103, "raise the memory limit"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
@@ -185,18 +242,217 @@ TEST(UserFunctionHostTest, TheHelperRefusesFileChangesProgramsAndTheNetwork) {
         EXPECT_EQ(y, 0.25);
     }
 
-    // Reading stays allowed; the helper runs under its limits: the CPU
-    // seconds of one call, open files, address space.
-    const double probes[] = {3004, 3001, 3002, 3003};
-    double values[4] = {};
-    ASSERT_TRUE(f.evaluate(probes, values, 4).ok);
-    EXPECT_EQ(values[0], 'k');
-    EXPECT_GT(values[1], 0);
-    EXPECT_LE(values[1], quickSettings().evaluationSeconds + 2);
-    EXPECT_EQ(values[2], 16);
-    EXPECT_GT(values[3], 0);
-    qunsetenv("USERFN_VICTIM");
-    qunsetenv("USERFN_MARKER");
+    // The helper runs under its limits: CPU seconds, open files, address space.
+    const double probes[] = {3001, 3002, 3003};
+    double values[3] = {};
+    ASSERT_TRUE(f.evaluate(probes, values, 3).ok);
+    EXPECT_GT(values[0], 0);
+    EXPECT_EQ(values[1], 16);
+#ifndef USERFN_TEST_ASAN
+    EXPECT_GT(values[2], 0);
+#endif
+}
+
+// The helper reads what loading and computing need, and nothing of the
+// user's own files, however readable they are to the user.
+TEST(UserFunctionHostTest, TheHelperReadsNoFileOfTheUsers) {
+    if (landlockVersion() == 0)
+        GTEST_SKIP() << "this kernel has no Landlock (older than 5.13, or left out at boot): the helper "
+                        "cannot restrict its reading here, and the program says so";
+    tabulo::testing::TempRoot home;
+    home.mkdir(QStringLiteral(".ssh"));
+    const QString secret = home.writeBytes(QStringLiteral(".ssh/id_rsa"), "secret key");
+    ASSERT_EQ(::chmod(QFile::encodeName(secret).constData(), 0600), 0);
+    const ScopedEnvironment victim("USERFN_VICTIM", QFile::encodeName(secret));
+    FunctionOfX f(quickSettings());
+    const LoadResult loaded = f.load(QStringLiteral(USERFN_FIXTURE));
+    ASSERT_TRUE(loaded.loaded()) << loaded.reason.toStdString();
+    EXPECT_TRUE(loaded.caution.isEmpty()) << "reading is restricted: nothing to warn of";
+    const double probes[] = {3004, 3007};
+    double values[2] = {};
+    ASSERT_TRUE(f.evaluate(probes, values, 2).ok);
+    EXPECT_EQ(values[0], -1) << "the key was read";
+    EXPECT_GE(values[1], 0) << "the loader's cache stays readable";
+}
+
+// While a helper runs the program is not dumpable: no process of the user's
+// may read its memory. Afterwards it is dumpable again (core files,
+// debuggers).
+TEST(UserFunctionHostTest, TheProgramIsClosedToItsHelperWhileItRuns) {
+    ASSERT_EQ(::prctl(PR_GET_DUMPABLE), 1);
+    {
+        FunctionOfX f(quickSettings());
+        ASSERT_TRUE(f.load(QStringLiteral(USERFN_FIXTURE)).loaded());
+        FunctionOfX g(quickSettings());
+        ASSERT_TRUE(g.load(QStringLiteral(USERFN_FIXTURE)).loaded());
+        EXPECT_EQ(::prctl(PR_GET_DUMPABLE), 0);
+        g.release();
+        EXPECT_EQ(::prctl(PR_GET_DUMPABLE), 0) << "another helper still runs";
+        // The administrator may read any process; Landlock keeps even such a
+        // helper out.
+        if (::geteuid() != 0 || landlockVersion() > 0) {
+            const double probe = 3006;
+            double value = 0;
+            ASSERT_TRUE(f.evaluate(&probe, &value, 1).ok);
+            EXPECT_EQ(value, -1) << "the helper read the program's memory map";
+        }
+    }
+    EXPECT_EQ(::prctl(PR_GET_DUMPABLE), 1);
+}
+
+// A shared machine may set hard limits below what the helper asks for; it
+// only ever lowers them, so user functions work there too.
+TEST(UserFunctionHostTest, TheHelperWorksUnderLowerHardLimits) {
+    tabulo::testing::TempRoot root;
+    QString limits = QStringLiteral("prlimit --cpu=600 --nofile=12 --fsize=65536");
+#ifndef USERFN_TEST_ASAN // the sanitizer's shadow needs terabytes of address space
+    limits += QStringLiteral(" --as=4294967296");
+#endif
+    // Without the capability the administrator could raise them again.
+    const QString prefix =
+        (::geteuid() == 0 ? QStringLiteral("setpriv --bounding-set=-sys_resource -- ") : QString()) + limits +
+        QStringLiteral(" --");
+    FunctionOfX f(wrappedHelper(root, prefix));
+    const LoadResult loaded = f.load(QStringLiteral(USERFN_FIXTURE));
+    ASSERT_TRUE(loaded.loaded()) << loaded.reason.toStdString();
+    const double x[] = {4, 3001, 3002, 3005, 3003};
+    double y[5] = {};
+    ASSERT_TRUE(f.evaluate(x, y, 5).ok);
+    EXPECT_EQ(y[0], 0.25);
+    EXPECT_EQ(y[1], 600);
+    EXPECT_EQ(y[2], 12);
+    EXPECT_EQ(y[3], 65536);
+#ifndef USERFN_TEST_ASAN
+    EXPECT_EQ(y[4], 4294967296.0);
+#endif
+}
+
+// The user's code can write to the program's socket. A reply that its request
+// does not allow (a size no memory holds, a status or failure there is not, a
+// text, more values than asked) ends the helper as broken: the program stays
+// alive, takes none of it into memory, and says so in its own words.
+TEST(UserFunctionHostTest, AForgedReplyEndsTheHelperAndNothingOfItIsTaken) {
+    const struct {
+        double code;
+        const char* what;
+    } cases[] = {
+        {4001, "a size of 2^62 bytes"},   {4002, "a size of 1 GiB"},    {4003, "a failure with a text"},
+        {4004, "a status there is not"},  {4005, "an unknown failure"}, {4006, "a load's failure"},
+        {4007, "more values than asked"},
+    };
+    const long before = peakMegabytes();
+    FunctionOfX f(quickSettings());
+    ASSERT_TRUE(f.load(QStringLiteral(USERFN_FIXTURE)).loaded());
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const qint64 helper = f.host().helperProcessId();
+        double y = 0;
+        const CallResult r = f.evaluate(&c.code, &y, 1);
+        EXPECT_FALSE(r.ok);
+        EXPECT_EQ(r.reason, kBrokenHelperText);
+        EXPECT_EQ(f.host().helperProcessId(), 0) << "the broken helper was ended";
+        const double good = 8;
+        ASSERT_TRUE(f.evaluate(&good, &y, 1).ok);
+        EXPECT_EQ(y, 0.125);
+        EXPECT_NE(f.host().helperProcessId(), helper);
+    }
+    EXPECT_LT(peakMegabytes() - before, 200) << "the program's memory grew";
+
+    // The model's answer too: its text never reaches the optimiser's message.
+    ModelFunction m(quickSettings());
+    ASSERT_TRUE(m.load(QStringLiteral(USERFN_FIXTURE)).loaded());
+    ModelData data;
+    data.rad = 1;
+    data.y = {0, 1};
+    data.x = {{}, {0, 1}};
+    data.xIndex = {0, 0};
+    data.fLength = 2;
+    ASSERT_TRUE(m.setData(data).ok);
+    ModelValue v;
+    for (const double code : {4003.0, 4007.0}) {
+        SCOPED_TRACE(code);
+        const std::vector<double> forged{0, 0, 1, code};
+        const CallResult r = m.evaluate(forged.data(), forged.size(), v);
+        EXPECT_FALSE(r.ok);
+        EXPECT_EQ(r.reason, kBrokenHelperText);
+    }
+    const std::vector<double> p{0, 0, 1, 0};
+    ASSERT_TRUE(m.evaluate(p.data(), p.size(), v, true).ok);
+    EXPECT_EQ(v.f.size(), 2u);
+    EXPECT_EQ(v.s, 0); // f[1] = 0 + 1 * 1 against y[1] = 1
+}
+
+// The same while the library loads (its start-up code forges the answer to
+// the load): the load fails with the program's own reason.
+TEST(UserFunctionHostTest, AForgedReplyToTheLoadLoadsNothing) {
+    for (const char* code : {"4001", "4002", "4003", "4004", "4005", "4007"}) {
+        SCOPED_TRACE(code);
+        const ScopedEnvironment forge("USERFN_FORGE_AT_LOAD", code);
+        FunctionOfX f(quickSettings());
+        const LoadResult r = f.load(QStringLiteral(USERFN_FIXTURE));
+        EXPECT_EQ(r.status, LoadStatus::Failed);
+        EXPECT_EQ(r.reason, kBrokenHelperText);
+        EXPECT_TRUE(r.notice().isEmpty());
+        EXPECT_EQ(f.host().helperProcessId(), 0);
+    }
+}
+
+// A helper that cannot confine itself loads nothing; the user is told why
+// in words of the program's own, whatever the helper could have sent.
+TEST(UserFunctionHostTest, FailuresOfTheHelperAreToldInTheProgramsWords) {
+    tabulo::testing::TempRoot root;
+    const QString library = root.path(QStringLiteral("zFunkce.so"));
+    ASSERT_TRUE(QFile::copy(QStringLiteral(USERFN_FIXTURE), library));
+    // A stand-in helper that answers the load with one failure code.
+    const QString script =
+        root.writeBytes(QStringLiteral("failing-helper"), "#!/bin/bash\ncat \"$USERFN_REPLY\" >&\"$2\"\n");
+    QFile::setPermissions(script, QFile::ReadOwner | QFile::ExeOwner);
+    UserFunctionSettings settings = quickSettings();
+    settings.helperPath = script;
+    const struct {
+        Failure failure;
+        LoadStatus status;
+        QString reason;
+        bool notice;
+    } cases[] = {
+        {Failure::NoSyscallFilter, LoadStatus::NotConfined, kNoSyscallFilterText, true},
+        {Failure::NotConfined, LoadStatus::NotConfined, kNotConfinedText, true},
+        {Failure::NotLoadable, LoadStatus::NotLoadable,
+         QStringLiteral("The library ") + library + QStringLiteral(" cannot be loaded"), false},
+        {Failure::MissingEntry, LoadStatus::MissingEntry,
+         QStringLiteral("the library has no entry ZavislePromX"), false},
+        {Failure::ForeignLocation, LoadStatus::ForeignLocation,
+         QStringLiteral("Other users can write the library or a folder above it: a user function is not "
+                        "loaded from there"),
+         true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.reason.toStdString());
+        ReplyHeader reply;
+        reply.status = static_cast<std::uint32_t>(ReplyStatus::Failed);
+        reply.arg = static_cast<std::uint32_t>(c.failure);
+        const QString replyFile = root.writeBytes(
+            QStringLiteral("reply"), QByteArray(reinterpret_cast<const char*>(&reply), sizeof reply));
+        const ScopedEnvironment replyName("USERFN_REPLY", QFile::encodeName(replyFile));
+        FunctionOfX f(settings);
+        const LoadResult r = f.load(library);
+        EXPECT_EQ(r.status, c.status);
+        EXPECT_EQ(r.reason, c.reason);
+        EXPECT_EQ(r.notice(), c.notice ? c.reason : QString());
+    }
+}
+
+// Where reading cannot be restricted, the first load says so, once.
+TEST(UserFunctionHostTest, UnrestrictedReadingIsToldOnce) {
+    setReadingRestrictedForTesting(0);
+    FunctionOfX f(quickSettings());
+    EXPECT_EQ(f.load(QStringLiteral(USERFN_FIXTURE)).caution, kReadingOpenText);
+    EXPECT_TRUE(f.load(QStringLiteral(USERFN_FIXTURE)).caution.isEmpty());
+    ModelFunction m(quickSettings());
+    EXPECT_TRUE(m.load(QStringLiteral(USERFN_FIXTURE)).caution.isEmpty());
+    setReadingRestrictedForTesting(1);
+    EXPECT_TRUE(f.load(QStringLiteral(USERFN_FIXTURE)).caution.isEmpty());
+    setReadingRestrictedForTesting(-1);
 }
 
 // The library, its folder and the folders above it: a library that another
