@@ -76,6 +76,35 @@ TEST_F(RealCompilerTest, FaultsInAUsersFunctionEndOnlyTheHelper) {
     }
 }
 
+// A formula that passes the text checks but declares libc's send and, in a
+// class constructor that runs when the library loads, sends the program a
+// reply header of 2^62 bytes: the load fails in the program's own words and
+// the program goes on.
+TEST_F(RealCompilerTest, AFormulaThatForgesTheHelpersReplyLoadsNothing) {
+    const CompileResult r = CompileUserFunction(
+        compileDir,
+        {QStringLiteral("Result:=x;"), QStringLiteral("end;"),
+         QStringLiteral("function fpsend(s:LongInt; buf:Pointer; len:SizeUInt; flags:LongInt):SizeInt;"),
+         QStringLiteral("  cdecl; external 'c' name 'send';"),
+         QStringLiteral("function fstat(fd:LongInt; buf:Pointer):LongInt; cdecl; external 'c' name 'fstat';"),
+         QStringLiteral("type TForge = class"), QStringLiteral("  class constructor Create;"),
+         QStringLiteral("end;"), QStringLiteral("class constructor TForge.Create;"),
+         QStringLiteral("var h: array[0..1] of QWord; st: array[0..35] of LongWord; fd: LongInt;"),
+         QStringLiteral("begin"), QStringLiteral("  h[0]:=0; h[1]:=QWord(1) shl 62;"),
+         QStringLiteral("  for fd:=3 to 64 do"),
+         // st_mode lies at byte 24 of struct stat on x86-64; a socket is $C000.
+         QStringLiteral(
+             "    if (fstat(fd, @st)=0) and ((st[6] and $F000)=$C000) then fpsend(fd, @h, 16, $4000);"),
+         QStringLiteral("end;"), QStringLiteral("function Unused(x:Double):Double;"), QStringLiteral("begin"),
+         QStringLiteral("  Result:=x;")},
+        settings);
+    ASSERT_TRUE(r.built()) << r.output.toStdString();
+    FunctionOfX f(settings);
+    const LoadResult loaded = LoadUserFunction(f, compileDir);
+    EXPECT_EQ(loaded.status, LoadStatus::Failed);
+    EXPECT_EQ(loaded.reason, kBrokenHelperText);
+}
+
 TEST_F(RealCompilerTest, ErrorsInTheSourceAreReportedOnTheGeneratedLines) {
     root.writeBytes(QStringLiteral("Data/Compile/zFunkce.so"), "left from an earlier build");
     const CompileResult r = CompileUserFunction(
