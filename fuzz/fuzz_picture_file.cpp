@@ -1,9 +1,10 @@
 // The picture description file "IntPresent.prs" as the picture editor opens
 // it, with the bitmap objects its table names, and the default-axis file.
 // Properties: a read that fails says why and gives no document; a picture
-// read and written as the editor writes it reads again, and is written the
-// same way after two rounds; the default-axis file leaves the header as it
-// was when it fails.
+// read and written as the editor writes it reads again as it was read (its
+// header as the file carries it, every cell with the characters Windows-1250
+// lacks as "?"), and the second save writes the bytes of the first; the
+// default-axis file leaves the header as it was when it fails.
 
 #include "fuzz/FuzzSupport.h"
 #include "presentation/core/PictureFile.h"
@@ -19,10 +20,7 @@ QByteArray savedBytes(const QString& path, const PictureDocument& doc) {
     return encodePictureDescription(editorHeaderLines(path, doc), tablesOf(doc), editorWriteOptions(doc));
 }
 
-// Written as the editor writes it, then read. Characters beyond
-// Windows-1250 are written as "?"; the bytes of a file that was not valid
-// UTF-8 may become valid UTF-8 that way, and the decoding rule may then read
-// the written file as UTF-8: a picture settles after two rounds.
+// Written as the editor writes it, then read.
 PictureDocument writtenAndRead(const PictureDocument& doc) {
     const QString path = scratchFolder() + QStringLiteral("out.prs");
     FUZZ_CHECK(writePictureFile(path, doc).isEmpty());
@@ -32,13 +30,16 @@ PictureDocument writtenAndRead(const PictureDocument& doc) {
 }
 
 void checkRoundTrip(const PictureDocument& read) {
-    const PictureDocument twice = writtenAndRead(writtenAndRead(read));
-    const PictureDocument thrice = writtenAndRead(twice);
+    const PictureDocument once = writtenAndRead(read);
     const QString path = scratchFolder() + QStringLiteral("out.prs");
-    FUZZ_CHECK(thrice.header == twice.header);
+    // The header's reals are carried as the text they are written as.
+    QStringList header = headerLines(read.header, path);
+    for (QString& line : header)
+        line = asWritten(line);
+    FUZZ_CHECK(headerLines(once.header, path) == header);
     for (int t = 0; t < kPictureTableCount; ++t)
-        FUZZ_CHECK(thrice.table(PictureTable(t)) == twice.table(PictureTable(t)));
-    FUZZ_CHECK(savedBytes(path, thrice) == savedBytes(path, twice));
+        FUZZ_CHECK(once.table(PictureTable(t)) == asWritten(read.table(PictureTable(t))));
+    FUZZ_CHECK(savedBytes(path, once) == savedBytes(path, read));
 }
 
 } // namespace

@@ -1,11 +1,10 @@
 // The optimiser's parameter file "ZalPar.par", read for the parameter count
 // that the first input byte gives. Properties: a file read gives exactly that
-// many parameters, and written and read again gives the same parameters.
+// many parameters, and written and read again gives the parameters that were
+// read, as far as the file's 15 significant digits carry them.
 
 #include "fuzz/FuzzSupport.h"
 #include "nonlinear/optimiser/core/StoredParameters.h"
-
-#include <cmath>
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
     tabulo::fuzz::countingUi();
@@ -26,13 +25,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     FUZZ_CHECK(writeStoredParameters(out, *p));
     const std::optional<Eigen::VectorXd> back = readStoredParameters(out, n);
     FUZZ_CHECK(back && back->size() == n);
-    // The fixed form keeps 15 significant digits: the second round is exact.
-    FUZZ_CHECK(writeStoredParameters(out, *back));
-    const std::optional<Eigen::VectorXd> again = readStoredParameters(out, n);
-    FUZZ_CHECK(again);
-    for (int i = 0; i < n; ++i) {
-        const double a = (*again)[i], b = (*back)[i];
-        FUZZ_CHECK(a == b || (std::isnan(a) && std::isnan(b)));
-    }
+    for (int i = 0; i < n; ++i)
+        FUZZ_CHECK(storedParameterText((*back)[i]) == storedParameterText((*p)[i]));
     return 0;
 }

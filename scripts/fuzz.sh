@@ -11,7 +11,8 @@
 #   TABULO_FUZZ_TESTS=0   skip the sanitizer test run
 #
 # A harness fails the run on a crash, a memory error, undefined behaviour, a
-# leak, an input slower than 2 s or a run above 2 GB; libFuzzer then leaves
+# leak, an input slower than 2 s or a run above 2 GB, and so does a harness of
+# fuzz/ that was not built or did not run; libFuzzer then leaves
 # the input that did it as crash-*, leak-*, timeout-* or oom-* in
 # build-sanitize/fuzz-findings/<harness>/. The corpus each harness builds is
 # kept in build-sanitize/fuzz-corpus/<harness>/ and grows from run to run.
@@ -82,6 +83,11 @@ if [ -d /dev/shm ] && [ -w /dev/shm ]; then export TMPDIR=/dev/shm; fi
 export ASAN_OPTIONS=detect_leaks=1:abort_on_error=1
 export build seeds seconds
 
+ran="$build/fuzz-ran"
+rm -rf "$ran"
+mkdir -p "$ran"
+export ran
+
 run_harness() {
   local harness=$1
   local corpus="$build/fuzz-corpus/$harness" findings="$build/fuzz-findings/$harness"
@@ -89,6 +95,7 @@ run_harness() {
   if (cd "$findings" && "$build/fuzz/fuzz_$harness" "$corpus" "$seeds/$harness" \
       -max_total_time="$seconds" -rss_limit_mb=2048 -timeout=2 -print_final_stats=1 \
       > "$findings/log.txt" 2>&1); then
+    touch "$ran/$harness"
     echo "fuzz_$harness: ${seconds} s, $(grep -E "stat::number_of_executed_units" "$findings/log.txt" | awk '{print $2}') inputs, peak $(grep -E "stat::peak_rss_mb" "$findings/log.txt" | awk '{print $2}') MB"
   else
     tail -40 "$findings/log.txt"
@@ -98,8 +105,24 @@ run_harness() {
 }
 export -f run_harness
 
-# Every harness fuzz/CMakeLists.txt builds.
-harnesses=$(cd "$build/fuzz" && ls fuzz_* | sed 's/^fuzz_//' | sort | tr '\n' ' ')
+# Every harness fuzz/ defines (a fuzz_*.cpp), each of which must have been built.
+harnesses=$(cd "$here/fuzz" && ls fuzz_*.cpp | sed 's/^fuzz_//; s/\.cpp$//' | sort | tr '\n' ' ')
 [ -n "${TABULO_FUZZ_ONLY:-}" ] && harnesses=$TABULO_FUZZ_ONLY
+missing=""
+for harness in $harnesses; do
+  [ -x "$build/fuzz/fuzz_$harness" ] || missing="$missing fuzz_$harness"
+done
+if [ -n "$missing" ]; then
+  echo "not built (list them in fuzz/CMakeLists.txt, build with clang):$missing"
+  exit 1
+fi
 # Each harness runs on one core.
 echo $harnesses | tr ' ' '\n' | xargs -P "${TABULO_FUZZ_PARALLEL:-2}" -I{} bash -c 'run_harness {}'
+# Fewer harnesses ran than were asked for: a run was lost on the way.
+wanted=$(echo $harnesses | wc -w)
+done_count=$(ls "$ran" | wc -l)
+if [ "$done_count" -ne "$wanted" ]; then
+  echo "only $done_count of $wanted harnesses ran"
+  exit 1
+fi
+echo "all $wanted harnesses ran"
