@@ -56,6 +56,13 @@ long peakMegabytes() {
     return usage.ru_maxrss / 1024;
 }
 
+// f at `x`, all in one call that must work.
+std::vector<double> evaluated(FunctionOfX& f, const std::vector<double>& x) {
+    std::vector<double> y(x.size());
+    EXPECT_TRUE(f.evaluate(x.data(), y.data(), x.size()).ok);
+    return y;
+}
+
 // A script in `root` that starts the real helper under `prefix` (a command
 // and its arguments that end in "--").
 UserFunctionSettings wrappedHelper(const tabulo::testing::TempRoot& root, const QString& prefix) {
@@ -243,13 +250,11 @@ TEST(UserFunctionHostTest, TheHelperRefusesFileChangesProgramsTheNetworkAndRaise
     }
 
     // The helper runs under its limits: CPU seconds, open files, address space.
-    const double probes[] = {3001, 3002, 3003};
-    double values[3] = {};
-    ASSERT_TRUE(f.evaluate(probes, values, 3).ok);
-    EXPECT_GT(values[0], 0);
-    EXPECT_EQ(values[1], 16);
+    const std::vector<double> limits = evaluated(f, {3001, 3002, 3003});
+    EXPECT_GT(limits[0], 0);
+    EXPECT_EQ(limits[1], 16);
 #ifndef USERFN_TEST_ASAN
-    EXPECT_GT(values[2], 0);
+    EXPECT_GT(limits[2], 0);
 #endif
 }
 
@@ -268,11 +273,9 @@ TEST(UserFunctionHostTest, TheHelperReadsNoFileOfTheUsers) {
     const LoadResult loaded = f.load(QStringLiteral(USERFN_FIXTURE));
     ASSERT_TRUE(loaded.loaded()) << loaded.reason.toStdString();
     EXPECT_TRUE(loaded.caution.isEmpty()) << "reading is restricted: nothing to warn of";
-    const double probes[] = {3004, 3007};
-    double values[2] = {};
-    ASSERT_TRUE(f.evaluate(probes, values, 2).ok);
-    EXPECT_EQ(values[0], -1) << "the key was read";
-    EXPECT_GE(values[1], 0) << "the loader's cache stays readable";
+    const std::vector<double> read = evaluated(f, {3004, 3007});
+    EXPECT_EQ(read[0], -1) << "the key was read";
+    EXPECT_GE(read[1], 0) << "the loader's cache stays readable";
 }
 
 // While a helper runs the program is not dumpable: no process of the user's
@@ -291,10 +294,7 @@ TEST(UserFunctionHostTest, TheProgramIsClosedToItsHelperWhileItRuns) {
         // The administrator may read any process; Landlock keeps even such a
         // helper out.
         if (::geteuid() != 0 || landlockVersion() > 0) {
-            const double probe = 3006;
-            double value = 0;
-            ASSERT_TRUE(f.evaluate(&probe, &value, 1).ok);
-            EXPECT_EQ(value, -1) << "the helper read the program's memory map";
+            EXPECT_EQ(evaluated(f, {3006})[0], -1) << "the helper read the program's memory map";
         }
     }
     EXPECT_EQ(::prctl(PR_GET_DUMPABLE), 1);
@@ -315,9 +315,7 @@ TEST(UserFunctionHostTest, TheHelperWorksUnderLowerHardLimits) {
     FunctionOfX f(wrappedHelper(root, prefix));
     const LoadResult loaded = f.load(QStringLiteral(USERFN_FIXTURE));
     ASSERT_TRUE(loaded.loaded()) << loaded.reason.toStdString();
-    const double x[] = {4, 3001, 3002, 3005, 3003};
-    double y[5] = {};
-    ASSERT_TRUE(f.evaluate(x, y, 5).ok);
+    const std::vector<double> y = evaluated(f, {4, 3001, 3002, 3005, 3003});
     EXPECT_EQ(y[0], 0.25);
     EXPECT_EQ(y[1], 600);
     EXPECT_EQ(y[2], 12);
