@@ -174,7 +174,13 @@ QString similarityWeightField(double weight) {
 QString writeSimilarityFile(const QString& path, const SimilarityFileSettings& s, const QStringList& names,
                             const DissimilarityStore& d) {
     const int n = d.objects();
-    StreamedTextFile file(path);
+    // The reader decodes the paths with the row names as evidence: where it
+    // would take their Windows-1250 bytes for UTF-8, the file is UTF-8.
+    QByteArray sample;
+    for (int i = 1; i <= n; ++i)
+        sample += encodeCp1250(padRightTo(names.value(i - 1), 20) + QLatin1Char('#')) + '\n';
+    sample += encodeCp1250(s.sourceFile) + '\n' + encodeCp1250(s.driveFile);
+    StreamedTextFile file(path, !readsAsCp1250(sample));
     file.line(s.sourceFile);
     file.line(QString::number(n));
     file.line(QString::number(n));

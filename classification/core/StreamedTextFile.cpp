@@ -5,13 +5,15 @@
 
 namespace tabulo::classification {
 
-StreamedTextFile::StreamedTextFile(const QString& path) : m_path(path), m_file(path) {
+StreamedTextFile::StreamedTextFile(const QString& path, bool utf8)
+    : m_path(path), m_utf8(utf8), m_file(path) {
     m_failed = !m_file.open(QIODevice::WriteOnly);
     m_buffer.resize(kChunk + 4096);
+    if (utf8) append(std::string_view(kUtf8ByteOrderMark));
 }
 
 void StreamedTextFile::line(const QString& text) {
-    const QByteArray bytes = encodeCp1250(text);
+    const QByteArray bytes = m_utf8 ? utf8OfCp1250Text(text) : encodeCp1250(text);
     append(std::string_view(bytes.constData(), size_t(bytes.size())));
     endLine();
 }

@@ -3,7 +3,9 @@
 // chunks, through QSaveFile: the file is replaced only when every line was
 // written, so a full disk never leaves a truncated file behind. For result
 // files of millions of lines, which a list of strings would hold many times
-// over.
+// over. With `utf8` the texts are written in UTF-8 after a byte-order mark
+// (those Windows-1250 carries, the characters it lacks as "?"), for a file
+// whose Windows-1250 bytes the reading rule would misread.
 
 #include <QSaveFile>
 #include <QString>
@@ -16,11 +18,11 @@ namespace tabulo::classification {
 
 class StreamedTextFile {
 public:
-    explicit StreamedTextFile(const QString& path);
+    explicit StreamedTextFile(const QString& path, bool utf8 = false);
 
     // A line of text, encoded.
     void line(const QString& text);
-    // A line already in the file's encoding (ASCII, or Windows-1250 bytes).
+    // A line already in the file's encoding (ASCII, or bytes of that encoding).
     void line(std::string_view bytes) {
         append(bytes);
         endLine();
@@ -51,6 +53,7 @@ private:
     void flush();
 
     QString m_path;
+    bool m_utf8 = false;
     QSaveFile m_file;
     std::vector<char> m_buffer;
     size_t m_length = 0;

@@ -545,6 +545,20 @@ struct SimilarityRoot {
     }
 };
 
+// A path whose Windows-1250 bytes a UTF-8 reading would take, beside names
+// that give no evidence either way, comes back as written.
+TEST(SimilarityFileTest, PathsWhoseBytesLookLikeUtf8ReadBackAsWritten) {
+    TempRoot root;
+    SimilarityFileSettings s = fileSettings();
+    s.sourceFile = QStringLiteral("C:\\\u0102\u00a9abcdef#\\Four.dat");
+    const QString path = root.path("Four.sim");
+    ASSERT_EQ(writeSimilarityFile(path, s, {"a", "b", "c", "d"}, fourObjects()), QString());
+    const SimilarityFileRead read = readSimilarityFile(path);
+    ASSERT_TRUE(read.ok());
+    EXPECT_EQ(read.settings.sourceFile, s.sourceFile);
+    EXPECT_EQ(read.settings.driveFile, s.driveFile);
+}
+
 TEST(SimilarityFileTest, WindowsPathsAreFoundUnderTheDataRoot) {
     ScriptedUiServices ui;
     const SimilarityRoot r;

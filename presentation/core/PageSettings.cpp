@@ -97,7 +97,7 @@ QByteArray encodePageSettings(const QString& path, const PageSettings& s) {
     }
     QByteArray bytes = encodeCp1250(lines.join(QStringLiteral("\r\n")));
     bytes += "\r\n";
-    return bytes;
+    return readableFileBytes(std::move(bytes));
 }
 
 QString writePageSettings(const QString& path, const PageSettings& settings) {

@@ -1,6 +1,7 @@
 #pragma once
 // The page composer's settings file "IntPresent.prt": the page fields as
-// typed, the page's pixel format and the text-block table. Windows-1250, one
+// typed, the page's pixel format and the text-block table. Windows-1250 (or
+// UTF-8 where the reading rule would misread that: readableFileBytes), one
 // value a line, CR LF.
 //
 //   1      the file's own path (ignored when read)

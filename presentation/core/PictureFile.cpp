@@ -305,7 +305,7 @@ QByteArray encodePictureDescription(const QStringList& header, const PictureTabl
     writeTable(out, t.functionLines);
     writeTable(out, t.shapes, options.negateFirstShapeFillStyle ? 1 : 0);
     writeTextTable(out, t.texts);
-    return out.bytes();
+    return readableFileBytes(out.bytes());
 }
 
 QString writePictureDescription(const QString& path, const QStringList& header, const PictureTablesView& t,

@@ -50,7 +50,9 @@ struct PictureWriteOptions {
     bool negateFirstShapeFillStyle = false;
 };
 
-// The file's bytes: Windows-1250, CR LF after every line.
+// The file's bytes: Windows-1250, CR LF after every line (UTF-8 after a
+// byte-order mark where the reading rule would misread them:
+// readableFileBytes).
 QByteArray encodePictureDescription(const QStringList& header, const PictureTablesView& tables,
                                     const PictureWriteOptions& options = {});
 

@@ -105,6 +105,19 @@ TEST(PageSettingsFile, WrittenAsTheComposerKeepsItAndReadBack) {
     EXPECT_EQ(read.settings.blocks, s.blocks); // the multi-line RTF comes back with its line breaks
 }
 
+// A field whose Windows-1250 bytes a UTF-8 reading would take comes back as
+// typed.
+TEST(PageSettingsFile, TextsWhoseBytesLookLikeUtf8ReadBackAsWritten) {
+    TempRoot root;
+    const QString path = root.path(kPageSettingsFileName);
+    PageSettings s = sampleSettings();
+    s.fields.text[0] = QStringLiteral("\u0102\u00a9abcdefghi#");
+    ASSERT_EQ(writePageSettings(path, s), QString());
+    const PageSettingsRead read = readPageSettings(path);
+    ASSERT_TRUE(read.ok()) << read.error.toStdString();
+    EXPECT_EQ(read.settings.fields, s.fields);
+}
+
 // Rich texts whose RTF ends with line ends (or is nothing but one) come back
 // from both files as they were, however often they are saved.
 TEST(PageSettingsFile, RichTextsKeepTheirLastEmptyLinesInBothFiles) {

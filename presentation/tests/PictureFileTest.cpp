@@ -160,6 +160,20 @@ QString withHeader(const TempRoot& root, const std::vector<std::pair<int, QStrin
     return path;
 }
 
+// A text whose Windows-1250 bytes a UTF-8 reading would take (see
+// Codec.AFileTheRuleWouldMisreadIsWrittenInUtf8) comes back as written.
+TEST(PictureFile, TextsWhoseBytesLookLikeUtf8ReadBackAsWritten) {
+    TempRoot root;
+    const QString path = root.path("IntPresent.prs");
+    PictureDocument d = newPicture();
+    const QString name = QStringLiteral("\u0102\u00a9abcdefghi#");
+    d.edit(PictureTable::Points).setCell(0, 1, name);
+    ASSERT_EQ(writePictureFile(path, d), QString());
+    const PictureReadResult r = readPictureDescription(path, PictureHeader{});
+    ASSERT_TRUE(r.ok()) << r.error.toStdString();
+    EXPECT_EQ(r.document.table(PictureTable::Points).cell(0, 1), name);
+}
+
 TEST(PictureFile, HeaderReadingRules) {
     PictureHeader base;
     base.axisFontColour = 0x00FF00;
