@@ -2,13 +2,15 @@
 // the ";"-separated ".csv" form: each input is read both ways.
 // Properties: a fatal read leaves the tables empty; a read never shows more
 // than its two problem boxes and a warning; a table read from a file is
-// written in the fixed widths, and what was written reads back the same
-// (after the writer's documented normalisation: the second round trip
-// changes nothing).
+// written in the fixed widths, and its first save reads back as it was read
+// (the names in their 20 characters, the numbers as they were, the
+// characters Windows-1250 lacks as "?"; the ".csv" form whole).
 
 #include "fuzz/FuzzSupport.h"
 #include "shared/core/MatrixFile.h"
+#include "shared/core/NumberParse.h"
 #include "shared/core/TextFile.h"
+#include "shared/core/TextHelpers.h"
 
 namespace {
 
@@ -55,10 +57,19 @@ void matrixForm(const uint8_t* data, size_t size) {
     TextTable once, onceLines;
     FUZZ_CHECK(ReadMatrixFile(out, once, onceLines, nullptr, quiet).ok);
     FUZZ_CHECK(once.colCount() == table.colCount() && once.rowCount() == table.rowCount());
-    FUZZ_CHECK(WriteMatrixFile(out, once, QStringLiteral("t")));
-    TextTable twice, twiceLines;
-    FUZZ_CHECK(ReadMatrixFile(out, twice, twiceLines, nullptr, quiet).ok);
-    FUZZ_CHECK(twice == once);
+    // What was read, as the first save carries it: names in their 20
+    // characters, numbers as they were. (A text cell may change: the writer
+    // makes its first "," a "." as the reader did, so "1,2,3" is read as
+    // "1.2,3" and saved as "1.2.3".)
+    const TextTable expected = asWritten(table);
+    for (int c = 1; c < table.colCount(); ++c)
+        FUZZ_CHECK(once.cell(c, 0) == padRightTo(expected.cell(c, 0), 20));
+    for (int r = 1; r < table.rowCount(); ++r) {
+        FUZZ_CHECK(once.cell(0, r) == padRightTo(expected.cell(0, r), 20));
+        for (int c = 1; c < table.colCount(); ++c)
+            if (table.isCellEmpty(c, r) || parseNumber(table.cell(c, r)))
+                FUZZ_CHECK(once.cell(c, r) == table.cell(c, r));
+    }
 }
 
 void csvForm(const uint8_t* data, size_t size) {
@@ -76,10 +87,7 @@ void csvForm(const uint8_t* data, size_t size) {
     FUZZ_CHECK(WriteCsvFile(out, table));
     TextTable once;
     FUZZ_CHECK(!ReadCsvFile(out, once, quiet).fatal);
-    FUZZ_CHECK(WriteCsvFile(out, once));
-    TextTable twice;
-    FUZZ_CHECK(!ReadCsvFile(out, twice, quiet).fatal);
-    FUZZ_CHECK(twice == once);
+    FUZZ_CHECK(once == asWritten(table));
 }
 
 } // namespace
