@@ -247,11 +247,10 @@ ConfinementResult confineProcess(const ConfinementLimits& limits) {
         return refused(Failure::NotConfined, std::string("no new privileges: ") + std::strerror(errno));
     if (const std::string failed = limitResources(); !failed.empty())
         return refused(Failure::NotConfined, "the limit of " + failed + ": " + std::strerror(errno));
-    if (const int abi = landlockVersion(); abi > 0) {
+    // Without Landlock reading stays open; the program says so.
+    if (const int abi = landlockVersion(); abi > 0)
         if (const std::string failed = restrictReading(abi, limits.privateFolder); !failed.empty())
             return refused(Failure::NotConfined, failed);
-        out.readingRestricted = true;
-    }
     if (const std::string failed = loadFilter(limits.socket); !failed.empty())
         return refused(Failure::NotConfined, failed);
     out.confined = true;

@@ -34,7 +34,6 @@ struct ConfinementLimits {
 
 struct ConfinementResult {
     bool confined = false;
-    bool readingRestricted = false; // false where the kernel has no Landlock
     Failure failure = Failure::NotConfined;
     std::string detail; // for the helper's log: which step failed and why
 };
