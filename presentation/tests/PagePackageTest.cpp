@@ -105,17 +105,17 @@ TEST(PageSettingsFile, WrittenAsTheComposerKeepsItAndReadBack) {
     EXPECT_EQ(read.settings.blocks, s.blocks); // the multi-line RTF comes back with its line breaks
 }
 
-// A field whose Windows-1250 bytes a UTF-8 reading would take comes back as
-// typed.
+// A rich text whose Windows-1250 bytes a UTF-8 reading would take comes back
+// as written.
 TEST(PageSettingsFile, TextsWhoseBytesLookLikeUtf8ReadBackAsWritten) {
     TempRoot root;
     const QString path = root.path(kPageSettingsFileName);
     PageSettings s = sampleSettings();
-    s.fields.text[0] = QStringLiteral("\u0102\u00a9abcdefghi#");
+    s.blocks.setCell(BlockRtf, 2, QStringLiteral("{\\rtf1\\ansi\r\n\u0102\u00a9abcdefghi#\\par\r\n}"));
     ASSERT_EQ(writePageSettings(path, s), QString());
     const PageSettingsRead read = readPageSettings(path);
     ASSERT_TRUE(read.ok()) << read.error.toStdString();
-    EXPECT_EQ(read.settings.fields, s.fields);
+    EXPECT_EQ(read.settings.blocks, s.blocks);
 }
 
 // Rich texts whose RTF ends with line ends (or is nothing but one) come back
