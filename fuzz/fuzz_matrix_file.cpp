@@ -3,10 +3,11 @@
 // Properties: a fatal read leaves the tables empty; a read never shows more
 // than its two problem boxes and a warning; a table read from a file is
 // written in the fixed widths, and its first save reads back as it was read
-// (the names in their 20 characters, the numbers as they were, the
-// characters Windows-1250 lacks as "?"; the ".csv" form whole).
+// (the names in their 20 characters, the numbers as they were; the ".csv"
+// form whole).
 
 #include "fuzz/FuzzSupport.h"
+#include "shared/core/Cp1250Codec.h"
 #include "shared/core/MatrixFile.h"
 #include "shared/core/NumberParse.h"
 #include "shared/core/TextFile.h"
@@ -18,9 +19,10 @@ using namespace tabulo;
 using namespace tabulo::fuzz;
 
 // Every line of a written matrix file after line 3 is a 20-character name,
-// or a 10-character value and "#", or a 20-character row name and "#".
+// or a 10-character value and "#", or a 20-character row name and "#", in
+// the encoding the file was written in.
 void checkWidths(const QByteArray& bytes, const TextTable& t) {
-    const QStringList lines = splitLines(QString::fromLatin1(bytes));
+    const QStringList lines = splitLines(decodeFileText(bytes));
     const int n = t.colCount() - 1, m = t.rowCount() - 1;
     FUZZ_CHECK(lines.size() == 3 + qsizetype(n) * (m + 1) + m);
     qsizetype at = 3;
@@ -60,12 +62,14 @@ void matrixForm(const uint8_t* data, size_t size) {
     // What was read, as the first save carries it: names in their 20
     // characters, numbers as they were. (A text cell may change: the writer
     // makes its first "," a "." as the reader did, so "1,2,3" is read as
-    // "1.2,3" and saved as "1.2.3".)
-    const TextTable expected = asWritten(table);
+    // "1.2,3" and saved as "1.2.3".) A name the reader cut inside a character
+    // of two UTF-16 units loses that half.
+    const auto name = [](const QString& read) { return padRightTo(cutToWidth(read, 20), 20); };
+    const auto whole = [](const QString& text) { return QStringView(text).isValidUtf16(); };
     for (int c = 1; c < table.colCount(); ++c)
-        FUZZ_CHECK(once.cell(c, 0) == padRightTo(expected.cell(c, 0), 20));
+        if (whole(table.cell(c, 0))) FUZZ_CHECK(once.cell(c, 0) == name(table.cell(c, 0)));
     for (int r = 1; r < table.rowCount(); ++r) {
-        FUZZ_CHECK(once.cell(0, r) == padRightTo(expected.cell(0, r), 20));
+        if (whole(table.cell(0, r))) FUZZ_CHECK(once.cell(0, r) == name(table.cell(0, r)));
         for (int c = 1; c < table.colCount(); ++c)
             if (table.isCellEmpty(c, r) || parseNumber(table.cell(c, r)))
                 FUZZ_CHECK(once.cell(c, r) == table.cell(c, r));
@@ -87,7 +91,7 @@ void csvForm(const uint8_t* data, size_t size) {
     FUZZ_CHECK(WriteCsvFile(out, table));
     TextTable once;
     FUZZ_CHECK(!ReadCsvFile(out, once, quiet).fatal);
-    FUZZ_CHECK(once == asWritten(table));
+    FUZZ_CHECK(once == table);
 }
 
 } // namespace
