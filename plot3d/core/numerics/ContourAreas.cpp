@@ -2,7 +2,9 @@
 
 #include <algorithm>
 #include <array>
+#include <cmath>
 #include <limits>
+#include <numeric>
 
 namespace tabulo::plot3d {
 
@@ -103,7 +105,7 @@ std::vector<ContourArea> contourAreas(const XyzTable& table, const LevelChains& 
     std::vector<ContourArea> areas;
     if (table.nx() < 2 || table.ny() < 2) {
         for (const LevelChain& chain : chains)
-            areas.push_back({chain.level, chain.points});
+            areas.push_back({chain.level, chain.points, false});
         return areas;
     }
     const EdgeRing ring(table);
@@ -114,7 +116,7 @@ std::vector<ContourArea> contourAreas(const XyzTable& table, const LevelChains& 
         if (i == 0 || chains[i - 1].level != first.level) levelStart = i;
         if (joined[i]) continue;
         if (!ring.usable() || !runsEdgeToEdge(first, ring.edges())) {
-            areas.push_back({first.level, first.points});
+            areas.push_back({first.level, first.points, false});
             continue;
         }
         std::vector<ChainEnd> ends;
@@ -125,7 +127,7 @@ std::vector<ContourArea> contourAreas(const XyzTable& table, const LevelChains& 
             }
 
         const double h = levelHeight(first.level, levels.plateCount);
-        ContourArea area{first.level, first.points};
+        ContourArea area{first.level, first.points, true};
         joined[i] = 1;
         ChainEnd at{i, true, ring.position(first.points.back())};
         // Each step joins a chain; a level whose ends do not pair up (a line
@@ -156,6 +158,87 @@ std::vector<ContourArea> contourAreas(const XyzTable& table, const LevelChains& 
         areas.push_back(std::move(area));
     }
     return areas;
+}
+
+int levelBand(double z, int plateCount) {
+    int band = 0;
+    for (int k = 1; k < plateCount; ++k)
+        if (z > levelHeight(k, plateCount)) ++band;
+    return band;
+}
+
+namespace {
+
+double lowestOnEdge(const XyzTable& t) {
+    double low = std::numeric_limits<double>::infinity();
+    for (int c = 1; c <= t.nx(); ++c)
+        low = std::min({low, t.z(c, 1), t.z(c, t.ny())});
+    for (int r = 1; r <= t.ny(); ++r)
+        low = std::min({low, t.z(1, r), t.z(t.nx(), r)});
+    return low;
+}
+
+double enclosedArea(const std::vector<PlanePoint>& p) {
+    double twice = 0;
+    for (std::size_t i = 0; i < p.size(); ++i) {
+        const PlanePoint& a = p[i];
+        const PlanePoint& b = p[(i + 1) % p.size()];
+        twice += a.x * b.y - b.x * a.y;
+    }
+    return std::fabs(twice) / 2;
+}
+
+// Inside by the odd-even rule, as the canvas fills.
+bool holds(const std::vector<PlanePoint>& polygon, const PlanePoint& p) {
+    bool in = false;
+    for (std::size_t i = 0, j = polygon.size() - 1; i < polygon.size(); j = i++) {
+        const PlanePoint& a = polygon[i];
+        const PlanePoint& b = polygon[j];
+        if ((a.y > p.y) != (b.y > p.y) && p.x < (b.x - a.x) * (p.y - a.y) / (b.y - a.y) + a.x) in = !in;
+    }
+    return in;
+}
+
+// Whether `inner`, a line that closes inside the table, lies within
+// `outer`: most of three points spread along it do (a smoothed line may
+// graze its neighbour).
+bool encloses(const std::vector<PlanePoint>& outer, const std::vector<PlanePoint>& inner) {
+    const std::size_t n = inner.size();
+    int inside = 0;
+    for (const std::size_t i : {std::size_t(0), n / 3, 2 * n / 3})
+        inside += holds(outer, inner[i]) ? 1 : 0;
+    return inside >= 2;
+}
+
+} // namespace
+
+ContourFill contourFill(const XyzTable& table, int plateCount, const std::vector<ContourArea>& areas) {
+    ContourFill fill;
+    if (table.nx() < 1 || table.ny() < 1) return fill;
+    fill.outsideBand = levelBand(lowestOnEdge(table), plateCount);
+    std::vector<double> size(areas.size());
+    for (std::size_t i = 0; i < areas.size(); ++i)
+        size[i] = enclosedArea(areas[i].points);
+    std::vector<std::size_t> order(areas.size());
+    std::iota(order.begin(), order.end(), std::size_t(0));
+    std::stable_sort(order.begin(), order.end(),
+                     [&](std::size_t a, std::size_t b) { return size[a] > size[b]; });
+    for (const std::size_t i : order) {
+        const ContourArea& area = areas[i];
+        if (area.points.empty()) continue;
+        int band = area.level;
+        if (!area.alongEdge) {
+            int around = fill.outsideBand;
+            for (auto larger = fill.areas.rbegin(); larger != fill.areas.rend(); ++larger)
+                if (encloses(areas[larger->area].points, area.points)) {
+                    around = larger->band;
+                    break;
+                }
+            band = around < area.level ? area.level : area.level - 1;
+        }
+        fill.areas.push_back({i, band});
+    }
+    return fill;
 }
 
 } // namespace tabulo::plot3d

@@ -18,6 +18,7 @@ namespace tabulo::plot3d {
 struct ContourArea {
     int level = 0;                  // 1..L - 1
     std::vector<PlanePoint> points; // the outline in table units; the first point is its first chain's first
+    bool alongEdge = false;         // joined along the table's edge: the surface inside lies above the level
 };
 
 // The areas of the level chains of `table` (as SliceLevels cut them), in
@@ -26,5 +27,29 @@ struct ContourArea {
 // the other edge chains of their level along the edge, each joined chain
 // taking no area of its own.
 std::vector<ContourArea> contourAreas(const XyzTable& table, const LevelChains& levels);
+
+// The band of a height among L plates: how many of the levels 1..L - 1 lie
+// below it (0 under level 1, L - 1 above level L - 1).
+int levelBand(double z, int plateCount);
+
+// How the areas are painted so that each band of ground shows in its own
+// grey: first the whole table in the band of the ground outside every area,
+// then the areas from the largest to the smallest (an area inside another
+// comes after it), each in the band of the ground just inside its outline.
+struct AreaFill {
+    std::size_t area = 0; // index into the areas
+    int band = 0;
+};
+struct ContourFill {
+    int outsideBand = 0;
+    std::vector<AreaFill> areas; // in painting order
+};
+
+// The ground outside every area is that of the table's lowest edge cell (no
+// area reaches it). An area joined along the edge holds the ground above its
+// level; an area that closes inside the table lies on the other side of its
+// level than the ground around it, which is the inside of the smallest
+// larger area around it, or the ground outside every area.
+ContourFill contourFill(const XyzTable& table, int plateCount, const std::vector<ContourArea>& areas);
 
 } // namespace tabulo::plot3d

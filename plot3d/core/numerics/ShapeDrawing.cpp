@@ -202,16 +202,21 @@ private:
             {at.x - tw * (o.frame.width / W) / 2, at.y - th * (o.frame.height / H) / 2, plainRtf(text, 16)});
     }
 
-    void recordGreyShape(const std::vector<PlanePoint>& points, int level, bool reversed) {
+    // The ground of band 0 (below level 1) is white, band k has the grey of level k.
+    Colour bandColour(int band) const { return band == 0 ? kWhite : contourGrey(band); }
+
+    // A grey area drawn and recorded around the middle of the frame, y
+    // upward as the table's own.
+    void greyArea(const std::vector<PlanePoint>& points, int band) {
         const double cx = o.frame.left + o.frame.width / 2, cy = o.frame.bottom + o.frame.height / 2;
-        ShapeRecord s{cx, cy, contourGrey(level), -1, {}};
+        ShapeRecord s{cx, cy, bandColour(band), -1, {}};
         s.offsets.reserve(points.size());
         for (const PlanePoint& p : points) {
             const PlanePoint at = tablePosition(p);
             s.offsets.push_back({at.x - cx, cy - at.y});
         }
-        if (reversed) std::reverse(s.offsets.begin(), s.offsets.end());
         rec.shapes.push_back(std::move(s));
+        canvas.polygon(contourPolygon(points), bandColour(band));
     }
 
     std::vector<Pixel> contourPolygon(const std::vector<PlanePoint>& points) const {
@@ -249,43 +254,22 @@ private:
         }
         // Grey areas: a line that closes inside the table bounds its area;
         // lines that run off it are joined along the edge around the side
-        // above their level. An area that starts on white stands on its own
-        // (a pit, or the outermost line of a hill); one that starts inside
-        // the last fill lies within it. Areas are numbered from 1 here.
+        // above their level. Painted by their nesting, each in the grey of
+        // the ground just inside it, the greys show the ground between the
+        // levels; the labels go on top.
         const std::vector<ContourArea> areas = contourAreas(t, levels);
-        const int n = int(areas.size());
-        int lastOnWhite = 0;
-        std::vector<char> recorded(std::size_t(n) + 1, 0);
-        for (int q = 1; q <= n; ++q) {
-            const ContourArea& area = areas[std::size_t(q - 1)];
-            const std::vector<Pixel> poly = contourPolygon(area.points);
-            if (canvas.pixel(poly.front().u, poly.front().v) == kWhite) {
-                lastOnWhite = q;
-            } else {
-                if (lastOnWhite >= 1 && lastOnWhite == q - 1) {
-                    const ContourArea& z = areas[std::size_t(lastOnWhite - 1)];
-                    recordGreyShape(z.points, z.level, false);
-                    recorded[std::size_t(lastOnWhite)] = 1;
-                }
-                recordGreyShape(area.points, area.level, false);
-                recorded[std::size_t(q)] = 1;
-            }
-            canvas.polygon(poly, contourGrey(area.level));
-            if (o.numbers) label(area.points.front(), area.level + (q > lastOnWhite ? 1 : 0));
+        if (areas.empty()) return;
+        const ContourFill fill = contourFill(t, levels.plateCount, areas);
+        if (fill.outsideBand > 0) {
+            const TableEdges e = edgesOf(t);
+            greyArea({{e.left, e.bottom}, {e.right, e.bottom}, {e.right, e.top}, {e.left, e.top}},
+                     fill.outsideBand);
         }
-        // The last area opened on white has not been recorded yet when no
-        // area inside it followed: it goes first, under the areas redrawn
-        // over it below.
-        if (lastOnWhite >= 1 && !recorded[std::size_t(lastOnWhite)]) {
-            const ContourArea& z = areas[std::size_t(lastOnWhite - 1)];
-            recordGreyShape(z.points, z.level, false);
-        }
-        for (int q = lastOnWhite - 1; q >= 1; --q) {
-            const ContourArea& area = areas[std::size_t(q - 1)];
-            recordGreyShape(area.points, area.level, true);
-            canvas.polygon(contourPolygon(area.points), contourGrey(area.level));
-            if (o.numbers) label(area.points.back(), area.level);
-        }
+        for (const AreaFill& a : fill.areas)
+            greyArea(areas[a.area].points, a.band);
+        if (o.numbers)
+            for (const ContourArea& area : areas)
+                label(area.points.front(), area.level);
     }
 
     const XyzTable& t;

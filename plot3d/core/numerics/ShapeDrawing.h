@@ -34,7 +34,7 @@ struct Pixel {
 };
 
 // What the drawing needs of a canvas: lines and outlines in a black pen of
-// width 1, fills in a colour, the colour of a pixel, and texts in Arial 8 pt.
+// width 1, fills in a colour, and texts in Arial 8 pt.
 class ShapeCanvas {
 public:
     virtual ~ShapeCanvas() = default;
@@ -44,8 +44,6 @@ public:
     virtual void polyline(const std::vector<Pixel>& points) = 0;
     // Filled with `fill`, outlined black, closed from the last point to the first.
     virtual void polygon(const std::vector<Pixel>& points, Colour fill) = 0;
-    // White outside the canvas.
-    virtual Colour pixel(int u, int v) const = 0;
     virtual void textSize(const std::string& text, int& width, int& height) = 0;
     // The text with its top-left corner at (u, v).
     virtual void text(int u, int v, const std::string& text) = 0;

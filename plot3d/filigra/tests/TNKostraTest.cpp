@@ -9,13 +9,13 @@
 #include "plot2d/tests/PresentationRecorder.h"
 #include "plot3d/core/FormulaChain.h"
 #include "plot3d/filigra/Filigra.h"
-#include "plot3d/tests/fixtures/DiscArea.h"
 #include "presentation/core/PictureFile.h"
 #include "presentation/tests/EditorRoundTrip.h"
 #include "shared/core/HandoffChannel.h"
 #include "shared/core/MatrixFile.h"
 #include "shared/core/MatrixHandoff.h"
 #include "shared/core/TextFile.h"
+#include "shared/gui/GdiCanvas.h"
 #include "shared/testing/EntryWindowProbe.h"
 #include "shared/testing/GoldenFile.h"
 #include "shared/testing/ScriptedUiServices.h"
@@ -32,6 +32,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSpinBox>
+#include <algorithm>
 #include <cmath>
 #include <gtest/gtest.h>
 #include <map>
@@ -420,7 +421,11 @@ TEST_F(KostraTest, ContourLinesAreExportedInTheUnitsOfTheTable) {
     }
 }
 
-TEST_F(KostraTest, GreyContoursRecordEveryAreaOnceOnAHillAndEveryAreaInAPit) {
+TEST_F(KostraTest, GreyContoursRecordEachAreaOnceInTheGreyOfTheGroundInsideIt) {
+    // Grey of level k of 5: round((k - 1) 125 / 5 + 130); below level 1 white.
+    const auto grey = [](int k) {
+        return k == 0 ? plot3d::kWhite : plot3d::greyColour(int(std::nearbyint((k - 1) * 125.0 / 5 + 130)));
+    };
     for (const bool pit : {false, true}) {
         SCOPED_TRACE(pit ? "pit" : "hill");
         auto w = window();
@@ -430,77 +435,134 @@ TEST_F(KostraTest, GreyContoursRecordEveryAreaOnceOnAHillAndEveryAreaInAPit) {
         child<QPushButton>(*w, "Button2")->click();
         ASSERT_TRUE(ui.messages.empty()) << ui.messageTexts().join(QLatin1Char('|')).toStdString();
         const plot3d::LevelChains chains = plot3d::SliceLevels(w->shapeInput().table, 5, false, 0);
-        // Nested rings, one a level.
+        // Nested rings, one a level, the largest first: on the hill level 1,
+        // in the pit level 4.
         ASSERT_EQ(chains.chains.size(), 4u);
         const plot3d::ShapeRecords& r = w->records();
         EXPECT_EQ(r.lineCount, 0);
+        // (vertices, colour) of each shape in recording order.
+        std::vector<std::pair<std::size_t, plot3d::Colour>> expected;
         if (!pit) {
-            // Level order, each once.
-            ASSERT_EQ(r.shapes.size(), 4u);
-            for (std::size_t i = 0; i < 4; ++i) {
-                EXPECT_EQ(r.shapes[i].offsets.size(), chains.chains[i].points.size());
-                EXPECT_EQ(r.shapes[i].fillStyle, -1);
-                EXPECT_EQ(r.shapes[i].colour, plot3d::greyColour(int(std::nearbyint(
-                                                  double(chains.chains[i].level - 1) * 125 / 5 + 130))));
-            }
+            // Level k holds the ground above it.
+            for (std::size_t i = 0; i < 4; ++i)
+                expected.emplace_back(chains.chains[i].points.size(), grey(chains.chains[i].level));
         } else {
-            // The outermost area first, then the smaller ones over it.
-            ASSERT_EQ(r.shapes.size(), 4u);
-            EXPECT_EQ(r.shapes[0].offsets.size(), chains.chains[3].points.size());
-            for (std::size_t i = 1; i < 4; ++i)
-                EXPECT_EQ(r.shapes[i].offsets.size(), chains.chains[3 - i].points.size());
+            // The table's ground is above level 4; each ring of level k holds
+            // the ground below it.
+            expected.emplace_back(4, grey(4));
+            for (std::size_t i = 4; i-- > 0;)
+                expected.emplace_back(chains.chains[i].points.size(), grey(chains.chains[i].level - 1));
         }
-        // What the screen shows: grey in the middle of the table.
-        EXPECT_NE(w->picture().pixel(95, 95), qRgb(255, 255, 255));
+        ASSERT_EQ(r.shapes.size(), expected.size());
+        for (std::size_t i = 0; i < expected.size(); ++i) {
+            EXPECT_EQ(r.shapes[i].offsets.size(), expected[i].first) << i;
+            EXPECT_EQ(r.shapes[i].colour, expected[i].second) << i;
+            EXPECT_EQ(r.shapes[i].fillStyle, -1);
+        }
+        // What the screen shows: the top of the hill or the bottom of the
+        // pit in the middle of the table, the ground outside at its corner.
+        const QImage& picture = w->picture();
+        const auto screen = [&](int u, int v) { return gdi::fromRgb(picture.pixel(u, v)); };
+        EXPECT_EQ(screen(95, 95), pit ? grey(0) : grey(4));
+        EXPECT_EQ(screen(3, 3), pit ? grey(4) : grey(0));
     }
 }
 
-TEST_F(KostraTest, EachGreyOfAConeOffTheMiddleCoversTheGroundBetweenItsLevels) {
-    // z = -r around (0.34, 0.41) on the unit square, normalised by the
-    // window to 1 - r / R (R the distance to the farthest corner): the
-    // ground above level h is the disc of radius (1 - h) R within the table.
-    // The low levels run off the table; each grey must still fill exactly
-    // the ground between its level and the next.
-    const double topX = 0.34, topY = 0.41, R = std::hypot(1 - topX, 1 - topY);
-    const QString file = dataFile("Cone.plt");
-    writeTable(file, steps(101, 0, 1), steps(101, 0, 1), [&](int c, int r) {
-        return QString::number(-std::hypot((c - 1) / 100.0 - topX, (r - 1) / 100.0 - topY), 'g', 15);
-    });
-    const ModuleArgs args = moduleArgs(false);
-    TNKostra w(args, KostraOptions{640});
-    w.activate();
-    input(w, file);
-    constexpr int kLevels = 5;
-    child<QSpinBox>(w, "SpinEdit2")->setValue(kLevels);
-    select(w, "RadioButton7");
-    ASSERT_TRUE(child<QCheckBox>(w, "CheckBox1")->isChecked());
-    child<QPushButton>(w, "Button2")->click();
-    ASSERT_TRUE(ui.messages.empty()) << ui.messageTexts().join(QLatin1Char('|')).toStdString();
+// The share of the unit square where z (normalised by its extremes `low`
+// and `high`) lies between level k and level k + 1 of L, for k = 0..L - 1
+// (white below level 1): the midpoint rule on a 1500 x 1500 grid of the
+// function itself, independent of the level lines and their areas.
+std::vector<double> exactGreyShares(const std::function<double(double, double)>& z, double low, double high,
+                                    int L) {
+    constexpr int kCells = 1500;
+    std::vector<double> shares(std::size_t(L), 0.0);
+    for (int i = 0; i < kCells; ++i)
+        for (int j = 0; j < kCells; ++j) {
+            const double h = (z((i + 0.5) / kCells, (j + 0.5) / kCells) - low) / (high - low);
+            const int band = std::clamp(int(std::ceil(h * L)) - 1, 0, L - 1);
+            shares[std::size_t(band)] += 1.0 / (double(kCells) * kCells);
+        }
+    return shares;
+}
 
-    // The table fills pixels 0..side - 2 of the surface; black outlines
-    // belong to no area.
-    const QImage& picture = w.picture();
-    const int side = picture.width() - 1;
-    std::map<int, int> counts; // grey level (255 white) -> pixels
+// The share of each grey of level k = 0..L - 1 (k 0 white) among the
+// painted pixels of the table, which fills pixels 0..side - 2 of the
+// surface; black outlines belong to no area, and any other colour counts
+// as a grey of no level.
+std::vector<double> drawnGreyShares(const QImage& picture, int L) {
+    std::map<int, int> counts;
     int filled = 0;
+    const int side = picture.width() - 1;
     for (int v = 0; v < side; ++v)
         for (int u = 0; u < side; ++u) {
             const QRgb p = picture.pixel(u, v);
-            ASSERT_TRUE(qRed(p) == qGreen(p) && qGreen(p) == qBlue(p)) << u << " " << v;
-            if (qRed(p) == 0) continue;
-            ++counts[qRed(p)];
+            if (p == qRgb(0, 0, 0)) continue;
+            ++counts[qRed(p) == qGreen(p) && qGreen(p) == qBlue(p) ? qRed(p) : -1];
             ++filled;
         }
-    // Level k has the grey round((k - 1) 125 / L + 130); white lies below
-    // level 1.
-    std::vector<double> above{1.0};
-    for (int k = 1; k < kLevels; ++k)
-        above.push_back(plot3d::testfix::discInUnitSquare(topX, topY, (1 - k / double(kLevels)) * R));
-    above.push_back(0.0);
-    for (int k = 0; k < kLevels; ++k) {
-        const int grey = k == 0 ? 255 : int(std::nearbyint((k - 1) * 125.0 / kLevels + 130));
-        SCOPED_TRACE(grey);
-        EXPECT_NEAR(double(counts[grey]) / filled, above[std::size_t(k)] - above[std::size_t(k + 1)], 0.005);
+    std::vector<double> shares;
+    for (int k = 0; k < L; ++k) {
+        const int grey = k == 0 ? 255 : int(std::nearbyint((k - 1) * 125.0 / L + 130));
+        shares.push_back(double(counts[grey]) / filled);
+    }
+    return shares;
+}
+
+QString sharesText(const std::vector<double>& shares) {
+    QStringList parts;
+    for (double s : shares)
+        parts << QString::number(s, 'f', 3);
+    return parts.join(QStringLiteral(" / "));
+}
+
+TEST_F(KostraTest, EachGreyCoversTheGroundBetweenItsLevelsWhereverItsLinesRun) {
+    // Surfaces on the unit square, sampled on a 61 x 61 table and drawn as
+    // grey contours of 5 plates: each grey must cover the share of the
+    // table where the surface lies between its level and the next.
+    struct Case {
+        const char* what;
+        std::function<double(double, double)> z;
+    };
+    const auto on44 = [](double u) { return -4 + 8 * u; }; // the unit square as -4..4
+    const Case cases[] = {
+        {"cone off the middle, its low lines off the table",
+         [](double x, double y) { return -std::hypot(x - 0.34, y - 0.41); }},
+        {"saddle", [](double x, double y) { return (x - 0.45) * (x - 0.45) - (y - 0.55) * (y - 0.55); }},
+        {"valley (x - 1)^2 on -4..4, all lines off the table",
+         [=](double x, double) { return (on44(x) - 1) * (on44(x) - 1); }},
+        {"pit off the middle on -4..4: rings inside, lines off the table outside",
+         [=](double x, double y) { return std::hypot(on44(x) - 1.5, on44(y) - 1); }},
+        {"pit in the middle: rings only", [](double x, double y) { return std::hypot(x - 0.5, y - 0.5); }},
+        {"tilted plane", [](double x, double y) { return x + 2 * y; }},
+    };
+    constexpr int kLevels = 5, kNodes = 61;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const QString file = dataFile("Surface.plt");
+        double low = 1e30, high = -1e30;
+        writeTable(file, steps(kNodes, 0, 1), steps(kNodes, 0, 1), [&](int col, int row) {
+            const double z = c.z((col - 1) / double(kNodes - 1), (row - 1) / double(kNodes - 1));
+            low = std::min(low, z);
+            high = std::max(high, z);
+            return QString::number(z, 'g', 15);
+        });
+        // A large surface: the black outlines, which count as no grey, take
+        // less of it.
+        TNKostra w(moduleArgs(false), KostraOptions{1280});
+        w.activate();
+        input(w, file);
+        child<QSpinBox>(w, "SpinEdit2")->setValue(kLevels);
+        select(w, "RadioButton7");
+        ASSERT_TRUE(child<QCheckBox>(w, "CheckBox1")->isChecked());
+        child<QPushButton>(w, "Button2")->click();
+        ASSERT_TRUE(ui.messages.empty()) << ui.messageTexts().join(QLatin1Char('|')).toStdString();
+
+        const std::vector<double> drawn = drawnGreyShares(w.picture(), kLevels);
+        const std::vector<double> exact = exactGreyShares(c.z, low, high, kLevels);
+        for (int k = 0; k < kLevels; ++k)
+            EXPECT_NEAR(drawn[std::size_t(k)], exact[std::size_t(k)], 0.005)
+                << "grey of level " << k << "; drawn " << sharesText(drawn).toStdString() << ", exact "
+                << sharesText(exact).toStdString();
     }
 }
 

@@ -35,11 +35,6 @@ void ImageShapeCanvas::polygon(const std::vector<plot3d::Pixel>& points, plot3d:
     m_canvas.polygon(m_points);
 }
 
-plot3d::Colour ImageShapeCanvas::pixel(int u, int v) const {
-    if (!m_image.valid(u, v)) return plot3d::kWhite;
-    return gdi::fromRgb(m_image.pixel(u, v));
-}
-
 void ImageShapeCanvas::textSize(const std::string& text, int& width, int& height) {
     const QSize size = m_canvas.textExtent(QString::fromStdString(text));
     width = size.width();

@@ -19,7 +19,6 @@ public:
     void clear() override;
     void polyline(const std::vector<plot3d::Pixel>& points) override;
     void polygon(const std::vector<plot3d::Pixel>& points, plot3d::Colour fill) override;
-    plot3d::Colour pixel(int u, int v) const override;
     void textSize(const std::string& text, int& width, int& height) override;
     void text(int u, int v, const std::string& text) override;
 

@@ -24,7 +24,6 @@ struct RecordingCanvas : ShapeCanvas {
     void clear() override { ++clears; }
     void polyline(const std::vector<Pixel>& p) override { polylines.push_back(p); }
     void polygon(const std::vector<Pixel>& p, Colour fill) override { polygons.emplace_back(p, fill); }
-    Colour pixel(int, int) const override { return kWhite; }
     void textSize(const std::string& t, int& tw, int& th) override {
         tw = 6 * int(t.size());
         th = 10;
