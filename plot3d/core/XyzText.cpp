@@ -88,7 +88,20 @@ XyzConversion pickedXyzTable(const TextTable& data, int xColumn, int yColumn, in
         rows.push_back(row);
     }
     if (rows.empty()) return {XyzTable(), kNoCompleteRowText, false};
-    return {buildPickedTable(rows), QString(), false};
+    PickedTable picked = buildPickedTable(rows);
+    XyzConversion out;
+    out.table = std::move(picked.table);
+    out.pickedRows = int(rows.size());
+    out.mergedRows = picked.mergedRows;
+    return out;
+}
+
+QString mergedRowsText(int mergedRows, int pickedRows) {
+    if (mergedRows <= 0) return {};
+    return QStringLiteral("%1 of %2 rows merged into a later row with the same X and Y: %3 points")
+        .arg(mergedRows)
+        .arg(pickedRows)
+        .arg(pickedRows - mergedRows);
 }
 
 } // namespace tabulo::plot3d

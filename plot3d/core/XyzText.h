@@ -19,6 +19,8 @@ struct XyzConversion {
     XyzTable table;
     QString error;            // "" when the table converted
     bool missingData = false; // some body cell is empty
+    int pickedRows = 0;       // picking: the data rows that hold X, Y and Z
+    int mergedRows = 0;       // picking: of those, the rows a later row with the same X and Y replaced
     bool ok() const { return error.isEmpty(); }
 };
 
@@ -40,5 +42,10 @@ inline const QString kNoCompleteRowText =
 // with its conversion message, and no row kept at all with
 // kNoCompleteRowText.
 XyzConversion pickedXyzTable(const TextTable& data, int xColumn, int yColumn, int zColumn);
+
+// What the picking says where its points are shown, when rows shared their
+// X and Y with a later row (whose Z the point keeps): "2 of 31 rows merged
+// into a later row with the same X and Y: 29 points". "" when none did.
+QString mergedRowsText(int mergedRows, int pickedRows);
 
 } // namespace tabulo::plot3d

@@ -27,7 +27,7 @@ std::vector<int> groupValues(const std::vector<double>& values) {
     return group;
 }
 
-XyzTable buildPickedTable(const std::vector<PickedRow>& rows) {
+PickedTable buildPickedTable(const std::vector<PickedRow>& rows) {
     std::vector<double> xs, ys;
     xs.reserve(rows.size());
     ys.reserve(rows.size());
@@ -39,13 +39,15 @@ XyzTable buildPickedTable(const std::vector<PickedRow>& rows) {
     const std::vector<int> gy = groupValues(ys);
     const int nx = gx.empty() ? 0 : *std::max_element(gx.begin(), gx.end());
     const int ny = gy.empty() ? 0 : *std::max_element(gy.begin(), gy.end());
-    XyzTable table(nx, ny);
+    PickedTable out{XyzTable(nx, ny), 0};
+    XyzTable& table = out.table;
     for (std::size_t k = 0; k < rows.size(); ++k) {
         table.x(gx[k]) = rows[k].x;
         table.y(gy[k]) = rows[k].y;
+        if (!isMissing(table.z(gx[k], gy[k]))) ++out.mergedRows;
         table.z(gx[k], gy[k]) = rows[k].z;
     }
-    return table;
+    return out;
 }
 
 } // namespace tabulo::plot3d

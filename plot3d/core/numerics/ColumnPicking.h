@@ -19,10 +19,15 @@ struct PickedRow {
     double x = 0, y = 0, z = 0;
 };
 
+struct PickedTable {
+    XyzTable table;
+    int mergedRows = 0; // rows whose cell a later row with the same X and Y group took
+};
+
 // The points table of the kept rows (in data order): as many columns as X
 // groups and rows as Y groups, both ascending; a header holds the value of
 // the last row of its group, a cell the Z of the last row that falls into it,
 // and a cell that no row reaches stays missing.
-XyzTable buildPickedTable(const std::vector<PickedRow>& rows);
+PickedTable buildPickedTable(const std::vector<PickedRow>& rows);
 
 } // namespace tabulo::plot3d

@@ -63,6 +63,9 @@ public:
     // The picked X, Y and Z columns (1-based): the points table. Without a
     // data row that holds all three, no points are shown afterwards.
     QString takePickedColumns(int xColumn, int yColumn, int zColumn);
+    // Of the picked points shown: how many rows were merged into a later
+    // one with the same X and Y ("" when none, or no picked points shown).
+    QString mergedRowsNote() const { return pointsShown ? m_mergedRowsNote : QString(); }
     // A formula surface (header column descending).
     void takeFormulaSurface(plot3d::XyzTable table);
     // A surface fitted to the points ("Calculate"); the points stay shown.
@@ -86,6 +89,7 @@ private:
     plot3d::XyzTable m_surface, m_points;
     TextTable m_dataMatrix;
     QString m_surfaceFile; // "" for a computed surface
+    QString m_mergedRowsNote; // of the points picked last
     plot3d::Ranges m_ranges;
     plot3d::ViewTables m_view;
     int m_revision = 0;

@@ -16,6 +16,7 @@
 #include "shared/core/MatrixHandoff.h"
 #include "shared/testing/ModalCloser.h"
 #include "shared/testing/PrintFailures.h"
+#include "shared/testing/QtPrinters.h"
 #include "shared/testing/ScriptedUiServices.h"
 #include "shared/testing/TempRoot.h"
 #include "shared/ui/HelpRouter.h"
@@ -567,6 +568,71 @@ TEST_F(LandTest, EscInTheColumnListClosesTheWindow) {
     QKeyEvent esc(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
     QApplication::sendEvent(list, &esc);
     EXPECT_FALSE(w->isVisible());
+}
+
+// R's data set `trees` (girth, height and volume of 31 black cherry trees):
+// two pairs of trees share girth and height (11.4, 76 and 18, 80), so the
+// picked points are 29, and both picking windows say so where they show them.
+TEST_F(LandTest, PickedRowsWithTheSameXAndYAreMergedAndTheWindowSaysHowMany) {
+    const double trees[31][3] = {{8.3, 70, 10.3},  {8.6, 65, 10.3},  {8.8, 63, 10.2},  {10.5, 72, 16.4},
+                                 {10.7, 81, 18.8}, {10.8, 83, 19.7}, {11.0, 66, 15.6}, {11.0, 75, 18.2},
+                                 {11.1, 80, 22.6}, {11.2, 75, 19.9}, {11.3, 79, 24.2}, {11.4, 76, 21.0},
+                                 {11.4, 76, 21.4}, {11.7, 69, 21.3}, {12.0, 75, 19.1}, {12.9, 74, 22.2},
+                                 {12.9, 85, 33.8}, {13.3, 86, 27.4}, {13.7, 71, 25.7}, {13.8, 64, 24.9},
+                                 {14.0, 78, 34.5}, {14.2, 80, 31.7}, {14.5, 74, 36.3}, {16.0, 72, 38.3},
+                                 {16.3, 77, 42.6}, {17.3, 81, 55.4}, {17.5, 82, 55.7}, {17.9, 80, 58.3},
+                                 {18.0, 80, 51.5}, {18.0, 80, 51.0}, {20.6, 87, 77.0}};
+    std::vector<QStringList> rows{{"", "Girth", "Height", "Volume"}};
+    for (int r = 0; r < 31; ++r)
+        rows.push_back({QString::number(r + 1), QString::number(trees[r][0]), QString::number(trees[r][1]),
+                        QString::number(trees[r][2])});
+    const QString data = root.path(QStringLiteral("Data/3D-Graphic/trees.dat"));
+    writeMatrix(data, rows);
+    const QString merged =
+        QStringLiteral("2 of 31 rows merged into a later row with the same X and Y: 29 points");
+
+    for (const int mode : {2, 4}) {
+        SCOPED_TRACE(mode);
+        ui.messages.clear();
+        auto w = window(mode);
+        ui.openAnswers.push_back(data);
+        click(*w, "Button7");
+        EXPECT_EQ(label(*w), QStringLiteral("Select X"));
+        for (const int column : {0, 1, 2})
+            w->pickColumn(column);
+        ASSERT_TRUE(w->session().pointsShown);
+        EXPECT_EQ(w->session().points().presentCount(), 29);
+        // The later tree of each pair is kept.
+        const plot3d::XyzTable& p = w->session().points();
+        for (int c = 1; c <= p.nx(); ++c)
+            for (int r = 1; r <= p.ny(); ++r)
+                if (p.x(c) == 18 && p.y(r) == 80) {
+                    EXPECT_EQ(p.z(c, r), 51.0);
+                }
+        EXPECT_EQ(label(*w), QStringLiteral("Select X\n") + merged);
+        if (mode == 4) {
+            // The fit's report says it too. (The spline of mode 2 cannot
+            // fill these scattered points.)
+            click(*w, "Button6");
+            EXPECT_EQ(label(*w), QStringLiteral("Examine\n") + merged);
+            ASSERT_EQ(ui.messages.size(), 1u) << ui.messageTexts().join(QLatin1Char('|')).toStdString();
+            EXPECT_TRUE(ui.messages[0].text.startsWith(QStringLiteral("Interpreted variability = ")));
+            EXPECT_TRUE(ui.messages[0].text.endsWith(QLatin1Char('\n') + merged))
+                << ui.messages[0].text.toStdString();
+        }
+        // Picking columns without a shared pair says nothing more; a new
+        // matrix starts without a word either.
+        for (const int column : {0, 2, 1})
+            w->pickColumn(column);
+        EXPECT_EQ(label(*w), QStringLiteral("Select X"));
+        w->pickColumn(0);
+        w->pickColumn(1);
+        w->pickColumn(2);
+        ASSERT_EQ(label(*w), QStringLiteral("Select X\n") + merged);
+        ui.openAnswers.push_back(data);
+        click(*w, "Button7");
+        EXPECT_EQ(label(*w), QStringLiteral("Select X"));
+    }
 }
 
 TEST_F(LandTest, CalculateFitsABezierSurfaceLoweringTheDegreeWithoutAWord) {

@@ -124,6 +124,7 @@ void TNLand::buildControls() {
     auto* il = new QVBoxLayout(instructions);
     m_instructions = new QLabel(kPrepareDataText, instructions);
     m_instructions->setObjectName(QStringLiteral("Label1"));
+    m_instructions->setWordWrap(true);
     m_close = formButton(instructions, "BitBtn1", QStringLiteral("Close"));
     il->addWidget(m_instructions);
     il->addWidget(m_close);
@@ -364,7 +365,7 @@ void TNLand::afterRefusal(const QString& instruction) {
     }
     if (!shown) {
         setViewGroupsEnabled(false);
-        m_instructions->setText(instruction);
+        setInstruction(instruction);
     }
     paintScene();
 }
@@ -376,9 +377,18 @@ bool TNLand::refuseOutputOfNothing() {
     return true;
 }
 
+QString TNLand::withMergedRowsNote(const QString& text) const {
+    const QString merged = m_session.mergedRowsNote();
+    return merged.isEmpty() ? text : text + QLatin1Char('\n') + merged;
+}
+
+void TNLand::setInstruction(const QString& text) {
+    m_instructions->setText(withMergedRowsNote(text));
+}
+
 void TNLand::afterTableRead() {
     setViewGroupsEnabled(true);
-    m_instructions->setText(QStringLiteral("Draw"));
+    setInstruction(QStringLiteral("Draw"));
 }
 
 void TNLand::inputSurface() {
@@ -450,7 +460,7 @@ void TNLand::inputPoints() {
         m_columns->setEnabled(true);
         m_columns->setFocus();
         m_pickState = 1;
-        m_instructions->setText(QStringLiteral("Select X"));
+        setInstruction(QStringLiteral("Select X"));
     }
     paintScene();
     // A data matrix alone draws nothing: its columns are picked first.
@@ -461,13 +471,14 @@ void TNLand::pickColumn(int listIndex) {
     if (listIndex < 0) return;
     static const char* const kNext[] = {"Select Y", "Select Z", "Select X"};
     m_picked[m_pickState - 1] = listIndex + 1;
-    m_instructions->setText(QLatin1String(kNext[m_pickState - 1]));
     if (m_pickState < 3) {
+        setInstruction(QLatin1String(kNext[m_pickState - 1]));
         ++m_pickState;
         return;
     }
     m_pickState = 1;
     const QString problem = m_session.takePickedColumns(m_picked[0], m_picked[1], m_picked[2]);
+    setInstruction(QLatin1String(kNext[2]));
     if (!problem.isEmpty()) {
         afterRefusal(QLatin1String(kNext[2]));
         showError(problem);
@@ -514,7 +525,7 @@ void TNLand::drawFormula() {
     paintScene();
     setOutputsEnabled(true);
     setViewGroupsEnabled(true);
-    m_instructions->setText(QStringLiteral("Examine"));
+    setInstruction(QStringLiteral("Examine"));
 }
 
 void TNLand::calculate() {
@@ -536,7 +547,7 @@ void TNLand::calculate() {
             showError(QStringLiteral("Error in inversion matrix"));
             return;
         }
-        showMessage(plot3d::variabilityText(fit->explained));
+        showMessage(withMergedRowsNote(plot3d::variabilityText(fit->explained)));
         surface = std::move(fit->surface);
     } else {
         plot3d::SplineFill filled = plot3d::InterpolateSurface(m_session.points(), m_session.ranges().x,
@@ -550,7 +561,7 @@ void TNLand::calculate() {
     }
     m_session.takeFittedSurface(std::move(surface));
     setViewGroupsEnabled(true);
-    m_instructions->setText(QStringLiteral("Examine"));
+    setInstruction(QStringLiteral("Examine"));
     paintScene();
     setOutputsEnabled(true);
 }

@@ -102,7 +102,8 @@ TEST(ColumnPicking, NearlyEqualValuesFormGroupsAgainstTheirPredecessor) {
 
 TEST(ColumnPicking, ScatteredRowsLeaveGapsAndALaterRowOverwrites) {
     const std::vector<PickedRow> rows{{2, 10, 1}, {1, 10, 2}, {1, 20, 3}, {1.0005, 20.01, 4}};
-    const XyzTable t = buildPickedTable(rows);
+    const PickedTable picked = buildPickedTable(rows);
+    const XyzTable& t = picked.table;
     ASSERT_EQ(t.nx(), 2);
     ASSERT_EQ(t.ny(), 2);
     // Headers ascend and hold the last row of their group.
@@ -114,7 +115,9 @@ TEST(ColumnPicking, ScatteredRowsLeaveGapsAndALaterRowOverwrites) {
     EXPECT_EQ(t.z(2, 1), 1);
     EXPECT_EQ(t.z(1, 2), 4);
     EXPECT_TRUE(isMissing(t.z(2, 2)));
-    EXPECT_TRUE(buildPickedTable({}).isEmpty());
+    // The third row went into the fourth's cell.
+    EXPECT_EQ(picked.mergedRows, 1);
+    EXPECT_TRUE(buildPickedTable({}).table.isEmpty());
 }
 
 TEST(Ranges, SurfaceAndPointsAreUnited) {
