@@ -160,24 +160,6 @@ std::vector<ContourArea> contourAreas(const XyzTable& table, const LevelChains& 
     return areas;
 }
 
-int levelBand(double z, int plateCount) {
-    int band = 0;
-    for (int k = 1; k < plateCount; ++k)
-        if (z > levelHeight(k, plateCount)) ++band;
-    return band;
-}
-
-namespace {
-
-double lowestOnEdge(const XyzTable& t) {
-    double low = std::numeric_limits<double>::infinity();
-    for (int c = 1; c <= t.nx(); ++c)
-        low = std::min({low, t.z(c, 1), t.z(c, t.ny())});
-    for (int r = 1; r <= t.ny(); ++r)
-        low = std::min({low, t.z(1, r), t.z(t.nx(), r)});
-    return low;
-}
-
 double enclosedArea(const std::vector<PlanePoint>& p) {
     double twice = 0;
     for (std::size_t i = 0; i < p.size(); ++i) {
@@ -186,6 +168,25 @@ double enclosedArea(const std::vector<PlanePoint>& p) {
         twice += a.x * b.y - b.x * a.y;
     }
     return std::fabs(twice) / 2;
+}
+
+namespace {
+
+// How many of the levels 1..L - 1 lie below z.
+int levelBand(double z, int plateCount) {
+    int band = 0;
+    for (int k = 1; k < plateCount; ++k)
+        if (z > levelHeight(k, plateCount)) ++band;
+    return band;
+}
+
+double lowestOnEdge(const XyzTable& t) {
+    double low = std::numeric_limits<double>::infinity();
+    for (int c = 1; c <= t.nx(); ++c)
+        low = std::min({low, t.z(c, 1), t.z(c, t.ny())});
+    for (int r = 1; r <= t.ny(); ++r)
+        low = std::min({low, t.z(1, r), t.z(t.nx(), r)});
+    return low;
 }
 
 // Inside by the odd-even rule, as the canvas fills.

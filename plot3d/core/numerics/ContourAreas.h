@@ -28,14 +28,15 @@ struct ContourArea {
 // taking no area of its own.
 std::vector<ContourArea> contourAreas(const XyzTable& table, const LevelChains& levels);
 
-// The band of a height among L plates: how many of the levels 1..L - 1 lie
-// below it (0 under level 1, L - 1 above level L - 1).
-int levelBand(double z, int plateCount);
+// The area an outline encloses (the shoelace formula), its points closed
+// from the last back to the first.
+double enclosedArea(const std::vector<PlanePoint>& outline);
 
-// How the areas are painted so that each band of ground shows in its own
-// grey: first the whole table in the band of the ground outside every area,
-// then the areas from the largest to the smallest (an area inside another
-// comes after it), each in the band of the ground just inside its outline.
+// How the areas are painted so that each band of ground (band k lies between
+// level k and level k + 1, band 0 below level 1) shows in its own grey:
+// first the whole table in the band of the ground outside every area, then
+// the areas from the largest to the smallest (an area inside another comes
+// after it), each in the band of the ground just inside its outline.
 struct AreaFill {
     std::size_t area = 0; // index into the areas
     int band = 0;

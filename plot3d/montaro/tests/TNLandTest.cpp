@@ -133,6 +133,13 @@ struct LandTest : ::testing::Test {
         GetMatrix(name, progDir, table);
         return {name, table};
     }
+    // A picking window (modes 2 and 4) with the data matrix `file` read.
+    std::unique_ptr<TNLand> pickingWindow(int mode, const QString& file) {
+        auto w = window(mode);
+        ui.openAnswers.push_back(file);
+        click(*w, "Button7");
+        return w;
+    }
     void readSurface(TNLand& w, const QString& file) {
         ui.openAnswers.push_back(file);
         click(w, "Button1");
@@ -594,9 +601,7 @@ TEST_F(LandTest, PickedRowsWithTheSameXAndYAreMergedAndTheWindowSaysHowMany) {
     for (const int mode : {2, 4}) {
         SCOPED_TRACE(mode);
         ui.messages.clear();
-        auto w = window(mode);
-        ui.openAnswers.push_back(data);
-        click(*w, "Button7");
+        auto w = pickingWindow(mode, data);
         EXPECT_EQ(label(*w), QStringLiteral("Select X"));
         for (const int column : {0, 1, 2})
             w->pickColumn(column);
@@ -724,9 +729,7 @@ TEST_F(LandTest, APickWithoutACompleteRowSaysSoAndKeepsTheOutputsOff) {
     for (const int mode : {2, 4}) {
         SCOPED_TRACE(mode);
         ui.messages.clear();
-        auto w = window(mode);
-        ui.openAnswers.push_back(data);
-        click(*w, "Button7");
+        auto w = pickingWindow(mode, data);
         // X, Y and Z that row c holds: its point is shown.
         w->pickColumn(0);
         w->pickColumn(1);

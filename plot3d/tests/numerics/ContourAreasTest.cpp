@@ -17,17 +17,6 @@ using namespace tabulo::plot3d;
 
 namespace {
 
-// The shoelace area of a closed outline.
-double polygonArea(const std::vector<PlanePoint>& p) {
-    double twice = 0;
-    for (std::size_t i = 0; i < p.size(); ++i) {
-        const PlanePoint& a = p[i];
-        const PlanePoint& b = p[(i + 1) % p.size()];
-        twice += a.x * b.y - b.x * a.y;
-    }
-    return std::fabs(twice) / 2;
-}
-
 double clamp01(double v) {
     return std::clamp(v, 0.0, 1.0);
 }
@@ -102,7 +91,7 @@ TEST(ContourAreas, EachLevelsAreasCoverTheGroundAboveIt) {
             int count = 0;
             for (const ContourArea& a : areas)
                 if (a.level == k) {
-                    area += polygonArea(a.points);
+                    area += enclosedArea(a.points);
                     ++count;
                 }
             EXPECT_EQ(count, c.areasPerLevel[std::size_t(k - 1)]);
