@@ -18,6 +18,7 @@
 #include <QFile>
 #include <QFileDialog>
 #include <QKeyEvent>
+#include <QLineEdit>
 #include <QMessageBox>
 #include <QPointer>
 #include <QPushButton>
@@ -63,6 +64,10 @@ private:
             m_handled = w;
             m_seen.saveDialogs << files->windowTitle();
             files->selectFile(m_functionPath);
+            // selectFile() leaves a name box that has the focus as it is; a
+            // user types the name there.
+            if (auto* name = files->findChild<QLineEdit*>(QStringLiteral("fileNameEdit")))
+                name->setText(m_functionPath);
             // As the Save button does; later, since it may ask before replacing a file.
             QTimer::singleShot(0, files, [files] { static_cast<QDialog*>(files)->accept(); });
         } else if (auto* box = qobject_cast<QMessageBox*>(w)) {
