@@ -143,6 +143,25 @@ TEST_F(FromPlotWindow, APictureBeyondTheReadersLimitIsRefusedWithItsSize) {
 class LargeScreenFromPlotWindow : public FromPlotFixture {
 protected:
     int screenHeight() const override { return 1200; }
+
+    // A slider at the end of its travel is seen whole: inside the panel,
+    // within the view's extent along its travel, clear of the other
+    // slider's row or column.
+    void expectSeenWhole(const QWidget* slider) const {
+        const DigitiserLayout& l = window->geometry();
+        const QRect r = slider->geometry();
+        EXPECT_TRUE(panel()->rect().contains(r))
+            << r.x() << "," << r.y() << " " << r.width() << "x" << r.height();
+        if (slider->objectName() == QLatin1String("Panel2")) {
+            EXPECT_GT(r.top(), l.view.top);
+            EXPECT_LT(r.bottom(), l.view.bottom());
+            EXPECT_GE(r.top(), l.turnSlider.bottom()); // below the Rotate row
+        } else {
+            EXPECT_GT(r.left(), l.view.left);
+            EXPECT_LT(r.right(), l.view.right());
+            EXPECT_LT(r.right(), l.zoomSlider.left); // left of the Zoom column
+        }
+    }
 };
 
 TEST_F(LargeScreenFromPlotWindow, ZoomSliderRunsFromJustUnderOneAndAHalfToJustOverAHalf) {
@@ -159,14 +178,13 @@ TEST_F(LargeScreenFromPlotWindow, ZoomSliderRunsFromJustUnderOneAndAHalfToJustOv
     EXPECT_GT(top, 1.48);
     // The picture is larger than the view: no black border.
     EXPECT_NE(window->plotView().buffer().pixel(0, 0), qRgb(0, 0, 0));
-    // The slider stays in the panel.
-    EXPECT_GE(slider->y(), 0);
+    expectSeenWhole(slider);
     mouse(label, QEvent::MouseMove, Qt::LeftButton, QPoint(3, 5000));
     const double bottom = window->plotView().zoom();
     EXPECT_GT(bottom, 0.5);
     EXPECT_LT(bottom, 0.52);
     EXPECT_EQ(window->plotView().buffer().pixel(0, 0), qRgb(0, 0, 0));
-    EXPECT_LE(slider->geometry().bottom(), panel()->height());
+    expectSeenWhole(slider);
     mouse(label, QEvent::MouseMove, Qt::LeftButton, QPoint(3, rest - slider->y()));
     EXPECT_EQ(window->plotView().zoom(), 1.0);
     mouse(label, QEvent::MouseButtonRelease, Qt::LeftButton, QPoint(3, 0));
@@ -184,9 +202,11 @@ TEST_F(LargeScreenFromPlotWindow, TurnSliderTurnsJustUnderTenDegreesEitherWay) {
     mouse(label, QEvent::MouseMove, Qt::LeftButton, QPoint(mid + 5000, 3));
     EXPECT_LE(window->plotView().angle(), -95);
     EXPECT_GT(window->plotView().angle(), -100);
+    expectSeenWhole(child("Panel3"));
     mouse(label, QEvent::MouseMove, Qt::LeftButton, QPoint(mid - 5000, 3));
     EXPECT_GE(window->plotView().angle(), 95);
     EXPECT_LT(window->plotView().angle(), 100);
+    expectSeenWhole(child("Panel3"));
     mouse(label, QEvent::MouseButtonRelease, Qt::LeftButton, QPoint(mid, 3));
 }
 
@@ -199,9 +219,11 @@ TEST_F(FromPlotWindow, TurnSliderTurnsOnlyWhenTheAngleChangesAndBackAtRestIsUntu
 
     mouse(label, QEvent::MouseButtonPress, Qt::LeftButton, QPoint(mid, 3));
     EXPECT_EQ(slider->x(), rest);
-    // 40 pixels right of rest: -round(200 * 40 / 412) = -19 tenths.
+    // 40 pixels right of rest, of the 166 to the end of the travel that
+    // stand for 202 of the 412-pixel view: -round(200 * 48.7 / 412) = -24
+    // tenths.
     mouse(label, QEvent::MouseMove, Qt::LeftButton, QPoint(mid + 40, 3));
-    EXPECT_EQ(window->plotView().angle(), -19);
+    EXPECT_EQ(window->plotView().angle(), -24);
     EXPECT_EQ(window->plotView().turnCount(), 1);
     const QSize turned = window->plotView().turned().size();
     EXPECT_GT(turned.width(), 412);

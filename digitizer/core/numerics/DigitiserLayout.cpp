@@ -3,7 +3,6 @@
 #include "shared/numerics/RoundHalfEven.h"
 
 #include <algorithm>
-#include <cstdlib>
 
 namespace tabulo::digitizer {
 
@@ -101,26 +100,28 @@ double yMarkForCentre(int centre, int viewTop, int guide) {
 
 namespace {
 
-// How far a slider travels from its rest position either way: until its
-// middle comes a hundredth of the view short of the view's edge. The zoom
-// then runs from just over 0.5 to just under 1.5 and the turn to just under
-// 10 degrees either way, whatever the slider's own size.
-int sliderTravel(const DigitiserLayout& l) {
+// How far a slider's middle would run from its rest position either way on a
+// track as long as the view: until it comes a hundredth of the view short of
+// the view's edge. The ends of the sliders' own, shorter travel stand for
+// these ends, so the zoom runs from just over 0.5 to just under 1.5 and the
+// turn to just under 10 degrees either way, whatever the sliders' size.
+int fullTravel(const DigitiserLayout& l) {
     return std::max(l.p / 2 - std::max(l.p / 100, 1), 0);
 }
 
-bool withinTravel(int position, int rest, const DigitiserLayout& l) {
-    return std::abs(position - rest) <= sliderTravel(l);
-}
-
-int heldInTravel(int position, int rest, const DigitiserLayout& l) {
-    return std::clamp(position, rest - sliderTravel(l), rest + sliderTravel(l));
+// A slider's offset from rest carried over to the full travel: its travel
+// towards `start` (`before` pixels from rest) or towards the end (`after`
+// pixels) spans the full travel that way.
+double offsetOnFullTravel(int offset, int before, int after, const DigitiserLayout& l) {
+    const int travel = offset < 0 ? before : after;
+    if (offset == 0 || travel <= 0) return 0;
+    return double(offset) * fullTravel(l) / travel;
 }
 
 } // namespace
 
 bool zoomSliderInside(int top, const DigitiserLayout& l) {
-    return withinTravel(top, l.zoomSlider.top, l);
+    return top > l.view.top && top + l.zoomSlider.height < l.view.bottom();
 }
 
 int zoomSliderTopAfterPress(int top, int offset, const DigitiserLayout& l) {
@@ -129,11 +130,11 @@ int zoomSliderTopAfterPress(int top, int offset, const DigitiserLayout& l) {
 
 int zoomSliderTopAfterDrag(int top, int offset, const DigitiserLayout& l) {
     if (!zoomSliderInside(top, l)) return top;
-    return heldInTravel(top + offset, l.zoomSlider.top, l);
+    return std::clamp(top + offset, l.view.top + 1, l.view.bottom() - l.zoomSlider.height - 1);
 }
 
 bool turnSliderInside(int left, const DigitiserLayout& l) {
-    return withinTravel(left, l.turnSlider.left, l);
+    return left > l.view.left && left + l.turnSlider.width < l.view.right();
 }
 
 int turnSliderLeftAfterPress(int left, int offset, const DigitiserLayout& l) {
@@ -143,15 +144,22 @@ int turnSliderLeftAfterPress(int left, int offset, const DigitiserLayout& l) {
 
 int turnSliderLeftAfterDrag(int left, int offset, const DigitiserLayout& l) {
     if (!turnSliderInside(left, l)) return left;
-    return heldInTravel(left + offset - l.turnLabelWidth / 2, l.turnSlider.left, l);
+    return std::clamp(left + offset - l.turnLabelWidth / 2, l.view.left + 1,
+                      l.view.right() - l.turnSlider.width - 1);
 }
 
 double zoomForSliderTop(int top, const DigitiserLayout& l) {
-    return 1.0 - double(top - l.zoomSlider.top) / l.view.height;
+    const int rest = l.zoomSlider.top;
+    const int before = rest - (l.view.top + 1);
+    const int after = l.view.bottom() - l.zoomSlider.height - 1 - rest;
+    return 1.0 - offsetOnFullTravel(top - rest, before, after, l) / l.view.height;
 }
 
 int angleForSliderLeft(int left, const DigitiserLayout& l) {
-    return -roundHalfEven(200.0 * (left - l.turnSlider.left) / l.view.width);
+    const int rest = l.turnSlider.left;
+    const int before = rest - (l.view.left + 1);
+    const int after = l.view.right() - l.turnSlider.width - 1 - rest;
+    return -roundHalfEven(200.0 * offsetOnFullTravel(left - rest, before, after, l) / l.view.width);
 }
 
 Edges viewTargetRect(int w, int h, int viewW, int viewH, double z, int ox, int oy) {

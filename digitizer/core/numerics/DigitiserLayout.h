@@ -70,24 +70,28 @@ double yMarkForCentre(int centre, int viewTop, int guide);
 
 // The sliders follow the grabbed label: `offset` is the pointer's position
 // within that label (y for the zoom slider, x for the turn slider), as a
-// press or a move reports it. Each slider travels from its rest position
-// either way until its middle comes a hundredth of the view short of the
-// view's edge, so the ends give just under 1.5 and just over 0.5 of zoom and
-// just under 10 degrees of turn.
+// press or a move reports it. Each slider stays within the view's extent,
+// clear of the other slider's row, and the ends of its travel stand for its
+// middle running to a hundredth of the view short of the view's edges, so
+// they give just under 1.5 and just over 0.5 of zoom and just under 10
+// degrees of turn.
 //
 // Zoom slider: a press moves its top by `offset` only when the slider then
-// lies within its travel; a drag moves it by `offset`, held to its travel.
+// lies strictly within the view's height; a drag moves it by `offset`, held
+// between view top + 1 and view bottom - its height - 1.
 bool zoomSliderInside(int top, const DigitiserLayout& layout);
 int zoomSliderTopAfterPress(int top, int offset, const DigitiserLayout& layout);
 int zoomSliderTopAfterDrag(int top, int offset, const DigitiserLayout& layout);
 // Turn slider: the label's middle goes under the pointer. A press moves it
-// only when it then lies within its travel; a drag is held to its travel.
+// only when it then lies strictly within the view's width; a drag is held
+// between view left + 1 and view right - its width - 1.
 bool turnSliderInside(int left, const DigitiserLayout& layout);
 int turnSliderLeftAfterPress(int left, int offset, const DigitiserLayout& layout);
 int turnSliderLeftAfterDrag(int left, int offset, const DigitiserLayout& layout);
 
 // Zoom factor of a zoom slider whose top stands at `top`: 1 at rest, larger
-// upwards, just under 1.5 and just over 0.5 at the ends of its travel.
+// upwards, just under 1.5 and just over 0.5 at the ends of its travel, in
+// proportion between.
 double zoomForSliderTop(int top, const DigitiserLayout& layout);
 // Turn angle in tenths of a degree of a turn slider whose left edge stands at
 // `left`: 0 at rest, negative right of rest (the picture turns clockwise),

@@ -35,12 +35,13 @@ TEST_F(FromPlotScreenshot, TurnedPlotWithPickedPoints) {
     load(savePicture(QStringLiteral("Data/scan.jpg"), askew, "JPEG"));
     ASSERT_TRUE(window->plotView().isLoaded());
 
-    // Turned back: the turn slider left of rest turns counter-clockwise,
-    // 2 degrees at about a hundredth of the view per 2 tenths.
+    // Turned back: the turn slider left of rest turns counter-clockwise.
+    // Its 250 pixels of travel that way stand for just under 10 degrees:
+    // 51 pixels turn by 2 degrees.
     QWidget* turn = child("RotateLabel2");
     const int mid = turn->width() / 2;
     const int p = window->geometry().p;
-    drag(turn, Qt::LeftButton, {QPoint(mid, 3), QPoint(mid - p / 10, 3)});
+    drag(turn, Qt::LeftButton, {QPoint(mid, 3), QPoint(mid - 51, 3)});
     EXPECT_EQ(window->plotView().angle(), 20);
 
     edit("Edit1")->setText(QStringLiteral("Time"));

@@ -115,27 +115,45 @@ TEST(DigitiserLayout, SlidersReachJustUnderTheirLimitsAtTheEndsOfTheirTravel) {
     }
 }
 
-TEST(DigitiserLayout, SlidersFollowThePointerWithinTheirTravel) {
+TEST(DigitiserLayout, SlidersFollowThePointerWithinTheViewsExtent) {
+    // S = 600: view 412 square; zoom slider 88 high, at rest 162 below the
+    // view's top; turn slider 78 wide, at rest 167 right of the view's left.
     const DigitiserLayout l = layoutDigitiser(600);
     const int rest = l.zoomSlider.top;
-    // z = 1 - (top - rest) / p.
+    ASSERT_EQ(rest - l.view.top, 162);
     EXPECT_EQ(zoomSliderTopAfterDrag(rest, -103, l), rest - 103);
-    EXPECT_DOUBLE_EQ(zoomForSliderTop(rest - 103, l), 1.25);
-    // A press moves the slider only when it then stays within its travel.
+    // Held one pixel inside the view's height: 161 pixels either way.
+    EXPECT_EQ(zoomSliderTopAfterDrag(rest, -5000, l), l.view.top + 1);
+    EXPECT_EQ(zoomSliderTopAfterDrag(rest, +5000, l), l.view.bottom() - 88 - 1);
+    // Those 161 pixels stand for the full travel of 412 / 2 - 4 = 202, so
+    // the ends give 1 +/- 202 / 412, and the zoom grows in proportion.
+    EXPECT_DOUBLE_EQ(zoomForSliderTop(l.view.top + 1, l), 1 + 202.0 / 412);
+    EXPECT_DOUBLE_EQ(zoomForSliderTop(l.view.bottom() - 89, l), 1 - 202.0 / 412);
+    EXPECT_DOUBLE_EQ(zoomForSliderTop(rest - 100, l) - 1, 2 * (zoomForSliderTop(rest - 50, l) - 1));
+    // A press moves the slider only when it then stays within the view.
     EXPECT_EQ(zoomSliderTopAfterPress(rest, 5, l), rest + 5);
     const int top = zoomSliderTopAfterDrag(rest, -5000, l);
     EXPECT_EQ(zoomSliderTopAfterPress(top, -1, l), top);
     EXPECT_EQ(zoomSliderTopAfterPress(top, 1, l), top + 1);
 
-    // The label's middle goes under the pointer: -round(200 * 10 / 412).
+    // The label's middle goes under the pointer; 166 pixels either way stand
+    // for 202: the ends give -/+ round(200 * 202 / 412) = 98 tenths.
     const int turnRest = l.turnSlider.left;
+    ASSERT_EQ(turnRest - l.view.left, 167);
     const int mid = l.turnLabelWidth / 2;
     EXPECT_EQ(turnSliderLeftAfterDrag(turnRest, mid + 10, l), turnRest + 10);
-    EXPECT_EQ(angleForSliderLeft(turnRest + 10, l), -5);
-    EXPECT_EQ(angleForSliderLeft(turnRest - 10, l), 5);
     EXPECT_EQ(turnSliderLeftAfterPress(turnRest, mid + 10, l), turnRest + 10);
     const int right = turnSliderLeftAfterDrag(turnRest, mid + 5000, l);
+    const int left = turnSliderLeftAfterDrag(turnRest, mid - 5000, l);
+    EXPECT_EQ(right, l.view.right() - 78 - 1);
+    EXPECT_EQ(left, l.view.left + 1);
+    EXPECT_EQ(angleForSliderLeft(right, l), -98);
+    EXPECT_EQ(angleForSliderLeft(left, l), 98);
+    // 83 pixels, half way: -round(200 * 101 / 412) = -49.
+    EXPECT_EQ(angleForSliderLeft(turnRest + 83, l), -49);
+    // A press that would put the slider across the view's edge leaves it.
     EXPECT_EQ(turnSliderLeftAfterPress(right, mid + 1, l), right);
+    EXPECT_EQ(turnSliderLeftAfterPress(left, 0, l), left);
 }
 
 TEST(DigitiserLayout, ViewTargetRectangleRoundsHalvesToEven) {
