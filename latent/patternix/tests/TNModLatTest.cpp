@@ -8,6 +8,7 @@
 #include "shared/core/HandoffChannel.h"
 #include "shared/core/MatrixHandoff.h"
 #include "shared/testing/EntryWindowProbe.h"
+#include "shared/testing/QtPrinters.h"
 #include "shared/testing/ScriptedUiServices.h"
 #include "shared/testing/TempRoot.h"
 #include "shared/ui/HelpRouter.h"
@@ -205,9 +206,11 @@ TEST_F(TNModLatTest, PatternCountsAcceptedAndRefused) {
     load(w, QStringLiteral("Data/RivEzU/wide.dat"), QStringLiteral("Data/PracRidVec/p16.riv"));
     EXPECT_EQ(ui.messageTexts(), QStringList{patternErrorText(10)});
     EXPECT_FALSE(button(w, 3)->isEnabled());
+    EXPECT_EQ(labelText(w, 1), QStringLiteral(" Select file of drive vector "));
 
     // Each refused drive vector after an accepted one: the error, "Run" off,
-    // and neither the model size nor the variance of a run before shown.
+    // the instruction asking for another drive vector, and neither the model
+    // size nor the variance of a run before shown.
     const struct {
         const char* file;
         int error;
@@ -225,16 +228,39 @@ TEST_F(TNModLatTest, PatternCountsAcceptedAndRefused) {
         EXPECT_TRUE(button(w, 3)->isEnabled());
         EXPECT_EQ(labelText(w, 2), QStringLiteral("Required Number of"));
         EXPECT_EQ(labelText(w, 6), QStringLiteral("ModLat Variable = 15"));
+        EXPECT_EQ(labelText(w, 1), QStringLiteral(" Set Run "));
         w.progress()->setVariance(57, false); // as a run leaves it
 
         ui.openAnswers = {root.path(QString::fromLatin1(r.file))};
         w.driveVectorClicked();
         EXPECT_EQ(ui.messageTexts(), QStringList{patternErrorText(r.error)});
         EXPECT_FALSE(button(w, 3)->isEnabled());
+        EXPECT_EQ(labelText(w, 1), QStringLiteral(" Select file of drive vector "));
         EXPECT_TRUE(labelText(w, 2).isEmpty());
         EXPECT_TRUE(labelText(w, 6).isEmpty());
         EXPECT_EQ(w.progress()->varianceGauge()->value(), 0);
     }
+
+    // A cancelled dialog leaves the accepted drive vector in force: "Run"
+    // on, as the instruction says.
+    ui.messages.clear();
+    ui.openAnswers = {root.path(QStringLiteral("Data/PracRidVec/p15.riv"))};
+    w.driveVectorClicked();
+    ui.openAnswers = {QString()};
+    w.driveVectorClicked();
+    EXPECT_TRUE(ui.messages.empty());
+    EXPECT_TRUE(button(w, 3)->isEnabled());
+    EXPECT_EQ(labelText(w, 1), QStringLiteral(" Set Run "));
+    EXPECT_EQ(labelText(w, 6), QStringLiteral("ModLat Variable = 15"));
+
+    // A drive vector that does not read: the source matrix is to be loaded
+    // again before anything else.
+    root.writeBytes(QStringLiteral("Data/RivEzU/ridvec/broken.riv"), "no drive vector\r\nx\r\n");
+    ui.openAnswers = {root.path(QStringLiteral("Data/RivEzU/ridvec/broken.riv"))};
+    w.driveVectorClicked();
+    EXPECT_FALSE(ui.messages.empty());
+    EXPECT_FALSE(button(w, 3)->isEnabled());
+    EXPECT_EQ(labelText(w, 1), QStringLiteral(" Select file of source matrix "));
 }
 
 TEST_F(TNModLatTest, MissingAndWeightedPatterns) {

@@ -245,8 +245,6 @@ void TNModLat::sourceMatrixClicked() {
 void TNModLat::driveVectorClicked() {
     setResultButtonsEnabled(false);
     if (!m_sourceLoaded) return;
-    // Run waits for a drive vector whose pattern columns are accepted.
-    m_run->setEnabled(false);
     const DriveVectorCandidates candidates = collectDriveVectors(
         m_args.progDir, driveVectorLibrary(m_args.progDir, m_args.moduleFolder), m_xymat.colCount());
     if (!candidates.found) showWarning(QStringLiteral("Drive vector not found in connected RidVec library "));
@@ -258,8 +256,10 @@ void TNModLat::driveVectorClicked() {
     request.defaultSuffix = QStringLiteral("riv");
     const QString path = ui().openFileName(request);
     if (!path.isEmpty()) {
+        // Run waits for a drive vector whose pattern columns are accepted.
         // The model size and the variance of a run before belong to the old
         // drive vector; a refused one leaves them empty.
+        m_run->setEnabled(false);
         m_requiredLabel->clear();
         m_countLabel->clear();
         m_progress->setVariance(0, true);
@@ -272,6 +272,11 @@ void TNModLat::driveVectorClicked() {
             acceptDriveVector(grid);
         else if (read.ok)
             showError(patternErrorText(6));
+        // Refused, the drive vector is to be chosen again; after a file that
+        // did not read, the source matrix first.
+        if (!m_run->isEnabled())
+            setInstruction(m_sourceLoaded ? QStringLiteral(" Select file of drive vector ")
+                                          : QStringLiteral(" Select file of source matrix "));
     }
     m_progress->setProgress(10, true);
 }
