@@ -28,6 +28,7 @@
 #include <QPushButton>
 #include <QSpinBox>
 #include <QToolButton>
+#include <functional>
 #include <gtest/gtest.h>
 
 namespace tabulo::presentation {
@@ -732,6 +733,82 @@ TEST_F(PageComposer, NewStartsTheProgressBarAgain) {
     EXPECT_EQ(progress->value(), progress->maximum());
     click(*w, "BitBtn2");
     EXPECT_EQ(progress->value(), 0);
+}
+
+// ProgressBar1 after a package save: full when it completed, empty whichever
+// way it ended short of that (one bitmap object: a save stops at 1 of 11
+// before its dialog). A refused open leaves it as it was.
+TEST_F(PageComposer, TheProgressBarIsFullOnlyAfterACompletedSaveOrOpen) {
+    auto w = window();
+    click(*w, "BitBtn2");
+    click(*w, "BitBtn5");
+    auto* progress = w->findChild<QProgressBar*>("ProgressBar1");
+    const auto barAfter = [&](const std::function<void()>& act) {
+        progress->setRange(0, 100);
+        progress->setValue(50); // as a save or open before may leave it
+        act();
+        return progress->value() == progress->maximum() ? QStringLiteral("full")
+                                                        : QString::number(progress->value());
+    };
+    struct Case {
+        const char* name;
+        std::function<void()> act;
+        const char* bar;
+    };
+    const Case cases[] = {
+        {"save cancelled on closing",
+         [&] {
+             ui.messageAnswers.push_back(Yes);
+             ui.saveAnswers.push_back(QString());
+             w->reject();
+         },
+         "0"},
+        {"save cancelled", [&] { w->savePackage(); }, "0"},
+        {"save under a reserved name",
+         [&] {
+             ui.saveAnswers.push_back(root.path("IntPresent.prp"));
+             w->savePackage();
+         },
+         "0"},
+        {"save without its bitmap object's file",
+         [&] {
+             const QByteArray jpg = root.readBytes("Data/F24/" + packagePictureName(1));
+             QFile::remove(folder + packagePictureName(1));
+             ui.saveAnswers.push_back(root.path("broken.prp"));
+             w->savePackage();
+             root.writeBytes("Data/F24/" + packagePictureName(1), jpg);
+         },
+         "0"},
+        {"open of a damaged package",
+         [&] {
+             ui.openAnswers.push_back(root.writeBytes("bad.prp", QByteArray(2000, '7')));
+             w->openPackage();
+         },
+         "50"},
+        {"save",
+         [&] {
+             ui.saveAnswers.push_back(root.path("talk.prp"));
+             w->savePackage();
+         },
+         "full"},
+        {"save without the page's picture",
+         [&] {
+             QFile::remove(folder + kPictureBitmapFileName);
+             ui.saveAnswers.push_back(root.path("talk.prp"));
+             w->savePackage();
+         },
+         "full"},
+        {"open",
+         [&] {
+             ui.openAnswers.push_back(root.path("talk.prp"));
+             w->openPackage();
+         },
+         "full"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(barAfter(c.act), QString::fromLatin1(c.bar));
+    }
 }
 
 TEST_F(PageComposer, AnOpenedPackageShowsItsOwnBitmapsNotThoseOfTheLastPicture) {

@@ -75,6 +75,30 @@ FileDialogRequest packageDialog(const QString& title, const QString& folder, con
     return request;
 }
 
+// ProgressBar1 through a package save: full when the package was written,
+// empty however else the save ended (cancelled, refused, failed), so a bar
+// left part way never suggests a package half written.
+class PackageProgressBar {
+public:
+    explicit PackageProgressBar(QProgressBar* bar) : m_bar(bar) { m_bar->setValue(0); }
+    ~PackageProgressBar() { m_bar->setValue(m_completed ? m_bar->maximum() : 0); }
+    PackageProgressBar(const PackageProgressBar&) = delete;
+    PackageProgressBar& operator=(const PackageProgressBar&) = delete;
+    void start(int maximum) {
+        m_bar->setRange(0, maximum);
+        m_bar->setValue(1);
+    }
+    // Called once per part packed.
+    PackageProgress stepper() {
+        return [bar = m_bar] { bar->setValue(bar->value() + 1); };
+    }
+    void completed() { m_completed = true; }
+
+private:
+    QProgressBar* m_bar;
+    bool m_completed = false;
+};
+
 } // namespace
 
 // The preview of the paper: the margins in their colour, the page stretched
@@ -697,7 +721,7 @@ bool TNPaPres::savePackage() {
         showError(read.error);
         return false;
     }
-    m_progress->setValue(0);
+    PackageProgressBar progress(m_progress);
     PageSettings settings;
     settings.fields = fieldTexts();
     settings.format = m_format;
@@ -713,8 +737,7 @@ bool TNPaPres::savePackage() {
         return false;
     }
     const int pictures = count.pictures;
-    m_progress->setRange(0, std::max(0, pictures) + 10);
-    m_progress->setValue(1);
+    progress.start(std::max(0, pictures) + 10);
 
     const QString chosen =
         ui().saveFileName(packageDialog(QStringLiteral("File Save As"), m_presentPath, m_packageName));
@@ -726,20 +749,19 @@ bool TNPaPres::savePackage() {
     }
     m_packageName = chosen;
     setWindowTitle(kCaption + QStringLiteral(", File: ") + chosen);
-    const QString error = packPresentation(m_presentPath, pictures, chosen,
-                                           [this] { m_progress->setValue(m_progress->value() + 1); });
+    const QString error = packPresentation(m_presentPath, pictures, chosen, progress.stepper());
     if (!error.isEmpty()) {
         showError(error);
         return false;
     }
     m_pageSaved = true;
+    progress.completed();
     const QString bmp = resolveCaseInsensitive(m_presentPath + kPictureBitmapFileName);
     if (QFileInfo::exists(bmp)) {
         const QImage picture(bmp);
         const QString e = picture.isNull() ? QStringLiteral("Cannot read ") + bmp
                                            : saveImageFile(m_presentPath + *jpegName, picture);
         if (!e.isEmpty()) showError(e);
-        m_progress->setValue(m_progress->maximum());
     }
     return true;
 }
