@@ -22,6 +22,24 @@ std::optional<double> cellValue(const QString& cell, QString& error) {
     return v;
 }
 
+// Whether a column or row name of the table is text that is no number.
+bool headerHoldsNames(const TextTable& grid) {
+    const auto isName = [](const QString& cell) {
+        const QString text = RemoveBlanks(cell);
+        return !text.isEmpty() && !parseNumber(text);
+    };
+    for (int c = 1; c < grid.colCount(); ++c)
+        if (isName(grid.cell(c, 0))) return true;
+    for (int r = 1; r < grid.rowCount(); ++r)
+        if (isName(grid.cell(0, r))) return true;
+    return false;
+}
+
+XyzConversion refused(const TextTable& grid, const QString& message) {
+    return {XyzTable(),
+            headerHoldsNames(grid) ? message + QLatin1Char('\n') + kDataMatrixNotXyzText : message, false};
+}
+
 } // namespace
 
 XyzConversion xyzFromText(const TextTable& grid, const QString& missingHeaderText) {
@@ -32,9 +50,9 @@ XyzConversion xyzFromText(const TextTable& grid, const QString& missingHeaderTex
         return out;
     }
     for (int c = 1; c <= nx; ++c)
-        if (RemoveBlanks(grid.cell(c, 0)).isEmpty()) return {XyzTable(), missingHeaderText, false};
+        if (RemoveBlanks(grid.cell(c, 0)).isEmpty()) return refused(grid, missingHeaderText);
     for (int r = 1; r <= ny; ++r)
-        if (RemoveBlanks(grid.cell(0, r)).isEmpty()) return {XyzTable(), missingHeaderText, false};
+        if (RemoveBlanks(grid.cell(0, r)).isEmpty()) return refused(grid, missingHeaderText);
 
     XyzTable t(nx, ny);
     QString error;
@@ -51,7 +69,7 @@ XyzConversion xyzFromText(const TextTable& grid, const QString& missingHeaderTex
                 out.missingData = true;
             }
         }
-    if (!error.isEmpty()) return {XyzTable(), error, false};
+    if (!error.isEmpty()) return refused(grid, error);
     out.table = std::move(t);
     return out;
 }

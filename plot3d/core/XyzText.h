@@ -15,6 +15,13 @@ namespace tabulo::plot3d {
 inline const QString kViewerMissingHeaderText = QStringLiteral("Missing data in vectors X or Y");
 inline const QString kShapeMissingHeaderText = QStringLiteral("Missing any x or y in xyzTab");
 
+// Said after the header check's or the conversion's message when some
+// column or row name of the table read is a name, not a number: the user
+// picked a data matrix where an xyz table belongs.
+inline const QString kDataMatrixNotXyzText =
+    QStringLiteral("The file is a data matrix, not an xyz table: the names of an xyz table's columns "
+                   "are its x values and the names of its rows its y values.");
+
 struct XyzConversion {
     XyzTable table;
     QString error;            // "" when the table converted
@@ -27,7 +34,9 @@ struct XyzConversion {
 // Converts the text table as read: every header value, blanks removed, must
 // be present (else `missingHeaderText`) and a number, and so must every body
 // cell that is not blank (else the conversion message of the cell). Blank
-// body cells are missing values. Cell (0, 0) is ignored.
+// body cells are missing values. Cell (0, 0) is ignored. When a header value
+// is text, the message goes on with kDataMatrixNotXyzText on a line of its
+// own.
 XyzConversion xyzFromText(const TextTable& grid, const QString& missingHeaderText);
 
 // The table as text: (nx + 1) x (ny + 1) cells, (0, 0) empty, every value in

@@ -6,6 +6,7 @@
 #include "plot3d/core/FormulaChain.h"
 #include "plot3d/core/ShapeInput.h"
 #include "plot3d/core/XyzText.h"
+#include "shared/testing/QtPrinters.h"
 #include "shared/testing/TempRoot.h"
 #include "shared/userfn/UserFunctionCompiler.h"
 
@@ -51,7 +52,12 @@ TEST(XyzText, MissingHeadersAndNonNumbersStopWithTheirMessages) {
     } cases[] = {
         {{{"", "1", "  "}, {"10", "3", "4"}}, kViewerMissingHeaderText},
         {{{"", "1", "2"}, {"", "3", "4"}}, kViewerMissingHeaderText},
-        {{{"", "1", "x"}, {"10", "3", "4"}}, QStringLiteral("'x' is not a valid floating point value")},
+        // A column or row name that is text: a data matrix, and said so.
+        {{{"", "1", "x"}, {"10", "3", "4"}},
+         QStringLiteral("'x' is not a valid floating point value\n") + kDataMatrixNotXyzText},
+        {{{"", "X", "Z"}, {"", "3", "4"}},
+         kViewerMissingHeaderText + QLatin1Char('\n') + kDataMatrixNotXyzText},
+        // A cell that is text is only that.
         {{{"", "1", "2"}, {"10", "3", "NAN"}}, QStringLiteral("'NAN' is not a valid floating point value")},
     };
     for (const auto& c : cases) {

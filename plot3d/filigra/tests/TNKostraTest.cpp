@@ -8,6 +8,7 @@
 
 #include "plot2d/tests/PresentationRecorder.h"
 #include "plot3d/core/FormulaChain.h"
+#include "plot3d/core/XyzText.h"
 #include "plot3d/filigra/Filigra.h"
 #include "presentation/core/PictureFile.h"
 #include "presentation/tests/EditorRoundTrip.h"
@@ -18,6 +19,7 @@
 #include "shared/gui/GdiCanvas.h"
 #include "shared/testing/EntryWindowProbe.h"
 #include "shared/testing/GoldenFile.h"
+#include "shared/testing/QtPrinters.h"
 #include "shared/testing/ScriptedUiServices.h"
 #include "shared/testing/TempRoot.h"
 #include "shared/ui/HelpRouter.h"
@@ -302,6 +304,51 @@ TEST_F(KostraTest, InputSortsNormalisesAndRefusesWhatCannotBeDrawn) {
     EXPECT_EQ(w->shapeInput().frame.x.min, 1);
     EXPECT_EQ(w->shapeInput().frame.y.max, 40);
     EXPECT_TRUE(child<QPushButton>(*w, "Button2")->isEnabled());
+}
+
+// A data matrix where an xyz table belongs: the message says what the file
+// is, and the window keeps the table it had under that table's name (in the
+// caption and in what an export names). So do gaps left unfilled.
+TEST_F(KostraTest, AFileNotTakenLeavesTheTableAndItsNameAsTheyWere) {
+    const QString good = dataFile("Good.plt");
+    writeTable(good, {1, 2, 3}, {10, 20}, [](int c, int r) { return QString::number(10 * r + c); });
+    // Named columns, objects without names.
+    const QString unnamed = dataFile("Unnamed.plt");
+    {
+        TextTable t(3, 3);
+        const char* const cells[3][3] = {{"", "X", "Z"}, {"", "1", "2"}, {"", "3", "4"}};
+        for (int r = 0; r < 3; ++r)
+            for (int c = 0; c < 3; ++c)
+                t.setCell(c, r, QString::fromLatin1(cells[r][c]));
+        ASSERT_TRUE(WriteMatrixFile(unnamed, t, QStringLiteral("test")));
+    }
+    const QString gaps = dataFile("Gaps.plt");
+    writeTable(gaps, {1, 2, 3}, {10, 20, 30},
+               [](int c, int r) { return c == 2 && r == 2 ? QString() : QString::number(c + r); });
+    const struct {
+        QString file;
+        QString message;
+    } cases[] = {
+        // The bundled points of a hill: columns X, Y, Z and objects P1...
+        {TempRoot::sourceDir() + QStringLiteral("/package/Data/3D-Graphic/HillPointsXYZ.plt"),
+         QStringLiteral("'X' is not a valid floating point value\n") + plot3d::kDataMatrixNotXyzText},
+        {unnamed, QStringLiteral("Missing any x or y in xyzTab\n") + plot3d::kDataMatrixNotXyzText},
+        {gaps, QStringLiteral("Missing any data in xyzTab, interpolation started")}, // answered Cancel
+    };
+    auto w = window();
+    input(*w, good);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.file.toStdString());
+        ui.messages.clear();
+        ui.messageAnswers.push_back(Cancel);
+        input(*w, c.file);
+        EXPECT_EQ(ui.messageTexts(), QStringList{c.message});
+        EXPECT_EQ(w->windowTitle(), QStringLiteral("3D->2D Shapes, File: ") + good);
+        EXPECT_EQ(w->inputFileName(), good);
+        EXPECT_EQ(w->shapeInput().table.nx(), 3);
+        EXPECT_EQ(w->shapeInput().table.ny(), 2);
+        EXPECT_TRUE(child<QPushButton>(*w, "Button2")->isEnabled());
+    }
 }
 
 TEST_F(KostraTest, InterpolationRefinesTheInputButNotAFormula) {

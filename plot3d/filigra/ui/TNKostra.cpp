@@ -340,7 +340,6 @@ void TNKostra::input() {
     const QString file = ui().openFileName(
         plot3d::xyzFileRequest(m_args, QStringLiteral("3D->2D Shapes"), QStringLiteral("3D->2D Shapes")));
     if (file.isEmpty()) return;
-    m_inputFileName = file;
 
     std::optional<BusyGuard> busy(std::in_place);
     TextTable read, lines;
@@ -349,8 +348,8 @@ void TNKostra::input() {
         showError(kReadFailedText);
         return;
     }
-    setWindowTitle(QStringLiteral("3D->2D Shapes, File: ") + file);
-    // A table that cannot be drawn leaves the one before as it was.
+    // A table that cannot be drawn, or whose gaps are left unfilled, leaves
+    // the one before as it was, under its own name.
     plot3d::ShapeInput prepared = plot3d::prepareShapeInput(read);
     if (!prepared.ok()) {
         busy.reset();
@@ -373,6 +372,8 @@ void TNKostra::input() {
     }
     m_input = std::move(prepared);
     m_hasTable = true;
+    m_inputFileName = file;
+    setWindowTitle(QStringLiteral("3D->2D Shapes, File: ") + file);
     m_drawInput->setEnabled(true);
 }
 

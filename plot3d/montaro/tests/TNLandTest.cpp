@@ -227,6 +227,33 @@ TEST_F(LandTest, ASurfaceFileIsSortedShownAndHandedBackUnderItsName) {
     EXPECT_EQ(table.cell(3, 2), QStringLiteral("23"));
 }
 
+// The bundled points of a hill (columns X, Y, Z, objects P1...) read where
+// an xyz table belongs, by either reader: the message says the file is a
+// data matrix, and the caption and the name an export gives stay those of
+// the surface the window holds.
+TEST_F(LandTest, ADataMatrixGivenAsAnXyzTableIsCalledOne) {
+    const QString hill = TempRoot::sourceDir() + QStringLiteral("/package/Data/3D-Graphic/HillPointsXYZ.plt");
+    for (const char* reader : {"Button1", "Button5"}) {
+        SCOPED_TRACE(reader);
+        auto w = window(3);
+        readSurface(*w, surfaceFile);
+        ui.messages.clear();
+        ui.openAnswers.push_back(hill);
+        click(*w, reader);
+        EXPECT_EQ(ui.messageTexts(), QStringList{QStringLiteral("'X' is not a valid floating point value\n") +
+                                                 plot3d::kDataMatrixNotXyzText});
+        EXPECT_EQ(w->windowTitle(), QStringLiteral("3D-Plot-Aprox - xyzTab, File: ") + surfaceFile);
+        EXPECT_EQ(w->inputFileName(), surfaceFile);
+    }
+    // Picked from, the same file is what it should be.
+    auto w = window(4);
+    ui.messages.clear();
+    ui.openAnswers.push_back(hill);
+    click(*w, "Button7");
+    EXPECT_TRUE(ui.messages.empty()) << ui.messageTexts().join(QLatin1Char('|')).toStdString();
+    EXPECT_EQ(w->windowTitle(), QStringLiteral("3D-Plot-Aprox, File: ") + hill);
+}
+
 TEST_F(LandTest, TablesWithoutHeadersOrNumbersAreRefused) {
     const QString noHeader = root.path(QStringLiteral("Data/3D-Graphic/NoHeader.plt"));
     writeMatrix(noHeader, {{"", "1", "  "}, {"10", "3", "4"}});

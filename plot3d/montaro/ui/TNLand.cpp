@@ -395,8 +395,6 @@ void TNLand::inputSurface() {
     const QString file = ui().openFileName(
         plot3d::xyzFileRequest(m_args, QStringLiteral("3D-Surface"), QStringLiteral("3D-Surface")));
     if (file.isEmpty()) return;
-    m_inputFileName = file;
-    setWindowTitle(m_mode.caption + QStringLiteral(", File: ") + file);
 
     m_session.clearScene();
     paintScene();
@@ -416,6 +414,9 @@ void TNLand::inputSurface() {
         showError(problem);
         return;
     }
+    // A refused file never shows in the caption.
+    m_inputFileName = file;
+    setWindowTitle(m_mode.caption + QStringLiteral(", File: ") + file);
     afterTableRead();
     paintScene();
     setOutputsEnabled(true);
@@ -425,8 +426,6 @@ void TNLand::inputPoints() {
     const QString file = ui().openFileName(plot3d::xyzFileRequest(
         m_args, QStringLiteral("3D-Point at surface"), QStringLiteral("3D-Point at surface")));
     if (file.isEmpty()) return;
-    m_inputFileName = file;
-    setWindowTitle(m_mode.caption + QStringLiteral(", File: ") + file);
 
     m_session.clearScene();
     m_session.pointsShown = false;
@@ -446,6 +445,9 @@ void TNLand::inputPoints() {
         showError(problem);
         return;
     }
+    // A refused file never shows in the caption.
+    m_inputFileName = file;
+    setWindowTitle(m_mode.caption + QStringLiteral(", File: ") + file);
     if (m_session.tableInput()) {
         afterTableRead();
         m_fitGroup->setEnabled(true);
