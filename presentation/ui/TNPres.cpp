@@ -173,13 +173,13 @@ void TNPres::buildWindow() {
     // the window's size until it is maximised on its first showing.
     const QMargins margins = layout->contentsMargins();
     const int columnHeight = tallestPanelColumn(*left) + 2 * leftScroll->frameWidth();
-    const QSize wanted(margins.left() + leftScroll->minimumWidth() + layout->spacing() + canvasSize.width() +
-                           2 * canvasScroll->frameWidth() + margins.right(),
-                       margins.top() +
-                           std::max(columnHeight, canvasSize.height() + 2 * canvasScroll->frameWidth()) +
-                           margins.bottom());
+    m_wholeSize =
+        QSize(margins.left() + leftScroll->minimumWidth() + layout->spacing() + canvasSize.width() +
+                  2 * canvasScroll->frameWidth() + margins.right(),
+              margins.top() + std::max(columnHeight, canvasSize.height() + 2 * canvasScroll->frameWidth()) +
+                  margins.bottom());
     const QScreen* screen = QGuiApplication::primaryScreen();
-    resize(screen ? wanted.boundedTo(screen->availableGeometry().size()) : wanted);
+    resize(screen ? m_wholeSize.boundedTo(screen->availableGeometry().size()) : m_wholeSize);
 }
 
 int TNPres::tallestPanelColumn(QWidget& column) {

@@ -74,6 +74,9 @@ public:
     double scale() const { return m_scale; }
     int inset() const { return m_inset; }
     QRect pictRect() const { return m_pictRect; }
+    // The window size that shows the whole picture and the tallest group of
+    // panels; the window opens at it where the screen has room.
+    QSize wholeSize() const { return m_wholeSize; }
     bool busy() const { return m_busy; }
     // The object panels set it while they fill their controls from the tables.
     bool& busyFlag() { return m_busy; }
@@ -214,6 +217,7 @@ private:
     int m_inset = 13;
     double m_scale = 1.0;
     QRect m_pictRect;
+    QSize m_wholeSize;
 
     // The picture.
     PictureDocument m_doc;

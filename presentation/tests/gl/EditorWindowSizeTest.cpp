@@ -1,6 +1,6 @@
-// The picture editor opened on the X server's 1600 x 1200 screen: it comes
-// up at a size that shows the whole picture and the panel column beside it,
-// inside the screen.
+// The picture editor opened on the X server's screen, whatever its size: it
+// comes up at a size that shows the whole picture and the panel column beside
+// it, inside the screen, wherever the screen has room for that.
 
 #include "presentation/tests/EditorFixture.h"
 #include "presentation/ui/PictureCanvas.h"
@@ -32,10 +32,17 @@ TEST(EditorWindowSize, OpensShowingTheWholePictureAndItsPanels) {
     tabulo::testing::ScriptedUiServices ui;
     const QScreen* screen = QGuiApplication::primaryScreen();
     ASSERT_NE(screen, nullptr);
-    ASSERT_EQ(screen->geometry().size(), QSize(1600, 1200))
-        << "run under xvfb-run -s \"-screen 0 1600x1200x24\"";
+    const QRect available = screen->availableGeometry();
 
     TNPres w(presentation::testing::newPictureRequest(root)); // sized from the screen
+    // The picture side is 72 % of the screen height (864 on a 1200-pixel screen).
+    EXPECT_EQ(w.pictRect().width(), screen->geometry().height() * 72 / 100);
+    const QSize whole = w.wholeSize();
+    if (whole.width() > available.width() || whole.height() > available.height())
+        GTEST_SKIP() << "the screen's free area, " << available.width() << " x " << available.height()
+                     << ", is smaller than the " << whole.width() << " x " << whole.height()
+                     << " the editor needs to show the whole picture and its panels";
+    EXPECT_EQ(w.size(), whole);
     w.show();
     QDeadlineTimer deadline(5000);
     while (!w.windowHandle()->isExposed() && !deadline.hasExpired())
@@ -46,8 +53,6 @@ TEST(EditorWindowSize, OpensShowingTheWholePictureAndItsPanels) {
     ASSERT_NE(canvas, nullptr);
     QScrollArea* pictureArea = areaOf(const_cast<PictureCanvas*>(canvas));
     ASSERT_NE(pictureArea, nullptr);
-    // The picture side is 72 % of the screen height.
-    EXPECT_EQ(w.pictRect().width(), 864);
     EXPECT_GE(pictureArea->viewport()->width(), canvas->width());
     EXPECT_GE(pictureArea->viewport()->height(), canvas->height());
     EXPECT_FALSE(pictureArea->horizontalScrollBar()->isVisible());
@@ -64,7 +69,6 @@ TEST(EditorWindowSize, OpensShowingTheWholePictureAndItsPanels) {
         EXPECT_FALSE(panelArea->verticalScrollBar()->isVisible()) << panel;
     }
 
-    const QRect available = screen->availableGeometry();
     EXPECT_TRUE(available.contains(w.geometry()))
         << w.geometry().x() << "," << w.geometry().y() << " " << w.width() << "x" << w.height();
 }
