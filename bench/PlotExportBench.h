@@ -6,6 +6,7 @@
 #include "BenchUi.h"
 #include "plot2d/window/PlotWindowBase.h"
 
+#include <QDir>
 #include <QElapsedTimer>
 #include <QFileInfo>
 #include <QListWidget>
@@ -62,6 +63,7 @@ inline bool loadAndPick(plot2d::PlotWindowBase& window, const QString& xColumn, 
 // the exit status.
 inline int exportAndReport(plot2d::PlotWindowBase& window, const QString& dir, double loadSeconds,
                            double drawSeconds, double radius, std::size_t segments) {
+    QDir().mkpath(dir); // as the other benchmarks make their output folders
     QElapsedTimer clock;
     clock.start();
     const QString error = window.exportPicture(dir + QStringLiteral("/IntPresent.prs"));

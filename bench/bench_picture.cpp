@@ -104,8 +104,11 @@ PictureDocument makePicture(int functionLines, int splinePoints, BitmapObjectSto
         setRow(b, i,
                {"", QString::number(i), FloatToStr(2.5 * i), FloatToStr(3 * i),
                 i == 1 ? kLayerBottom : kLayerTop, "2", "2", i == 3 ? kTransparent : kOpaque, "100", "100",
-                e[0], e[1], e[2], e[3], e[4], "16777215", "True"});
+                e[0], e[1], e[2], e[3], e[4], "16777215"});
     }
+    // "Axis" in every row, the empty one after the objects too, as the
+    // editor keeps the table and the reader gives it back.
+    setAxisCells(b, true);
     h.bitmapCount = 3;
     return d;
 }
