@@ -256,10 +256,12 @@ void TNModLat::driveVectorClicked() {
     request.defaultSuffix = QStringLiteral("riv");
     const QString path = ui().openFileName(request);
     if (!path.isEmpty()) {
-        // Run waits for a drive vector whose pattern columns are accepted.
-        // The model size and the variance of a run before belong to the old
-        // drive vector; a refused one leaves them empty.
+        // Until its pattern columns are accepted, Run waits and the
+        // instruction asks for a drive vector. The model size and the
+        // variance of a run before belong to the old drive vector; a refused
+        // one leaves them empty.
         m_run->setEnabled(false);
+        setInstruction(QStringLiteral(" Select file of drive vector "));
         m_requiredLabel->clear();
         m_countLabel->clear();
         m_progress->setVariance(0, true);
@@ -272,11 +274,8 @@ void TNModLat::driveVectorClicked() {
             acceptDriveVector(grid);
         else if (read.ok)
             showError(patternErrorText(6));
-        // Refused, the drive vector is to be chosen again; after a file that
-        // did not read, the source matrix first.
-        if (!m_run->isEnabled())
-            setInstruction(m_sourceLoaded ? QStringLiteral(" Select file of drive vector ")
-                                          : QStringLiteral(" Select file of source matrix "));
+        // After a file that did not read, the source matrix comes first.
+        if (!m_sourceLoaded) setInstruction(QStringLiteral(" Select file of source matrix "));
     }
     m_progress->setProgress(10, true);
 }
