@@ -118,6 +118,30 @@ QString runtimeErrorName(int code) {
 // helper may write.
 constexpr qint64 kLogReadBytes = 1 << 20;
 
+// What the helper inherits of the program's environment: what the Pascal
+// run time and a sanitizer build read, nothing else. The environment is
+// where secrets often live (tokens, passwords, the agent's socket), and a
+// function from someone else's file could return what it reads there as its
+// numbers. The helper starts without PATH (it starts no program) and without
+// LD_LIBRARY_PATH (it links only the system's libraries).
+constexpr const char* kInheritedVariables[] = {
+    // The time zone of Now, Date and Time: the Pascal run time reads both.
+    "TZ", "TZDIR",
+    // The user's locale: the run time takes its character set from it, and a
+    // library's start-up may set the C locale from it (unit cwstring).
+    "LANG", "LC_ALL", "LC_ADDRESS", "LC_COLLATE", "LC_CTYPE", "LC_IDENTIFICATION", "LC_MEASUREMENT",
+    "LC_MESSAGES", "LC_MONETARY", "LC_NAME", "LC_NUMERIC", "LC_PAPER", "LC_TELEPHONE", "LC_TIME",
+    // A sanitizer build's options, which its run time reads at the start.
+    "ASAN_OPTIONS", "LSAN_OPTIONS", "UBSAN_OPTIONS"};
+
+QProcessEnvironment helperEnvironment(const QProcessEnvironment& extra) {
+    QProcessEnvironment out;
+    for (const char* name : kInheritedVariables)
+        if (qEnvironmentVariableIsSet(name)) out.insert(QLatin1String(name), qEnvironmentVariable(name));
+    out.insert(extra);
+    return out;
+}
+
 const QString kForeignSuffix = QStringLiteral(": a user function is not loaded from there");
 
 // Why a library may not be loaded from where it lies, as the program itself
@@ -192,6 +216,7 @@ bool UserFunctionHost::startHelper(QString* reason) {
     m_process->setArguments({QStringLiteral("--socket"), QString::number(childEnd),
                              QStringLiteral("--folder"), m_folder->path()});
     m_process->setStandardInputFile(QProcess::nullDevice());
+    m_process->setProcessEnvironment(helperEnvironment(m_settings.extraHelperEnvironment));
     // What the user's code or the Pascal run time prints goes to a log, read
     // for the reason of a failure; a pipe could fill up and stall the helper.
     m_process->setProcessChannelMode(QProcess::MergedChannels);

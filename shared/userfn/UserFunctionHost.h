@@ -13,11 +13,13 @@
 //                   factor and mapping models, regression-function editor
 //
 // A call is limited by UserFunctionSettings::evaluationSeconds (a whole batch
-// counts as one call). The helper confines itself before it loads a library
-// (no new processes, network or file changes, reading only what it needs;
-// see host/Confinement.h), and loads none that another user could have put
-// in place (LibraryLocation.h). While a helper runs, the program is closed
-// to it (ProgramShield.h). The user's code can write to the socket, so a
+// counts as one call). The helper starts with none of the program's
+// environment but the time zone, the locale and a sanitizer build's options,
+// so no secret kept there reaches the user's code. It confines itself before
+// it loads a library (no new processes, network or file changes, reading
+// only what it needs; see host/Confinement.h), and loads none that another
+// user could have put in place (LibraryLocation.h). While a helper runs, the
+// program is closed to it (ProgramShield.h). The user's code can write to the socket, so a
 // reply is taken only in the size and with the failure codes its request
 // allows; anything else ends the helper as broken, and every text the user
 // sees is the program's own. A round trip costs some tens of microseconds,

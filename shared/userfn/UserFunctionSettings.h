@@ -8,6 +8,7 @@
 // The helper "tabulo-userfn" and the stub units "compile-units/" lie in the
 // program folder ExeS, beside the program and its libraries.
 
+#include <QProcessEnvironment>
 #include <QString>
 
 namespace tabulo::userfn {
@@ -18,6 +19,9 @@ struct UserFunctionSettings {
     QString helperPath;  // "<ExeS>/tabulo-userfn"
     int compileSeconds = 60;
     int evaluationSeconds = 10;
+    // Tests: variables the helper gets besides the few it inherits of the
+    // program's environment (see UserFunctionHost.h); the program sets none.
+    QProcessEnvironment extraHelperEnvironment;
 
     // Defaults, then the stored settings, with the tools of programFolder().
     static UserFunctionSettings load();

@@ -2,6 +2,7 @@
 // dependency of the package). Each build costs about a second, so the cases
 // share few builds.
 
+#include "shared/testing/ScopedEnvironment.h"
 #include "shared/testing/TempRoot.h"
 #include "shared/userfn/UserFunctionCompiler.h"
 #include "shared/userfn/UserFunctionHost.h"
@@ -103,6 +104,25 @@ TEST_F(RealCompilerTest, AFormulaThatForgesTheHelpersReplyLoadsNothing) {
     const LoadResult loaded = LoadUserFunction(f, compileDir);
     EXPECT_EQ(loaded.status, LoadStatus::Failed);
     EXPECT_EQ(loaded.reason, kBrokenHelperText);
+}
+
+// A formula from someone else's file that returns a secret of the user's
+// environment as its numbers gets nothing: the helper does not inherit it.
+TEST_F(RealCompilerTest, AFormulaReadsNoSecretOfTheProgramsEnvironment) {
+    const tabulo::testing::ScopedEnvironment secret("TABULO_TEST_SECRET", "hunter2-0123456789");
+    const CompileResult r = CompileUserFunction(
+        compileDir,
+        {QStringLiteral("  if GetEnvironmentVariable('TABULO_TEST_SECRET')='' then Result:=-1"),
+         QStringLiteral("  else Result:=Ord(GetEnvironmentVariable('TABULO_TEST_SECRET')[Trunc(x)]);")},
+        settings);
+    ASSERT_TRUE(r.built()) << r.output.toStdString();
+    FunctionOfX f(settings);
+    ASSERT_TRUE(LoadUserFunction(f, compileDir).loaded());
+    const double x[] = {1, 2};
+    double y[2] = {};
+    ASSERT_TRUE(f.evaluate(x, y, 2).ok);
+    EXPECT_EQ(y[0], -1) << "the formula read the secret's first character";
+    EXPECT_EQ(y[1], -1);
 }
 
 TEST_F(RealCompilerTest, ErrorsInTheSourceAreReportedOnTheGeneratedLines) {

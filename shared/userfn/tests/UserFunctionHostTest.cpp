@@ -4,6 +4,7 @@
 
 #include "shared/userfn/UserFunctionHost.h"
 #include "shared/testing/QtPrinters.h"
+#include "shared/testing/ScopedEnvironment.h"
 #include "shared/testing/TempRoot.h"
 #include "shared/userfn/LibraryLocation.h"
 #include "shared/userfn/ReadRestriction.h"
@@ -13,12 +14,14 @@
 #include <cmath>
 #include <gtest/gtest.h>
 #include <limits>
+#include <memory>
 #include <sys/prctl.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 using namespace tabulo::userfn;
+using tabulo::testing::ScopedEnvironment;
 
 #if defined(__has_feature)
 #if __has_feature(address_sanitizer)
@@ -36,18 +39,6 @@ UserFunctionSettings quickSettings() {
     s.evaluationSeconds = 1;
     return s;
 }
-
-// An environment variable for the helpers started while it lives.
-class ScopedEnvironment {
-public:
-    ScopedEnvironment(const char* name, const QByteArray& value) : m_name(name) { qputenv(name, value); }
-    ~ScopedEnvironment() { qunsetenv(m_name); }
-    ScopedEnvironment(const ScopedEnvironment&) = delete;
-    ScopedEnvironment& operator=(const ScopedEnvironment&) = delete;
-
-private:
-    const char* m_name;
-};
 
 // The peak memory of this process so far, in MB.
 long peakMegabytes() {
@@ -213,10 +204,11 @@ TEST(UserFunctionHostTest, TheHelperRefusesFileChangesProgramsTheNetworkAndRaise
     tabulo::testing::TempRoot root;
     root.writeBytes(QStringLiteral("victim.txt"), "keep me");
     const QString marker = root.path(QStringLiteral("marker"));
-    const ScopedEnvironment victim("USERFN_VICTIM",
-                                   QFile::encodeName(root.path(QStringLiteral("victim.txt"))));
-    const ScopedEnvironment markerName("USERFN_MARKER", QFile::encodeName(marker));
-    FunctionOfX f(quickSettings());
+    UserFunctionSettings settings = quickSettings();
+    settings.extraHelperEnvironment.insert(QStringLiteral("USERFN_VICTIM"),
+                                           root.path(QStringLiteral("victim.txt")));
+    settings.extraHelperEnvironment.insert(QStringLiteral("USERFN_MARKER"), marker);
+    FunctionOfX f(settings);
     ASSERT_TRUE(f.load(QStringLiteral(USERFN_FIXTURE)).loaded());
     const struct {
         double code;
@@ -268,14 +260,57 @@ TEST(UserFunctionHostTest, TheHelperReadsNoFileOfTheUsers) {
     home.mkdir(QStringLiteral(".ssh"));
     const QString secret = home.writeBytes(QStringLiteral(".ssh/id_rsa"), "secret key");
     ASSERT_EQ(::chmod(QFile::encodeName(secret).constData(), 0600), 0);
-    const ScopedEnvironment victim("USERFN_VICTIM", QFile::encodeName(secret));
-    FunctionOfX f(quickSettings());
+    UserFunctionSettings settings = quickSettings();
+    settings.extraHelperEnvironment.insert(QStringLiteral("USERFN_VICTIM"), secret);
+    FunctionOfX f(settings);
     const LoadResult loaded = f.load(QStringLiteral(USERFN_FIXTURE));
     ASSERT_TRUE(loaded.loaded()) << loaded.reason.toStdString();
     EXPECT_TRUE(loaded.caution.isEmpty()) << "reading is restricted: nothing to warn of";
     const std::vector<double> read = evaluated(f, {3004, 3007});
     EXPECT_EQ(read[0], -1) << "the key was read";
     EXPECT_GE(read[1], 0) << "the loader's cache stays readable";
+}
+
+// The program's environment often holds secrets (tokens, passwords, the
+// agent's socket) that a function from someone else's file could return as
+// its numbers: the helper gets only the time zone, the locale and a sanitizer
+// build's settings.
+TEST(UserFunctionHostTest, TheHelperInheritsNothingOfTheProgramsEnvironmentButTimeZoneLocaleAndSanitizers) {
+    // In the order of the fixture's variables: code 5001 reads the first.
+    const struct {
+        const char* name;
+        QByteArray value;
+        bool inherited;
+    } cases[] = {
+        {"TABULO_TEST_SECRET", "ghp_0123456789abcdef", false},
+        {"HOME", "/home/someone", false},
+        {"USER", "someone", false},
+        {"PATH", "/usr/bin:/bin", false},
+        {"SSH_AUTH_SOCK", "/tmp/ssh-XXXXabcdef/agent.1234", false},
+        {"DISPLAY", ":42", false},
+        {"XDG_RUNTIME_DIR", "/run/user/1000", false},
+        {"LD_LIBRARY_PATH", "/opt/somewhere/lib", false}, // the helper needs only the system's libraries
+        {"TZ", ":Europe/Prague", true},
+        {"LANG", "cs_CZ.UTF-8", true},
+        {"LC_ALL", "C.UTF-8", true},
+        {"ASAN_OPTIONS", "detect_leaks=0", true},
+    };
+    std::vector<std::unique_ptr<ScopedEnvironment>> environment;
+    std::vector<double> codes;
+    for (const auto& c : cases) {
+        environment.push_back(std::make_unique<ScopedEnvironment>(c.name, c.value));
+        codes.push_back(5001 + double(codes.size()));
+    }
+    // What a test gives the helper arrives (the other tests rely on it).
+    UserFunctionSettings settings = quickSettings();
+    settings.extraHelperEnvironment.insert(QStringLiteral("USERFN_VICTIM"), QStringLiteral("/victim"));
+    codes.push_back(5001 + double(codes.size()));
+    FunctionOfX f(settings);
+    ASSERT_TRUE(f.load(QStringLiteral(USERFN_FIXTURE)).loaded());
+    const std::vector<double> seen = evaluated(f, codes);
+    for (std::size_t i = 0; i < std::size(cases); ++i)
+        EXPECT_EQ(seen[i], cases[i].inherited ? double(cases[i].value.size()) : -1) << cases[i].name;
+    EXPECT_EQ(seen.back(), 7);
 }
 
 // While a helper runs the program is not dumpable: no process of the user's
@@ -385,8 +420,9 @@ TEST(UserFunctionHostTest, AForgedReplyEndsTheHelperAndNothingOfItIsTaken) {
 TEST(UserFunctionHostTest, AForgedReplyToTheLoadLoadsNothing) {
     for (const char* code : {"4001", "4002", "4003", "4004", "4005", "4007"}) {
         SCOPED_TRACE(code);
-        const ScopedEnvironment forge("USERFN_FORGE_AT_LOAD", code);
-        FunctionOfX f(quickSettings());
+        UserFunctionSettings settings = quickSettings();
+        settings.extraHelperEnvironment.insert(QStringLiteral("USERFN_FORGE_AT_LOAD"), QLatin1String(code));
+        FunctionOfX f(settings);
         const LoadResult r = f.load(QStringLiteral(USERFN_FIXTURE));
         EXPECT_EQ(r.status, LoadStatus::Failed);
         EXPECT_EQ(r.reason, kBrokenHelperText);
@@ -431,8 +467,9 @@ TEST(UserFunctionHostTest, FailuresOfTheHelperAreToldInTheProgramsWords) {
         reply.arg = static_cast<std::uint32_t>(c.failure);
         const QString replyFile = root.writeBytes(
             QStringLiteral("reply"), QByteArray(reinterpret_cast<const char*>(&reply), sizeof reply));
-        const ScopedEnvironment replyName("USERFN_REPLY", QFile::encodeName(replyFile));
-        FunctionOfX f(settings);
+        UserFunctionSettings replying = settings;
+        replying.extraHelperEnvironment.insert(QStringLiteral("USERFN_REPLY"), replyFile);
+        FunctionOfX f(replying);
         const LoadResult r = f.load(library);
         EXPECT_EQ(r.status, c.status);
         EXPECT_EQ(r.reason, c.reason);
