@@ -339,7 +339,9 @@ TEST(UserFunctionHostTest, TheProgramIsClosedToItsHelperWhileItRuns) {
 // only ever lowers them, so user functions work there too.
 TEST(UserFunctionHostTest, TheHelperWorksUnderLowerHardLimits) {
     tabulo::testing::TempRoot root;
-    QString limits = QStringLiteral("prlimit --cpu=600 --nofile=12 --fsize=65536");
+    // The file size stays above the library's copy (over 100 KiB in a
+    // sanitizer build) and below the helper's own 1 MiB.
+    QString limits = QStringLiteral("prlimit --cpu=600 --nofile=12 --fsize=524288");
 #ifndef USERFN_TEST_ASAN // the sanitizer's shadow needs terabytes of address space
     limits += QStringLiteral(" --as=4294967296");
 #endif
@@ -354,7 +356,7 @@ TEST(UserFunctionHostTest, TheHelperWorksUnderLowerHardLimits) {
     EXPECT_EQ(y[0], 0.25);
     EXPECT_EQ(y[1], 600);
     EXPECT_EQ(y[2], 12);
-    EXPECT_EQ(y[3], 65536);
+    EXPECT_EQ(y[3], 524288);
 #ifndef USERFN_TEST_ASAN
     EXPECT_EQ(y[4], 4294967296.0);
 #endif
