@@ -1,9 +1,10 @@
 #include "shared/core/Cp1250Codec.h"
 
 #include <QStringDecoder>
-#include <array>
 #include <algorithm>
+#include <array>
 #include <optional>
+#include <type_traits>
 #include <unordered_map>
 
 namespace tabulo {
@@ -80,6 +81,24 @@ QByteArray encodeCp1250(const QString& text, bool* exact) {
     out.truncate(n);
     if (exact) *exact = !lost;
     return out;
+}
+
+bool cp1250Carries(QAnyStringView text) {
+    const auto& reverse = reverseTable();
+    const auto carries = [&reverse](char16_t u) { return u < 0x80 || reverse.contains(u); };
+    const auto all = [&carries](QStringView s) {
+        return std::all_of(s.begin(), s.end(), [&carries](QChar c) { return carries(c.unicode()); });
+    };
+    return text.visit([&](auto view) {
+        using View = std::decay_t<decltype(view)>;
+        if constexpr (std::is_same_v<View, QStringView>)
+            return all(view);
+        else if constexpr (std::is_same_v<View, QLatin1StringView>)
+            return std::all_of(view.begin(), view.end(),
+                               [&carries](char c) { return carries(static_cast<unsigned char>(c)); });
+        else
+            return all(view.toString());
+    });
 }
 
 namespace {

@@ -2,6 +2,7 @@
 
 #include "shared/core/NumberParse.h"
 #include "shared/core/ReportEDigits.h"
+#include "shared/core/TextHelpers.h"
 
 #include <algorithm>
 #include <bit>
@@ -505,7 +506,7 @@ QString fitNumberText(const QString& numericText, int width) {
     const QString t = trimBlanks(numericText);
     if (t.size() <= width) return t;
     const std::optional<double> value = parseNumber(t);
-    if (!value || width < 1) return numericText.left(std::max(width, 0));
+    if (!value || width < 1) return cutToWidth(numericText, std::max(width, 0));
     const double x = *value;
 
     const qsizetype ePos = std::max(t.indexOf(u'E'), t.indexOf(u'e'));
@@ -559,7 +560,7 @@ QString fitNumberText(const QString& numericText, int width) {
     if (haveFixed && (!haveExpo || fixedError < expoError || (fixedError == expoError && ePos < 0)))
         return fixed.toQString();
     if (haveExpo) return expo.toQString();
-    return numericText.left(width);
+    return cutToWidth(numericText, width);
 }
 
 QString PadLeft10(const QString& text) {
@@ -571,7 +572,7 @@ QString PadLeft10(const QString& text) {
 
 QString FormatCsvNumber(const QString& t) {
     const std::optional<double> x = parseNumber(t);
-    if (!x) return t.left(10);
+    if (!x) return cutToWidth(t, 10);
     if (std::fabs(*x) < 0.001 || std::fabs(*x) >= 1000.0) return FormatNumber10(*x);
     return fitNumberText(t, 10);
 }

@@ -89,6 +89,10 @@ bool appendAscii(QByteArray& bytes, QAnyStringView text, qsizetype limit) {
 
 } // namespace
 
+QByteArrayView fileStart(FileEncoding encoding) {
+    return encoding == FileEncoding::Utf8 ? QByteArrayView(kUtf8ByteOrderMark) : QByteArrayView();
+}
+
 QByteArray fileBuffer(qsizetype capacity) {
     QByteArray bytes;
     bytes.reserve(capacity);
@@ -137,15 +141,17 @@ qsizetype linesSize(const QStringList& lines) {
 
 } // namespace
 
+QByteArray textLinesKeepingText(const QStringList& lines) {
+    return fileBytesKeepingText(linesSize(lines), [&](QByteArray& b, FileEncoding encoding) {
+        bool exact = true;
+        for (const QString& l : lines)
+            exact = appendFileLine(b, l, encoding) && exact;
+        return exact;
+    });
+}
+
 bool writeTextLinesKeepingText(const QString& path, const QStringList& lines, QString* error) {
-    const QByteArray bytes =
-        fileBytesKeepingText(linesSize(lines), [&](QByteArray& b, FileEncoding encoding) {
-            bool exact = true;
-            for (const QString& l : lines)
-                exact = appendFileLine(b, l, encoding) && exact;
-            return exact;
-        });
-    return writeFileAtomically(path, bytes, error);
+    return writeFileAtomically(path, textLinesKeepingText(lines), error);
 }
 
 bool writeTextLines(const QString& path, const QStringList& lines, QString* error) {

@@ -11,6 +11,7 @@
 
 #include <QAnyStringView>
 #include <QByteArray>
+#include <QByteArrayView>
 #include <QString>
 #include <QStringList>
 
@@ -56,6 +57,10 @@ QByteArray fileBuffer(qsizetype capacity);
 // Windows-1250 cannot carry (every reader accepts both).
 enum class FileEncoding { Cp1250, Utf8 };
 
+// The bytes a file in `encoding` starts with: the byte-order mark of UTF-8,
+// nothing for Windows-1250.
+QByteArrayView fileStart(FileEncoding encoding);
+
 // Appends `text` in `encoding`; ASCII text is copied as it is. Returns
 // whether every character had a form there (Windows-1250 writes the others
 // as "?"; UTF-8 has a form for all).
@@ -74,8 +79,10 @@ bool appendPaddedRight(QByteArray& bytes, QAnyStringView text, int width,
 // mark. `capacity` is the expected size.
 template <typename Build> QByteArray fileBytesKeepingText(qsizetype capacity, Build&& build);
 
-// Writes the lines, each followed by CR LF, as fileBytesKeepingText encodes
-// them, atomically (the files that carry a user's names and cells).
+// The lines, each followed by CR LF, as fileBytesKeepingText encodes them
+// (the files that carry a user's names, cells, paths or typed texts).
+QByteArray textLinesKeepingText(const QStringList& lines);
+// Writes textLinesKeepingText(lines) atomically.
 bool writeTextLinesKeepingText(const QString& path, const QStringList& lines, QString* error = nullptr);
 
 // Writes the bytes to `path` atomically (through QSaveFile). Returns false and
@@ -120,7 +127,7 @@ template <typename Build> QByteArray fileBytesKeepingText(qsizetype capacity, Bu
     QByteArray bytes = fileBuffer(capacity);
     if (build(bytes, FileEncoding::Cp1250) && readsAsCp1250(bytes)) return bytes;
     bytes = fileBuffer(capacity + 3);
-    bytes += kUtf8ByteOrderMark;
+    bytes += fileStart(FileEncoding::Utf8);
     build(bytes, FileEncoding::Utf8);
     return bytes;
 }

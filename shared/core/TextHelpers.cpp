@@ -8,19 +8,27 @@ QString RemoveBlanks(const QString& s) {
     return r;
 }
 
-QString StripBlanks(const QString& s) { return RemoveBlanks(s.left(80)); }
-
 QString cutToWidth(const QString& s, int width) {
     if (s.size() <= width) return s;
     if (width > 0 && s[width - 1].isHighSurrogate() && s[width].isLowSurrogate()) return s.left(width - 1);
     return s.left(width);
 }
 
-QString padRightTo(const QString& s, int width) { return s.left(width).leftJustified(width, QLatin1Char(' ')); }
+QString StripBlanks(const QString& s) {
+    return RemoveBlanks(cutToWidth(s, 80));
+}
 
-QString PadTo10(const QString& s) { return padRightTo(s.left(80), 10); }
+QString padRightTo(const QString& s, int width) {
+    return cutToWidth(s, width).leftJustified(width, QLatin1Char(' '));
+}
 
-QString PadTo20(const QString& s) { return padRightTo(s.left(80), 20); }
+QString PadTo10(const QString& s) {
+    return padRightTo(s, 10);
+}
+
+QString PadTo20(const QString& s) {
+    return padRightTo(s, 20);
+}
 
 QString padLeftTo(const QString& s, int width) { return s.rightJustified(width, QLatin1Char(' ')); }
 

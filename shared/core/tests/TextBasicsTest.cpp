@@ -1,7 +1,9 @@
 // Text table, codec, line handling, fixed-width helpers and paths.
 #include "shared/core/Cp1250Codec.h"
+#include "shared/core/FileEncodingChoice.h"
 #include "shared/core/FileText.h"
 #include "shared/core/NumberParse.h"
+#include "shared/core/NumberText.h"
 #include "shared/core/Paths.h"
 #include "shared/core/TextFile.h"
 #include "shared/core/TextHelpers.h"
@@ -271,6 +273,72 @@ TEST(TextHelpers, FixedWidthFields) {
     EXPECT_EQ(PadTo20("name"), "name                ");
     EXPECT_EQ(padLeftTo("1.5", 10), "       1.5");
     EXPECT_EQ(firstCommaToPoint("1,5,6"), "1.5,6");
+}
+
+// Every cut of a text to a field: a character of two UTF-16 units (an
+// emoji) on the cut is left out whole, never split into a lone half.
+TEST(TextHelpers, CutsToAFieldNeverSplitACharacterOfTwoUnits) {
+    const QString flower = QStringLiteral("🌸");
+    const QString nine(9, 'a');
+    const struct {
+        const char* what;
+        QString got, expected;
+    } cases[] = {
+        {"padRightTo", padRightTo(nine + flower, 10), nine + " "},
+        {"padRightTo, whole", padRightTo(QString(8, 'a') + flower, 10), QString(8, 'a') + flower},
+        {"PadTo20", PadTo20(QString(19, 'a') + flower), QString(19, 'a') + " "},
+        {"StripBlanks", StripBlanks(QString(79, 'a') + flower), QString(79, 'a')},
+        {"PadLeft10 of a text", PadLeft10(nine + flower + "b"), " " + nine},
+        {"fitNumberText of a text", fitNumberText(nine + flower, 10), nine},
+        {"FormatCsvNumber of a text", FormatCsvNumber(nine + flower), nine},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(c.got, c.expected) << c.what;
+        EXPECT_TRUE(c.got.isValidUtf16()) << c.what;
+    }
+}
+
+// The encoding of a file written as it is made, from the texts it carries:
+// Windows-1250 while it carries all of them, also Latin-1 letters it has
+// ("ä") but not those it lacks ("ñ").
+TEST(FileEncodingChoice, Windows1250UnlessATextItCarriesHasNoForm) {
+    TextTable czech(3, 3);
+    czech.setCell(0, 0, kValidDataMarker);
+    czech.setCell(1, 0, QStringLiteral("Šířka"));
+    czech.setCell(2, 0, QStringLiteral("Käse"));
+    czech.setCell(0, 1, QStringLiteral("Řádek"));
+    czech.setCell(0, 2, QStringLiteral("r2"));
+    for (int c = 1; c <= 2; ++c)
+        for (int r = 1; r <= 2; ++r)
+            czech.setCell(c, r, QStringLiteral("1.5"));
+    const struct {
+        const char* what;
+        int col, row;
+        QString text;
+        bool cellsOfColumn1;
+        QString extra;
+        FileEncoding expected;
+    } cases[] = {
+        {"Czech names, numbers", 0, 0, kValidDataMarker, true, QString(), FileEncoding::Cp1250},
+        {"Greek column name", 1, 0, QStringLiteral("λ"), false, QString(), FileEncoding::Utf8},
+        {"emoji row name", 0, 2, QStringLiteral("🌸"), false, QString(), FileEncoding::Utf8},
+        {"Latin-1 letter Windows-1250 lacks", 2, 0, QStringLiteral("Peña"), false, QString(),
+         FileEncoding::Utf8},
+        {"Greek cell of a column carried", 1, 1, QStringLiteral("α"), true, QString(), FileEncoding::Utf8},
+        {"Greek cell of a column not carried", 2, 1, QStringLiteral("α"), true, QString(),
+         FileEncoding::Cp1250},
+        {"Cyrillic path", 0, 0, kValidDataMarker, false, QStringLiteral("/home/Данные/x.dat"),
+         FileEncoding::Utf8},
+    };
+    for (const auto& c : cases) {
+        TextTable t = czech;
+        t.setCell(c.col, c.row, c.text);
+        FileEncodingChoice choice;
+        choice.addNames(t);
+        if (c.cellsOfColumn1) choice.addCells(t, 1);
+        choice.add(c.extra);
+        EXPECT_EQ(choice.encoding(), c.expected) << c.what;
+    }
 }
 
 TEST(Paths, JoinsWithSingleSlashes) {
