@@ -3,7 +3,7 @@
 #include "classification/core/ClassTexts.h"
 #include "classification/core/StreamedTextFile.h"
 #include "classification/core/numerics/Hierarchy.h"
-#include "shared/core/Cp1250Codec.h"
+#include "shared/core/FileEncodingChoice.h"
 #include "shared/core/MatrixFile.h"
 #include "shared/core/NumberParse.h"
 #include "shared/core/NumberText.h"
@@ -19,7 +19,6 @@ namespace tabulo::classification {
 namespace {
 
 const QString kStars(77, QLatin1Char('*'));
-constexpr char kEmDash = '\x97'; // "—" in Windows-1250
 
 // The integers 1..count right-aligned in fields of `width` characters,
 // padded with `pad`: field k at k * width.
@@ -37,6 +36,21 @@ std::string numberFields(int count, int width, char pad) {
 
 std::string_view field(const std::string& fields, int k, int width) {
     return std::string_view(fields).substr(size_t(k) * size_t(width), size_t(width));
+}
+
+// The integers 0..count right-aligned in fields of `width` characters after
+// em dashes ("—"), in `encoding`: field k at k.
+std::vector<std::string> dashedFields(int count, int width, FileEncoding encoding) {
+    const std::string_view dash = encoding == FileEncoding::Utf8 ? "\xE2\x80\x94" : "\x97";
+    const std::string digits = numberFields(count, width, ' ');
+    std::vector<std::string> fields(size_t(count) + 1);
+    for (int k = 0; k <= count; ++k)
+        for (const char c : field(digits, k, width))
+            if (c == ' ')
+                fields[size_t(k)] += dash;
+            else
+                fields[size_t(k)] += c;
+    return fields;
 }
 
 // The ratio and Delta columns of the quality table: 4 significant digits,
@@ -91,20 +105,38 @@ QString classMatrixTitle(const ClusterReportInput& in) {
     return title + QStringLiteral("  ") + methodName(in.method);
 }
 
-// The names as fixed fields of 20 characters in the file's encoding.
-std::vector<QByteArray> nameFields(const ClassificationTable& t) {
-    std::vector<QByteArray> fields;
-    fields.reserve(size_t(t.objects()));
+// The names as fixed fields of 20 characters in `encoding`.
+std::vector<QByteArray> nameFields(const ClassificationTable& t, FileEncoding encoding) {
+    std::vector<QByteArray> fields(size_t(t.objects()));
     for (int p = 1; p <= t.objects(); ++p)
-        fields.push_back(encodeCp1250(padRightTo(t.nameAt(p), 20)));
+        appendEncoded(fields[size_t(p - 1)], padRightTo(t.nameAt(p), 20), encoding);
     return fields;
 }
 
+// The user's texts of the class matrix: the source in its title and the
+// object names; the report adds the drive vector and the weights.
+FileEncodingChoice classMatrixTexts(const ClusterReportInput& in, const ClassificationTable& t) {
+    FileEncodingChoice texts;
+    texts.add(in.settings.sourceFile);
+    for (int p = 1; p <= t.objects(); ++p)
+        texts.add(t.nameAt(p));
+    return texts;
+}
+
+FileEncodingChoice reportTexts(const ClusterReportInput& in, const ClassificationTable& t) {
+    FileEncodingChoice texts = classMatrixTexts(in, t);
+    texts.add(in.settings.driveFile);
+    for (const QString& weight : in.settings.weightTexts)
+        texts.add(weight);
+    return texts;
+}
+
 bool writeClassMatrix(const QString& path, const ClusterReportInput& in, const ClassificationTable& t,
-                      const std::vector<QByteArray>& names, QString& error) {
+                      QString& error) {
     const int n = t.objects();
     const std::string labels = numberFields(n, 10, ' ');
-    StreamedTextFile file(path);
+    StreamedTextFile file(path, classMatrixTexts(in, t).encoding());
+    const std::vector<QByteArray> names = nameFields(t, file.encoding());
     file.line(classMatrixTitle(in));
     file.line(QString::number(n));
     file.line(QString::number(n));
@@ -137,7 +169,7 @@ void writeTablePages(StreamedTextFile& file, const ClassificationTable& t,
     }
     std::vector<unsigned> marks(size_t(n) + 1);
     const std::string levels = numberFields(n, 5, ' ');
-    const std::string cells = numberFields(n, 5, kEmDash);
+    const std::vector<std::string> cells = dashedFields(n, 5, file.encoding());
     for (int first = 1; first <= n; first += 10) {
         const int width = std::min(first + 9, n) - first + 1;
         // A cluster's line runs up from the connector below its last label
@@ -182,7 +214,7 @@ void writeTablePages(StreamedTextFile& file, const ClassificationTable& t,
                 if (p >= 2 && first + k >= join[size_t(p)])
                     file.append((marks[size_t(p)] & (1u << k)) ? "    |" : "     ");
                 else
-                    file.append(field(cells, labels[size_t(k)], 5));
+                    file.append(cells[size_t(labels[size_t(k)])]);
             }
             file.endLine();
         }
@@ -190,10 +222,11 @@ void writeTablePages(StreamedTextFile& file, const ClassificationTable& t,
 }
 
 bool writeReport(const QString& path, const ClusterReportInput& in, const ClusterAnalysis& a,
-                 const std::vector<QByteArray>& names, QString& error) {
+                 QString& error) {
     const DissimilaritySettings& s = in.settings;
     const int n = a.table.objects();
-    StreamedTextFile file(path);
+    StreamedTextFile file(path, reportTexts(in, a.table).encoding());
+    const std::vector<QByteArray> names = nameFields(a.table, file.encoding());
     QStringList head = reportHead(QString(30, QLatin1Char(' ')) + QStringLiteral("CLUSTER ANALYSIS"), in.now);
     head << QStringLiteral("Source matrix:") + s.sourceFile << QStringLiteral("Drive vector :") + s.driveFile
          << QString() << QStringLiteral("Preprocessing: ") + transformationName(s.transformation);
@@ -363,11 +396,9 @@ ClusterAnalysisOutcome analyseClusters(DissimilarityStore& d, int method, const 
 }
 
 QString writeClusterResults(const ClusterReportInput& input, const ClusterAnalysis& analysis) {
-    const std::vector<QByteArray> names = nameFields(analysis.table);
     QString error;
-    if (!writeClassMatrix(input.resultsPath + kClassMatrixFile, input, analysis.table, names, error))
-        return error;
-    if (!writeReport(input.resultsPath + kReportFile, input, analysis, names, error)) return error;
+    if (!writeClassMatrix(input.resultsPath + kClassMatrixFile, input, analysis.table, error)) return error;
+    if (!writeReport(input.resultsPath + kReportFile, input, analysis, error)) return error;
     if (!writeQualityPlot(input.resultsPath + kQualityPlotFile, input, analysis, error)) return error;
     return QString();
 }

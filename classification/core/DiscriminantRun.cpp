@@ -3,7 +3,7 @@
 #include "classification/core/ClassTexts.h"
 #include "classification/core/ClusterRun.h"
 #include "classification/core/StreamedTextFile.h"
-#include "shared/core/Cp1250Codec.h"
+#include "shared/core/FileEncodingChoice.h"
 #include "shared/core/MatrixFile.h"
 #include "shared/core/NumberParse.h"
 #include "shared/core/NumberText.h"
@@ -83,7 +83,11 @@ DiscriminantOutcome runDiscriminant(TextTable& data, const ColumnRoles& roles, c
 QString writeDiscriminantReport(const QString& path, const DiscriminantInput& input, const TextTable& data,
                                 const DiscriminantResult& r) {
     const QString stars(77, QLatin1Char('*'));
-    StreamedTextFile file(path);
+    FileEncodingChoice texts;
+    texts.add({input.sourceFile, input.driveFile});
+    for (const int object : r.toClassify)
+        texts.add(data.cellView(0, object + 1));
+    StreamedTextFile file(path, texts.encoding());
     QStringList head = reportHead(
         QString(25, QLatin1Char(' ')) + QStringLiteral("LINEAR DISCRIMINATION ANALYSIS"), input.now);
     head << QStringLiteral("Source matrix:") + input.sourceFile
@@ -93,12 +97,14 @@ QString writeDiscriminantReport(const QString& path, const DiscriminantInput& in
         file.line(line);
 
     // The start of each object's line (row number and name) once.
-    std::vector<QByteArray> starts;
-    starts.reserve(r.toClassify.size());
-    for (const int object : r.toClassify)
-        starts.push_back(
-            encodeCp1250(QString(9, QLatin1Char(' ')) + padLeftTo(QString::number(object + 1), 5) +
-                         QString(4, QLatin1Char(' ')) + padRightTo(data.cell(0, object + 1), 20)));
+    std::vector<QByteArray> starts(r.toClassify.size());
+    for (size_t k = 0; k < r.toClassify.size(); ++k) {
+        const int object = r.toClassify[k];
+        appendEncoded(starts[k],
+                      QString(9, QLatin1Char(' ')) + padLeftTo(QString::number(object + 1), 5) +
+                          QString(4, QLatin1Char(' ')) + padRightTo(data.cell(0, object + 1), 20),
+                      file.encoding());
+    }
     for (int g = 1; g <= r.classes; ++g) {
         file.line(std::string_view());
         file.line(QStringLiteral("Group ") + padLeftTo(QString::number(g), 3) +

@@ -4,6 +4,7 @@
 #include "classification/core/StreamedTextFile.h"
 #include "shared/core/Cp1250Codec.h"
 #include "shared/core/DriveVectorFile.h"
+#include "shared/core/FileEncodingChoice.h"
 #include "shared/core/FileSizeLimit.h"
 #include "shared/core/MatrixFile.h"
 #include "shared/core/NumberParse.h"
@@ -174,13 +175,14 @@ QString similarityWeightField(double weight) {
 QString writeSimilarityFile(const QString& path, const SimilarityFileSettings& s, const QStringList& names,
                             const DissimilarityStore& d) {
     const int n = d.objects();
-    // The reader decodes the paths with the row names as evidence: where it
-    // would take their Windows-1250 bytes for UTF-8, the file is UTF-8.
-    QByteArray sample;
+    // Every line that may hold more than ASCII: the reader decodes the paths
+    // with the name lines as evidence.
+    QStringList lines{s.sourceFile, s.driveFile, padLeftTo(cutToWidth(s.exponentText, kField), kField)};
     for (int i = 1; i <= n; ++i)
-        sample += encodeCp1250(padRightTo(names.value(i - 1), 20) + QLatin1Char('#')) + '\n';
-    sample += encodeCp1250(s.sourceFile) + '\n' + encodeCp1250(s.driveFile);
-    StreamedTextFile file(path, !readsAsCp1250(sample));
+        lines << padRightTo(names.value(i - 1), 20) << padRightTo(names.value(i - 1), 20) + QLatin1Char('#');
+    FileEncodingChoice texts;
+    texts.addLines(lines);
+    StreamedTextFile file(path, texts.encoding());
     file.line(s.sourceFile);
     file.line(QString::number(n));
     file.line(QString::number(n));
@@ -201,7 +203,7 @@ QString writeSimilarityFile(const QString& path, const SimilarityFileSettings& s
         file.line(QString::number(code));
     for (const double weight : {s.metricWeight, s.ordinalWeight, s.nominalWeight})
         file.line(similarityWeightField(weight));
-    file.line(padLeftTo(s.exponentText.left(kField), kField));
+    file.line(padLeftTo(cutToWidth(s.exponentText, kField), kField));
     QString error;
     return file.commit(&error) ? QString() : error;
 }

@@ -1,19 +1,20 @@
 #include "classification/core/StreamedTextFile.h"
 
-#include "shared/core/Cp1250Codec.h"
 #include "shared/core/TextFile.h"
 
 namespace tabulo::classification {
 
-StreamedTextFile::StreamedTextFile(const QString& path, bool utf8)
-    : m_path(path), m_utf8(utf8), m_file(path) {
+StreamedTextFile::StreamedTextFile(const QString& path, FileEncoding encoding)
+    : m_path(path), m_file(path), m_encoding(encoding) {
     m_failed = !m_file.open(QIODevice::WriteOnly);
     m_buffer.resize(kChunk + 4096);
-    if (utf8) append(std::string_view(kUtf8ByteOrderMark));
+    const QByteArrayView start = fileStart(encoding);
+    append(std::string_view(start.data(), size_t(start.size())));
 }
 
 void StreamedTextFile::line(const QString& text) {
-    const QByteArray bytes = m_utf8 ? utf8OfCp1250Text(text) : encodeCp1250(text);
+    QByteArray bytes;
+    appendEncoded(bytes, text, m_encoding);
     append(std::string_view(bytes.constData(), size_t(bytes.size())));
     endLine();
 }

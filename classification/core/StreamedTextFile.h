@@ -1,11 +1,12 @@
 #pragma once
-// A large text file written line by line in Windows-1250 with CR LF, in
-// chunks, through QSaveFile: the file is replaced only when every line was
-// written, so a full disk never leaves a truncated file behind. For result
-// files of millions of lines, which a list of strings would hold many times
-// over. With `utf8` the texts are written in UTF-8 after a byte-order mark
-// (those Windows-1250 carries, the characters it lacks as "?"), for a file
-// whose Windows-1250 bytes the reading rule would misread.
+// A large text file written line by line with CR LF, in chunks, through
+// QSaveFile: the file is replaced only when every line was written, so a
+// full disk never leaves a truncated file behind. For result files of
+// millions of lines, which a list of strings would hold many times over.
+// Windows-1250, or UTF-8 after a byte-order mark for a file whose user's
+// texts Windows-1250 cannot carry (see FileEncodingChoice.h).
+
+#include "shared/core/TextFile.h"
 
 #include <QSaveFile>
 #include <QString>
@@ -18,11 +19,12 @@ namespace tabulo::classification {
 
 class StreamedTextFile {
 public:
-    explicit StreamedTextFile(const QString& path, bool utf8 = false);
+    explicit StreamedTextFile(const QString& path, FileEncoding encoding = FileEncoding::Cp1250);
 
+    FileEncoding encoding() const { return m_encoding; }
     // A line of text, encoded.
     void line(const QString& text);
-    // A line already in the file's encoding (ASCII, or bytes of that encoding).
+    // A line already in the file's encoding (ASCII, or bytes encoded so).
     void line(std::string_view bytes) {
         append(bytes);
         endLine();
@@ -53,8 +55,8 @@ private:
     void flush();
 
     QString m_path;
-    bool m_utf8 = false;
     QSaveFile m_file;
+    FileEncoding m_encoding;
     std::vector<char> m_buffer;
     size_t m_length = 0;
     bool m_failed = false;

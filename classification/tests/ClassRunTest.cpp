@@ -19,6 +19,7 @@
 #include "shared/core/NumberParse.h"
 #include "shared/core/TextFile.h"
 #include "shared/testing/GoldenFile.h"
+#include "shared/testing/KeptText.h"
 #include "shared/testing/ScriptedUiServices.h"
 #include "shared/testing/TempRoot.h"
 
@@ -822,6 +823,73 @@ TEST(DiscriminantTest, OneMetricColumnAndTheGoldenReport) {
         const QStringList report = readTextLines(input.resultsPath + kReportFile).lines;
         EXPECT_EQ(report.filter("Group ").size(), cls == "0" ? 0 : 1);
         EXPECT_EQ(report.filter(QRegularExpression("(Yes|No)$")).size(), 0);
+    }
+}
+
+// The user's names and paths reach the files of a clustering, the
+// similarity file and the report of a discrimination whole, as the class
+// matrix's reader (ReadMatrixFile), the results viewer (readTextLines) and
+// Open Similarity (readSimilarityFile) read them; names that Windows-1250
+// carries leave the files as they were. The dashes of the table of
+// classification read as dashes in either encoding.
+TEST(ClassFilesTest, NamesWindows1250CannotCarryReachEveryFileWhole) {
+    for (const tabulo::testing::KeptTextCase& c : tabulo::testing::keptTextCases()) {
+        SCOPED_TRACE(c.what);
+        ScriptedUiServices ui;
+        TempRoot root;
+        TextTable data = twelve();
+        data.setCell(0, 6, c.text.leftJustified(20));
+        const QString source = "C:\\Vexa\\Data\\" + c.text + "\\Twelve.dat";
+        const QString riv = "C:\\Vexa\\Data\\" + c.text + "\\RidVec\\Twelve.riv";
+        MeasureChoices choices;
+        choices.transformation = Standardization;
+        choices.metricMeasure = Euclidean;
+        choices.ordinalMeasure = Euclidean;
+        choices.nominalMeasure = SokalMichener;
+        choices.weightTexts = {"1.000", "1.000", "1.000"};
+        DissimilarityStore d;
+        const CalculationOutcome calc =
+            calculateDissimilarity(data, columnRoles(drive("xxobb-"), 6), choices, source, riv, d);
+        ClusterReportInput input;
+        input.resultsPath = root.mkdir("Results") + "/";
+        input.settings = calc.settings;
+        input.method = 2;
+        input.now = ui.clock;
+        ASSERT_FALSE(runClustering(d, objectNames(data), input).error.isError());
+
+        EXPECT_TRUE(tabulo::testing::matrixFileTexts(input.resultsPath + kClassMatrixFile).contains(c.text));
+        const QStringList report = readTextLines(input.resultsPath + kReportFile).lines;
+        EXPECT_TRUE(report.contains("Source matrix:" + source));
+        EXPECT_TRUE(report.contains("Drive vector :" + riv));
+        EXPECT_EQ(report.filter(QRegularExpression("^" + QRegularExpression::escape(c.text) + " +  ")).size(),
+                  2)
+            << "a label line of each page of the table";
+        EXPECT_FALSE(report.filter(QString(QChar(0x2014))).isEmpty()) << "the dashes of the table";
+        for (const QString& f : {kClassMatrixFile, kReportFile})
+            tabulo::testing::expectEncodingFor(root.readBytes("Results/" + f), c, f);
+
+        const QString sim = root.path("Twelve.sim");
+        ASSERT_EQ(writeSimilarityFile(sim, similarityFileSettings(calc.settings), objectNames(data), d),
+                  QString());
+        const SimilarityFileRead read = readSimilarityFile(sim);
+        ASSERT_TRUE(read.ok());
+        EXPECT_EQ(read.settings.sourceFile, source);
+        EXPECT_EQ(read.settings.driveFile, riv);
+        tabulo::testing::expectEncodingFor(root.readBytes("Twelve.sim"), c, "Twelve.sim");
+
+        // Objects without a class are classified, by name.
+        TextTable seven = table({"x", "c"}, {{"1", "1"}, {"3", "1"}, {"6", "2"}, {"8", "2"}, {"4", ""}},
+                                {"One", "Two", "Three", "Four", c.text});
+        DiscriminantInput discriminant;
+        discriminant.resultsPath = input.resultsPath;
+        discriminant.sourceFile = source;
+        discriminant.driveFile = riv;
+        discriminant.now = ui.clock;
+        ASSERT_FALSE(runDiscriminant(seven, columnRoles(drive("xc"), 2), discriminant).error.isError());
+        const QStringList classified = readTextLines(input.resultsPath + kReportFile).lines;
+        EXPECT_TRUE(classified.contains("Source matrix:" + source));
+        EXPECT_EQ(classified.filter("    5    " + c.text).size(), 2) << "the object in each group";
+        tabulo::testing::expectEncodingFor(root.readBytes("Results/" + kReportFile), c, kReportFile);
     }
 }
 

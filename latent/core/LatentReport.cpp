@@ -1,7 +1,6 @@
 #include "latent/core/LatentReport.h"
 
 #include "outside/quantix/Quantix.h"
-#include "shared/core/Cp1250Codec.h"
 #include "shared/core/MatrixFile.h"
 #include "shared/core/NumberParse.h"
 #include "shared/core/NumberText.h"
@@ -83,14 +82,14 @@ QStringList fitSummaryLines(int sourcePoints, int blockColumns, int iterations, 
 
 LatentReport::LatentReport(ReportSettings settings) : m_settings(std::move(settings)) {}
 
-void LatentReport::startFiles(const QString& folder) {
+void LatentReport::startFiles(const QString& folder, FileEncoding reportEncoding, FileEncoding plotEncoding) {
     m_report = LineBuffer();
-    m_report.streamTo(folder + kReportFile);
+    m_report.streamTo(folder + kReportFile, reportEncoding);
     m_plots.clear();
     QStringList names{kLoadPlot, kScorePlot, kBiplotPlot};
     if (m_settings.tp) names << kLoadTPlot << kScoreTPlot << kLoadPPlot << kScorePPlot;
     for (const QString& n : names)
-        m_plots[n].lines.streamTo(folder + n);
+        m_plots[n].lines.streamTo(folder + n, plotEncoding);
 }
 
 QStringList LatentReport::writeFiles() {
@@ -492,9 +491,12 @@ void LatentReport::endSections(const ReportPass& pass, const LatentScores& score
             numbers[static_cast<size_t>(i)] = valueLineText(num(i));
         std::vector<std::string> labels(static_cast<size_t>(cols) + 1);
         for (int c = 1; c <= cols; ++c)
-            if (pass.inBlock(c))
-                labels[static_cast<size_t>(c)] =
-                    encodeCp1250((QStringLiteral("TEXT#") + pass.texts.columnName(c)).left(25)).toStdString();
+            if (pass.inBlock(c)) {
+                QByteArray label;
+                appendEncoded(label, cutToWidth(QStringLiteral("TEXT#") + pass.texts.columnName(c), 25),
+                              out.encoding());
+                labels[static_cast<size_t>(c)] = label.toStdString();
+            }
         auto arrow = [&](const std::string& axis, int from, int to, std::string_view value,
                          const std::string& label) {
             for (std::string_view l :

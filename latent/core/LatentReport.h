@@ -63,9 +63,11 @@ public:
     explicit LatentReport(ReportSettings settings);
 
     // The report and the plot files a run rewrites in `folder`, emptied;
-    // their texts go to the files as they grow, and writeFiles() replaces
-    // the old files with them.
-    void startFiles(const QString& folder);
+    // their texts go to the files as they grow, in the encodings chosen for
+    // the report and for the plot files (FileEncodingChoice.h), and
+    // writeFiles() replaces the old files with them.
+    void startFiles(const QString& folder, FileEncoding reportEncoding = FileEncoding::Cp1250,
+                    FileEncoding plotEncoding = FileEncoding::Cp1250);
 
     void header(const QString& title);
     void banner(const QString& banner, bool withStars);

@@ -7,6 +7,7 @@
 #include "latent/core/StoredNumbers.h"
 #include "latent/core/numerics/LatentBounds.h"
 #include "latent/core/numerics/LatentRegression.h"
+#include "shared/core/FileEncodingChoice.h"
 #include "shared/core/NumberParse.h"
 #include "shared/core/TextFile.h"
 #include "shared/numerics/Round15.h"
@@ -111,6 +112,27 @@ void LatentRun::showBound(int maxNlv) {
     if (m_feedback) m_feedback->showBound(maxNlv);
 }
 
+void LatentRun::chooseEncodings() {
+    // Every file names the objects and the columns; a result matrix names a
+    // column by its role where it is not in the block.
+    FileEncodingChoice names;
+    names.addNames(m_xymat);
+    for (int c = 1; c <= m_source.columns(); ++c)
+        names.add(m_source.role(c));
+    m_resultEncoding = names.encoding();
+    // The score plot shows the cells of the block columns (the decomposition
+    // shows every cell in its transposed pass).
+    FileEncodingChoice plots = names;
+    for (int c = 1; c <= m_source.columns(); ++c)
+        if (m_o.mode == ModeTp || m_source.role(c) == QLatin1String("x") ||
+            m_source.role(c) == QLatin1String("y"))
+            plots.addCells(m_xymat, c);
+    m_plotEncoding = plots.encoding();
+    FileEncodingChoice report = names;
+    report.add({m_o.sourcePath, m_o.driveVectorPath, m_o.dampingText});
+    m_reportEncoding = report.encoding();
+}
+
 ReportPass LatentRun::passOf(const LatentSource& source, BlockLetters block, bool transposed,
                              bool first) const {
     ReportPass pass{SourceTexts(m_xymat, transposed), &source, block, 0, first};
@@ -154,7 +176,8 @@ LatentRunOutcome LatentRun::execute() {
     m_out.started = true;
     progress(10);
     variance(0);
-    m_report.startFiles(m_o.resultsPath);
+    chooseEncodings();
+    m_report.startFiles(m_o.resultsPath, m_reportEncoding, m_plotEncoding);
     m_nlv = std::clamp(m_o.chosenNlv, 1, 5);
     if (m_o.useX) m_letters.first = QStringLiteral("x");
     if (m_o.useY) m_letters.second = QStringLiteral("y");
@@ -379,7 +402,7 @@ void LatentRun::writeResultMatrices(const ReportPass& pass, int k, QChar tableLe
     // Each file goes to the disk while the run goes on; they are committed
     // together at its end, so the run does not wait for each one.
     for (const auto& f : files) {
-        m_resultFile.streamTo(m_o.resultsPath + f.stem + side + tail);
+        m_resultFile.streamTo(m_o.resultsPath + f.stem + side + tail, m_resultEncoding);
         m_report.resultMatrix(m_resultFile, pass, f.rows, f.rowsAreColumns, named, f.column);
         m_resultFiles.push_back(m_resultFile.endStream());
         m_resultFiles.back()->startWriteback();

@@ -120,6 +120,9 @@ public:
 private:
     bool checkEntries();
     void deleteOldResultMatrices();
+    // The encodings of the report, the plot files and the result matrices,
+    // from the user's texts each of them carries.
+    void chooseEncodings();
     void standardisationCheck();
     void nipalsBranch();
     void factorBranch();
@@ -183,6 +186,9 @@ private:
     std::array<double, 6> m_variability{};
     QStringList m_fileErrors; // files that could not be written
     LineBuffer m_resultFile;  // the text of the result matrix being written
+    FileEncoding m_reportEncoding = FileEncoding::Cp1250;
+    FileEncoding m_plotEncoding = FileEncoding::Cp1250;
+    FileEncoding m_resultEncoding = FileEncoding::Cp1250;
     // The result matrices written so far, committed when the run ends.
     std::vector<std::unique_ptr<AtomicFileWriter>> m_resultFiles;
     RegressionPass m_regression; // the last regression (its memory serves the next)

@@ -1,6 +1,5 @@
 #include "latent/core/LineBuffer.h"
 
-#include "shared/core/Cp1250Codec.h"
 #include "shared/core/LargeBuffer.h"
 #include "shared/core/NumberText.h"
 #include "shared/core/ReportEDigits.h"
@@ -80,6 +79,13 @@ void LineBuffer::clear() {
     for (Chunk& c : m_chunks)
         c.used = 0;
     m_current = 0;
+    m_encoding = FileEncoding::Cp1250;
+}
+
+void LineBuffer::setEncoding(FileEncoding encoding) {
+    m_encoding = encoding;
+    const QByteArrayView start = fileStart(encoding);
+    put(std::string_view(start.data(), static_cast<size_t>(start.size())));
 }
 
 void LineBuffer::append(const LineBuffer& other) {
@@ -97,7 +103,8 @@ std::string LineBuffer::text() const {
 }
 
 void LineBuffer::line(const QString& text) {
-    const QByteArray bytes = encodeCp1250(text);
+    QByteArray bytes;
+    appendEncoded(bytes, text, m_encoding);
     line(std::string_view(bytes.constData(), static_cast<size_t>(bytes.size())));
 }
 
@@ -207,7 +214,7 @@ bool LineBuffer::writeStreamed(const QString& path, const std::function<void(Lin
     return commitStream(error);
 }
 
-void LineBuffer::streamTo(const QString& path) {
+void LineBuffer::streamTo(const QString& path, FileEncoding encoding) {
     clear();
     if (m_chunks.empty() || m_chunks[0].capacity < kStreamChunk) {
         Chunk c;
@@ -216,6 +223,7 @@ void LineBuffer::streamTo(const QString& path) {
         m_chunks.insert(m_chunks.begin(), std::move(c));
     }
     m_stream = std::make_unique<AtomicFileWriter>(path);
+    setEncoding(encoding);
 }
 
 bool LineBuffer::commitStream(QString* error) {

@@ -1,8 +1,9 @@
 #pragma once
 // The text of a report, plot or result file built in memory as the bytes
-// that go to disk (Windows-1250, CR LF after every line), so large plot and
-// result files need no string per line. Numbers are formatted straight into
-// the buffer.
+// that go to disk (Windows-1250, or UTF-8 after a byte-order mark for a file
+// whose names Windows-1250 cannot carry; CR LF after every line), so large
+// plot and result files need no string per line. Numbers are formatted
+// straight into the buffer.
 //
 // The bytes are kept in chunks that are never moved or copied as the text
 // grows (a result file of a large run has tens of megabytes); a buffer that
@@ -50,8 +51,13 @@ public:
     // valueOrBlank of `count` numbers, `stride` apart.
     void valuesOrBlank(const double* values, std::ptrdiff_t count, std::ptrdiff_t stride = 1);
     void append(const LineBuffer& other);
-    // Empties the buffer; its memory stays for the next file.
+    // Empties the buffer; its memory stays for the next file, whose text is
+    // Windows-1250 again until setEncoding().
     void clear();
+    // The encoding of the text that follows, set on an empty buffer (see
+    // FileEncodingChoice.h); UTF-8 starts the file with its byte-order mark.
+    void setEncoding(FileEncoding encoding);
+    FileEncoding encoding() const { return m_encoding; }
 
     LineBuffer& operator<<(const QString& text) {
         line(text);
@@ -73,10 +79,11 @@ public:
     // when it cannot. The buffer is left empty.
     bool writeStreamed(const QString& path, const std::function<void(LineBuffer&)>& fill, QString* error);
     // The same in two steps: from streamTo() on, the buffer's text goes to
-    // `path` as it grows (the buffer keeps one chunk of it); commitStream()
-    // writes the rest and replaces the file, or tells why it cannot. A
-    // buffer dropped before commitStream() leaves the old file as it was.
-    void streamTo(const QString& path);
+    // `path` as it grows (the buffer keeps one chunk of it), in `encoding`;
+    // commitStream() writes the rest and replaces the file, or tells why it
+    // cannot. A buffer dropped before commitStream() leaves the old file as
+    // it was.
+    void streamTo(const QString& path, FileEncoding encoding = FileEncoding::Cp1250);
     bool commitStream(QString* error);
     // Writes the rest of the streamed text and hands the file over, not yet
     // committed (nullptr when nothing is streamed); the buffer is left empty.
@@ -101,6 +108,7 @@ private:
     std::vector<Chunk> m_chunks;
     size_t m_current = 0;                       // the chunk being filled
     std::unique_ptr<AtomicFileWriter> m_stream; // the file the text goes to, if any
+    FileEncoding m_encoding = FileEncoding::Cp1250;
 };
 
 } // namespace tabulo::latent

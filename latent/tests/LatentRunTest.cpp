@@ -15,6 +15,7 @@
 #include "shared/core/MatrixFile.h"
 #include "shared/core/NumberParse.h"
 #include "shared/core/TextFile.h"
+#include "shared/testing/KeptText.h"
 #include "shared/testing/ScriptedUiServices.h"
 #include "shared/testing/TempRoot.h"
 
@@ -627,6 +628,62 @@ TEST_F(LatentRunTest, PcaResultFilesAgreeWithTheSourceAndWithEachOther) {
             for (const auto& [c, text] : reportLoadings)
                 EXPECT_EQ(loadings.cell(p, c).trimmed(), text) << c;
         }
+}
+
+// The user's names and paths reach every file of a run whole, as the
+// results viewer (readTextLines) and the plot window (ReadMatrixFile) read
+// them; names that Windows-1250 carries leave the files as they were.
+TEST_F(LatentRunTest, NamesWindows1250CannotCarryReachEveryFileWhole) {
+    for (const tabulo::testing::KeptTextCase& c : tabulo::testing::keptTextCases()) {
+        SCOPED_TRACE(c.what);
+        load(QStringLiteral("IrisSubset.dat"), QStringLiteral("IrisSubset.riv"));
+        xymat.setCell(1, 0, c.text);
+        xymat.setCell(0, 2, c.text);
+        options.sourcePath = QStringLiteral("/data/") + c.text + QStringLiteral("/iris.dat");
+        options.chosenNlv = 2;
+        ASSERT_TRUE(run().resultsReady);
+        const QStringList report = lines(kReportFile);
+        EXPECT_TRUE(report.contains(QStringLiteral("Source matrix:") + options.sourcePath));
+        EXPECT_TRUE(report.join(QLatin1Char('\n')).contains(QStringLiteral("   1 ") + c.text)) << "loadings";
+        EXPECT_TRUE(report.join(QLatin1Char('\n')).contains(QStringLiteral("    2 ") + c.text)) << "scores";
+        tabulo::testing::expectEncodingFor(root.readBytes(QStringLiteral("Data/Results/") + kReportFile), c,
+                                           kReportFile);
+        // Each plot and result file names the column or the object or both;
+        // the biplot's arrows carry the column's name as their label.
+        const struct {
+            QString file;
+            QStringList texts;
+        } files[] = {
+            {kLoadPlot, {c.text}},
+            {kScorePlot, {c.text, c.text}},
+            {kBiplotPlot, {c.text, QString(QStringLiteral("TEXT") + c.text).remove(QLatin1Char(' '))}},
+            {QStringLiteral("RecoSourceX2.dat"), {c.text, c.text}},
+            {QStringLiteral("CovarResidX2.dat"), {c.text, c.text}},
+        };
+        for (const auto& f : files)
+            tabulo::testing::expectMatrixFileKeeps(results() + f.file, f.texts, c);
+    }
+}
+
+// The fields the plot files cut names to (20 characters, 25 for an arrow's
+// label) never keep half of a character of two UTF-16 units.
+TEST_F(LatentRunTest, NamesCutToTheirFieldsKeepCharactersOfTwoUnitsWhole) {
+    load(QStringLiteral("IrisSubset.dat"), QStringLiteral("IrisSubset.riv"));
+    const QString nineteen(19, QLatin1Char('a'));
+    const QString name = nineteen + QStringLiteral("🌸");
+    xymat.setCell(1, 0, name);
+    xymat.setCell(0, 2, name);
+    options.chosenNlv = 2;
+    ASSERT_TRUE(run().resultsReady);
+    EXPECT_TRUE(report().contains(QStringLiteral("   1 ") + name)) << "the report does not cut";
+    EXPECT_EQ(matrixFile(results() + kLoadPlot).cell(0, 1).trimmed(), nineteen);
+    EXPECT_EQ(matrixFile(results() + kScorePlot).cell(0, 2).trimmed(), nineteen);
+    EXPECT_EQ(matrixFile(results() + QStringLiteral("RecoSourceX2.dat")).cell(0, 2).trimmed(), nineteen);
+    EXPECT_TRUE(tabulo::testing::matrixFileTexts(results() + kBiplotPlot)
+                    .contains(QStringLiteral("TEXT") + nineteen));
+    for (const QString& f : {kLoadPlot, kScorePlot, kBiplotPlot, QStringLiteral("RecoSourceX2.dat")})
+        for (const QString& text : tabulo::testing::matrixFileTexts(results() + f))
+            EXPECT_TRUE(text.isValidUtf16()) << qPrintable(f);
 }
 
 // Numbers of the report against reference_values.py (independent plain

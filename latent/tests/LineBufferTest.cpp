@@ -174,6 +174,34 @@ TEST(LineBuffer, ValueLinesAreTheGeneralExponentForm) {
     }
 }
 
+// A run streams its result files one after the other through one buffer:
+// a file in UTF-8 starts with its mark and carries its names whole, and the
+// next file is Windows-1250 again unless it too is chosen UTF-8.
+TEST(LineBuffer, EachStreamedFileHasItsOwnEncoding) {
+    TempRoot root;
+    LineBuffer buffer;
+    const struct {
+        const char* file;
+        FileEncoding encoding;
+        QString name;
+        QByteArray bytes;
+    } files[] = {
+        {"a.dat", FileEncoding::Utf8, QStringLiteral("λ 🌸"),
+         "\xEF\xBB\xBF\xCE\xBB \xF0\x9F\x8C\xB8\r\n       1.5#\r\n"},
+        {"b.dat", FileEncoding::Cp1250, QStringLiteral("Šířka"), "\x8A\xED\xF8ka\r\n       1.5#\r\n"},
+        {"c.dat", FileEncoding::Utf8, QStringLiteral("Šířka"),
+         "\xEF\xBB\xBF\xC5\xA0\xC3\xAD\xC5\x99ka\r\n       1.5#\r\n"},
+    };
+    for (const auto& f : files) {
+        buffer.streamTo(root.path(QString::fromLatin1(f.file)), f.encoding);
+        buffer << f.name;
+        buffer.value(QStringLiteral("1.5"));
+        QString error;
+        ASSERT_TRUE(buffer.commitStream(&error)) << error.toStdString();
+        EXPECT_EQ(root.readBytes(QString::fromLatin1(f.file)), f.bytes) << f.file;
+    }
+}
+
 TEST(LineBuffer, AFileThatCannotBeWrittenIsReported) {
     TempRoot root;
     const QString target = root.path(QStringLiteral("no/such/folder/out.dat"));

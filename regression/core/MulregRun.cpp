@@ -4,6 +4,7 @@
 #include "regression/core/RegressionPlotFile.h"
 #include "regression/core/ReportForms.h"
 #include "regression/core/TextOut.h"
+#include "shared/core/FileEncodingChoice.h"
 #include "shared/core/MatrixFile.h"
 #include "shared/core/NumberText.h"
 
@@ -252,7 +253,12 @@ MulregRunOutcome runMulreg(const TextTable& xymat, const std::vector<ColumnRole>
     if (r.err == 0 && r.stats.normality.outcome == NormalityTest::TooFewResiduals)
         out.messages.push_back(runMessage(QStringLiteral("Error: N<4")));
 
-    TextOut report(request.resultsPath + kReportFile);
+    // The report and the plot name the columns and objects and the source;
+    // the picked cells they show are numbers.
+    FileEncodingChoice texts;
+    texts.addNames(xymat);
+    texts.add(request.sourceFile);
+    TextOut report(request.resultsPath + kReportFile, texts.encoding());
     MulregReport(xymat, *cols, request, r, report).write();
     if (!report.commit()) {
         out.messages.push_back(runMessage(QStringLiteral("Cannot write to ") + request.resultsPath));
@@ -260,7 +266,7 @@ MulregRunOutcome runMulreg(const TextTable& xymat, const std::vector<ColumnRole>
     }
     out.started = true;
     if (r.stoppedAtFirstRegression) return out;
-    TextOut plot(plotPath);
+    TextOut plot(plotPath, texts.encoding());
     writeRegressionPlotFile(xymat, *cols, request, r, plot);
     if (!plot.commit()) {
         out.messages.push_back(runMessage(QStringLiteral("Cannot write to ") + request.resultsPath));

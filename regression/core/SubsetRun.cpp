@@ -5,6 +5,7 @@
 #include "regression/core/ReportForms.h"
 #include "regression/core/TextOut.h"
 #include "regression/core/numerics/BackwardElimination.h"
+#include "shared/core/FileEncodingChoice.h"
 #include "shared/core/MatrixFile.h"
 #include "shared/core/NumberParse.h"
 #include "shared/core/NumberText.h"
@@ -117,7 +118,11 @@ std::vector<RankedSubset> SubsetRun::ranking() const {
 }
 
 bool SubsetRun::report() {
-    TextOut out(m_request.resultsPath + QStringLiteral("TempResult.txt"));
+    FileEncodingChoice texts;
+    texts.addNames(m_xymat);
+    texts.add(m_request.sourceFile);
+    texts.add(m_request.regressionSet);
+    TextOut out(m_request.resultsPath + QStringLiteral("TempResult.txt"), texts.encoding());
     out << reportHead(QStringLiteral("                           PROGRAM MINING-MULREG"));
     out << QStringLiteral("Source file:") + m_request.sourceFile << QString();
     for (const QString& entry : m_request.regressionSet)

@@ -1,12 +1,13 @@
 #include "regression/core/TextOut.h"
 
-#include "shared/core/Cp1250Codec.h"
 #include "shared/core/NumberText.h"
 
 namespace tabulo::regression {
 
-TextOut::TextOut(const QString& path) : m_file(std::make_unique<QSaveFile>(path)) {
-    m_ok = m_file->open(QIODevice::WriteOnly);
+TextOut::TextOut(const QString& path, FileEncoding encoding)
+    : m_file(std::make_unique<QSaveFile>(path)), m_encoding(encoding) {
+    const QByteArrayView start = fileStart(encoding);
+    m_ok = m_file->open(QIODevice::WriteOnly) && m_file->write(start.data(), start.size()) == start.size();
     m_buffer.reserve(kChunk + 1024);
 }
 
@@ -37,7 +38,8 @@ void TextOut::valueE(double x) {
 
 void TextOut::flush() {
     if (m_ok && !m_buffer.isEmpty()) {
-        const QByteArray bytes = encodeCp1250(m_buffer);
+        QByteArray bytes;
+        appendEncoded(bytes, m_buffer, m_encoding);
         m_ok = m_file->write(bytes) == bytes.size();
     }
     m_buffer.resize(0); // keeps its capacity

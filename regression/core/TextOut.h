@@ -1,7 +1,11 @@
 #pragma once
-// A report or plot file written piece by piece (Windows-1250, lines ended by
-// CR LF) and replaced atomically by commit(): large residual tables and plot
-// files need neither a string per line nor the whole file in memory.
+// A report or plot file written piece by piece (lines ended by CR LF) and
+// replaced atomically by commit(): large residual tables and plot files need
+// neither a string per line nor the whole file in memory. Windows-1250, or
+// UTF-8 after a byte-order mark for a file whose user's texts Windows-1250
+// cannot carry (see FileEncodingChoice.h).
+
+#include "shared/core/TextFile.h"
 
 #include <QSaveFile>
 #include <QString>
@@ -13,7 +17,7 @@ namespace tabulo::regression {
 
 class TextOut {
 public:
-    explicit TextOut(const QString& path);
+    explicit TextOut(const QString& path, FileEncoding encoding = FileEncoding::Cp1250);
 
     TextOut& operator<<(QStringView line) {
         m_buffer.append(line);
@@ -45,6 +49,7 @@ private:
 
     static constexpr qsizetype kChunk = 1 << 18;
     std::unique_ptr<QSaveFile> m_file;
+    FileEncoding m_encoding;
     QString m_buffer;
     bool m_ok = false;
 };

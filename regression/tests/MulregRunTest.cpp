@@ -7,6 +7,7 @@
 #include "shared/core/MatrixFile.h"
 #include "shared/core/TextFile.h"
 #include "shared/testing/GoldenFile.h"
+#include "shared/testing/KeptText.h"
 #include "shared/testing/ScriptedUiServices.h"
 #include "shared/testing/TempRoot.h"
 
@@ -104,6 +105,30 @@ TEST_F(MulregRunTest, GoldenRuns) {
         EXPECT_EQ(out.err, c.err);
         compare(QString::fromLatin1(c.name), kReportFile);
         compare(QString::fromLatin1(c.name), kPlotFile);
+    }
+}
+
+// The user's names and the source's path reach the report and the plot
+// file whole, as the results viewer (readTextLines) and the plot window
+// (ReadMatrixFile) read them; names that Windows-1250 carries leave the files
+// as they were.
+TEST_F(MulregRunTest, NamesWindows1250CannotCarryReachTheReportAndThePlotWhole) {
+    const TextTable replicates = xymat;
+    for (const tabulo::testing::KeptTextCase& c : tabulo::testing::keptTextCases()) {
+        SCOPED_TRACE(c.what);
+        xymat = replicates;
+        xymat.setCell(2, 0, c.text); // x1, which stays in the model
+        xymat.setCell(0, 2, c.text);
+        request.sourceFile = QStringLiteral("/data/") + c.text + QStringLiteral("/Replicates.dat");
+        ASSERT_TRUE(run(QStringLiteral("yxxx--")).plotWritten);
+        const QStringList report = readTextLines(results(kReportFile)).lines;
+        EXPECT_TRUE(report.contains(QStringLiteral("Source file:") + request.sourceFile));
+        EXPECT_TRUE(report.join(QLatin1Char('\n')).contains(QStringLiteral("    2  ") + c.text))
+            << "the coefficient of x1";
+        EXPECT_EQ(tabulo::testing::matrixFileTexts(results(kPlotFile)).count(c.text), 2)
+            << "the column of x1 and the object";
+        for (const QString& f : {kReportFile, kPlotFile})
+            tabulo::testing::expectEncodingFor(root.readBytes(QStringLiteral("Data/Results/") + f), c, f);
     }
 }
 

@@ -5,6 +5,7 @@
 #include "shared/core/MatrixFile.h"
 #include "shared/core/TextFile.h"
 #include "shared/testing/GoldenFile.h"
+#include "shared/testing/KeptText.h"
 #include "shared/testing/ScriptedUiServices.h"
 #include "shared/testing/TempRoot.h"
 
@@ -99,6 +100,30 @@ TEST_F(SubsetRunTest, LongleyGoldenReportAndRankedModels) {
         [source](const QString& line) {
             return tabulo::testing::withClockPlaceholders(line).replace(source, QStringLiteral("{SOURCE}"));
         });
+}
+
+// The names of the regression set and the source's path reach the report
+// whole, as the results viewer reads it; names that Windows-1250 carries
+// leave it as it was.
+TEST_F(SubsetRunTest, NamesWindows1250CannotCarryReachTheReportWhole) {
+    const TextTable longley = xymat;
+    for (const tabulo::testing::KeptTextCase& c : tabulo::testing::keptTextCases()) {
+        SCOPED_TRACE(c.what);
+        xymat = longley;
+        xymat.setCell(4, 0, c.text); // Unemployed, in the best models
+        request.sourceFile = QStringLiteral("/data/") + c.text + QStringLiteral("/Longley.dat");
+        request.regressionSet.clear();
+        for (int j = 1; j <= 7; ++j)
+            request.regressionSet << (j == 1 ? QStringLiteral("y ") : QStringLiteral("x ")) +
+                                         xymat.cell(j, 0);
+        search();
+        const QString text = report();
+        EXPECT_TRUE(text.contains(QStringLiteral("Source file:") + request.sourceFile));
+        EXPECT_TRUE(text.contains(QStringLiteral("Independent variable        ") + c.text));
+        EXPECT_TRUE(text.contains(QStringLiteral("    4  ") + c.text)) << "a coefficient of the best model";
+        tabulo::testing::expectEncodingFor(root.readBytes(QStringLiteral("Data/Results/TempResult.txt")), c,
+                                           QStringLiteral("TempResult.txt"));
+    }
 }
 
 TEST_F(SubsetRunTest, ScalingYBy1e13KeepsTheRanking) {

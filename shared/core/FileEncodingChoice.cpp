@@ -13,6 +13,19 @@ void FileEncodingChoice::add(const QStringList& texts) {
         add(t);
 }
 
+void FileEncodingChoice::addLines(const QStringList& lines) {
+    for (const QString& line : lines) {
+        bool exact = true;
+        m_lines += encodeCp1250(line, &exact);
+        m_lines += '\n';
+        m_cp1250 = m_cp1250 && exact;
+    }
+}
+
+FileEncoding FileEncodingChoice::encoding() const {
+    return m_cp1250 && readsAsCp1250(m_lines) ? FileEncoding::Cp1250 : FileEncoding::Utf8;
+}
+
 void FileEncodingChoice::addCell(const TextTable& table, int col, int row) {
     if (!m_cp1250) return;
     // Nearly every cell is a number: its stored bytes are looked at only.

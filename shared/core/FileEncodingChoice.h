@@ -21,17 +21,24 @@ class FileEncodingChoice {
 public:
     void add(QAnyStringView text);
     void add(const QStringList& texts);
+    // Lines of the file as they will be written: the texts they carry, and
+    // evidence for the reading rule, which decides from a file's lines with
+    // bytes beyond ASCII whether Windows-1250 bytes read back as written
+    // (readsAsCp1250). Given every such line of the file, the choice is
+    // UTF-8 also where the rule would take the Windows-1250 bytes for UTF-8.
+    void addLines(const QStringList& lines);
     // The names of the table: row 0 and column 0.
     void addNames(const TextTable& table);
     // The cells of rows 1 and on of column `col`.
     void addCells(const TextTable& table, int col);
 
-    FileEncoding encoding() const { return m_cp1250 ? FileEncoding::Cp1250 : FileEncoding::Utf8; }
+    FileEncoding encoding() const;
 
 private:
     void addCell(const TextTable& table, int col, int row);
 
     bool m_cp1250 = true;
+    QByteArray m_lines; // the Windows-1250 bytes of the lines added
 };
 
 } // namespace tabulo

@@ -2,6 +2,7 @@
 
 #include "latent/core/LatentReport.h"
 #include "latent/patternix/core/numerics/TopResiduals.h"
+#include "shared/core/FileEncodingChoice.h"
 #include "shared/core/MatrixFile.h"
 #include "shared/core/NumberText.h"
 #include "shared/core/TextHelpers.h"
@@ -27,7 +28,23 @@ QString num(int v) {
 } // namespace
 
 PatternReport::PatternReport(PatternReportSettings settings, PatternReportData data)
-    : m_settings(std::move(settings)), m_data(std::move(data)) {}
+    : m_settings(std::move(settings)), m_data(std::move(data)) {
+    // Each file in the encoding that keeps the user's texts it carries: the
+    // names everywhere, the analysed columns' cells in the score plot, the
+    // paths and typed entries in the report.
+    FileEncodingChoice names;
+    names.addNames(*m_data.table);
+    FileEncodingChoice cells = names;
+    for (int c : m_data.analysed)
+        cells.addCells(*m_data.table, c);
+    FileEncodingChoice report = names;
+    report.add(
+        {m_settings.sourcePath, m_settings.driveVectorPath, m_settings.widthText, m_settings.exponentText});
+    m_report.setEncoding(report.encoding());
+    m_load.setEncoding(names.encoding());
+    m_score.setEncoding(cells.encoding());
+    m_resid.setEncoding(names.encoding());
+}
 
 QString PatternReport::title() const {
     return QLatin1Char(' ') + reportDateText(m_settings.clock.date()) + QLatin1Char(' ') +
@@ -199,7 +216,9 @@ void PatternReport::residualAnalysis() {
     }
     for (int c : m_data.analysed)
         for (int i = 1; i <= n; ++i)
-            m_resid << padRightTo(columnName(c).left(9) + QLatin1Char('_') + objectName(i).left(10), 20) +
+            m_resid << padRightTo(cutToWidth(columnName(c), 9) + QLatin1Char('_') +
+                                      cutToWidth(objectName(i), 10),
+                                  20) +
                            QLatin1Char('#');
     m_resid << QStringLiteral("LINE");
     for (const char* axis : {"X", "Y"}) {

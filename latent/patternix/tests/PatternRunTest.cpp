@@ -15,6 +15,7 @@
 #include "shared/core/NumberParse.h"
 #include "shared/core/TextFile.h"
 #include "shared/testing/GoldenFile.h"
+#include "shared/testing/KeptText.h"
 #include "shared/testing/ScriptedUiServices.h"
 #include "shared/testing/TempRoot.h"
 
@@ -88,6 +89,46 @@ TEST_F(PatternRunTest, GoldenIrisRun) {
                                                  QStringLiteral("/latent/patternix/tests/golden/iris/") +
                                                  QString::fromLatin1(f),
                                              tabulo::testing::withClockPlaceholders);
+}
+
+// The user's names and paths reach every file whole, as the results viewer
+// (readTextLines) and the plot window (ReadMatrixFile) read them; names that
+// Windows-1250 carries leave the files as they were. A residual's name
+// (9 characters of the column's, 10 of the object's) never keeps half of a
+// character of two UTF-16 units.
+TEST_F(PatternRunTest, NamesWindows1250CannotCarryReachEveryFileWhole) {
+    const TextTable iris = xymat;
+    for (const tabulo::testing::KeptTextCase& c : tabulo::testing::keptTextCases()) {
+        SCOPED_TRACE(c.what);
+        xymat = iris;
+        xymat.setCell(1, 0, c.text);
+        xymat.setCell(0, 2, c.text);
+        options.sourcePath = QStringLiteral("Data/") + c.text + QStringLiteral("/IrisPatterns.dat");
+        ASSERT_TRUE(runPatternModel(options, xymat, xyrid).modelled);
+        EXPECT_TRUE(report().contains(QStringLiteral("Source matrix:") + options.sourcePath));
+        EXPECT_TRUE(report().join(QLatin1Char('\n')).contains(QStringLiteral("   1 ") + c.text))
+            << "loadings";
+        const struct {
+            QString file;
+            QStringList texts;
+        } files[] = {
+            {QStringLiteral("LatLoad.plt"), {c.text}},
+            {QStringLiteral("LatScore.plt"), {c.text, c.text}},
+            {QStringLiteral("LatResid.plt"), {c.text + QLatin1Char('_') + c.text}},
+        };
+        for (const auto& f : files)
+            tabulo::testing::expectMatrixFileKeeps(results() + f.file, f.texts, c);
+        tabulo::testing::expectEncodingFor(root.readBytes(QStringLiteral("Data/Results/TempResult.txt")), c,
+                                           QStringLiteral("TempResult.txt"));
+    }
+
+    xymat = iris;
+    xymat.setCell(1, 0, QString(8, QLatin1Char('c')) + QStringLiteral("🌸"));
+    xymat.setCell(0, 2, QString(9, QLatin1Char('o')) + QStringLiteral("🌸"));
+    ASSERT_TRUE(runPatternModel(options, xymat, xyrid).modelled);
+    EXPECT_TRUE(
+        tabulo::testing::matrixFileTexts(results() + QStringLiteral("LatResid.plt"))
+            .contains(QString(8, QLatin1Char('c')) + QLatin1Char('_') + QString(9, QLatin1Char('o'))));
 }
 
 TEST_F(PatternRunTest, StandardisedOutputInterpretsTheMeanCoefficientOfDetermination) {
