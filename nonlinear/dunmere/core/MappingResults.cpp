@@ -50,7 +50,7 @@ WrittenResults writeMappingResults(MapState& state, const FitOutcome& fit, const
            << QString() << kStars << QStringLiteral("                          PROGRAM NON LINEAR MAPPING")
            << kStars << QString();
     for (const QString& line : readTextLines(paths.modelTextPath).lines)
-        report << line.left(80);
+        report << cutToWidth(line, 80);
     report << QString() << kStars << QString() << QStringLiteral("Source file:") + paths.sourcePath
            << QString()
            << QStringLiteral("Preprocessing of data: ") + transformationListName(state.transformation)

@@ -10,8 +10,10 @@
 #include "shared/core/TextFile.h"
 #include "shared/core/TextHelpers.h"
 #include "shared/testing/GoldenFile.h"
+#include "shared/testing/KeptText.h"
 #include "shared/testing/TempRoot.h"
 
+#include <QRegularExpression>
 #include <gtest/gtest.h>
 
 using namespace tabulo;
@@ -77,6 +79,35 @@ TEST_F(MappingResultsTest, FilesMatchTheirGoldens) {
         tabulo::testing::expectMatchesGolden(root.path(QStringLiteral("Results/")) +
                                                  QString::fromLatin1(name),
                                              golden + QString::fromLatin1(name));
+    }
+}
+
+// The objects' names and the source's path reach the report and both plot
+// files whole, as the results viewer (readTextLines) and the plot window
+// (ReadMatrixFile) read them; names that Windows-1250 carries leave the
+// files as they were.
+TEST_F(MappingResultsTest, NamesWindows1250CannotCarryReachEveryFileWhole) {
+    for (const tabulo::testing::KeptTextCase& c : tabulo::testing::keptTextCases()) {
+        SCOPED_TRACE(c.what);
+        state.data.setCell(0, 2, c.text);
+        paths.sourcePath = QStringLiteral("/data/") + c.text + QStringLiteral("/Six.dat");
+        ASSERT_EQ(writeMappingResults(state, fit, paths).files.size(), 3);
+        const QStringList report = lines("TempResult.txt");
+        EXPECT_TRUE(report.contains(QStringLiteral("Source file:") + paths.sourcePath));
+        EXPECT_EQ(report
+                      .filter(QRegularExpression(QLatin1Char('^') + QRegularExpression::escape(c.text) +
+                                                 QStringLiteral("   [ -]")))
+                      .size(),
+                  1)
+            << "the object's coordinates";
+        EXPECT_TRUE(tabulo::testing::matrixFileTexts(paths.resultsFolder + QStringLiteral("NoLinMap.plt"))
+                        .contains(c.text));
+        for (const char* name : {"TempResult.txt", "NoLinMapOpt.plt", "NoLinMap.plt"}) {
+            EXPECT_TRUE(lines(name).join(QLatin1Char('\n')).contains(c.text)) << name;
+            tabulo::testing::expectEncodingFor(
+                root.readBytes(QStringLiteral("Results/") + QString::fromLatin1(name)), c,
+                QString::fromLatin1(name));
+        }
     }
 }
 

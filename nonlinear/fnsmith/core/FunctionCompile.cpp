@@ -96,7 +96,7 @@ FunctionCompileRun CompileFunction(const QString& compileDir, const userfn::User
     run.libraryBuilt = r.built();
 
     run.errorLines = errorFileLines(r.output);
-    if (!writeTextLines(errorPath, run.errorLines)) {
+    if (!writeTextLinesKeepingText(errorPath, run.errorLines)) {
         run.aborted = true;
         run.message = kErrorFileErrorText;
         return run;

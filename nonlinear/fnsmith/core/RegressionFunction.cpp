@@ -122,7 +122,7 @@ QString lastFunctionPath(const QString& compileDir) {
 }
 
 bool rememberFunctionPath(const QString& compileDir, const QString& functionPath) {
-    return writeTextLines(lastPathFile(compileDir), {functionPath});
+    return writeTextLinesKeepingText(lastPathFile(compileDir), {functionPath});
 }
 
 QString newFunctionPath(const QString& progDir) {
@@ -141,7 +141,7 @@ bool writeFunctionFile(const QString& path, const QStringList& lines, QString* e
         line.truncate(end);
         trimmed << line;
     }
-    return writeTextLines(path, trimmed, error);
+    return writeTextLinesKeepingText(path, trimmed, error);
 }
 
 } // namespace tabulo::nonlinear

@@ -121,6 +121,21 @@ TEST(RegressionFunctionTest, FunctionFileKeepsLinesAndTrimsTrailingBlanks) {
                                                                   "as }\r\n"));
 }
 
+// The function's file and the remembered path keep what Windows-1250
+// cannot carry (a Greek comment, a folder in Cyrillic), written UTF-8 after
+// a byte-order mark; the Czech comment above stays Windows-1250.
+TEST(RegressionFunctionTest, FunctionFileAndLastPathKeepTextsWindows1250CannotCarry) {
+    TempRoot root;
+    const QString compile = root.mkdir(QStringLiteral("Data/Compile"));
+    const QString fun = root.mkdir(QStringLiteral("Data/RegFce/Данные")) + QStringLiteral("/λ.fun");
+    const QStringList text = lines({"  var", "  S:=0; { λ in nm, 🌸 }"});
+    ASSERT_TRUE(writeFunctionFile(fun, text));
+    EXPECT_TRUE(root.readBytes(QStringLiteral("Data/RegFce/Данные/λ.fun")).startsWith("\xEF\xBB\xBF"));
+    EXPECT_EQ(readTextLines(fun).lines, text);
+    ASSERT_TRUE(rememberFunctionPath(compile, fun));
+    EXPECT_EQ(lastFunctionPath(compile), fun);
+}
+
 // Free Pascal's output as it comes (3.2.2): banner, progress, messages with
 // line and column, the closing summary.
 const char* const kFpcOutput =

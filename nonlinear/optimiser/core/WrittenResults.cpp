@@ -7,7 +7,7 @@ namespace tabulo::nonlinear {
 void writeResultFile(const QString& folder, const QString& name, const QStringList& lines,
                      WrittenResults& out) {
     if (!out.error.isEmpty()) return;
-    if (writeTextLines(folder + name, lines, &out.error)) out.files << name;
+    if (writeTextLinesKeepingText(folder + name, lines, &out.error)) out.files << name;
 }
 
 } // namespace tabulo::nonlinear

@@ -17,8 +17,9 @@ struct WrittenResults {
     bool wrote(const QString& name) const { return files.contains(name); }
 };
 
-// Writes `lines` into folder + name and notes it, unless an earlier file of
-// the same results failed (the later ones are then not written either).
+// Writes `lines` into folder + name (keeping the user's texts, see
+// writeTextLinesKeepingText) and notes it, unless an earlier file of the
+// same results failed (the later ones are then not written either).
 void writeResultFile(const QString& folder, const QString& name, const QStringList& lines,
                      WrittenResults& out);
 

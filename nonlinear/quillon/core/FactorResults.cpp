@@ -88,7 +88,7 @@ private:
             << kStars << QString();
         const TextReadResult model = readTextLines(m_paths.modelTextPath);
         for (const QString& line : model.lines)
-            out << line.left(80);
+            out << cutToWidth(line, 80);
         out << QString() << kStars << QString() << QStringLiteral("Source file:") + m_paths.dataName
             << QString();
         return out;

@@ -11,6 +11,7 @@
 #include "shared/core/NumberText.h"
 #include "shared/core/TextFile.h"
 #include "shared/testing/GoldenFile.h"
+#include "shared/testing/KeptText.h"
 #include "shared/testing/ScriptedUiServices.h"
 #include "shared/testing/TempRoot.h"
 #include "shared/userfn/UserFunctionCompiler.h"
@@ -112,6 +113,38 @@ TEST_F(FactorResultsTest, OneFactor) {
     // Off-diagonal residual sum of squares of psych::fa(cor(X), 1, fm = "minres") in R 4.2.2.
     EXPECT_NEAR(f.s, 1.5180749776, 1e-6);
     expectGolden(QStringLiteral("tests6-k1"));
+}
+
+// The variables' names and the data's path reach the report and both plot
+// files whole, as the results viewer (readTextLines) and the plot window
+// (ReadMatrixFile) read them; names that Windows-1250 carries leave the
+// files as they were.
+TEST_F(FactorResultsTest, NamesWindows1250CannotCarryReachEveryFileWhole) {
+    const QString fixtures = TempRoot::sourceDir() + QStringLiteral("/nonlinear/quillon/tests/fixtures/");
+    for (const tabulo::testing::KeptTextCase& c : tabulo::testing::keptTextCases()) {
+        SCOPED_TRACE(c.what);
+        state = FactorModelState();
+        loadData(fixtures + QStringLiteral("Tests6.dat"), fixtures + QStringLiteral("Tests6.riv"));
+        state.data.setCell(1, 0, c.text);
+        dataName = QStringLiteral("/data/") + c.text + QStringLiteral("/Tests6.dat");
+        ASSERT_TRUE(calculateBasicMatrix(state, BasicMatrixType::Correlation).ok());
+        chooseFactors(state, 1);
+        auto s = fit();
+        close(*s);
+        const QStringList report = readTextLines(resultsDir + QStringLiteral("TempResult.txt")).lines;
+        EXPECT_TRUE(report.contains(QStringLiteral("Source file:") + dataName));
+        EXPECT_FALSE(report.filter(QStringLiteral("   1 ") + c.text).isEmpty()) << "the variable's loadings";
+        EXPECT_FALSE(tabulo::testing::matrixFileTexts(resultsDir + QStringLiteral("ModFac.plt"))
+                         .filter(c.text)
+                         .isEmpty());
+        // The fit plot is titled by the data's path.
+        EXPECT_TRUE(
+            readTextLines(resultsDir + QStringLiteral("ModFacOpt.plt")).lines.value(0).startsWith(dataName));
+        for (const char* file : {"TempResult.txt", "ModFac.plt", "ModFacOpt.plt"})
+            tabulo::testing::expectEncodingFor(
+                root.readBytes(QStringLiteral("Data/Results/") + QLatin1String(file)), c,
+                QLatin1String(file));
+    }
 }
 
 TEST_F(FactorResultsTest, TwoFactorsWithAFixedLoading) {
