@@ -95,9 +95,7 @@ QByteArray encodePageSettings(const QString& path, const PageSettings& s) {
         // The RTF as it is, over as many lines as it has.
         lines << splitCellLines(t.cell(BlockRtf, r)) << kTextEndMarker;
     }
-    QByteArray bytes = encodeCp1250(lines.join(QStringLiteral("\r\n")));
-    bytes += "\r\n";
-    return readableFileBytes(std::move(bytes));
+    return textLinesKeepingText(lines);
 }
 
 QString writePageSettings(const QString& path, const PageSettings& settings) {

@@ -1,8 +1,8 @@
 #pragma once
 // The page composer's settings file "IntPresent.prt": the page fields as
-// typed, the page's pixel format and the text-block table. Windows-1250 (or
-// UTF-8 where the reading rule would misread that: readableFileBytes), one
-// value a line, CR LF.
+// typed, the page's pixel format and the text-block table. One value a
+// line, CR LF; Windows-1250 where that reads back as written, otherwise
+// UTF-8 after a byte-order mark (textLinesKeepingText).
 //
 //   1      the file's own path (ignored when read)
 //   2-9    "Bpi", the four margins, the picture's size, left and top (mm)

@@ -21,27 +21,13 @@ constexpr qint64 kMaxPictureFileBytes = qint64(1) << 30;
 
 const QString kReadBeyondEnd = QStringLiteral("Read beyond end of file");
 
-// Appends text and CR LF in Windows-1250.
+// Appends text and CR LF to `bytes` in `encoding`, noting whether every
+// character had a form there.
 class ByteLines {
 public:
-    void line(QStringView text) {
-        bool ascii = true;
-        for (const QChar c : text)
-            if (c.unicode() >= 0x80) {
-                ascii = false;
-                break;
-            }
-        if (ascii) {
-            const qsizetype at = m_bytes.size();
-            m_bytes.resize(at + text.size());
-            char* dst = m_bytes.data() + at;
-            for (const QChar c : text)
-                *dst++ = static_cast<char>(c.unicode());
-        } else {
-            m_bytes += encodeCp1250(text.toString());
-        }
-        m_bytes += "\r\n";
-    }
+    ByteLines(QByteArray& bytes, FileEncoding encoding) : m_bytes(bytes), m_encoding(encoding) {}
+
+    void line(QStringView text) { m_exact = appendFileLine(m_bytes, text, m_encoding) && m_exact; }
     // A cell of one line: line breaks inside it would break the layout.
     void cell(const QString& text) {
         if (!text.contains(QLatin1Char('\n')) && !text.contains(QLatin1Char('\r'))) {
@@ -58,11 +44,12 @@ public:
         for (const QString& p : splitCellLines(text))
             line(p);
     }
-    void reserve(qsizetype n) { m_bytes.reserve(n); }
-    QByteArray bytes() const { return m_bytes; }
+    bool exact() const { return m_exact; }
 
 private:
-    QByteArray m_bytes;
+    QByteArray& m_bytes;
+    FileEncoding m_encoding;
+    bool m_exact = true;
 };
 
 void writeTable(ByteLines& out, const TextTable& t, int rowsNegatedCell5 = 0) {
@@ -292,20 +279,23 @@ PictureTablesView tablesOf(const PictureDocument& doc) {
 
 QByteArray encodePictureDescription(const QStringList& header, const PictureTablesView& t,
                                     const PictureWriteOptions& options) {
-    ByteLines out;
     qsizetype cells = header.size();
     for (const TextTable* table : {&t.bitmaps, &t.points, &t.lines, &t.functionLines, &t.shapes, &t.texts})
         cells += qsizetype(table->colCount() + 1) * table->rowCount();
-    out.reserve(cells * 4);
-    for (int i = 0; i < kHeaderLineCount; ++i)
-        out.cell(i < header.size() ? header[i] : QString());
-    writeTable(out, t.bitmaps);
-    writeTable(out, t.points);
-    writeTable(out, t.lines);
-    writeTable(out, t.functionLines);
-    writeTable(out, t.shapes, options.negateFirstShapeFillStyle ? 1 : 0);
-    writeTextTable(out, t.texts);
-    return readableFileBytes(out.bytes());
+    // Texts, axis titles and point names Windows-1250 cannot carry make the
+    // file UTF-8.
+    return fileBytesKeepingText(cells * 4, [&](QByteArray& bytes, FileEncoding encoding) {
+        ByteLines out(bytes, encoding);
+        for (int i = 0; i < kHeaderLineCount; ++i)
+            out.cell(i < header.size() ? header[i] : QString());
+        writeTable(out, t.bitmaps);
+        writeTable(out, t.points);
+        writeTable(out, t.lines);
+        writeTable(out, t.functionLines);
+        writeTable(out, t.shapes, options.negateFirstShapeFillStyle ? 1 : 0);
+        writeTextTable(out, t.texts);
+        return out.exact();
+    });
 }
 
 QString writePictureDescription(const QString& path, const QStringList& header, const PictureTablesView& t,
@@ -433,7 +423,7 @@ PictureReadResult parsePictureDescription(const QByteArray& bytes, const Picture
 
 QString writeDefaultAxisFile(const QString& path, const PictureHeader& header) {
     QString error;
-    if (!writeTextLines(path, headerLines(header, path), &error)) return error;
+    if (!writeTextLinesKeepingText(path, headerLines(header, path), &error)) return error;
     return QString();
 }
 

@@ -1,6 +1,9 @@
 #pragma once
 // The picture description file "IntPresent.prs" and the default-axis file
-// "PresentDefault.prs": one value a line, Windows-1250, CR LF.
+// "PresentDefault.prs": one value a line, CR LF; Windows-1250 where that
+// reads back as written, otherwise (a point's name, a font or the path that
+// Windows-1250 cannot carry, or bytes the reading rule would take for UTF-8)
+// UTF-8 after a byte-order mark (fileBytesKeepingText).
 //
 // File layout: the 43 header lines, then the bitmap, point, line,
 // function-line, shape and text tables. Each table is its column count C, its
@@ -50,9 +53,8 @@ struct PictureWriteOptions {
     bool negateFirstShapeFillStyle = false;
 };
 
-// The file's bytes: Windows-1250, CR LF after every line (UTF-8 after a
-// byte-order mark where the reading rule would misread them:
-// readableFileBytes).
+// The file's bytes: CR LF after every line, in the encoding that keeps its
+// texts (see above).
 QByteArray encodePictureDescription(const QStringList& header, const PictureTablesView& tables,
                                     const PictureWriteOptions& options = {});
 

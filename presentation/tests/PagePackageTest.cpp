@@ -8,6 +8,8 @@
 #include "presentation/render/BitmapObjects.h"
 #include "presentation/tests/PictureFixtures.h"
 #include "shared/core/RtfText.h"
+#include "shared/core/TextFile.h"
+#include "shared/testing/KeptText.h"
 #include "shared/testing/QtPrinters.h"
 #include "shared/testing/TempRoot.h"
 
@@ -374,6 +376,68 @@ TEST(PresentationPackage, OpenChangesNoWorkingFileUnlessEveryPartReadsAndIsWritt
     EXPECT_EQ(work.readBytes(kPictureFileName), smallPictureDescription(1));
     EXPECT_EQ(u.settings.fields, sampleSettings().fields);
     EXPECT_EQ(QDir(work.path()).entryList(QDir::Files).size(), 4);
+}
+
+// A user's texts in the picture (a point's name, as a plot's export names
+// its points, and the axis font), in the page's text blocks (RTF, which
+// carries any character as an escape) and in the working folder's path,
+// which both files name: the files are UTF-8 where Windows-1250 cannot
+// carry them (as they were where it can), and the editor, the composer and
+// a package's Open read them back whole.
+TEST(PresentationPackage, UsersTextsTravelWholeThroughTheWorkingFilesAndAPackage) {
+    for (const tabulo::testing::KeptTextCase& c : tabulo::testing::keptTextCases()) {
+        SCOPED_TRACE(c.what);
+        TempRoot root;
+        const QString folder = root.mkdir(c.text) + QLatin1Char('/');
+        PictureDocument picture = newPicture();
+        picture.edit(PictureTable::FunctionLines).setRowCount(3);
+        // The reader takes a point's cells without their blanks.
+        const QString name = QString(c.text).remove(QLatin1Char(' '));
+        const QStringList point{name, "1", "2", "1", "5", "3", "1"};
+        for (int col = 0; col < 7; ++col)
+            picture.edit(PictureTable::Points).setCell(col, 1, point[col]);
+        picture.pointCount = 1;
+        picture.header.axisFontName = c.text;
+        ASSERT_EQ(writePictureFile(folder + kPictureFileName, picture), QString());
+        PageSettings page = sampleSettings();
+        RtfText typed;
+        typed.append(RtfRun{}, c.text);
+        page.blocks.setCell(5, 1, writeRtf(typed));
+        ASSERT_EQ(writePageSettings(folder + kPageSettingsFileName, page), QString());
+        tabulo::testing::expectEncodingFor(root.readBytes(c.text + QLatin1Char('/') + kPictureFileName), c,
+                                           kPictureFileName);
+        tabulo::testing::expectEncodingFor(root.readBytes(c.text + QLatin1Char('/') + kPageSettingsFileName),
+                                           c, kPageSettingsFileName);
+        const auto expectWhole = [&](const QString& at) {
+            const PictureReadResult read = readPictureDescription(at + kPictureFileName, PictureHeader{});
+            ASSERT_TRUE(read.ok()) << read.error.toStdString();
+            EXPECT_EQ(read.document.table(PictureTable::Points).cell(0, 1), name);
+            EXPECT_EQ(read.document.header.axisFontName, c.text);
+            EXPECT_EQ(readTextLines(at + kPictureFileName).lines.value(0), at + kPictureFileName);
+            const PageSettingsRead settings = readPageSettings(at + kPageSettingsFileName);
+            ASSERT_TRUE(settings.ok()) << settings.error.toStdString();
+            EXPECT_EQ(readRtf(settings.settings.blocks.cell(5, 1)).text.plainText(), c.text);
+        };
+        expectWhole(folder);
+
+        ASSERT_EQ(packPresentation(folder, 0, folder + "page.prp"), QString());
+        const QString other = root.mkdir("other") + QLatin1Char('/');
+        const UnpackResult u = unpackPresentation(folder + "page.prp", other, pictureDataProblem);
+        ASSERT_TRUE(u.ok()) << u.error.toStdString();
+        EXPECT_EQ(readPictureDescription(other + kPictureFileName, PictureHeader{})
+                      .document.table(PictureTable::Points)
+                      .cell(0, 1),
+                  name);
+        EXPECT_EQ(readRtf(u.settings.blocks.cell(5, 1)).text.plainText(), c.text);
+
+        // The editor's default axis keeps the font's name.
+        ASSERT_EQ(writeDefaultAxisFile(folder + kDefaultAxisFileName, picture.header), QString());
+        PictureHeader axis;
+        ASSERT_EQ(readDefaultAxisFile(folder + kDefaultAxisFileName, axis), QString());
+        EXPECT_EQ(axis.axisFontName, c.text);
+        tabulo::testing::expectEncodingFor(root.readBytes(c.text + QLatin1Char('/') + kDefaultAxisFileName),
+                                           c, kDefaultAxisFileName);
+    }
 }
 
 TEST(PresentationPackage, PageJpegName) {

@@ -199,15 +199,4 @@ bool readsAsCp1250(const QByteArray& bytes) {
     return isAscii(bytes) || !utf8Reading(bytes);
 }
 
-QByteArray readableFileBytes(QByteArray cp1250Bytes) {
-    if (readsAsCp1250(cp1250Bytes)) return cp1250Bytes;
-    return QByteArray(kUtf8ByteOrderMark) + decodeCp1250(cp1250Bytes).toUtf8();
-}
-
-QByteArray utf8OfCp1250Text(const QString& text) {
-    bool exact = true;
-    const QByteArray bytes = encodeCp1250(text, &exact);
-    return (exact ? text : decodeCp1250(bytes)).toUtf8();
-}
-
 } // namespace tabulo

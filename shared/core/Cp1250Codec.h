@@ -29,13 +29,5 @@ QString decodeFileText(const QByteArray& bytes);
 // Whether the rule above reads these bytes as Windows-1250, that is, whether
 // Windows-1250 bytes come back as written.
 bool readsAsCp1250(const QByteArray& bytes);
-// A file's Windows-1250 bytes as they are written: themselves, or, where the
-// rule above would take them for UTF-8 and so change their text (a saved
-// text whose bytes happen to be UTF-8, with a "#" where a UTF-8 reading
-// expects a marker), the same text in UTF-8 after a byte-order mark.
-QByteArray readableFileBytes(QByteArray cp1250Bytes);
-// The UTF-8 bytes of the text Windows-1250 carries of `text` (the characters
-// it lacks as "?"): a line of such a file.
-QByteArray utf8OfCp1250Text(const QString& text);
 
 } // namespace tabulo

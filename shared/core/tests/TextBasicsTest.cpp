@@ -196,20 +196,19 @@ TEST(Codec, FilesAreWindows1250UnlessTheirMarkersSayUtf8) {
 // A saved text whose Windows-1250 bytes are also UTF-8 ("Ă©" is C3 A9, "é"),
 // with a "#" where a UTF-8 reading expects a marker and none where a
 // Windows-1250 reading does: its file is written in UTF-8, so it reads back as
-// written; every other file keeps its Windows-1250 bytes.
+// written; every other file keeps its Windows-1250 bytes, unless it holds
+// what Windows-1250 lacks, which UTF-8 keeps too.
 TEST(Codec, AFileTheRuleWouldMisreadIsWrittenInUtf8) {
     const QString misread = QStringLiteral("t\r\n\u0102\u00a9abcdefghi#\r\n");
-    const QByteArray cp1250 = encodeCp1250(misread);
-    ASSERT_NE(decodeFileText(cp1250), misread) << "the rule takes these bytes for UTF-8";
-    const QByteArray written = readableFileBytes(cp1250);
+    ASSERT_NE(decodeFileText(encodeCp1250(misread)), misread) << "the rule takes these bytes for UTF-8";
+    const QByteArray written = textLinesKeepingText(splitLines(misread));
     EXPECT_TRUE(written.startsWith(kUtf8ByteOrderMark));
     EXPECT_EQ(decodeFileText(written), misread);
 
     const QString czech = oneCellFile(QStringLiteral("S\u00cd\u0164").leftJustified(20)); // "SÍŤ"
-    EXPECT_EQ(readableFileBytes(encodeCp1250(czech)), encodeCp1250(czech));
-    // What Windows-1250 lacks is "?" in either form.
+    EXPECT_EQ(textLinesKeepingText(splitLines(czech)), encodeCp1250(czech));
     const QString chinese = misread + QStringLiteral("\u4e2d\r\n");
-    EXPECT_EQ(decodeFileText(readableFileBytes(encodeCp1250(chinese))), misread + QStringLiteral("?\r\n"));
+    EXPECT_EQ(decodeFileText(textLinesKeepingText(splitLines(chinese))), chinese);
 }
 
 TEST(Codec, CharactersOutsideWindows1250BecomeQuestionMarks) {
