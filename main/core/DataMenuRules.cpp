@@ -188,7 +188,7 @@ QStringList cutLinesTo80(const QStringList& lines) {
     QStringList out;
     out.reserve(lines.size());
     for (const QString& line : lines)
-        out << line.left(80);
+        out << cutToWidth(line, 80);
     return out;
 }
 

@@ -411,5 +411,20 @@ TEST_F(DriVecFixture, PrintWritesTheListingAndPrintsOneJobWithoutADialog) {
     EXPECT_TRUE(ui.messages.empty());
 }
 
+// The listing names the drive vector's file, whose name Windows-1250 may
+// not carry: the listing keeps it, as the results viewer reads it.
+TEST_F(DriVecFixture, PrintListsAFileNameWindows1250CannotCarry) {
+    const QString greek =
+        root.writeBytes(QStringLiteral("Data/PCA/ridvec/λόγος.riv"),
+                        "λόγος.riv\r\n3\r\nx     1     Col1\r\ny     2     Col2\r\n-     3     Col3\r\n");
+    ui.openAnswers = {greek};
+    click(DriVecItem::Open);
+    click(DriVecItem::Print);
+    const auto listing = readTextLines(root.path("Data/TempRiv.txt"));
+    ASSERT_TRUE(listing.ok);
+    EXPECT_TRUE(listing.lines.contains(QStringLiteral("FileName: ") + greek));
+    EXPECT_TRUE(root.readBytes("Data/TempRiv.txt").startsWith("\xEF\xBB\xBF"));
+}
+
 } // namespace
 } // namespace tabulo

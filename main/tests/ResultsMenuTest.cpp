@@ -133,6 +133,23 @@ TEST_F(ResultsMenuTest, CopyProposesTheDataFileAsTextAndCutsLinesTo80) {
               QByteArray("\r\n\r\nDate: 5.3.2024\r\n") + QByteArray(80, '7') + QByteArray("\r\nend\r\n"));
 }
 
+// A results text with names Windows-1250 cannot carry is copied whole; a
+// line cut to 80 characters never keeps half of a character of two UTF-16
+// units.
+TEST_F(ResultsMenuTest, CopyKeepsNamesWindows1250CannotCarry) {
+    startMain();
+    main->state().dataFileName = pkg() + QStringLiteral("Data/x.dat");
+    const QString names = QStringLiteral("   1 λ (nm)  Длина");
+    const QString cut = QString(79, QLatin1Char('a')) + QStringLiteral("🌸");
+    root.writeBytes(QStringLiteral("pkg/Data/F0/TempResult.txt"),
+                    "\xEF\xBB\xBF" + names.toUtf8() + "\r\n" + cut.toUtf8() + "\r\n");
+    const QString target = pkg() + QStringLiteral("Data/x.txt");
+    rec.saveAnswers = {target};
+    trigger("ResCopyClick");
+    EXPECT_EQ(readTextLines(target).lines, QStringList({names, QString(79, QLatin1Char('a'))}));
+    EXPECT_TRUE(root.readBytes(QStringLiteral("pkg/Data/x.txt")).startsWith("\xEF\xBB\xBF"));
+}
+
 TEST_F(ResultsMenuTest, CopyWithoutAResultsTextReportsIt) {
     startMain();
     main->state().dataFileName = QStringLiteral("*.*");

@@ -61,7 +61,7 @@ bool ListDriveVector(const QString& progDir, const TextTable& table, const QStri
     const QString path = driveVectorListingPath(progDir);
     const QStringList lines = driveVectorListing(table, driveVectorFileName);
     QString error;
-    if (!writeTextLines(path, lines, &error)) {
+    if (!writeTextLinesKeepingText(path, lines, &error)) {
         showError(error);
         return false;
     }

@@ -95,7 +95,7 @@ void ResultsMenu::ResCopyClick() {
         QString error;
         if (!read.ok)
             showError(read.error);
-        else if (!writeTextLines(target, cutLinesTo80(read.lines), &error))
+        else if (!writeTextLinesKeepingText(target, cutLinesTo80(read.lines), &error))
             showError(error.isEmpty() ? QStringLiteral("Cannot write ") + target : error);
     }
     m_window.setCaption(QString());

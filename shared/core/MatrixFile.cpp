@@ -666,7 +666,7 @@ bool ListData(const QString& listingPath, const TextTable& table, const QString&
         out << QString();
     }
     out << stars << stars;
-    return writeTextLines(listingPath, out, error);
+    return writeTextLinesKeepingText(listingPath, out, error);
 }
 
 } // namespace tabulo

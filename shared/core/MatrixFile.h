@@ -105,7 +105,8 @@ QStringList reportHead(const QString& indentedTitle, const QDateTime& now);
 QString reportDateText(const QDate& date);
 QString reportTimeText(const QTime& time);
 
-// Writes the data listing "TempDat.txt" of `table` loaded from `dataFileName`.
+// Writes the data listing "TempDat.txt" of `table` loaded from `dataFileName`
+// (UTF-8 after a byte-order mark when Windows-1250 cannot carry its names).
 bool ListData(const QString& listingPath, const TextTable& table, const QString& dataFileName,
               QString* error = nullptr);
 

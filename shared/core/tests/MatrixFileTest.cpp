@@ -1,5 +1,7 @@
 // Reading and writing matrix text files and their ".csv" form.
 #include "shared/core/MatrixFile.h"
+#include "shared/core/TextFile.h"
+#include "shared/testing/KeptText.h"
 #include "shared/testing/ScriptedUiServices.h"
 #include "shared/testing/TempRoot.h"
 
@@ -538,6 +540,30 @@ TEST_F(MatrixFileTest, DataListingLayout) {
     EXPECT_EQ(got[15], QString(27, ' '));
     EXPECT_EQ(got[21], "   " + QString("1").rightJustified(13) + QString("2").rightJustified(13));
     EXPECT_EQ(got[23], "      1" + QString("1.5").rightJustified(13) + QString("2").rightJustified(13));
+}
+
+// The listing names the data file, the columns and the rows in fields of
+// 20 characters: names Windows-1250 cannot carry come back whole from the
+// results viewer's reader, and a cut never keeps half of a character of two
+// UTF-16 units.
+TEST_F(MatrixFileTest, DataListingKeepsTheUsersNames) {
+    for (const testing::KeptTextCase& c : testing::keptTextCases()) {
+        SCOPED_TRACE(c.what);
+        TextTable t(2, 3);
+        t.setCell(0, 0, "Vexa");
+        t.setCell(1, 0, c.text);
+        t.setCell(0, 1, c.text);
+        t.setCell(0, 2, QString(19, 'a') + QStringLiteral("🌸"));
+        t.setCell(1, 1, "1.5");
+        const QString file = "/d/" + c.text + "/x.dat";
+        ASSERT_TRUE(ListData(root.path("TempDat.txt"), t, file));
+        const QStringList got = readTextLines(root.path("TempDat.txt")).lines;
+        EXPECT_EQ(got.value(9), "File Name:" + file);
+        EXPECT_EQ(got.value(13), "    1  " + c.text.leftJustified(20) + QString(9, ' ') + "    1  " +
+                                     c.text.leftJustified(20));
+        EXPECT_EQ(got.value(14), QString(27, ' ') + QString(9, ' ') + "    2  " + QString(19, 'a') + " ");
+        testing::expectEncodingFor(root.readBytes("TempDat.txt"), c, "TempDat.txt");
+    }
 }
 
 } // namespace
