@@ -1,7 +1,5 @@
 #include "fuzz/FuzzSupport.h"
 
-#include "shared/core/Cp1250Codec.h"
-
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
@@ -45,20 +43,6 @@ QString writeScratch(const QString& name, const std::uint8_t* data, std::size_t 
 QByteArray readScratch(const QString& name) {
     QFile f(scratchFolder() + name);
     return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
-
-QString asWritten(const QString& text) {
-    bool exact = true;
-    const QByteArray bytes = encodeCp1250(text, &exact);
-    return exact ? text : decodeCp1250(bytes);
-}
-
-TextTable asWritten(const TextTable& table) {
-    TextTable out = table;
-    for (int r = 0; r < table.rowCount(); ++r)
-        for (int c = 0; c < table.colCount(); ++c)
-            if (const QString cell = table.cell(c, r); !cell.isEmpty()) out.setCell(c, r, asWritten(cell));
-    return out;
 }
 
 TextTable earlierTable() {

@@ -47,11 +47,6 @@ const QString& scratchFolder();
 QString writeScratch(const QString& name, const std::uint8_t* data, std::size_t size);
 QByteArray readScratch(const QString& name);
 
-// A text and a table as a file written in Windows-1250 carries them: the
-// characters it lacks as "?".
-QString asWritten(const QString& text);
-TextTable asWritten(const TextTable& table);
-
 // A table with cells from an earlier matrix, to see that a failed read
 // leaves nothing of it behind (or, for the hand-off, leaves it whole).
 TextTable earlierTable();

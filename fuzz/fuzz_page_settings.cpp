@@ -1,7 +1,6 @@
 // The page settings file "IntPresent.prt". Properties: settings read and
 // written read back as they were read, with their format, fields and text
-// blocks (their rich texts included), the characters Windows-1250 lacks as
-// "?".
+// blocks (their rich texts included).
 
 #include "fuzz/FuzzSupport.h"
 #include "presentation/core/PageSettings.h"
@@ -25,10 +24,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const PageSettingsRead once = readPageSettings(out);
     FUZZ_CHECK(once.ok());
     FUZZ_CHECK(once.settings.format == read.settings.format);
-    PageFields fields = read.settings.fields;
-    for (QString& text : fields.text)
-        text = asWritten(text);
-    FUZZ_CHECK(once.settings.fields == fields);
-    FUZZ_CHECK(once.settings.blocks == asWritten(read.settings.blocks));
+    FUZZ_CHECK(once.settings.fields == read.settings.fields);
+    FUZZ_CHECK(once.settings.blocks == read.settings.blocks);
     return 0;
 }

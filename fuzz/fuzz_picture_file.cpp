@@ -2,9 +2,9 @@
 // it, with the bitmap objects its table names, and the default-axis file.
 // Properties: a read that fails says why and gives no document; a picture
 // read and written as the editor writes it reads again as it was read (its
-// header as the file carries it, every cell with the characters Windows-1250
-// lacks as "?"), and the second save writes the bytes of the first; the
-// default-axis file leaves the header as it was when it fails.
+// header as the file carries it, every cell whole), and the second save
+// writes the bytes of the first; the default-axis file leaves the header as
+// it was when it fails.
 
 #include "fuzz/FuzzSupport.h"
 #include "presentation/core/PictureFile.h"
@@ -33,12 +33,9 @@ void checkRoundTrip(const PictureDocument& read) {
     const PictureDocument once = writtenAndRead(read);
     const QString path = scratchFolder() + QStringLiteral("out.prs");
     // The header's reals are carried as the text they are written as.
-    QStringList header = headerLines(read.header, path);
-    for (QString& line : header)
-        line = asWritten(line);
-    FUZZ_CHECK(headerLines(once.header, path) == header);
+    FUZZ_CHECK(headerLines(once.header, path) == headerLines(read.header, path));
     for (int t = 0; t < kPictureTableCount; ++t)
-        FUZZ_CHECK(once.table(PictureTable(t)) == asWritten(read.table(PictureTable(t))));
+        FUZZ_CHECK(once.table(PictureTable(t)) == read.table(PictureTable(t)));
     FUZZ_CHECK(savedBytes(path, once) == savedBytes(path, read));
 }
 

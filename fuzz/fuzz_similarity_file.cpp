@@ -3,9 +3,9 @@
 // (the "From file" load, which follows the paths written in it under the
 // data root). Properties: a file that is refused gives its messages; one that
 // is read and written reads back as it was read, as far as its fields carry
-// it (values and weights in their ten characters, texts with the characters
-// Windows-1250 lacks as "?"); a load that follows the paths either says why
-// it failed or gives a matrix of as many objects as the data matrix it read.
+// it (values, weights and the exponent in their ten characters, the paths
+// whole); a load that follows the paths either says why it failed or gives a
+// matrix of as many objects as the data matrix it read.
 
 #include "classification/core/SimilarityFile.h"
 #include "fuzz/FuzzSupport.h"
@@ -41,15 +41,15 @@ void checkFirstSave(const SimilarityFileRead& read) {
         for (int i = 1; i <= n; ++i)
             FUZZ_CHECK(similarityValueText(once.d.at(i, j)) == similarityValueText(read.d.at(i, j)));
     const SimilarityFileSettings &a = read.settings, &b = once.settings;
-    FUZZ_CHECK(b.sourceFile == asWritten(a.sourceFile));
-    FUZZ_CHECK(b.driveFile == asWritten(a.driveFile));
+    FUZZ_CHECK(b.sourceFile == a.sourceFile);
+    FUZZ_CHECK(b.driveFile == a.driveFile);
     FUZZ_CHECK(b.transformation == a.transformation && b.metricMeasure == a.metricMeasure &&
                b.ordinalMeasure == a.ordinalMeasure && b.nominalMeasure == a.nominalMeasure);
     FUZZ_CHECK(similarityWeightField(b.metricWeight) == similarityWeightField(a.metricWeight));
     FUZZ_CHECK(similarityWeightField(b.ordinalWeight) == similarityWeightField(a.ordinalWeight));
     FUZZ_CHECK(similarityWeightField(b.nominalWeight) == similarityWeightField(a.nominalWeight));
     // The exponent's field is ten characters wide.
-    FUZZ_CHECK(b.exponentText == StripBlanks(asWritten(a.exponentText.left(10))));
+    FUZZ_CHECK(b.exponentText == StripBlanks(cutToWidth(a.exponentText, 10)));
 }
 
 // What the "From file" load finds under the data root: the data matrix and

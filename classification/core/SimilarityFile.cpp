@@ -175,11 +175,13 @@ QString similarityWeightField(double weight) {
 QString writeSimilarityFile(const QString& path, const SimilarityFileSettings& s, const QStringList& names,
                             const DissimilarityStore& d) {
     const int n = d.objects();
-    // Every line that may hold more than ASCII: the reader decodes the paths
-    // with the name lines as evidence.
-    QStringList lines{s.sourceFile, s.driveFile, padLeftTo(cutToWidth(s.exponentText, kField), kField)};
+    // The lines the reader decodes the paths and the exponent with: the row
+    // names (as evidence), the paths and the exponent. The column names
+    // carry the same texts.
+    QStringList lines;
     for (int i = 1; i <= n; ++i)
-        lines << padRightTo(names.value(i - 1), 20) << padRightTo(names.value(i - 1), 20) + QLatin1Char('#');
+        lines << padRightTo(names.value(i - 1), 20) + QLatin1Char('#');
+    lines << s.sourceFile << s.driveFile << padLeftTo(cutToWidth(s.exponentText, kField), kField);
     FileEncodingChoice texts;
     texts.addLines(lines);
     StreamedTextFile file(path, texts.encoding());
@@ -331,14 +333,18 @@ SimilarityFileRead readSimilarityFile(const QString& path) {
             out.messages.push_back(damaged());
             return out;
         }
+    // The typed exponent is decoded with them.
     decodeSample.append(sourceLine.data(), qsizetype(sourceLine.size())).append('\n');
-    decodeSample.append(trailer[0].data(), qsizetype(trailer[0].size()));
+    decodeSample.append(trailer[0].data(), qsizetype(trailer[0].size())).append('\n');
+    decodeSample.append(trailer[8].data(), qsizetype(trailer[8].size()));
     const QString decoded = utf8 ? QString::fromUtf8(decodeSample) : decodeFileText(decodeSample);
-    const qsizetype lastBreak = decoded.lastIndexOf(QLatin1Char('\n'));
-    const qsizetype pathBreak = decoded.lastIndexOf(QLatin1Char('\n'), lastBreak - 1);
+    const qsizetype exponentBreak = decoded.lastIndexOf(QLatin1Char('\n'));
+    const qsizetype driveBreak = decoded.lastIndexOf(QLatin1Char('\n'), exponentBreak - 1);
+    const qsizetype pathBreak = decoded.lastIndexOf(QLatin1Char('\n'), driveBreak - 1);
     SimilarityFileSettings& s = out.settings;
-    s.sourceFile = decoded.mid(pathBreak + 1, lastBreak - pathBreak - 1);
-    s.driveFile = decoded.mid(lastBreak + 1);
+    s.sourceFile = decoded.mid(pathBreak + 1, driveBreak - pathBreak - 1);
+    s.driveFile = decoded.mid(driveBreak + 1, exponentBreak - driveBreak - 1);
+    const QString exponentLine = decoded.mid(exponentBreak + 1);
 
     const int maxCodes[] = {4, 5, 3, 3};
     int* codes[] = {&s.transformation, &s.metricMeasure, &s.ordinalMeasure, &s.nominalMeasure};
@@ -365,7 +371,7 @@ SimilarityFileRead readSimilarityFile(const QString& path) {
         }
         *weights[k] = *weight;
     }
-    s.exponentText = StripBlanks(latinText(trailer[8]));
+    s.exponentText = StripBlanks(exponentLine);
     if (asymmetric) out.messages.push_back(damaged());
     return out;
 }

@@ -8,8 +8,8 @@ StreamedTextFile::StreamedTextFile(const QString& path, FileEncoding encoding)
     : m_path(path), m_file(path), m_encoding(encoding) {
     m_failed = !m_file.open(QIODevice::WriteOnly);
     m_buffer.resize(kChunk + 4096);
-    const QByteArrayView start = fileStart(encoding);
-    append(std::string_view(start.data(), size_t(start.size())));
+    if (const QByteArrayView start = fileStart(encoding); !start.isEmpty())
+        append(std::string_view(start.data(), size_t(start.size())));
 }
 
 void StreamedTextFile::line(const QString& text) {

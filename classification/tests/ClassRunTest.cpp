@@ -868,13 +868,16 @@ TEST(ClassFilesTest, NamesWindows1250CannotCarryReachEveryFileWhole) {
         for (const QString& f : {kClassMatrixFile, kReportFile})
             tabulo::testing::expectEncodingFor(root.readBytes("Results/" + f), c, f);
 
+        // The exponent's field as typed (blanks go when it is read).
         const QString sim = root.path("Twelve.sim");
-        ASSERT_EQ(writeSimilarityFile(sim, similarityFileSettings(calc.settings), objectNames(data), d),
-                  QString());
+        SimilarityFileSettings settings = similarityFileSettings(calc.settings);
+        settings.exponentText = c.text;
+        ASSERT_EQ(writeSimilarityFile(sim, settings, objectNames(data), d), QString());
         const SimilarityFileRead read = readSimilarityFile(sim);
         ASSERT_TRUE(read.ok());
         EXPECT_EQ(read.settings.sourceFile, source);
         EXPECT_EQ(read.settings.driveFile, riv);
+        EXPECT_EQ(read.settings.exponentText, QString(c.text).remove(' '));
         tabulo::testing::expectEncodingFor(root.readBytes("Twelve.sim"), c, "Twelve.sim");
 
         // Objects without a class are classified, by name.

@@ -7,7 +7,8 @@ namespace tabulo::regression {
 TextOut::TextOut(const QString& path, FileEncoding encoding)
     : m_file(std::make_unique<QSaveFile>(path)), m_encoding(encoding) {
     const QByteArrayView start = fileStart(encoding);
-    m_ok = m_file->open(QIODevice::WriteOnly) && m_file->write(start.data(), start.size()) == start.size();
+    m_ok = m_file->open(QIODevice::WriteOnly) &&
+           (start.isEmpty() || m_file->write(start.data(), start.size()) == start.size());
     m_buffer.reserve(kChunk + 1024);
 }
 
