@@ -115,10 +115,9 @@ WrittenResults writeMappingResults(MapState& state, const FitOutcome& fit, const
         map << padLeftTo(state.data.cell(0, i), 20) + QLatin1Char('#');
 
     WrittenResults written;
-    writeResultFile(paths.resultsFolder, QStringLiteral("TempResult.txt"), report, written);
-    writeResultFile(paths.resultsFolder, QStringLiteral("NoLinMapOpt.plt"), fitPlotLines(text, fit, stDev),
-                    written);
-    writeResultFile(paths.resultsFolder, QStringLiteral("NoLinMap.plt"), map, written);
+    writeResultFile(paths.resultsFolder, kMappingReportFile, report, written);
+    writeResultFile(paths.resultsFolder, kMappingFitPlotFile, fitPlotLines(text, fit, stDev), written);
+    writeResultFile(paths.resultsFolder, kMappingMapFile, map, written);
     return written;
 }
 

@@ -13,6 +13,11 @@
 
 namespace tabulo::nonlinear {
 
+// The files written, by name in the results folder.
+inline const QString kMappingReportFile = QStringLiteral("TempResult.txt");
+inline const QString kMappingFitPlotFile = QStringLiteral("NoLinMapOpt.plt");
+inline const QString kMappingMapFile = QStringLiteral("NoLinMap.plt");
+
 struct MappingResultPaths {
     QString resultsFolder; // ends with "/"
     QString modelTextPath; // "RegFce.txt", copied into the report

@@ -462,9 +462,9 @@ void TNoLinMap::runClicked() {
 }
 
 void TNoLinMap::noteWrittenResults(const WrittenResults& written) {
-    m_facts.reportWritten = written.wrote(QStringLiteral("TempResult.txt"));
-    m_facts.fitPlotWritten = written.wrote(QStringLiteral("NoLinMapOpt.plt"));
-    m_facts.mapWritten = written.wrote(QStringLiteral("NoLinMap.plt"));
+    m_facts.reportWritten = written.wrote(kMappingReportFile);
+    m_facts.fitPlotWritten = written.wrote(kMappingFitPlotFile);
+    m_facts.mapWritten = written.wrote(kMappingMapFile);
 }
 
 void TNoLinMap::listClicked() {
@@ -476,17 +476,16 @@ void TNoLinMap::printListClicked() {
 }
 
 void TNoLinMap::plotsResidClicked() {
-    m_services.plotResults(m_args, QStringLiteral("NoLinMapOpt.plt"));
+    m_services.plotResults(m_args, kMappingFitPlotFile);
 }
 
 void TNoLinMap::plotNlmClicked() {
-    m_services.plotResults(m_args, QStringLiteral("NoLinMap.plt"));
+    m_services.plotResults(m_args, kMappingMapFile);
 }
 
 void TNoLinMap::implCurveClicked() {
     int col = 1;
-    m_services.implicitCurve(m_args, m_args.resultsPath() + QStringLiteral("NoLinMap.plt"), m_args.pointRow,
-                             col);
+    m_services.implicitCurve(m_args, m_args.resultsPath() + kMappingMapFile, m_args.pointRow, col);
 }
 
 void TNoLinMap::handBack() {

@@ -73,9 +73,9 @@ public:
         loadingsReport(report, loadingsPlot);
         report << kStars << kStars;
         WrittenResults written;
-        writeResultFile(m_paths.resultsFolder, QStringLiteral("TempResult.txt"), report, written);
-        writeResultFile(m_paths.resultsFolder, QStringLiteral("ModFac.plt"), loadingsPlot, written);
-        writeResultFile(m_paths.resultsFolder, QStringLiteral("ModFacOpt.plt"), fitPlot(), written);
+        writeResultFile(m_paths.resultsFolder, kFactorReportFile, report, written);
+        writeResultFile(m_paths.resultsFolder, kFactorLoadingsPlotFile, loadingsPlot, written);
+        writeResultFile(m_paths.resultsFolder, kFactorFitPlotFile, fitPlot(), written);
         return written;
     }
 

@@ -14,6 +14,11 @@
 
 namespace tabulo::nonlinear {
 
+// The files written, by name in the results folder.
+inline const QString kFactorReportFile = QStringLiteral("TempResult.txt");
+inline const QString kFactorLoadingsPlotFile = QStringLiteral("ModFac.plt");
+inline const QString kFactorFitPlotFile = QStringLiteral("ModFacOpt.plt");
+
 struct FactorResultPaths {
     QString resultsFolder; // ends with "/"
     QString modelTextPath; // "RegFce.txt", copied into the report

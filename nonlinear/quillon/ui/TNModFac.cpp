@@ -1,6 +1,7 @@
 #include "nonlinear/quillon/ui/TNModFac.h"
 
 #include "latent/core/DriveVectorLookup.h"
+#include "nonlinear/quillon/core/FactorResults.h"
 #include "nonlinear/quillon/ui/TNFacDial.h"
 #include "outside/ledgerly/Ledgerly.h"
 #include "shared/core/DriveVectorFile.h"
@@ -193,12 +194,12 @@ void TNModFac::setStep(ModFacStep step) {
     m_createFunction->setEnabled(c.createFunction);
     m_compileFunction->setEnabled(c.compileFunction);
     m_run->setEnabled(c.run);
-    const bool report = m_written.wrote(QStringLiteral("TempResult.txt"));
+    const bool report = m_written.wrote(kFactorReportFile);
     m_list->setEnabled(report);
     m_printList->setEnabled(report && m_args.canPrint);
-    m_plotsResid->setEnabled(m_written.wrote(QStringLiteral("ModFacOpt.plt")));
-    m_plotsModFac->setEnabled(m_written.wrote(QStringLiteral("ModFac.plt")));
-    m_implCurve->setEnabled(m_written.wrote(QStringLiteral("ModFac.plt")));
+    m_plotsResid->setEnabled(m_written.wrote(kFactorFitPlotFile));
+    m_plotsModFac->setEnabled(m_written.wrote(kFactorLoadingsPlotFile));
+    m_implCurve->setEnabled(m_written.wrote(kFactorLoadingsPlotFile));
 }
 
 void TNModFac::clearFactorButtons() {
@@ -407,18 +408,18 @@ void TNModFac::printListClicked() {
 }
 
 void TNModFac::plotsResidClicked() {
-    m_services.plotResults(m_args, QStringLiteral("ModFacOpt.plt"));
+    m_services.plotResults(m_args, kFactorFitPlotFile);
 }
 
 void TNModFac::plotsModFacClicked() {
-    m_services.plotResults(m_args, QStringLiteral("ModFac.plt"));
+    m_services.plotResults(m_args, kFactorLoadingsPlotFile);
 }
 
 void TNModFac::implCurveClicked() {
     // The rows of "ModFac.plt" are the data columns: the row inspected last
     // becomes the window's column.
     int row = 1, col = 1;
-    m_services.implicitCurve(m_args, m_args.resultsPath() + QStringLiteral("ModFac.plt"), row, col);
+    m_services.implicitCurve(m_args, m_args.resultsPath() + kFactorLoadingsPlotFile, row, col);
     m_args.pointRow = 1;
     m_args.pointCol = row;
 }
