@@ -12,7 +12,9 @@
 #include <QSaveFile>
 #include <QStandardPaths>
 #include <QTemporaryDir>
+#include <cerrno>
 #include <csignal>
+#include <cstring>
 #include <unistd.h>
 
 namespace tabulo::userfn {
@@ -69,8 +71,16 @@ ProcessRun RunAndWait(const QString& program, const QStringList& arguments, cons
     process.setWorkingDirectory(workingFolder);
     process.setProcessChannelMode(QProcess::MergedChannels);
     process.setStandardInputFile(QProcess::nullDevice());
-    // A group of its own, so that a time-out also ends what the compiler started (assembler, linker).
-    process.setChildProcessModifier([] { ::setpgid(0, 0); });
+    process.setChildProcessModifier([] {
+        // A group of its own, so that a time-out also ends what the compiler started (assembler, linker).
+        ::setpgid(0, 0);
+        // A write over the file-size limit then fails with "File too large",
+        // which the program can name, instead of killing the linker silently
+        // halfway through the library.
+        struct sigaction ignore {};
+        ignore.sa_handler = SIG_IGN;
+        ::sigaction(SIGXFSZ, &ignore, nullptr);
+    });
     process.start();
     if (!process.waitForStarted(timeLimitMs)) return run;
     run.started = true;
@@ -110,12 +120,31 @@ CompileResult failed(CompileResult r, CompileStatus status, const QString& messa
     return r;
 }
 
+// The system's text of an error number, as the compiler's tools print it: in
+// the C locale and in the user's.
+bool namesError(const QString& output, int error) {
+    const QString local = QString::fromLocal8Bit(::strerror(error));
+    const char* english = error == EMFILE  ? "Too many open files"
+                          : error == EFBIG ? "File too large"
+                                           : nullptr;
+    return (english && output.contains(QLatin1String(english))) ||
+           (!local.isEmpty() && output.contains(local));
+}
+
+// Which of the program's limits, which the compiler inherits, stopped it:
+// the linker names the error it met. "" when none did.
+QString limitThatStoppedTheCompiler(const QString& output) {
+    if (namesError(output, EMFILE)) return kOpenFilesLimitText;
+    if (namesError(output, EFBIG)) return kFileSizeLimitText;
+    return {};
+}
+
 } // namespace
 
 bool writeGeneratedSource(const QString& path, const QStringList& lines, QString* error) {
     removeBuildFile(path);
     makePrivateFolder(QFileInfo(path).absolutePath());
-    if (writeTextLines(path, lines, error)) return true;
+    if (writeTextLines(path, withSwitchSignsClosedUp(lines), error)) return true;
     removeBuildFile(path);
     return false;
 }
@@ -156,8 +185,12 @@ CompileResult compileUserLibrary(const CompileRequest& request, const UserFuncti
     QTemporaryDir work(QDir::tempPath() + QStringLiteral("/tabulo-compile-XXXXXX"));
     if (!work.isValid())
         return failed(r, CompileStatus::NotStarted, QStringLiteral("No private folder for the compiler"));
+    // The library is built there too: the linker leaves its response file
+    // ("link<n>.res") beside the library when a link fails, and a link cut
+    // short leaves half a library. Only a finished library is moved in place.
+    const QString built = work.filePath(request.libraryName);
     const QStringList arguments{QStringLiteral("-Mdelphi"), QStringLiteral("-Fu") + settings.unitsFolder,
-                                QStringLiteral("-FU") + work.path(), QStringLiteral("-o") + r.libraryPath,
+                                QStringLiteral("-FU") + work.path(), QStringLiteral("-o") + built,
                                 r.sourcePath};
     const ProcessRun run = RunAndWait(compiler, arguments, work.path(), settings.compileSeconds * 1000);
     r.exitCode = run.exitCode;
@@ -173,13 +206,20 @@ CompileResult compileUserLibrary(const CompileRequest& request, const UserFuncti
     if (!run.started)
         return failed(r, CompileStatus::NotStarted,
                       QStringLiteral("The compiler ") + compiler + QStringLiteral(" could not be started"));
-    if (run.timedOut) {
-        // A library half written by a killed linker is no library.
-        removeBuildFile(r.libraryPath);
+    if (run.timedOut)
         return failed(r, CompileStatus::TimedOut,
                       QStringLiteral("The compiler did not finish within %1 s").arg(settings.compileSeconds));
+    const bool finished = run.exitCode == 0 && QFileInfo(built).isFile();
+    if (!finished) {
+        if (const QString limit = limitThatStoppedTheCompiler(r.output); !limit.isEmpty())
+            return failed(r, CompileStatus::LimitTooLow, limit);
+        return r;
     }
-    r.status = QFileInfo(r.libraryPath).isFile() ? CompileStatus::Built : CompileStatus::NoLibrary;
+    // A rename where the folders share a file system, else a copy.
+    if (!QFile::rename(built, r.libraryPath))
+        return failed(r, CompileStatus::NotPlaced,
+                      QStringLiteral("The library cannot be written to ") + r.libraryPath);
+    r.status = CompileStatus::Built;
     // Whatever the user's umask: a library only the user can change.
     if (r.built())
         QFile::setPermissions(r.libraryPath, QFile::permissions(r.libraryPath) &

@@ -16,10 +16,12 @@
 //
 // The compiler is started as
 //   <compiler path> -Mdelphi -Fu<ExeS>/compile-units -FU<private folder>
-//                   -o<compile folder><library> <compile folder><source>
-// The stub units Dialogs and Controls in "compile-units" let the generated
-// sources compile unchanged; Dialogs masks every floating-point exception, so
-// 1/0 in a user's function gives INF.
+//                   -o<private folder>/<library> <compile folder><source>
+// and a library it finished (exit code 0) is then moved into the compile
+// folder, so neither half a library nor the linker's scratch files are ever
+// left there. The stub units Dialogs and Controls in "compile-units" let the
+// generated sources compile unchanged; Dialogs masks every floating-point
+// exception, so 1/0 in a user's function gives INF.
 //
 // Errors are values: `message` holds the text the caller shows ("Missing
 // modul .dpr", "Missing DCC32.Exe", ...). The service opens no window.
@@ -35,6 +37,13 @@ namespace tabulo::userfn {
 
 inline const QString kMissingSourceText = QStringLiteral("Missing modul .dpr");
 inline const QString kMissingCompilerText = QStringLiteral("Missing DCC32.Exe");
+// The compiler inherits the program's limits; these stop its linker.
+inline const QString kOpenFilesLimitText =
+    QStringLiteral("The compiler could not build the library: the limit on the number of files a program may "
+                   "have open (\"ulimit -n\") is too low for it. Start the program with a higher limit.");
+inline const QString kFileSizeLimitText = QStringLiteral(
+    "The compiler could not build the library: the limit on the size of the files a program may "
+    "write (\"ulimit -f\") is too low for it. Start the program with a higher limit.");
 
 // "zFunkce" -> "zFunkce.so".
 QString libraryFileName(const QString& baseName);
@@ -100,6 +109,8 @@ enum class CompileStatus {
     NoLibrary,       // the compiler ended without a library (errors in the source)
     StaleLibrary,    // the library of an earlier build could not be removed
     RefusedText,     // the user's text would end the library early: nothing was built
+    LimitTooLow,     // a limit of the program's (open files, file size) stopped the compiler
+    NotPlaced,       // the library was built but could not be moved into the compile folder
 };
 
 struct CompileResult {
@@ -119,7 +130,8 @@ struct CompileResult {
 // a refused directive is refused (userTextProblem); the empty file is created; the source is
 // written; then "Missing modul .dpr" when the source is missing, else
 // "Missing DCC32.Exe" when the compiler is missing, else the compiler runs.
-// Success means that the library exists afterwards.
+// Success means that the library exists afterwards; the compiler must have
+// ended with exit code 0 for that.
 CompileResult compileUserLibrary(const CompileRequest& request, const UserFunctionSettings& settings);
 
 // The model library of the factor-modelling and non-linear-mapping windows:
@@ -133,8 +145,10 @@ CompileResult CompileUserFunction(const QString& compileDir, const QStringList& 
                                   const UserFunctionSettings& settings);
 
 // The generated source of a function line: the memo lines, verbatim, as the
-// body of ZavislePromX(x:Double):Double with the scratch variables z1..z5.
+// body of ZavislePromX(x:Double):Double with the scratch variables z1..z5,
+// after kFunctionOfXHeadLines lines of its own.
 QStringList functionOfXSource(const QStringList& memoLines);
+inline constexpr int kFunctionOfXHeadLines = 6;
 
 // "<data root>/Data/Compile/", as an absolute path (the compiler runs in a
 // folder of its own).

@@ -1,6 +1,7 @@
 #include "shared/userfn/UserTextCheck.h"
 
 #include <QSet>
+#include <vector>
 
 namespace tabulo::userfn {
 
@@ -21,9 +22,26 @@ qsizetype closing(const QString& text, QLatin1String close, qsizetype from) {
     return at < 0 ? text.size() : at;
 }
 
+bool isBlank(QChar c) {
+    return c == QLatin1Char(' ') || c == QLatin1Char('\t');
+}
+
+bool isSign(QChar c) {
+    return c == QLatin1Char('+') || c == QLatin1Char('-');
+}
+
+// A switch whose sign stands apart from its letter: Free Pascal reads
+// "{$I -}" as the file "-" to bring in and "{$R +}" as the resource "+.res";
+// the sign belongs right after the letter ("{$I- }").
+struct SignMove {
+    qsizetype letterEnd; // where the sign belongs
+    qsizetype sign;      // where it stands
+};
+
 // The refused directive among the comma-separated items of a directive's
-// body (the text after "$"), or "".
-QString refusedIn(QStringView body) {
+// body text[from, to) (the text after "$"), or "". Switches of the refused
+// letters ("I+", "R -") pass; those whose sign stands apart go to `moves`.
+QString refusedIn(const QString& text, qsizetype from, qsizetype to, std::vector<SignMove>* moves) {
     static const QSet<QString> refused{
         // macros
         QStringLiteral("MACRO"), QStringLiteral("DEFINE"), QStringLiteral("DEFINEC"), QStringLiteral("SETC"),
@@ -34,17 +52,33 @@ QString refusedIn(QStringView body) {
         QStringLiteral("OBJECTPATH"), QStringLiteral("LIBRARYPATH"), QStringLiteral("FRAMEWORKPATH"),
         // how the text is read
         QStringLiteral("MODE"), QStringLiteral("MODESWITCH")};
-    for (QStringView item : body.split(QLatin1Char(','))) {
-        item = item.trimmed();
-        qsizetype n = 0;
-        while (n < item.size() && isWordChar(item[n]))
-            ++n;
-        const QString name = item.left(n).toString().toUpper();
-        if (!refused.contains(name)) continue;
-        // $I+, $L-, $R+: the switches of the same letters.
-        const bool isSwitch = name.size() == 1 && n < item.size() &&
-                              (item[n] == QLatin1Char('+') || item[n] == QLatin1Char('-'));
-        if (!isSwitch) return name;
+    for (qsizetype item = from; item <= to;) {
+        qsizetype end = text.indexOf(QLatin1Char(','), item);
+        if (end < 0 || end > to) end = to;
+        qsizetype i = item;
+        while (i < end && text[i].isSpace())
+            ++i;
+        const qsizetype nameStart = i;
+        while (i < end && isWordChar(text[i]))
+            ++i;
+        const QString name = text.mid(nameStart, i - nameStart).toUpper();
+        if (refused.contains(name)) {
+            // $I+, $L-, $R +: a one-letter name, its sign and nothing but
+            // blanks behind it (Free Pascal takes "{$I-x}" for the switch,
+            // but "{$I -x}" for the file "-x").
+            const qsizetype letterEnd = i;
+            while (i < end && isBlank(text[i]))
+                ++i;
+            const qsizetype sign = i;
+            bool isSwitch = name.size() == 1 && sign < end && isSign(text[sign]);
+            if (isSwitch && sign > letterEnd) {
+                for (qsizetype j = sign + 1; j < end; ++j)
+                    if (!text[j].isSpace()) isSwitch = false;
+                if (isSwitch && moves) moves->push_back({letterEnd, sign});
+            }
+            if (!isSwitch) return name;
+        }
+        item = end + 1;
     }
     return {};
 }
@@ -52,6 +86,7 @@ QString refusedIn(QStringView body) {
 struct Scan {
     bool endsLibrary = false;
     QString directive;
+    std::vector<SignMove> moves;
 };
 
 Scan scan(const QStringList& lines) {
@@ -64,8 +99,10 @@ Scan scan(const QStringList& lines) {
     const auto comment = [&](qsizetype i, qsizetype skip, QLatin1String close) {
         const qsizetype bodyStart = i + skip;
         const qsizetype end = closing(text, close, bodyStart);
-        if (out.directive.isEmpty() && bodyStart < n && text[bodyStart] == QLatin1Char('$'))
-            out.directive = refusedIn(QStringView(text).mid(bodyStart + 1, end - bodyStart - 1));
+        if (bodyStart < n && text[bodyStart] == QLatin1Char('$')) {
+            const QString refused = refusedIn(text, bodyStart + 1, end, &out.moves);
+            if (out.directive.isEmpty()) out.directive = refused;
+        }
         return end < n ? end + close.size() : n;
     };
     bool afterEnd = false; // the last word was `end`
@@ -118,13 +155,38 @@ QString refusedDirective(const QStringList& lines) {
     return scan(lines).directive;
 }
 
+namespace {
+
+QString directiveProblem(const QString& directive) {
+    return QStringLiteral("The function text must not use the compiler directive $") + directive +
+           QStringLiteral(
+               ": a function may not define macros, bring in other files or change how its text is read");
+}
+
+} // namespace
+
 QString userTextProblem(const QStringList& lines) {
     const Scan s = scan(lines);
-    if (!s.directive.isEmpty())
-        return QStringLiteral("The function text must not use the compiler directive $") + s.directive +
-               QStringLiteral(
-                   ": a function may not define macros, bring in other files or change how its text is read");
+    if (!s.directive.isEmpty()) return directiveProblem(s.directive);
     return s.endsLibrary ? kEndsLibraryText : QString();
+}
+
+QString libraryTextProblem(const QStringList& lines) {
+    const QString directive = refusedDirective(lines);
+    return directive.isEmpty() ? QString() : directiveProblem(directive);
+}
+
+QStringList withSwitchSignsClosedUp(const QStringList& lines) {
+    const Scan s = scan(lines);
+    if (s.moves.empty()) return lines;
+    QString text = lines.join(QLatin1Char('\n'));
+    for (const SignMove& m : s.moves) {
+        const QChar sign = text[m.sign];
+        for (qsizetype j = m.sign; j > m.letterEnd; --j)
+            text[j] = text[j - 1];
+        text[m.letterEnd] = sign;
+    }
+    return text.split(QLatin1Char('\n'));
 }
 
 } // namespace tabulo::userfn

@@ -29,11 +29,24 @@ bool endsLibraryEarly(const QStringList& lines);
 // $RESOURCE but $R+ and $R-, $LINKLIB, $LINKFRAMEWORK and the search paths),
 // or changes how the text is read ($MODE, $MODESWITCH), by its name in upper
 // case ("DEFINE"); "" when there is none. The other directives ($IFDEF,
-// $R+, $MESSAGE, ...) pass.
+// $R+, $MESSAGE, ...) pass. A switch may have blanks between its letter and
+// its sign ("{$I -}", "{$R +}") but nothing after the sign.
 QString refusedDirective(const QStringList& lines);
 
 // "" when the text may go into a library source, else the message that says
 // why not.
 QString userTextProblem(const QStringList& lines);
+
+// The same for a whole library text that the user may edit (the model of the
+// factor-modelling and mapping windows): it ends the library by right, so
+// only its directives are checked.
+QString libraryTextProblem(const QStringList& lines);
+
+// The text as the compiler must read it: Free Pascal takes "{$I -}" for the
+// file "-" to bring in and "{$R +}" for the resource "+.res", so the blanks
+// between a switch's letter and its sign move behind the sign ("{$I- }").
+// Every line keeps its length, so the compiler's columns stay those of the
+// text as typed.
+QStringList withSwitchSignsClosedUp(const QStringList& lines);
 
 } // namespace tabulo::userfn

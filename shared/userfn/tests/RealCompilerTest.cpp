@@ -7,7 +7,10 @@
 #include "shared/userfn/UserFunctionCompiler.h"
 #include "shared/userfn/UserFunctionHost.h"
 
+#include <QDir>
+#include <QFile>
 #include <QFileInfo>
+#include <QStandardPaths>
 #include <cmath>
 #include <gtest/gtest.h>
 #include <limits>
@@ -136,6 +139,52 @@ TEST_F(RealCompilerTest, ErrorsInTheSourceAreReportedOnTheGeneratedLines) {
         if (m.kind == QStringLiteral("Error") && m.line == 8 && m.text.contains(QStringLiteral("\"y\"")))
             found = true;
     EXPECT_TRUE(found) << r.output.toStdString();
+}
+
+// Under a limit of the program's that is too low for the compiler's linker
+// (set here on the compiler alone, through prlimit), the user reads which
+// limit stopped it; the compile folder keeps neither the linker's response
+// file ("link<n>.res") nor half a library, and an earlier library is gone.
+TEST_F(RealCompilerTest, ALimitTooLowForTheCompilerIsNamedAndLeavesNothingBehind) {
+    const QString prlimit = QStandardPaths::findExecutable(QStringLiteral("prlimit"));
+    ASSERT_FALSE(prlimit.isEmpty()) << "prlimit (package util-linux) is missing";
+    const struct {
+        const char* limit;
+        QString message;
+    } cases[] = {
+        {"--nofile=16", kOpenFilesLimitText},
+        {"--fsize=500000", kFileSizeLimitText},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.limit);
+        const QString wrapper = root.writeBytes(QStringLiteral("bin/fpc-limited"),
+                                                "#!/bin/sh\nexec " + QFile::encodeName(prlimit) + " " +
+                                                    c.limit + " /usr/bin/fpc \"$@\"\n");
+        QFile::setPermissions(wrapper, QFile::permissions(wrapper) | QFile::ExeOwner);
+        settings.compilerPath = wrapper;
+        root.writeBytes(QStringLiteral("Data/Compile/zFunkce.so"), "left from an earlier build");
+        const CompileResult r = CompileUserFunction(compileDir, {QStringLiteral("Result:=x;")}, settings);
+        EXPECT_EQ(r.status, CompileStatus::LimitTooLow) << r.output.toStdString();
+        EXPECT_EQ(r.message, c.message);
+        EXPECT_EQ(QDir(compileDir).entryList(QDir::Files), QStringList{QStringLiteral("zFunkce.dpr")});
+    }
+}
+
+// "{$I -}" and "{$R +}" are switches: the compiler does not bring in the file
+// "-" beside the source (whose text would not compile) nor look for "+.res".
+TEST_F(RealCompilerTest, SwitchesWithABlankBeforeTheSignBringInNoFile) {
+    root.writeBytes(QStringLiteral("Data/Compile/-"), "this is no Pascal");
+    const CompileResult r = CompileUserFunction(
+        compileDir, {QStringLiteral("{$I -}{$R +}"), QStringLiteral("Result:=x*2;")}, settings);
+    ASSERT_TRUE(r.built()) << r.output.toStdString();
+    FunctionOfX f(settings);
+    ASSERT_TRUE(LoadUserFunction(f, compileDir).loaded());
+    const double x = 3;
+    double y = 0;
+    ASSERT_TRUE(f.evaluate(&x, &y, 1).ok);
+    EXPECT_EQ(y, 6.0);
+    // The source keeps the columns of the text as typed.
+    EXPECT_TRUE(root.readBytes(QStringLiteral("Data/Compile/zFunkce.dpr")).contains("\r\n{$I- }{$R+ }\r\n"));
 }
 
 } // namespace

@@ -69,9 +69,10 @@ TEST_F(FakeCompilerTest, FunctionLineSourceIsWrittenAndCompiledWithTheDocumented
     const QString work = args[0];
     EXPECT_FALSE(QDir(work).exists()) << "the private working folder is removed afterwards";
     EXPECT_FALSE(work.startsWith(root.path()));
+    // The library is built in the working folder and moved into place.
     EXPECT_EQ(args.mid(1),
               (QStringList{QStringLiteral("-Mdelphi"), QStringLiteral("-Fu") + settings.unitsFolder,
-                           QStringLiteral("-FU") + work, QStringLiteral("-o") + compileDir + "zFunkce.so",
+                           QStringLiteral("-FU") + work, QStringLiteral("-o") + work + "/zFunkce.so",
                            compileDir + "zFunkce.dpr"}));
 }
 
@@ -120,7 +121,7 @@ TEST_F(FakeCompilerTest, ModelCompileKeepsTheOutputAndAnEmptyErrorsFile) {
     ASSERT_TRUE(r.built());
     EXPECT_EQ(r.libraryPath, compileDir + "Funkce.so");
     EXPECT_EQ(root.readBytes(QStringLiteral("Data/Compile/Output.txt")),
-              QByteArray("Linking ") + QFile::encodeName(compileDir) + "Funkce.so\n");
+              QByteArray("Linking ") + QFile::encodeName(compilerLog().value(0)) + "/Funkce.so\n");
     EXPECT_TRUE(QFileInfo::exists(compileDir + "Errors.Txt"));
     EXPECT_EQ(QFileInfo(compileDir + "Errors.Txt").size(), 0);
     // The source given is compiled as it stands.

@@ -79,6 +79,11 @@ TEST(UserTextCheckTest, DirectivesThatDefineMacrosOrBringInFilesAreRefused) {
         {"search path", {"{$UNITPATH /tmp}"}, "UNITPATH"},
         {"a mode switch", {"{$MODESWITCH NESTEDCOMMENTS}", "{ { } end. }"}, "MODESWITCH"},
         {"compile-time variable", {"{$SETC x := 1}"}, "SETC"},
+        // Free Pascal reads these as the files "-x", "%HOME%" and "+" and the resource "+.res".
+        {"a file whose name starts with a sign", {"{$I -x}"}, "I"},
+        {"the environment after a blank", {"{$I  %HOME%}"}, "I"},
+        {"a sign, then more", {"{$R + data}"}, "R"},
+        {"a sign on the next line", {"{$I", "-}"}, "I"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
@@ -97,6 +102,7 @@ TEST(UserTextCheckTest, OtherDirectivesAndLookAlikesPass) {
         QStringList lines;
     } cases[] = {
         {"the switches of the same letters", {"{$I-}{$R+}{$L-}", "(*$I+,R-*)", "Result:=x;"}},
+        {"blanks before the sign", {"{$I -}{$R +}{$L\t-}", "(*$I  +, R - *)", "Result:=x;"}},
         {"conditionals and messages",
          {"{$IFDEF DEBUG}", "Result:=0;", "{$ELSE}", "Result:=x;", "{$ENDIF}", "{$MESSAGE 'hi'}"}},
         {"checks", {"{$RANGECHECKS ON}{$IOCHECKS OFF}{$INLINE ON}"}},
@@ -109,6 +115,39 @@ TEST(UserTextCheckTest, OtherDirectivesAndLookAlikesPass) {
         EXPECT_TRUE(userTextProblem(c.lines).isEmpty());
     }
     EXPECT_EQ(userTextProblem({QStringLiteral("Result:=x; end.")}), kEndsLibraryText);
+}
+
+// The switches with a blank before the sign reach the compiler with the sign
+// by its letter, where Free Pascal reads them as switches and not as the
+// files "-" or "+.res"; the lines keep their lengths, so the compiler's
+// columns are those of the text as typed. Strings, comments and every other
+// text stay as they are.
+TEST(UserTextCheckTest, SwitchSignsStandByTheirLetterForTheCompiler) {
+    const struct {
+        QStringList typed, compiled;
+    } cases[] = {
+        {{"{$I -}Result:=x;"}, {"{$I- }Result:=x;"}},
+        {{"  {$R  +}", "Result:=x;"}, {"  {$R+  }", "Result:=x;"}},
+        {{"(*$I -, R +*) {$q -}"}, {"(*$I- , R+ *) {$q -}"}},
+        {{"{$I-}{$R+}{$IFOPT R+}", "{$ENDIF}"}, {"{$I-}{$R+}{$IFOPT R+}", "{$ENDIF}"}},
+        {{"s:='{$I -}'; // {$I -}", "{ {$R +} }"}, {"s:='{$I -}'; // {$I -}", "{ {$R +} }"}},
+        {{}, {}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.typed.join(QLatin1Char('|')).toStdString());
+        EXPECT_EQ(withSwitchSignsClosedUp(c.typed), c.compiled);
+    }
+}
+
+// A model text of the factor and mapping windows ends the library by right;
+// only its directives are refused.
+TEST(UserTextCheckTest, AWholeLibraryTextIsCheckedForItsDirectivesOnly) {
+    const QStringList library{"library Funkce;", "begin", "end."};
+    EXPECT_TRUE(libraryTextProblem(library).isEmpty());
+    EXPECT_FALSE(userTextProblem(library).isEmpty());
+    EXPECT_EQ(libraryTextProblem({"library Funkce;", "const Home = {$I %HOME%};", "begin", "end."}),
+              QStringLiteral("The function text must not use the compiler directive $I: a function may not "
+                             "define macros, bring in other files or change how its text is read"));
 }
 
 } // namespace
