@@ -2,6 +2,7 @@
 
 #include "shared/core/NumberParse.h"
 #include "shared/userfn/UserFunctionCompiler.h"
+#include "shared/userfn/UserFunctionFailure.h"
 #include "shared/userfn/UserFunctionHost.h"
 
 namespace tabulo::plot3d {
@@ -63,6 +64,8 @@ QString compileStepText(const userfn::CompileResult& r) {
     case userfn::CompileStatus::TimedOut:
     case userfn::CompileStatus::StaleLibrary:
     case userfn::CompileStatus::RefusedText:
+    case userfn::CompileStatus::LimitTooLow:
+    case userfn::CompileStatus::NotPlaced:
         return r.message;
     case userfn::CompileStatus::Built:
     case userfn::CompileStatus::NoLibrary:
@@ -85,7 +88,11 @@ CompiledFormula compileFormula(const QString& compileDir, const QStringList& mem
     const userfn::CompileResult built = userfn::compileUserLibrary(request, settings);
     if (!built.built()) {
         if (const QString step = compileStepText(built); !step.isEmpty()) out.messages << step;
-        out.messages << kCompileFailedText;
+        // The compiler's errors, placed in the memo as typed.
+        out.messages << userfn::withReasons(
+            kCompileFailedText, built.status == userfn::CompileStatus::NoLibrary
+                                    ? userfn::compileErrorsInText(built, memoLines, kFormulaHeadLines + 1)
+                                    : QStringList());
         return out;
     }
     out.libraryPath = built.libraryPath;
@@ -98,9 +105,11 @@ FormulaSurface sampleFormula(const QString& libraryPath, const FormulaGrid& grid
     userfn::FunctionOfXY function(settings);
     const userfn::LoadResult loaded = function.load(libraryPath);
     if (!loaded.loaded()) {
-        // A missing helper or a folder others can write is no fault of the formula: say so.
-        if (const QString notice = loaded.notice(); !notice.isEmpty()) out.messages << notice;
-        out.messages << kCompileFailedText;
+        // A library whose own start-up code failed compiled well: its
+        // calculation failed.
+        out.messages << userfn::withReasons(userfn::failedInItsOwnCode(loaded) ? kCalculationFailedText
+                                                                               : kCompileFailedText,
+                                            {userfn::loadFailureReason(loaded)});
         return out;
     }
     out.caution = loaded.caution;
@@ -110,7 +119,7 @@ FormulaSurface sampleFormula(const QString& libraryPath, const FormulaGrid& grid
     const userfn::CallResult called = function.evaluate(xs.data(), ys.data(), z.data(), z.size());
     function.release();
     if (!called.ok) {
-        out.messages << kCalculationFailedText;
+        out.messages << userfn::withReasons(kCalculationFailedText, {userfn::callFailureReason(called)});
         return out;
     }
     out.table = gridTable(grid, z);

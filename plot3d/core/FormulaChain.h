@@ -25,8 +25,9 @@ inline constexpr int kMaxDivisions = 1000;
 QStringList defaultFormulaLines();
 
 // "zFunkce.dpr": the memo lines verbatim (empty lines too) as the body of
-// ZavisleProm(x,y:Double):Double.
+// ZavisleProm(x,y:Double):Double, after kFormulaHeadLines lines of its own.
 QStringList formulaSource(const QStringList& memoLines);
+inline constexpr int kFormulaHeadLines = 4;
 
 // The texts of "X begin", "X end", "X div to", "Y begin", "Y end", "Y div to".
 struct GridFieldTexts {
@@ -49,7 +50,8 @@ struct FormulaSurface {
 // "zFunkce.dpr" written and built in `compileDir` (the old source and
 // library removed first): the library's path, or the error boxes (a missing
 // compiler or source gives its message and then "Error in compilation of
-// function", as does a source that builds no library).
+// function", as does a source that builds no library, that one with the
+// compiler's errors placed in the memo as typed).
 struct CompiledFormula {
     QString libraryPath;
     QStringList messages;
@@ -61,7 +63,8 @@ CompiledFormula compileFormula(const QString& compileDir, const QStringList& mem
 // ZavisleProm of the built library, loaded in the helper, sampled on `grid`
 // in one batch; the library is released afterwards. A library that does not
 // load or lacks ZavisleProm gives "Error in compilation of function", a fault
-// or overrun of the user's code "Error in calculation of function", a grid
+// or overrun of the user's code (also in the library's start-up code)
+// "Error in calculation of function", each with its reason below it; a grid
 // without a finite sample kNoFiniteValueText.
 FormulaSurface sampleFormula(const QString& libraryPath, const FormulaGrid& grid,
                              const userfn::UserFunctionSettings& settings);
@@ -71,10 +74,10 @@ FormulaSurface sampleFormula(const QString& libraryPath, const FormulaGrid& grid
 // ZavisleProm on `grid` and releases the library. A missing compiler or
 // source gives its message and then "Error in compilation of function", as
 // does a source that builds no library or a library without ZavisleProm; a
-// fault or overrun of the user's code while sampling gives "Error in
-// calculation of function". Samples that are not finite are missing values;
-// a grid without a finite sample gives kNoFiniteValueText (there is nothing
-// to draw).
+// fault or overrun of the user's code while loading or sampling gives "Error
+// in calculation of function", each with its reason below it. Samples that
+// are not finite are missing values; a grid without a finite sample gives
+// kNoFiniteValueText (there is nothing to draw).
 FormulaSurface compileAndSample(const QString& compileDir, const QStringList& memoLines,
                                 const FormulaGrid& grid, const userfn::UserFunctionSettings& settings);
 

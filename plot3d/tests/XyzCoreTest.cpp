@@ -9,6 +9,7 @@
 #include "shared/testing/QtPrinters.h"
 #include "shared/testing/TempRoot.h"
 #include "shared/userfn/UserFunctionCompiler.h"
+#include "shared/userfn/UserFunctionHost.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -186,9 +187,14 @@ TEST_F(FormulaChainTest, TheSourceIsWrittenAfterTheOldFilesAreRemoved) {
     EXPECT_NEAR(s.table.z(20, 20), 0.39894228040143265, 1e-15);
 }
 
+// Each failure in order, the window's own message first and why below it:
+// the compiler's error placed in the memo as typed, why the library did not
+// load, why the call ended.
 TEST_F(FormulaChainTest, EachFailureGivesItsMessagesInOrder) {
     // A library file that does not load, and one without ZavisleProm.
     const QString notALibrary = root.writeBytes(QStringLiteral("not-a-library.so"), "text");
+    const QString compileFailed = kCompileFailedText + QStringLiteral("\n\n");
+    const QString callFailed = kCalculationFailedText + QStringLiteral("\n\nThe function failed: ");
     const struct {
         const char* name;
         QString compiler;
@@ -196,6 +202,7 @@ TEST_F(FormulaChainTest, EachFailureGivesItsMessagesInOrder) {
         QStringList memo;
         GridFields fields;
         QStringList messages;
+        bool failAtLoad = false;
     } cases[] = {
         {"no compiler",
          root.path(QStringLiteral("no-fpc")),
@@ -203,12 +210,12 @@ TEST_F(FormulaChainTest, EachFailureGivesItsMessagesInOrder) {
          defaultFormulaLines(),
          {},
          {QStringLiteral("File DCC32.EXE was not found !"), kCompileFailedText}},
-        {"syntax error",
+        {"syntax error on the memo's second line",
          QStringLiteral(FAKE_COMPILER),
          FORMULA_FIXTURE,
-         {QStringLiteral("Result:=SYNTAX;")},
+         {QStringLiteral("z:=1;"), QStringLiteral("  Result:=SYNTAX;")},
          {},
-         {kCompileFailedText}},
+         {compileFailed + QStringLiteral("Line 2, column 11: Identifier not found \"SYNTAX\"")}},
         {"a formula that ends the library",
          QStringLiteral(FAKE_COMPILER),
          FORMULA_FIXTURE,
@@ -220,25 +227,48 @@ TEST_F(FormulaChainTest, EachFailureGivesItsMessagesInOrder) {
          notALibrary,
          defaultFormulaLines(),
          {},
-         {kCompileFailedText}},
+         {compileFailed + QStringLiteral("The library ") + compileDir +
+          QStringLiteral("zFunkce.so cannot be loaded.")}},
         {"no entry",
          QStringLiteral(FAKE_COMPILER),
          QStringLiteral(LIBRARY_WITHOUT_ENTRY),
          defaultFormulaLines(),
          {},
-         {kCompileFailedText}},
-        {"fault",
+         {compileFailed + QStringLiteral("The library has no entry ZavisleProm.")}},
+        {"start-up code that fails",
+         QStringLiteral(FAKE_COMPILER),
+         FORMULA_FIXTURE,
+         defaultFormulaLines(),
+         {},
+         {kCalculationFailedText +
+          QStringLiteral("\n\nThe library was built, but its own code failed while it was loaded: invalid "
+                         "memory access.")},
+         true},
+        {"integer division by zero",
          QStringLiteral(FAKE_COMPILER),
          FORMULA_FIXTURE,
          defaultFormulaLines(),
          {1000, 1001, 1, 0, 1, 1},
-         {kCalculationFailedText}},
+         {callFailed + QStringLiteral("arithmetic fault (such as an integer division by zero).")}},
         {"endless",
          QStringLiteral(FAKE_COMPILER),
          FORMULA_FIXTURE,
          defaultFormulaLines(),
          {1000, 1002, 1, 0, 1, 1},
-         {kCalculationFailedText}},
+         {callFailed + QStringLiteral("no result within 1 s.")}},
+        {"deleting a file",
+         QStringLiteral(FAKE_COMPILER),
+         FORMULA_FIXTURE,
+         defaultFormulaLines(),
+         {1010, 1011, 1, 0, 1, 1},
+         {callFailed + QStringLiteral("a refused system call (a user function may not start programs, reach "
+                                      "the network or change files).")}},
+        {"a reply of its own",
+         QStringLiteral(FAKE_COMPILER),
+         FORMULA_FIXTURE,
+         defaultFormulaLines(),
+         {1011, 1012, 1, 0, 1, 1},
+         {callFailed + userfn::kBrokenHelperText + QLatin1Char('.')}},
         // x = 1003 alone: every sample NaN.
         {"no finite value",
          QStringLiteral(FAKE_COMPILER),
@@ -250,6 +280,8 @@ TEST_F(FormulaChainTest, EachFailureGivesItsMessagesInOrder) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         settings.compilerPath = c.compiler;
+        settings.extraHelperEnvironment = QProcessEnvironment();
+        if (c.failAtLoad) settings.extraHelperEnvironment.insert(QStringLiteral("FORMULA_FAIL_AT_LOAD"), "1");
         qputenv("FAKE_LIBRARY", QFile::encodeName(c.library));
         const FormulaSurface s = draw(c.memo, c.fields);
         EXPECT_EQ(s.messages, c.messages);

@@ -3,6 +3,7 @@
 #include "shared/core/NumberParse.h"
 #include "shared/core/NumberText.h"
 #include "shared/userfn/UserFunctionCompiler.h"
+#include "shared/userfn/UserFunctionFailure.h"
 #include "shared/userfn/UserFunctionHost.h"
 
 namespace tabulo::presentation {
@@ -28,11 +29,16 @@ QStringList compileFunction(const QString& compileDir, const QStringList& memoLi
                             const userfn::UserFunctionSettings& settings) {
     const userfn::CompileResult built = userfn::CompileUserFunction(compileDir, memoLines, settings);
     if (built.built()) return {};
-    // What kept the compiler from building, then the package's own word.
+    // What kept the compiler from building, then the package's own word with
+    // the compiler's errors placed in the formula as typed.
     QStringList messages;
     if (built.status != userfn::CompileStatus::NoLibrary && !built.message.isEmpty())
         messages << built.message;
-    messages << kFunctionCompileFailedText;
+    messages << userfn::withReasons(
+        kFunctionCompileFailedText,
+        built.status == userfn::CompileStatus::NoLibrary
+            ? userfn::compileErrorsInText(built, memoLines, userfn::kFunctionOfXHeadLines + 1)
+            : QStringList());
     return messages;
 }
 
@@ -51,8 +57,11 @@ FunctionSamples sampleFunction(const QString& compileDir, const FunctionRange& r
     userfn::FunctionOfX function(settings);
     const userfn::LoadResult loaded = userfn::LoadUserFunction(function, compileDir);
     if (!loaded.loaded()) {
-        if (const QString notice = loaded.notice(); !notice.isEmpty()) out.messages << notice;
-        out.messages << kFunctionCompileFailedText;
+        // A library whose own start-up code failed compiled well: its
+        // calculation failed.
+        out.messages << userfn::withReasons(
+            userfn::failedInItsOwnCode(loaded) ? kFunctionCalculationFailedText : kFunctionCompileFailedText,
+            {userfn::loadFailureReason(loaded)});
         return out;
     }
     out.caution = loaded.caution;
@@ -66,7 +75,8 @@ FunctionSamples sampleFunction(const QString& compileDir, const FunctionRange& r
     if (!called.ok) {
         out.x.clear();
         out.y.clear();
-        out.messages << kFunctionCalculationFailedText;
+        out.messages << userfn::withReasons(kFunctionCalculationFailedText,
+                                            {userfn::callFailureReason(called)});
     }
     return out;
 }

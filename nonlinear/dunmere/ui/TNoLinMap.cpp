@@ -3,6 +3,7 @@
 #include "nonlinear/dunmere/core/MappingGenerator.h"
 #include "nonlinear/dunmere/core/MappingResults.h"
 #include "nonlinear/dunmere/core/numerics/MappingModel.h"
+#include "nonlinear/optimiser/core/ModelSourceText.h"
 #include "nonlinear/optimiser/ui/OptimiserDialog.h"
 #include "shared/core/DriveVectorFile.h"
 #include "shared/core/DriveVectorLookup.h"
@@ -432,8 +433,8 @@ void TNoLinMap::compileFunctionClicked() {
         setStep(MapStep::Compiled);
         return;
     }
-    if (r.status != userfn::CompileStatus::NoLibrary) showError(r.message);
-    showError(kMapCompileFailedText);
+    for (const QString& message : compileModelMessages(r, lines, kMapCompileFailedText))
+        showError(message);
 }
 
 void TNoLinMap::runClicked() {

@@ -87,6 +87,8 @@ FunctionCompileRun CompileFunction(const QString& compileDir, const userfn::User
     case userfn::CompileStatus::TimedOut:
     case userfn::CompileStatus::StaleLibrary:
     case userfn::CompileStatus::RefusedText:
+    case userfn::CompileStatus::LimitTooLow:
+    case userfn::CompileStatus::NotPlaced:
         // No usable library: the compile counts as failed.
         run.message = r.message;
         run.failed = true;

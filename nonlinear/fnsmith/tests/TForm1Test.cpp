@@ -253,9 +253,18 @@ TEST_F(TForm1Test, AFunctionThatEndsTheLibraryIsRefused) {
 }
 
 TEST_F(TForm1Test, CompilerTroubles) {
+    const auto script = [this](const QString& name, const QByteArray& text) {
+        const QString path = root.writeBytes(QStringLiteral("bin/") + name, text);
+        QFile::setPermissions(path, QFile::permissions(path) | QFile::ExeOwner);
+        return path;
+    };
     // A compiler that cannot be started: a script whose interpreter is missing.
-    const QString unstartable = root.writeBytes(QStringLiteral("bin/unstartable"), "#!/nonexistent/sh\n");
-    QFile::setPermissions(unstartable, QFile::permissions(unstartable) | QFile::ExeOwner);
+    const QString unstartable = script(QStringLiteral("unstartable"), "#!/nonexistent/sh\n");
+    // Free Pascal under a lowered limit (prlimit on the compiler alone).
+    const auto limited = [&](const char* limit) {
+        return script(QString::fromLatin1(limit).section(QLatin1Char('='), 0, 0).mid(2),
+                      QByteArray("#!/bin/sh\nexec prlimit ") + limit + " /usr/bin/fpc \"$@\"\n");
+    };
     const struct {
         const char* name;
         QString compiler;
@@ -269,6 +278,10 @@ TEST_F(TForm1Test, CompilerTroubles) {
         {"exit code 0 without a library", QStringLiteral("/bin/true"), false, QString(), true},
         {"no error file", QStringLiteral("/bin/true"), true, QStringLiteral("I can not create ErrorFile"),
          false},
+        // The real compiler under a limit too low for its linker: which limit
+        // stops it, and nothing of the linker's is left in the compile folder.
+        {"open files", limited("--nofile=16"), false, userfn::kOpenFilesLimitText, false},
+        {"file size", limited("--fsize=500000"), false, userfn::kFileSizeLimitText, false},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -285,6 +298,8 @@ TEST_F(TForm1Test, CompilerTroubles) {
         EXPECT_FALSE(w->success());
         EXPECT_TRUE(editor(*w)->isEnabled());
         EXPECT_EQ(w->editorLines(), kTwoParameters);
+        EXPECT_EQ(QDir(compileDir).entryList({QStringLiteral("link*"), QStringLiteral("*.so")}, QDir::Files),
+                  QStringList());
     }
 }
 

@@ -2,6 +2,7 @@
 
 #include "shared/core/Paths.h"
 #include "shared/userfn/UserFunctionCompiler.h"
+#include "shared/userfn/UserFunctionFailure.h"
 
 namespace tabulo::nonlinear {
 
@@ -15,8 +16,8 @@ public:
 
     bool load(QString* reason) override {
         const userfn::LoadResult r = m_function.load(m_library);
-        if (!r.loaded() && reason) *reason = r.reason;
-        m_notice = r.loaded() ? r.caution : r.notice();
+        if (!r.loaded() && reason) *reason = userfn::loadFailureReason(r);
+        m_notice = r.loaded() ? r.caution : QString();
         return r.loaded();
     }
     QString loadNotice() const override { return m_notice; }

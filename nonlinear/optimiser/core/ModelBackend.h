@@ -17,12 +17,10 @@ namespace tabulo::nonlinear {
 class ModelBackend {
 public:
     virtual ~ModelBackend() = default;
-    // Loads the model; false with the reason when it cannot be loaded or
-    // lacks SFunkce.
+    // Loads the model; false with the reason, a sentence for the user, when
+    // it cannot be loaded, lacks SFunkce or its start-up code failed.
     virtual bool load(QString* reason) = 0;
-    // After a failed load: what the user is told besides that the library
-    // was not loaded (a folder that others can write, a missing helper);
-    // after a load that worked: a warning told once (reading is not
+    // After a load that worked: a warning told once (reading is not
     // restricted on this system); or "".
     virtual QString loadNotice() const { return {}; }
     // The cases of the fit, sent once.

@@ -1,6 +1,8 @@
 #include "nonlinear/optimiser/core/ModelSourceText.h"
 
 #include "shared/core/Paths.h"
+#include "shared/userfn/UserFunctionFailure.h"
+#include "shared/userfn/UserTextCheck.h"
 
 namespace tabulo::nonlinear {
 
@@ -69,10 +71,33 @@ QStringList modelSourceTail() {
 userfn::CompileResult compileModelSource(const QString& compileDir, const QStringList& memoLines,
                                          const userfn::UserFunctionSettings& settings) {
     const QString folder = asFolder(compileDir);
+    const QString library = folder + userfn::libraryFileName(QStringLiteral("Funkce"));
+    // The user may have edited the memo: a directive that brings in a file
+    // (or, with %NAME%, the environment of the compiler, which runs
+    // unconfined) is refused before anything is written or compiled.
+    if (const QString problem = userfn::libraryTextProblem(memoLines); !problem.isEmpty()) {
+        for (const QString& stale :
+             {folder + QStringLiteral("Funkce.dpr"), folder + QStringLiteral("RegFce.txt"), library})
+            userfn::removeBuildFile(stale);
+        userfn::CompileResult refused;
+        refused.status = userfn::CompileStatus::RefusedText;
+        refused.message = problem;
+        refused.sourcePath = folder + QStringLiteral("Funkce.dpr");
+        refused.libraryPath = library;
+        return refused;
+    }
     // A source that cannot be written leaves none behind, so the compile reports it.
     userfn::writeGeneratedSource(folder + QStringLiteral("Funkce.dpr"), memoLines);
     userfn::writeGeneratedSource(folder + QStringLiteral("RegFce.txt"), memoLines);
     return userfn::RunCompiler(folder, settings);
+}
+
+QStringList compileModelMessages(const userfn::CompileResult& r, const QStringList& memoLines,
+                                 const QString& failedText) {
+    if (r.built()) return {};
+    if (r.status != userfn::CompileStatus::NoLibrary) return {r.message, failedText};
+    // The source is the memo as it stands: its lines are the compiler's.
+    return {userfn::withReasons(failedText, userfn::compileErrorsInText(r, memoLines, 1))};
 }
 
 } // namespace tabulo::nonlinear

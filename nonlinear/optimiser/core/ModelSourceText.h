@@ -34,8 +34,17 @@ QStringList modelSourceTail();
 
 // "Compile function" of both windows: the memo's lines (as the user may have
 // edited them) saved as "Funkce.dpr" and as the model-text copy "RegFce.txt",
-// then built into "Funkce.so".
+// then built into "Funkce.so". A memo with a directive that defines macros or
+// brings in files is refused (RefusedText) before anything is written or
+// compiled, and no source or library of an earlier compile is left.
 userfn::CompileResult compileModelSource(const QString& compileDir, const QStringList& memoLines,
                                          const userfn::UserFunctionSettings& settings);
+
+// The error boxes of a compile that built no library: what kept the compiler
+// from building, then `failedText` (the window's own message), the latter with
+// the compiler's errors placed in the memo's lines below it. None after a
+// build.
+QStringList compileModelMessages(const userfn::CompileResult& r, const QStringList& memoLines,
+                                 const QString& failedText);
 
 } // namespace tabulo::nonlinear

@@ -6,6 +6,7 @@
 #include "shared/core/Paths.h"
 #include "shared/core/TextFile.h"
 #include "shared/userfn/UserFunctionCompiler.h"
+#include "shared/userfn/UserFunctionFailure.h"
 
 #include <cmath>
 
@@ -106,8 +107,7 @@ SessionOutcome OptimiserSession::open() {
     const OptimiserVariant& v = m_input.variant;
     QString reason;
     if (!m_backend || !m_backend->load(&reason)) {
-        if (m_backend && !m_backend->loadNotice().isEmpty()) out.error(m_backend->loadNotice());
-        out.error(kLibraryNotLoadedText);
+        out.error(userfn::withReasons(kLibraryNotLoadedText, {reason}));
         out.close = true;
         return out;
     }

@@ -240,7 +240,9 @@ TEST_F(OptimiserDialogTest, OpeningFailureCloses) {
     model.loads = false;
     auto d = dialog();
     EXPECT_FALSE(d->openDialog());
-    EXPECT_EQ(ui.messageTexts(), QStringList({"Library Funkce.so with function SFunkce was not loaded"}));
+    EXPECT_EQ(
+        ui.messageTexts(),
+        QStringList({"Library Funkce.so with function SFunkce was not loaded\n\nThe library is missing"}));
     EXPECT_EQ(d->result(), QDialog::Rejected);
     EXPECT_TRUE(results.empty());
 }

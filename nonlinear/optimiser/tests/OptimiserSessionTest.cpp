@@ -291,7 +291,11 @@ TEST_F(OptimiserSessionTest, OpeningFailures) {
         const char* body;
         QStringList messages;
     } cases[] = {
-        {"library", false, false, "f:=p[1];", {"Library Funkce.so with function SFunkce was not loaded"}},
+        {"library",
+         false,
+         false,
+         "f:=p[1];",
+         {"Library Funkce.so with function SFunkce was not loaded\n\nThe library is missing"}},
         {"bad index", false, true, "f:=p[k];", {"Error: Bad index of parameter in regression function"}},
         {"no parameters, factor model", false, true, "{f:=p[1];}", {}},
         {"no parameters, mapping", true, true, "f:=x;", {"No parameters in regression function"}},

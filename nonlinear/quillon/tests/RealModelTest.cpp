@@ -3,6 +3,7 @@
 // the same model, faults in a model, repeated builds, and the largest model.
 
 #include "nonlinear/optimiser/core/CaseData.h"
+#include "nonlinear/optimiser/core/StoredParameters.h"
 #include "nonlinear/quillon/core/FactorModelling.h"
 #include "nonlinear/quillon/tests/FactorModelReference.h"
 #include "nonlinear/quillon/ui/TNFacDial.h"
@@ -11,6 +12,7 @@
 #include "shared/core/NumberParse.h"
 #include "shared/core/NumberText.h"
 #include "shared/core/TextHelpers.h"
+#include "shared/testing/QtPrinters.h"
 #include "shared/testing/ScriptedUiServices.h"
 #include "shared/testing/TempRoot.h"
 #include "shared/userfn/UserFunctionHost.h"
@@ -198,6 +200,67 @@ TEST_F(RealModelTest, OptimiserDialogFitsTheCompiledModel) {
     EXPECT_LT((real - cpp).cwiseAbs().maxCoeff(), 1e-12);
     EXPECT_EQ(root.readBytes(QStringLiteral("Data/Results/ModFacOpt.plt")), cppReport);
     EXPECT_TRUE(root.readBytes(QStringLiteral("Data/Results/ZalPar.par")).startsWith("8\r\n"));
+}
+
+// What the optimiser dialog says of a compiled model that fails in the real
+// helper: a model whose start-up code (a class constructor) tries to delete
+// a file is not loaded, one that never returns stops the calculation, each
+// with why below the dialog's own words.
+TEST_F(RealModelTest, TheOptimiserDialogSaysWhyTheModelFailed) {
+    irisModel(BasicMatrixType::Correlation, 1);
+    root.mkdir(QStringLiteral("Data/Results"));
+    const ModuleArgs args{QString(),
+                          root.path() + QLatin1Char('/'),
+                          QStringLiteral("Results"),
+                          QStringLiteral("ModFac"),
+                          QString(),
+                          1,
+                          1,
+                          false};
+    const QString victim = root.writeBytes(QStringLiteral("victim.txt"), "keep me");
+    const QString refused = QStringLiteral(
+        "a refused system call (a user function may not start programs, reach the network or change files).");
+    const struct {
+        const char* what;
+        bool atLoad;
+        QStringList messages;
+    } cases[] = {
+        {"start-up code that deletes a file",
+         true,
+         {QStringLiteral(
+              "Library Funkce.so with function SFunkce was not loaded\n\nThe library was built, but "
+              "its own code failed while it was loaded: ") +
+          refused}},
+        {"a model that never returns",
+         false,
+         {QStringLiteral("Error in evaluation of the optimized function: no result within 1 s")}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        QStringList source;
+        ASSERT_TRUE(createModelFunction(state, compileDir, &source).ok());
+        if (c.atLoad) {
+            source.insert(source.indexOf(QStringLiteral("    TParamsFunction = array of Double;")) + 1,
+                          QStringLiteral("    TStart = class class constructor Create; end;"));
+            source.insert(source.indexOf(QStringLiteral("procedure SFunkce(Rad:Integer; Y:TYmat; X:TXmat; "
+                                                        "XIndex:TXIndex;")),
+                          QStringLiteral("class constructor TStart.Create; begin DeleteFile('") + victim +
+                              QStringLiteral("') end;"));
+        } else {
+            source.insert(source.indexOf(QStringLiteral("  begin")) + 1,
+                          QStringLiteral("    while p[1]=p[1] do S:=0;"));
+        }
+        const userfn::CompileResult built = compileModelFunction(state, compileDir, source, settings);
+        ASSERT_TRUE(built.built()) << built.output.toStdString();
+        const std::vector<double> start = startParameters();
+        ASSERT_TRUE(writeStoredParameters(root.path(QStringLiteral("Data/Results/")) + kStoredParametersFile,
+                                          Eigen::Map<const Eigen::VectorXd>(start.data() + 1, 8)));
+        tabulo::testing::ScriptedUiServices ui;
+        TNFacDial dialog(args, state, QStringLiteral("Iris"), hostedModelBackend(args.progDir, settings));
+        if (dialog.openDialog()) dialog.initialParamClicked();
+        EXPECT_EQ(ui.messageTexts(), c.messages);
+        EXPECT_EQ(root.readBytes(QStringLiteral("victim.txt")), QByteArray("keep me"));
+    }
 }
 
 // Build after build: each library is the new one, loaded afresh. (A build

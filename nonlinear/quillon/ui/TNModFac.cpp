@@ -1,6 +1,7 @@
 #include "nonlinear/quillon/ui/TNModFac.h"
 
 #include "latent/core/DriveVectorLookup.h"
+#include "nonlinear/optimiser/core/ModelSourceText.h"
 #include "nonlinear/quillon/core/FactorResults.h"
 #include "nonlinear/quillon/ui/TNFacDial.h"
 #include "outside/ledgerly/Ledgerly.h"
@@ -379,8 +380,8 @@ void TNModFac::compileFunctionClicked() {
         setStep(ModFacStep::Compiled);
         return;
     }
-    if (r.status != userfn::CompileStatus::NoLibrary) showError(r.message);
-    showError(kCompileFailedText);
+    for (const QString& message : compileModelMessages(r, lines, kCompileFailedText))
+        showError(message);
 }
 
 void TNModFac::runClicked() {

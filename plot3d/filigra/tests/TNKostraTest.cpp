@@ -31,6 +31,7 @@
 #include <QImageReader>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSpinBox>
@@ -660,8 +661,62 @@ TEST_F(KostraTest, TheFormulaIsDrawnWithBothBoundsAndItsErrorsAreShown) {
     child<QLineEdit>(*w, "Edit2")->setText(QStringLiteral("1001"));
     child<QLineEdit>(*w, "Edit3")->setText(QStringLiteral("1001"));
     child<QPushButton>(*w, "Button3")->click();
-    EXPECT_EQ(ui.messageTexts(), (QStringList{QStringLiteral("Number of divisions out of range"),
-                                              QStringLiteral("Error in calculation of function")}));
+    EXPECT_EQ(
+        ui.messageTexts(),
+        (QStringList{QStringLiteral("Number of divisions out of range"),
+                     QStringLiteral("Error in calculation of function\n\nThe function failed: arithmetic "
+                                    "fault (such as an integer division by zero).")}));
+}
+
+// Why a formula failed, below the window's own message: with the stand-in
+// library (its faults at chosen x) and with the real compiler and helper.
+TEST_F(KostraTest, AFailedFormulaSaysWhy) {
+    const QString calculation = QStringLiteral("Error in calculation of function\n\n");
+    const QString compilation = QStringLiteral("Error in compilation of function\n\n");
+    const struct {
+        const char* what;
+        QString compiler, memo, x;
+        bool failAtLoad;
+        QString message;
+    } cases[] = {
+        {"a compile error", QStringLiteral(FAKE_COMPILER), QStringLiteral("Result:=SYNTAX;"),
+         QStringLiteral("-4"), false,
+         compilation + QStringLiteral("Line 1, column 9: Identifier not found \"SYNTAX\"")},
+        {"a compile error of the real compiler", QStringLiteral("/usr/bin/fpc"),
+         QStringLiteral("Result:=sin(x/100"), QStringLiteral("-4"), false,
+         compilation + QStringLiteral("Line 1, column 18: Syntax error, \")\" expected but \"END\" found")},
+        {"an endless loop", QStringLiteral(FAKE_COMPILER), QStringLiteral("Result:=x;"),
+         QStringLiteral("1002"), false,
+         calculation + QStringLiteral("The function failed: no result within 2 s.")},
+        {"deleting a file", QStringLiteral(FAKE_COMPILER), QStringLiteral("Result:=x;"),
+         QStringLiteral("1011"), false,
+         calculation +
+             QStringLiteral("The function failed: a refused system call (a user function may not start "
+                            "programs, reach the network or change files).")},
+        {"a reply of its own", QStringLiteral(FAKE_COMPILER), QStringLiteral("Result:=x;"),
+         QStringLiteral("1012"), false,
+         calculation + QStringLiteral("The function failed: the helper program answered badly.")},
+        {"start-up code that fails", QStringLiteral(FAKE_COMPILER), QStringLiteral("Result:=x;"),
+         QStringLiteral("-4"), true,
+         calculation + QStringLiteral("The library was built, but its own code failed while it was loaded: "
+                                      "invalid memory access.")},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        auto w = window();
+        userfn::UserFunctionSettings settings = userfn::UserFunctionSettings::load();
+        settings.compilerPath = c.compiler;
+        settings.evaluationSeconds = 2;
+        if (c.failAtLoad) settings.extraHelperEnvironment.insert(QStringLiteral("FORMULA_FAIL_AT_LOAD"), "1");
+        w->setUserFunctionSettings(settings);
+        child<QPlainTextEdit>(*w, "Memo1")->setPlainText(c.memo);
+        child<QLineEdit>(*w, "Edit2")->setText(c.x);
+        child<QLineEdit>(*w, "Edit3")->setText(c.x);
+        ui.messages.clear();
+        child<QPushButton>(*w, "Button3")->click();
+        EXPECT_EQ(ui.messageTexts(), QStringList{c.message});
+        EXPECT_FALSE(w->hasDrawing());
+    }
 }
 
 TEST_F(KostraTest, ScreenshotsOfTilesAndGreyContours) {

@@ -370,38 +370,90 @@ TEST_F(LandTest, TheFormulaDrawsItsSurfaceWithTheViewReset) {
     EXPECT_EQ(table.cell(1, 0).trimmed(), QStringLiteral("-3.8"));
 }
 
+// A refused field stops before anything; a formula that fails takes the
+// surface shown before away and says why below the window's own message, with
+// the stand-in library (its faults at chosen x) and with the real compiler
+// and helper.
 TEST_F(LandTest, FormulaErrorsStopWithTheirMessages) {
+    const QString calculation = QStringLiteral("Error in calculation of function\n\n");
+    const QString compilation = QStringLiteral("Error in compilation of function\n\n");
+    const QString fake = QStringLiteral(FAKE_COMPILER), fpc = QStringLiteral("/usr/bin/fpc");
     const struct {
         const char* name;
         QString field; // "X div to"
-        QString memo;
+        QString xBegin, memo;
         QString compiler;
         QStringList messages;
         bool surfaceLost; // the surface shown before is no longer shown
+        bool failAtLoad = false;
     } cases[] = {
         {"field",
          QStringLiteral("4x"),
+         QStringLiteral("-4"),
          QStringLiteral("Result:=1;"),
-         QStringLiteral(FAKE_COMPILER),
+         fake,
          {QStringLiteral("'4x' is not a valid integer value")},
          false},
         {"count",
          QStringLiteral("1001"),
+         QStringLiteral("-4"),
          QStringLiteral("Result:=1;"),
-         QStringLiteral(FAKE_COMPILER),
+         fake,
          {plot3d::kDivisionsOutOfRangeText},
          false},
         {"syntax",
          QStringLiteral("40"),
+         QStringLiteral("-4"),
          QStringLiteral("Result:=SYNTAX;"),
-         QStringLiteral(FAKE_COMPILER),
-         {plot3d::kCompileFailedText},
+         fake,
+         {compilation + QStringLiteral("Line 1, column 9: Identifier not found \"SYNTAX\"")},
          true},
         {"no compiler",
          QStringLiteral("40"),
+         QStringLiteral("-4"),
          QStringLiteral("Result:=1;"),
          root.path(QStringLiteral("none")),
          {QStringLiteral("File DCC32.EXE was not found !"), plot3d::kCompileFailedText},
+         true},
+        // One division from x begin to x end 4: x = 4 alone.
+        {"division by zero",
+         QStringLiteral("1"),
+         QStringLiteral("1001"),
+         QStringLiteral("Result:=1;"),
+         fake,
+         {calculation +
+          QStringLiteral("The function failed: arithmetic fault (such as an integer division by zero).")},
+         true},
+        {"deleting a file",
+         QStringLiteral("1"),
+         QStringLiteral("1011"),
+         QStringLiteral("Result:=1;"),
+         fake,
+         {calculation + QStringLiteral("The function failed: a refused system call (a user function may not "
+                                       "start programs, reach the network or change files).")},
+         true},
+        {"a reply of its own",
+         QStringLiteral("1"),
+         QStringLiteral("1012"),
+         QStringLiteral("Result:=1;"),
+         fake,
+         {calculation + QStringLiteral("The function failed: the helper program answered badly.")},
+         true},
+        {"start-up code that fails",
+         QStringLiteral("40"),
+         QStringLiteral("-4"),
+         QStringLiteral("Result:=1;"),
+         fake,
+         {calculation + QStringLiteral("The library was built, but its own code failed while it was loaded: "
+                                       "invalid memory access.")},
+         true,
+         true},
+        {"an endless loop, compiled",
+         QStringLiteral("40"),
+         QStringLiteral("-4"),
+         QStringLiteral("Result:=0;\nwhile Result<1 do\n  Result:=Result*x;"),
+         fpc,
+         {calculation + QStringLiteral("The function failed: no result within 1 s.")},
          true},
     };
     for (const auto& c : cases) {
@@ -410,9 +462,13 @@ TEST_F(LandTest, FormulaErrorsStopWithTheirMessages) {
         auto w = window(3);
         userfn::UserFunctionSettings settings = userfn::UserFunctionSettings::load();
         settings.compilerPath = c.compiler;
+        settings.evaluationSeconds = 1;
+        if (c.failAtLoad) settings.extraHelperEnvironment.insert(QStringLiteral("FORMULA_FAIL_AT_LOAD"), "1");
         w->setUserFunctionSettings(settings);
         readSurface(*w, surfaceFile);
         child<QLineEdit>(*w, "Edit4")->setText(c.field);
+        child<QLineEdit>(*w, "Edit2")->setText(c.xBegin);
+        child<QLineEdit>(*w, "Edit3")->setText(QStringLiteral("4"));
         child<QPlainTextEdit>(*w, "Memo1")->setPlainText(c.memo);
         click(*w, "Button3");
         EXPECT_EQ(ui.messageTexts(), c.messages);

@@ -1,16 +1,18 @@
 // "Calc" of the picture editor's function lines: the generated source, the
 // samples written into the function-line table, the block of each line, and
-// every message, with the compile service's stand-in compiler and stand-in
-// libraries (ZavislePromX(x) = 1/x, with faults at chosen arguments), and once
-// with the real Free Pascal compiler.
+// every message with why the function failed, with the compile service's
+// stand-in compiler and stand-in libraries (ZavislePromX(x) = 1/x, with
+// faults at chosen arguments), and with the real Free Pascal compiler.
 #include "presentation/core/FunctionLineCalc.h"
 #include "presentation/tests/NewPictureEditor.h"
 #include "presentation/ui/LinesPanel.h"
 #include "presentation/ui/TNPres.h"
 #include "shared/core/NumberParse.h"
+#include "shared/testing/QtPrinters.h"
 #include "shared/testing/ScriptedUiServices.h"
 #include "shared/testing/TempRoot.h"
 #include "shared/userfn/UserFunctionCompiler.h"
+#include "shared/userfn/UserFunctionHost.h"
 
 #include <QFile>
 #include <QLineEdit>
@@ -121,6 +123,18 @@ TEST_F(FunctionLineCalc, ASecondCalcOverwritesInPlaceAndLine2TakesTheNextBlock) 
     EXPECT_EQ(panel->functionSpin()->maximum(), 3);
 }
 
+const QString kCompileFailed = QStringLiteral("Error in compilation of function");
+const QString kCalculationFailed = QStringLiteral("Error in calculation of function");
+
+QString calculationFailed(const QString& why) {
+    return kCalculationFailed + QStringLiteral("\n\nThe function failed: ") + why;
+}
+
+const QString kRefusedCall = QStringLiteral(
+    "a refused system call (a user function may not start programs, reach the network or change files).");
+
+// Every failure says why below the window's own message; the table stays as
+// it was and the next "Calc" works.
 TEST_F(FunctionLineCalc, MessagesLeaveTheTableAsItWasAndTheProgramGoesOn) {
     struct Case {
         const char* what;
@@ -129,6 +143,7 @@ TEST_F(FunctionLineCalc, MessagesLeaveTheTableAsItWasAndTheProgramGoesOn) {
         const char* library;
         QStringList messages;
         bool compiled; // the compiler ran
+        const char* atLoad = nullptr; // the library's start-up code forges a reply with this code
     };
     const QString fake = QStringLiteral(USERFN_FAKE_COMPILER);
     const std::vector<Case> cases{
@@ -138,15 +153,15 @@ TEST_F(FunctionLineCalc, MessagesLeaveTheTableAsItWasAndTheProgramGoesOn) {
          "2",
          root.path("no-fpc"),
          USERFN_FIXTURE,
-         {"Missing DCC32.Exe", "Error in compilation of function"},
+         {"Missing DCC32.Exe", kCompileFailed},
          false},
         {"compile error",
-         "Result:=SYNTAX;",
+         "z1:=x;\n  Result:=SYNTAX;",
          "1",
          "2",
          fake,
          USERFN_FIXTURE,
-         {"Error in compilation of function"},
+         {kCompileFailed + "\n\nLine 2, column 11: Identifier not found \"SYNTAX\""},
          true},
         {"missing bound", "Result:=1/x;", "1", "", fake, USERFN_FIXTURE, {"Missing Xbegin or Xend"}, false},
         {"bound no number",
@@ -163,15 +178,33 @@ TEST_F(FunctionLineCalc, MessagesLeaveTheTableAsItWasAndTheProgramGoesOn) {
          "2",
          fake,
          LIBRARY_WITHOUT_ENTRY,
-         {"Error in compilation of function"},
+         {kCompileFailed + "\n\nThe library has no entry ZavislePromX."},
          true},
+        {"start-up code that fails",
+         "Result:=1/x;",
+         "1",
+         "2",
+         fake,
+         USERFN_FIXTURE,
+         {kCalculationFailed + "\n\nThe library was built, but its own code failed while it was loaded: " +
+          userfn::kBrokenHelperText + "."},
+         true,
+         "4003"},
         {"integer division by zero",
          "Result:=1/x;",
          "1001",
          "1002",
          fake,
          USERFN_FIXTURE,
-         {"Error in calculation of function"},
+         {calculationFailed("arithmetic fault (such as an integer division by zero).")},
+         true},
+        {"run-time error",
+         "Result:=1/x;",
+         "1004",
+         "1005",
+         fake,
+         USERFN_FIXTURE,
+         {calculationFailed("run-time error 200: Division by zero.")},
          true},
         {"endless loop",
          "Result:=1/x;",
@@ -179,7 +212,23 @@ TEST_F(FunctionLineCalc, MessagesLeaveTheTableAsItWasAndTheProgramGoesOn) {
          "1004",
          fake,
          USERFN_FIXTURE,
-         {"Error in calculation of function"},
+         {calculationFailed("no result within 1 s.")},
+         true},
+        {"deleting a file",
+         "Result:=1/x;",
+         "2001",
+         "2002",
+         fake,
+         USERFN_FIXTURE,
+         {calculationFailed(kRefusedCall)},
+         true},
+        {"a reply of its own",
+         "Result:=1/x;",
+         "4003",
+         "4004",
+         fake,
+         USERFN_FIXTURE,
+         {calculationFailed(userfn::kBrokenHelperText + ".")},
          true},
         {"a text that ends the library",
          "Result:=1/x;\nend;\nbegin\nend.",
@@ -187,7 +236,7 @@ TEST_F(FunctionLineCalc, MessagesLeaveTheTableAsItWasAndTheProgramGoesOn) {
          "2",
          fake,
          USERFN_FIXTURE,
-         {"The function text must not end the library", "Error in compilation of function"},
+         {"The function text must not end the library", kCompileFailed},
          false},
         {"#",
          "Result:=1/x; # note",
@@ -202,6 +251,8 @@ TEST_F(FunctionLineCalc, MessagesLeaveTheTableAsItWasAndTheProgramGoesOn) {
         SCOPED_TRACE(c.what);
         QFile::remove(compilerLog);
         settings.compilerPath = c.compiler;
+        settings.extraHelperEnvironment = QProcessEnvironment();
+        if (c.atLoad) settings.extraHelperEnvironment.insert("USERFN_FORGE_AT_LOAD", c.atLoad);
         panel->setUserFunctionSettings(settings);
         qputenv("FAKE_LIBRARY", c.library);
         fill(c.memo, c.x0, c.x1);
@@ -214,6 +265,7 @@ TEST_F(FunctionLineCalc, MessagesLeaveTheTableAsItWasAndTheProgramGoesOn) {
     }
     // The program and the helper go on.
     settings.compilerPath = fake;
+    settings.extraHelperEnvironment = QProcessEnvironment();
     panel->setUserFunctionSettings(settings);
     qputenv("FAKE_LIBRARY", USERFN_FIXTURE);
     ui.messages.clear();
@@ -228,16 +280,18 @@ TEST_F(FunctionLineCalc, ALibraryInAFolderOthersCanWriteIsNotLoaded) {
     const QString compileDir = root.mkdir("Data/Compile");
     ASSERT_TRUE(QFile::setPermissions(compileDir, QFile::permissions(compileDir) | QFile::WriteOther));
     calc("Result:=1/x;", "1", "2");
-    EXPECT_EQ(ui.messageTexts(), (QStringList{"Other users can write " + compileDir +
-                                                  ": a user function is not loaded from there",
-                                              "Error in compilation of function"}));
+    EXPECT_EQ(ui.messageTexts(), QStringList{kCompileFailed + "\n\nOther users can write " + compileDir +
+                                             ": a user function is not loaded from there."});
     EXPECT_EQ(functions().cell(3, 1), QString());
 }
 
 // Free Pascal builds the memo as it stands; 0/0 is NAN with the floating-point
-// faults masked, and y = x elsewhere (worked by hand). A function that tries
-// to delete a file and start a shell gets no further than its first try: the
-// file stays, no shell runs, and the user sees the calculation fail.
+// faults masked, and y = x elsewhere (worked by hand). Then what the user
+// reads of the real compiler and helper: the compiler's error where it stands
+// in the formula as typed (a missing ")" is found at the formula's end); a
+// function that tries to delete a file and start a shell gets no further than
+// its first try (the file stays, no shell runs); a class constructor, which
+// runs when the library loads, that tries the same.
 TEST_F(FunctionLineCalc, TheRealCompilerBuildsAndSamplesTheFormula) {
     settings.compilerPath = QStringLiteral("/usr/bin/fpc");
     settings.compileSeconds = 60;
@@ -253,16 +307,36 @@ TEST_F(FunctionLineCalc, TheRealCompilerBuildsAndSamplesTheFormula) {
     EXPECT_EQ(cell(3, 10000), cell(2, 10000));
 
     const QString victim = root.writeBytes("victim.txt", "keep me"), marker = root.path("marker");
-    fill("DeleteFile('" + victim + "');\nExecuteProcess('/bin/sh', ['-c', 'echo started > " + marker +
-             "']);\nResult:=x;",
-         "0", "1");
-    const TextTable before = functions();
-    ui.messages.clear();
-    w->findChild<QPushButton*>("Button8")->click();
-    EXPECT_EQ(ui.messageTexts(), QStringList{"Error in calculation of function"});
-    EXPECT_EQ(root.readBytes("victim.txt"), QByteArray("keep me"));
-    EXPECT_FALSE(QFile::exists(marker));
-    EXPECT_TRUE(functions() == before);
+    const QString hostile =
+        "DeleteFile('" + victim + "');\nExecuteProcess('/bin/sh', ['-c', 'echo started > " + marker + "']);";
+    const struct {
+        const char* what;
+        QString memo;
+        QString message;
+    } cases[] = {
+        {"a missing bracket", "Result:=sin(x/100",
+         kCompileFailed + "\n\nLine 1, column 18: Syntax error, \")\" expected but \"END\" found"},
+        {"an unknown name", "z1:=x;\n  Result:=y;",
+         kCompileFailed + "\n\nLine 2, column 11: Identifier not found \"y\""},
+        {"deleting a file", hostile + "\nResult:=x;", calculationFailed(kRefusedCall)},
+        {"deleting a file while loading",
+         "Result:=x;\nend;\ntype TStart = class\n  class constructor Create;\nend;\nclass constructor "
+         "TStart.Create;\nbegin\n" +
+             hostile + "\nend;\nfunction Unused(x:Double):Double;\nbegin\n  Result:=x;",
+         kCalculationFailed +
+             "\n\nThe library was built, but its own code failed while it was loaded: " + kRefusedCall},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        fill(c.memo, "0", "1");
+        const TextTable before = functions();
+        ui.messages.clear();
+        w->findChild<QPushButton*>("Button8")->click();
+        EXPECT_EQ(ui.messageTexts(), QStringList{c.message});
+        EXPECT_EQ(root.readBytes("victim.txt"), QByteArray("keep me"));
+        EXPECT_FALSE(QFile::exists(marker));
+        EXPECT_TRUE(functions() == before);
+    }
 }
 
 } // namespace
