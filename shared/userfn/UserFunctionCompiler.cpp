@@ -15,6 +15,7 @@
 #include <cerrno>
 #include <csignal>
 #include <cstring>
+#include <sys/resource.h>
 #include <unistd.h>
 
 namespace tabulo::userfn {
@@ -82,7 +83,10 @@ ProcessRun RunAndWait(const QString& program, const QStringList& arguments, cons
         ::sigaction(SIGXFSZ, &ignore, nullptr);
     });
     process.start();
-    if (!process.waitForStarted(timeLimitMs)) return run;
+    if (!process.waitForStarted(timeLimitMs)) {
+        run.startError = process.errorString();
+        return run;
+    }
     run.started = true;
     const qint64 pid = process.processId();
     if (!process.waitForFinished(timeLimitMs)) {
@@ -137,6 +141,19 @@ QString limitThatStoppedTheCompiler(const QString& output) {
     if (namesError(output, EMFILE)) return kOpenFilesLimitText;
     if (namesError(output, EFBIG)) return kFileSizeLimitText;
     return {};
+}
+
+// True when the program has (nearly) as many files open as its limit allows:
+// starting a process takes a few more (its pipes, /dev/null), and Qt's word
+// for that failure does not always name the cause.
+bool openFilesNearlyExhausted() {
+    rlimit limit{};
+    if (::getrlimit(RLIMIT_NOFILE, &limit) != 0 || limit.rlim_cur == RLIM_INFINITY) return false;
+    constexpr rlim_t kStartNeeds = 8;
+    const auto open = QDir(QStringLiteral("/proc/self/fd"))
+                          .entryList(QDir::AllEntries | QDir::System | QDir::NoDotAndDotDot)
+                          .size();
+    return rlim_t(open) + kStartNeeds > limit.rlim_cur;
 }
 
 } // namespace
@@ -203,9 +220,13 @@ CompileResult compileUserLibrary(const CompileRequest& request, const UserFuncti
             out.commit();
         }
     }
-    if (!run.started)
+    if (!run.started) {
+        // Starting it needs open files of the program's own.
+        if (openFilesNearlyExhausted() || limitThatStoppedTheCompiler(run.startError) == kOpenFilesLimitText)
+            return failed(r, CompileStatus::LimitTooLow, kOpenFilesLimitText);
         return failed(r, CompileStatus::NotStarted,
                       QStringLiteral("The compiler ") + compiler + QStringLiteral(" could not be started"));
+    }
     if (run.timedOut)
         return failed(r, CompileStatus::TimedOut,
                       QStringLiteral("The compiler did not finish within %1 s").arg(settings.compileSeconds));

@@ -68,6 +68,7 @@ struct ProcessRun {
     bool crashed = false;  // ended by a signal
     int exitCode = 0;      // 0 when not started, as the package's callers expect
     QByteArray output;     // standard output and error, merged
+    QString startError;    // why it could not be started (the system's words)
 };
 
 // Starts `program` with `arguments` (no shell) in `workingFolder` and waits at

@@ -8,6 +8,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <gtest/gtest.h>
+#include <sys/resource.h>
 
 using namespace tabulo::userfn;
 using tabulo::testing::TempRoot;
@@ -135,6 +136,26 @@ TEST_F(FakeCompilerTest, ACompilerOverTheTimeLimitIsKilledWithEverythingItStarte
     EXPECT_EQ(r.status, CompileStatus::TimedOut);
     EXPECT_EQ(r.message, QStringLiteral("The compiler did not finish within 1 s"));
     EXPECT_FALSE(QFileInfo::exists(r.libraryPath));
+}
+
+// The program's own limit on open files, too low to start the compiler (its
+// pipes): the user reads which limit, not only that it did not start.
+TEST_F(FakeCompilerTest, AnOpenFilesLimitThatKeepsTheCompilerFromStartingIsNamed) {
+    rlimit before{};
+    ASSERT_EQ(::getrlimit(RLIMIT_NOFILE, &before), 0);
+    CompileResult r;
+    {
+        const qsizetype open =
+            QDir(QStringLiteral("/proc/self/fd")).entryList(QDir::Files | QDir::System).size();
+        rlimit low = before;
+        low.rlim_cur = rlim_t(open + 1); // the source is written, no pipe is made
+        ASSERT_EQ(::setrlimit(RLIMIT_NOFILE, &low), 0);
+        r = CompileUserFunction(compileDir, {QStringLiteral("Result:=x;")}, settings);
+        ::setrlimit(RLIMIT_NOFILE, &before);
+    }
+    EXPECT_EQ(r.status, CompileStatus::LimitTooLow);
+    EXPECT_EQ(r.message, kOpenFilesLimitText);
+    EXPECT_FALSE(QFileInfo::exists(log)) << "the compiler ran";
 }
 
 // A text that would end the library itself is refused before anything is
