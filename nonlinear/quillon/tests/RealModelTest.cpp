@@ -93,6 +93,18 @@ protected:
         for (std::size_t q = 1; q < r.f.size(); ++q)
             ASSERT_NEAR(v.f[q], r.f[q], relative * std::max(1.0, std::abs(r.f[q]))) << q;
     }
+    // The optimiser dialog's arguments, its results folder made.
+    ModuleArgs dialogArgs() {
+        root.mkdir(QStringLiteral("Data/Results"));
+        return {QString(),
+                root.path() + QLatin1Char('/'),
+                QStringLiteral("Results"),
+                QStringLiteral("ModFac"),
+                QString(),
+                1,
+                1,
+                false};
+    }
     std::vector<double> startParameters() const {
         std::vector<double> p(state.startValues.begin(), state.startValues.end());
         p.resize(static_cast<std::size_t>(state.loadingParameters + state.basic.colCount() - 1 + 2), 0.0);
@@ -171,15 +183,7 @@ TEST_F(RealModelTest, OptimiserDialogFitsTheCompiledModel) {
     QStringList source;
     ASSERT_TRUE(createModelFunction(state, compileDir, &source).ok());
     ASSERT_TRUE(compileModelFunction(state, compileDir, source, settings).built());
-    root.mkdir(QStringLiteral("Data/Results"));
-    const ModuleArgs args{QString(),
-                          root.path() + QLatin1Char('/'),
-                          QStringLiteral("Results"),
-                          QStringLiteral("ModFac"),
-                          QString(),
-                          1,
-                          1,
-                          false};
+    const ModuleArgs args = dialogArgs();
     tabulo::testing::ScriptedUiServices ui;
     FactorModelState cppState = state;
     const auto fit = [&](FactorModelState& st, std::unique_ptr<ModelBackend> backend) {
@@ -208,15 +212,7 @@ TEST_F(RealModelTest, OptimiserDialogFitsTheCompiledModel) {
 // with why below the dialog's own words.
 TEST_F(RealModelTest, TheOptimiserDialogSaysWhyTheModelFailed) {
     irisModel(BasicMatrixType::Correlation, 1);
-    root.mkdir(QStringLiteral("Data/Results"));
-    const ModuleArgs args{QString(),
-                          root.path() + QLatin1Char('/'),
-                          QStringLiteral("Results"),
-                          QStringLiteral("ModFac"),
-                          QString(),
-                          1,
-                          1,
-                          false};
+    const ModuleArgs args = dialogArgs();
     const QString victim = root.writeBytes(QStringLiteral("victim.txt"), "keep me");
     const QString refused = QStringLiteral(
         "a refused system call (a user function may not start programs, reach the network or change files).");

@@ -4,6 +4,7 @@
 // point. The compiler is the stand-in of the compile-service tests.
 
 #include "nonlinear/quillon/ui/TNModFac.h"
+#include "nonlinear/optimiser/tests/EditedModelChecks.h"
 #include "nonlinear/quillon/Quillon.h"
 #include "nonlinear/quillon/tests/FactorModelReference.h"
 #include "nonlinear/quillon/ui/TNFacDial.h"
@@ -174,53 +175,11 @@ TEST_F(TNModFacTest, StepsFromSourceMatrixToCompiledModel) {
     EXPECT_FALSE(w->findChild<QRadioButton*>("RadioButton1")->isChecked());
 }
 
-// The model text may be edited before "Compile function": a directive that
-// would bring in the compiling user's environment is refused before anything
-// is written or compiled, and a text that does not compile says why below
-// the window's message, placed in the memo's lines (the stand-in compiler,
-// then Free Pascal).
 TEST_F(TNModFacTest, TheEditedModelIsCheckedAndItsCompileErrorsArePlaced) {
     auto w = window();
     compiledModel(*w);
-    auto* memo = w->findChild<QPlainTextEdit*>("Memo1");
-    const QString model = memo->toPlainText();
-    const QString compilerLog = root.path(QStringLiteral("compiler-log.txt"));
-    qputenv("FAKE_COMPILER_LOG", QFile::encodeName(compilerLog));
-    const auto compileWith = [&](const QString& thirdLine, const QString& compiler) {
-        QStringList lines = model.split(QLatin1Char('\n'));
-        lines.insert(2, thirdLine);
-        memo->setPlainText(lines.join(QLatin1Char('\n')));
-        settings.compilerPath = compiler;
-        w->setUserFunctionSettings(settings);
-        ui.messages.clear();
-        QFile::remove(compilerLog);
-        w->compileFunctionClicked();
-    };
-    const QString fake = settings.compilerPath;
-
-    compileWith(QStringLiteral("const Home = {$I %HOME%};"), fake);
-    EXPECT_EQ(ui.messageTexts(),
-              (QStringList{
-                  QStringLiteral("The function text must not use the compiler directive $I: a function may "
-                                 "not define macros, bring in other files or change how its text is read"),
-                  QStringLiteral("Error in source code of the optimized function")}));
-    EXPECT_FALSE(QFile::exists(compilerLog)) << "the compiler ran";
-    for (const char* file : {"Funkce.dpr", "RegFce.txt", "Funkce.so"})
-        EXPECT_FALSE(QFile::exists(progDir + "Data/Compile/" + file)) << file;
-    EXPECT_EQ(w->findChild<QWidget*>("Button8")->isEnabled(), false);
-
-    compileWith(QStringLiteral("// SYNTAX"), fake);
-    EXPECT_EQ(ui.messageTexts(),
-              QStringList{QStringLiteral("Error in source code of the optimized function") +
-                          QStringLiteral("\n\nLine 3, column 4: Identifier not found \"SYNTAX\"")});
-
-    compileWith(QStringLiteral("const Wrong = Undefined;"), QStringLiteral("/usr/bin/fpc"));
-    EXPECT_EQ(ui.messageTexts(),
-              QStringList{QStringLiteral("Error in source code of the optimized function") +
-                          QStringLiteral("\n\nLine 3, column 15: Identifier not found \"Undefined\"\n"
-                                         "Line 3, column 24: Illegal expression")});
-    EXPECT_FALSE(QFile::exists(progDir + "Data/Compile/Funkce.so"));
-    qunsetenv("FAKE_COMPILER_LOG");
+    fixtures::expectEditedModelCheckedAndErrorsPlaced(
+        *w, settings, progDir, QStringLiteral("Error in source code of the optimized function"), ui);
 }
 
 TEST_F(TNModFacTest, RunOpensTheOptimiserAndOffersItsResults) {
