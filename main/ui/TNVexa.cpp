@@ -6,6 +6,7 @@
 #include "main/ui/InfoDownload.h"
 #include "main/ui/SplashView.h"
 #include "shared/core/Paths.h"
+#include "shared/core/SaveDataQuestion.h"
 #include "shared/core/TextFile.h"
 #include "shared/core/UiServices.h"
 #include "shared/ui/HelpRouter.h"
@@ -290,7 +291,32 @@ void TNVexa::mouseDoubleClickEvent(QMouseEvent* event) {
     QMainWindow::mouseDoubleClickEvent(event);
 }
 
+void TNVexa::setUnsavedWork(MainWork kind, UnsavedWork work) {
+    m_unsavedWork[kind] = std::move(work);
+}
+
+bool TNVexa::mayGiveUp(std::initializer_list<MainWork> kinds) {
+    std::vector<const UnsavedWork*> unsaved;
+    for (MainWork kind : kinds) {
+        const auto it = m_unsavedWork.find(kind);
+        if (it != m_unsavedWork.end() && it->second.pending && it->second.pending())
+            unsaved.push_back(&it->second);
+    }
+    if (unsaved.empty()) return true;
+    return mayGiveUpUnsaved([&unsaved] {
+        for (const UnsavedWork* work : unsaved)
+            if (work->pending() && !(work->save && work->save())) return false;
+        return true;
+    });
+}
+
 void TNVexa::closeEvent(QCloseEvent* event) {
+    // Every way of ending comes here: "Close", Esc, the window's close
+    // button, the desktop's logout. Unsaved work is asked about first.
+    if (m_started && !mayGiveUp({MainWork::Matrix, MainWork::DriveVector})) {
+        event->ignore();
+        return;
+    }
     m_timer->stop();
     if (m_started)
         deleteIfExists(joinPath(m_config.progDir, QStringLiteral("Data/Compile/LastPathRegFce.txt")));
