@@ -148,6 +148,11 @@ TNPaPres::TNPaPres(const PageComposerRequest& request, int screenHeight, quint64
     setWindowTitle(kCaption);
     setHelpContext(this, kHelpContext);
     buildWindow();
+    // A fresh page starts without the picture left from an earlier run,
+    // unless that picture holds edits no package holds and the user keeps
+    // it: the page then starts with it, ready to be packed. Asked before the
+    // window shows.
+    m_keepPicture = m_request.fresh && !mayReplaceWorkingPicture(m_presentPath);
 }
 
 TNPaPres::~TNPaPres() = default;
@@ -335,11 +340,7 @@ void TNPaPres::activate() {
     m_accepted = defaults;
     m_fields[8]->setText(QStringLiteral("30"));
     m_numbers = readPageNumbers(defaults.text).numbers;
-    // A fresh page starts without the picture left from an earlier run,
-    // unless that picture holds edits no package holds and the user keeps
-    // it: the page then starts with it, ready to be packed.
-    const bool keepPicture = m_request.fresh && !mayReplaceWorkingPicture(m_presentPath);
-    if (m_request.fresh && !keepPicture) {
+    if (m_request.fresh && !m_keepPicture) {
         QFile::remove(resolveCaseInsensitive(m_presentPath + kPictureFileName));
         QFile::remove(resolveCaseInsensitive(m_presentPath + kPictureBitmapFileName));
     }
@@ -361,7 +362,7 @@ void TNPaPres::activate() {
     m_rtfSync = m_textLoaded = true;
     setButtons(false, false, false);
     setInstruction(kSetBpi);
-    if (!m_request.pictReady && !keepPicture) {
+    if (!m_request.pictReady && !m_keepPicture) {
         redrawPage();
     } else {
         setUpPage();
