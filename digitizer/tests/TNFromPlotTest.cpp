@@ -615,12 +615,7 @@ TEST_F(SaveData, CloseAsksAboutPointsNotHandedOver) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        ModuleArgs args;
-        args.progDir = progDir;
-        window = std::make_unique<TNFromPlot>(args, screenHeight());
-        window->setWindowState(Qt::WindowNoState);
-        window->resize(screenHeight() * 4 / 3, screenHeight());
-        window->show();
+        openWindow();
         ui.saveAnswers.clear();
         loadPlot();
         calibrate();
