@@ -21,6 +21,7 @@
 #include <QLabel>
 #include <QMenuBar>
 #include <QScreen>
+#include <QSessionManager>
 #include <QStatusBar>
 #include <QTimer>
 #include <chrono>
@@ -87,6 +88,17 @@ TNVexa::TNVexa(MainWindowOptions options, QWidget* parent)
 
     m_state.matrix.resize(2, 2);
     installOwnHandlers();
+
+    // The desktop's logout closes no window in Qt 6: it asks the program to
+    // commit its data, and unsaved work is asked about then, as on every
+    // other way of ending, when the session manager lets the program ask.
+    if (auto* app = qobject_cast<QGuiApplication*>(QCoreApplication::instance()))
+        connect(app, &QGuiApplication::commitDataRequest, this, [this](QSessionManager& manager) {
+            if (!m_started || !manager.allowsInteraction()) return;
+            const bool mayEnd = mayGiveUp({MainWork::Matrix, MainWork::DriveVector});
+            manager.release();
+            if (!mayEnd) manager.cancel();
+        });
 }
 
 TNVexa::~TNVexa() {
@@ -311,8 +323,9 @@ bool TNVexa::mayGiveUp(std::initializer_list<MainWork> kinds) {
 }
 
 void TNVexa::closeEvent(QCloseEvent* event) {
-    // Every way of ending comes here: "Close", Esc, the window's close
-    // button, the desktop's logout. Unsaved work is asked about first.
+    // Every way of ending comes here ("Close", Esc, the window's close
+    // button; the logout asks at its commit request). Unsaved work is asked
+    // about first.
     if (m_started && !mayGiveUp({MainWork::Matrix, MainWork::DriveVector})) {
         event->ignore();
         return;
