@@ -66,6 +66,10 @@ protected:
         progDir = root.path() + QLatin1Char('/');
         root.mkdir(QStringLiteral("Data"));
         ClearHandoff(progDir);
+        openWindow();
+    }
+    // A new window in place of the one open, shown.
+    void openWindow() {
         ModuleArgs args;
         args.progDir = progDir;
         window = std::make_unique<TNFromPlot>(args, screenHeight());

@@ -11,6 +11,7 @@
 #include <QFile>
 #include <QHeaderView>
 #include <QImageReader>
+#include <optional>
 
 using namespace tabulo;
 using namespace tabulo::digitizer;
@@ -107,9 +108,11 @@ TEST_F(FromPlotWindow, AnUnreadableFileKeepsPictureViewAndTable) {
     ASSERT_NE(angle, 0);
 
     const QString broken = root.writeBytes(QStringLiteral("Data/broken.bmp"), "BM not really a bitmap");
+    ui.messageAnswers = {No}; // "Save data ?" for the point picked
     load(broken);
-    ASSERT_EQ(ui.messages.size(), 1u);
-    EXPECT_TRUE(ui.messages[0].text.contains(broken));
+    ASSERT_EQ(ui.messages.size(), 2u);
+    EXPECT_EQ(ui.messages[0].text, QStringLiteral("Save data ?"));
+    EXPECT_TRUE(ui.messages[1].text.contains(broken));
     EXPECT_EQ(window->plotView().source(), source);
     EXPECT_EQ(window->plotView().angle(), angle);
     EXPECT_EQ(window->plotView().pan(), QPoint(20, -10));
@@ -117,6 +120,7 @@ TEST_F(FromPlotWindow, AnUnreadableFileKeepsPictureViewAndTable) {
     EXPECT_EQ(window->table().cell(1, 1), QStringLiteral("5.00E+01"));
 
     // A cancelled dialog changes nothing either.
+    ui.messageAnswers = {No};
     window->loadPlotPicture();
     EXPECT_EQ(window->plotView().source(), source);
 }
@@ -544,7 +548,9 @@ TEST_F(SaveData, NoCompleteRowSavesNothingAndHandsNothingOver) {
              calibrate();
              pick(QStringLiteral("p1"), QPoint(41, 41), QPoint(41, 41));
              EXPECT_TRUE(child<QPushButton>("BitBtn3")->isEnabled());
+             ui.messageAnswers = {No}; // "Save data ?": the point may go
              loadPlot();
+             EXPECT_EQ(ui.messageTexts(), QStringList{QStringLiteral("Save data ?")});
          }},
         // The only point's row deleted: the button stays on, the save refuses.
         {"row deleted",
@@ -584,6 +590,67 @@ TEST_F(SaveData, NoCompleteRowSavesNothingAndHandsNothingOver) {
     // A point typed into the grid, x and y, is one to save.
     grid()->model()->setData(grid()->model()->index(0, 1), QStringLiteral("2.5"));
     EXPECT_TRUE(child<QPushButton>("BitBtn3")->isEnabled());
+}
+
+// "Close" with points that were not handed over asks "Save data ?" first:
+// Yes saves through "Save Data from Plot" (a cancelled dialog keeps the
+// window), No closes, Cancel keeps the window; without such points, or once
+// they were saved, it closes at once.
+TEST_F(SaveData, CloseAsksAboutPointsNotHandedOver) {
+    const struct {
+        const char* name;
+        int picks;
+        bool savedFirst;
+        std::optional<MsgButton> answer; // none: nothing is asked
+        QString dialog;                  // the save dialog's answer after Yes
+        bool closes;
+        bool handsOver;
+    } cases[] = {
+        {"no picks", 0, false, std::nullopt, {}, true, false},
+        {"picks, Yes", 3, false, Yes, QStringLiteral("Data/picked.dat"), true, true},
+        {"picks, Yes, dialog cancelled", 3, false, Yes, QString(), false, false},
+        {"picks, No", 3, false, No, {}, true, false},
+        {"picks, Cancel", 3, false, Cancel, {}, false, false},
+        {"picks saved", 3, true, std::nullopt, {}, true, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        openWindow();
+        ui.saveAnswers.clear();
+        loadPlot();
+        calibrate();
+        for (int i = 1; i <= c.picks; ++i)
+            pick(QStringLiteral("p%1").arg(i), QPoint(41, 41 * i), QPoint(41, 41 * i));
+        if (c.savedFirst) save(QStringLiteral("Data/first.dat"));
+        ClearHandoff(progDir);
+        ui.messages.clear();
+        ui.messageAnswers.clear();
+        if (c.answer) ui.messageAnswers = {*c.answer};
+        ui.saveAnswers = {c.dialog.isEmpty() ? QString() : root.path(c.dialog)};
+
+        child<QPushButton>("BitBtn1")->click(); // "Close"
+        EXPECT_EQ(ui.messageTexts(), c.answer ? QStringList{QStringLiteral("Save data ?")} : QStringList());
+        if (c.answer) EXPECT_EQ(ui.messages.front().buttons, Yes | No | Cancel);
+        EXPECT_EQ(window->isVisible(), !c.closes);
+        QString name;
+        TextTable handed;
+        EXPECT_EQ(GetMatrix(name, progDir, handed), c.handsOver);
+        if (c.handsOver) {
+            EXPECT_EQ(handed.rowCount(), 4);
+            TextTable read, lines;
+            ASSERT_TRUE(ReadMatrixFile(root.path(c.dialog), read, lines).ok);
+            EXPECT_EQ(read.cell(0, 3).trimmed(), QStringLiteral("p3"));
+        }
+        if (window->isVisible()) {
+            // Still there to be saved: one more point and Close asks again.
+            pick(QStringLiteral("p9"), QPoint(41, 300), QPoint(41, 300));
+            ui.messages.clear();
+            ui.messageAnswers = {No};
+            window->reject();
+            EXPECT_EQ(ui.messageTexts(), QStringList{QStringLiteral("Save data ?")});
+            EXPECT_FALSE(window->isVisible());
+        }
+    }
 }
 
 TEST_F(SaveData, AFailedWriteIsReportedAfterTheHandOff) {

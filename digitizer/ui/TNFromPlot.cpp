@@ -4,6 +4,7 @@
 #include "digitizer/ui/PictureView.h"
 #include "digitizer/ui/PointTableModel.h"
 #include "shared/core/Paths.h"
+#include "shared/core/SaveDataQuestion.h"
 #include "shared/core/TextHelpers.h"
 #include "shared/core/UiServices.h"
 #include "shared/ui/FormControls.h"
@@ -343,6 +344,8 @@ void TNFromPlot::setCurrentRow(int tableRow) {
 // ---- Loading and the view ------------------------------------------------
 
 void TNFromPlot::loadPlotPicture() {
+    // A new picture starts an empty table.
+    if (!mayGiveUpPicks()) return;
     FileDialogRequest request;
     request.title = QStringLiteral("Loading of plot");
     request.filters = pictureDialogFilters();
@@ -688,12 +691,20 @@ void TNFromPlot::deleteGridRow(int tableRow) {
 
 // ---- Saving ----------------------------------------------------------------
 
-void TNFromPlot::saveData() {
+bool TNFromPlot::unsavedPicks() const {
+    return m_table.hasAnyPoint() && (!m_saved || m_table.savedMatrix() != *m_saved);
+}
+
+bool TNFromPlot::mayGiveUpPicks() {
+    return !unsavedPicks() || mayGiveUpUnsaved([this] { return saveData(); });
+}
+
+bool TNFromPlot::saveData() {
     // Without a row that holds x and y there is nothing to hand over: the
     // main program keeps its matrix.
     if (!m_table.hasAnyPoint()) {
         showError(kNothingToSaveText);
-        return;
+        return false;
     }
     FileDialogRequest request;
     request.title = QStringLiteral("Save Data from Plot");
@@ -703,7 +714,7 @@ void TNFromPlot::saveData() {
     request.fileName = m_lastSave;
     request.defaultSuffix = QStringLiteral("dat");
     const QString name = ui().saveFileName(request);
-    if (name.isEmpty()) return;
+    if (name.isEmpty()) return false;
     SaveResult saved;
     {
         BusyGuard busy;
@@ -715,11 +726,17 @@ void TNFromPlot::saveData() {
         showError(saved.error);
     else if (!saved.notice.isEmpty())
         ui().message(saved.notice, QStringLiteral("Information"), Ok, MsgIcon::Information);
+    const bool kept = saved.handedOver && saved.error.isEmpty();
+    if (kept) m_saved = m_table.savedMatrix();
+    return kept;
 }
 
 // ---- Events ----------------------------------------------------------------
 
 void TNFromPlot::done(int result) {
+    // Picks that were not handed over are asked about; Cancel, or a save
+    // that did not happen, keeps the window open.
+    if (!mayGiveUpPicks()) return;
     // The point indices always come back as 1, 1; only "Save Data" hands a
     // table over.
     m_args.pointRow = 1;

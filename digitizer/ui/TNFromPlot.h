@@ -51,9 +51,12 @@ public:
     // The table row that the next pick fills.
     int currentRow() const;
 
-    // "Load PlotPict" and "Save Data".
+    // "Load PlotPict" and "Save Data" (true when the table was handed over,
+    // and written when the name asks for a file).
     void loadPlotPicture();
-    void saveData();
+    bool saveData();
+    // Points picked, moved or renamed since they were last handed over.
+    bool unsavedPicks() const;
 
     // Rebuilds the view from the turned picture, the zoom and the pan.
     void redrawPlotView();
@@ -78,6 +81,9 @@ private:
         double* mark = nullptr;
         QString instruction;
     };
+
+    // "Save data ?" before unsaved picks are given up: true when they may go.
+    bool mayGiveUpPicks();
 
     void buildPanel();
     void buildTools();
@@ -124,6 +130,7 @@ private:
     AxisMarks m_marks;
     QString m_lastPicture;
     QString m_lastSave;
+    std::optional<TextTable> m_saved; // the table last handed over
 
     // Interaction state.
     int m_step = 1;

@@ -119,6 +119,10 @@ bool needsFileName(const QString& path) {
     return !QFileInfo(path).isAbsolute();
 }
 
+bool fileExistsFor(const QString& name) {
+    return !needsFileName(name) && QFileInfo(resolveCaseInsensitive(name)).isFile();
+}
+
 QString clipboardTableText(const TextTable& table) {
     QString text;
     for (int r = 0; r < table.rowCount(); ++r) {

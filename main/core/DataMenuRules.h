@@ -76,6 +76,11 @@ MatrixFileForm fileFormFor(const QString& path);
 // as "New", a pattern such as "*.dat", or a folder. Saving it asks for a name.
 bool needsFileName(const QString& path);
 
+// True when a file of that name exists, so the matrix handed back under it
+// is one that a file holds; a name that names no file (a built matrix, a
+// computed surface) leaves the matrix unsaved.
+bool fileExistsFor(const QString& name);
+
 // The table as clipboard text: every row from row 0, cells separated by TAB,
 // each row ended by CR; the first "." of a body cell written as ",".
 QString clipboardTableText(const TextTable& table);

@@ -48,6 +48,20 @@ bool driveVectorComplete(const TextTable& table) {
     return true;
 }
 
+QStringList driveVectorCharacters(const TextTable& table) {
+    QStringList characters;
+    for (int r = 1; r < table.rowCount(); ++r)
+        characters << table.cell(1, r);
+    return characters;
+}
+
+bool driveVectorUnsaved(const TextTable& table, const QStringList& saved) {
+    const QStringList characters = driveVectorCharacters(table);
+    const bool typed = std::any_of(characters.begin(), characters.end(),
+                                   [](const QString& c) { return !c.trimmed().isEmpty(); });
+    return typed && characters != saved;
+}
+
 bool WriteDriveVectorFile(const QString& fileName, const TextTable& table) {
     bool ok = true;
     const int rows = std::max(table.rowCount() - 1, 0);

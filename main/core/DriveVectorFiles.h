@@ -49,6 +49,14 @@ void copyDriveVectorRows(const TextTable& from, TextTable& to);
 // character.
 bool driveVectorComplete(const TextTable& table);
 
+// The drive characters of rows 1 and on, what tells one vector from another
+// (the labels follow the matrix).
+QStringList driveVectorCharacters(const TextTable& table);
+// True when the vector in `table` holds typed work that `saved` (the
+// characters a file held when it was last read or written) lacks: some
+// character set, and the characters differ.
+bool driveVectorUnsaved(const TextTable& table, const QStringList& saved);
+
 // Writes `table` (label column 0, character column 1) to `fileName`: line 1
 // the path, line 2 the row count, then per row the character, a blank and
 // the label cut to 40 and padded to 20. A character that is not one of the

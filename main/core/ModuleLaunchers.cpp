@@ -208,6 +208,7 @@ bool reloadMatrixAfterModule(const QString& progDir, const LauncherHost& host, H
     TextTable table;
     if (!GetMatrix(name, progDir, table)) return false;
     if (isEmptyHandBack(name, table)) return false;
+    if (host.mayReplaceMatrix && !host.mayReplaceMatrix()) return false;
     if (host.showHandedBackMatrix) host.showHandedBackMatrix(name, table);
     return true;
 }

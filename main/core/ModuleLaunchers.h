@@ -127,6 +127,9 @@ struct LauncherHost {
     // Shows a matrix that a module handed back as the current one: the
     // matrix, the data file name, the caption and the data items.
     std::function<void(const QString& name, const TextTable& table)> showHandedBackMatrix;
+    // Asked before a handed-back matrix takes the current one's place (the
+    // current one may hold unsaved changes); false keeps the current matrix.
+    std::function<bool()> mayReplaceMatrix;
 };
 
 enum class LaunchOutcome {
@@ -159,7 +162,7 @@ HandoffMark markHandoffs();
 // module's: it is not taken, and the channel is emptied. A module that
 // handed back nothing, or an empty grid under an empty name, leaves the
 // current matrix, its file name and the menu state as they were (returns
-// false).
+// false), as does a matrix the host may not put in the current one's place.
 bool reloadMatrixAfterModule(const QString& progDir, const LauncherHost& host, HandoffMark beforeCall);
 
 // Registers one handler per launcher through `setHandler` (the main menu's

@@ -144,6 +144,7 @@ TEST_P(DataMenuStateTable, DataItemsFollowTheMatrix) {
 
     ui.clipboard = QStringLiteral("Vexa\ta\r1\t2\r");
     ui.saveAnswers = {data(QStringLiteral("pasted.dat"))};
+    ui.messageAnswers = {No}; // "Save data ?": the built matrix has no file
     trigger("CopyformClipboard1Click");
     EXPECT_EQ(enabledDataItems(), enabledWhenData) << "paste and save";
 

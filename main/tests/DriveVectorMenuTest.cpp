@@ -266,6 +266,7 @@ TEST_F(DriVecFixture, NewDataCancelledOrFailedKeepsTheVectorBeingEdited) {
                     rowsAfter = w.StringGrid3()->rowCount();
                 });
                 ui.saveAnswers = {QString()}; // the vector is complete: the save dialog is cancelled
+                ui.messageAnswers = {No};     // "Save data ?" for the vector the last round left unsaved
                 click(DriVecItem::New);
             } else {
                 ui.openAnswers = {riv};
@@ -284,7 +285,8 @@ TEST_F(DriVecFixture, NewDataCancelledOrFailedKeepsTheVectorBeingEdited) {
             ASSERT_EQ(table.rowCount(), 4);
             EXPECT_EQ(QStringList({table.cell(1, 1), table.cell(1, 2), table.cell(1, 3)}),
                       fromNew ? QStringList({"x", "x", "x"}) : QStringList({"x", "y", "-"}));
-            const QStringList said = ui.messageTexts();
+            QStringList said = ui.messageTexts();
+            said.removeAll(QStringLiteral("Save data ?"));
             EXPECT_FALSE(said.contains(QStringLiteral("Error in drive vector")))
                 << said.join(" | ").toStdString();
             EXPECT_EQ(said.size(), answer.isEmpty() ? 0 : 1) << "only the reader's message";

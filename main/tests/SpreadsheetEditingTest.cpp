@@ -149,6 +149,7 @@ TEST_F(SpreadsheetEditingTest, ExportClosedUnchangedReadsBackAndAsksForNothing) 
     EXPECT_TRUE(ui.messages.empty());
     EXPECT_EQ(state().matrix, sample()); // its own texts, not the sheet's "1.5"
     EXPECT_EQ(state().dataFileName, file);
+    EXPECT_FALSE(state().matrixUnsaved);
 }
 
 TEST_F(SpreadsheetEditingTest, ChangedExportIsOfferedForSavingAndWrittenByTheChosenName) {
@@ -190,11 +191,13 @@ TEST_F(SpreadsheetEditingTest, ChangedExportIsOfferedForSavingAndWrittenByTheCho
             EXPECT_EQ(state().dataFileName, file);
             EXPECT_EQ(main->windowTitle(), fileCaption(file));
             EXPECT_EQ(state().matrix.cell(2, 2), QStringLiteral("99"));
+            EXPECT_TRUE(state().matrixUnsaved) << "ending the program asks about it";
             continue;
         }
         EXPECT_EQ(state().dataFileName, chosen);
         EXPECT_EQ(main->windowTitle(), fileCaption(chosen));
         EXPECT_TRUE(dataItemsEnabled());
+        EXPECT_FALSE(state().matrixUnsaved);
         TextTable saved, lines;
         const MatrixReadResult read =
             c.csv ? ReadCsvFile(chosen, saved) : ReadMatrixFile(chosen, saved, lines);

@@ -58,7 +58,11 @@ DataMenuCalls DataMenuCalls::outside() {
 }
 
 DataMenu::DataMenu(TNVexa& window, DataMenuCalls calls, QObject* parent)
-    : QObject(parent), m_window(window), m_calls(std::move(calls)) {}
+    : QObject(parent), m_window(window), m_calls(std::move(calls)) {
+    // "Yes" to "Save data ?" saves the matrix as "Save to File as ..." does.
+    m_window.setUnsavedWork(MainWork::Matrix, {[this] { return m_window.state().matrixUnsaved; },
+                                               [this] { return saveAsFromProposal(); }});
+}
 
 void DataMenu::attach(MainMenus& menus) {
     const std::pair<const char*, void (DataMenu::*)()> items[] = {
@@ -152,6 +156,7 @@ bool DataMenu::readChosenFile(const QString& path) {
     forgetFileExtras();
     s.dataFileName = path;
     s.matrix = std::move(table);
+    s.matrixUnsaved = false;
     if (keepsExtras(path)) {
         m_extras = std::move(extras);
         m_extrasSource = path;
@@ -173,6 +178,7 @@ bool DataMenu::editCurrentMatrix() {
         s.matrix = table;
         s.dataFileName = name;
     }
+    if (modified) s.matrixUnsaved = true;
     return modified;
 }
 
@@ -206,10 +212,11 @@ bool DataMenu::writeTo(const QString& target, MatrixFileForm form) {
             forgetFileExtras();
     }
     s.dataFileName = target;
+    s.matrixUnsaved = false;
     return true;
 }
 
-void DataMenu::saveAsFromProposal() {
+bool DataMenu::saveAsFromProposal() {
     MainState& s = m_window.state();
     const DialogProposal p = saveAsProposal(s.dataFileName);
     s.dialogFolder = p.folder;
@@ -217,16 +224,20 @@ void DataMenu::saveAsFromProposal() {
     s.dialogExt = p.ext;
     m_saveFilterIndex = dataFilterIndex(p.ext, m_saveFilterIndex);
     const QString chosen = ui().saveFileName(saveRequest(kFileSaveAs, p, m_saveFilterIndex));
-    if (!chosen.isEmpty() && writeTo(chosen, fileFormFor(chosen))) {
+    const bool saved = !chosen.isEmpty() && writeTo(chosen, fileFormFor(chosen));
+    if (saved) {
         PutMatrix(progDir(), s.dataFileName, s.matrix);
         enableDataItems(true);
     }
     setCaption(fileCaption(s.dataFileName));
+    return saved;
 }
 
 void DataMenu::New1Click() {
     MainState& s = m_window.state();
+    if (!m_window.mayReplaceMatrix()) return;
     s.matrix = newMatrix();
+    s.matrixUnsaved = false; // nothing typed into it yet
     forgetFileExtras();
     s.dataFileName = QStringLiteral("New");
     setCaption(fileCaption(s.dataFileName));
@@ -261,6 +272,7 @@ QString DataMenu::askFileToOpen() {
 }
 
 void DataMenu::Open1Click() {
+    if (!m_window.mayReplaceMatrix()) return;
     const QString chosen = askFileToOpen();
     if (chosen.isEmpty()) return;
     readChosenFile(chosen);
@@ -268,6 +280,7 @@ void DataMenu::Open1Click() {
 
 void DataMenu::OpenFileEdit1Click() {
     MainState& s = m_window.state();
+    if (!m_window.mayReplaceMatrix()) return;
     const QString chosen = askFileToOpen();
     if (chosen.isEmpty() || !readChosenFile(chosen)) return;
 
@@ -342,10 +355,12 @@ void DataMenu::BuildMat1Click() {
     const HandoffMark beforeCall = markHandoffs();
     if (m_calls.buildMatrix) m_calls.buildMatrix(m_window.config().helpFile, progDir());
     LauncherHost host;
+    host.mayReplaceMatrix = [this] { return m_window.mayReplaceMatrix(); };
     host.showHandedBackMatrix = [this](const QString& name, const TextTable& table) {
         MainState& s = m_window.state();
         s.matrix = table;
         s.dataFileName = name;
+        s.matrixUnsaved = !fileExistsFor(name); // the builder writes no file
         forgetFileExtras();
         setCaption(fileCaption(name));
         enableDataItems(true);
@@ -377,6 +392,7 @@ void DataMenu::CopyformClipboard1Click() {
     MainState& s = m_window.state();
     TextTable pasted;
     if (!PasteTable(pasted)) return;
+    if (!m_window.mayReplaceMatrix()) return;
     s.dialogFolder = folderOf(s.dataFileName);
     s.dialogExt = QStringLiteral(".dat");
     FileDialogRequest request;

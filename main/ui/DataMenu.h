@@ -81,8 +81,8 @@ private:
     // Writes the matrix to `target` in the form its name says; on success
     // `target` becomes the data file name. A failure is reported.
     bool writeTo(const QString& target, MatrixFileForm form);
-    // Save dialog and write from the save-as proposal on.
-    void saveAsFromProposal();
+    // Save dialog and write from the save-as proposal on; true when written.
+    bool saveAsFromProposal();
 
     TNVexa& m_window;
     DataMenuCalls m_calls;

@@ -7,6 +7,7 @@
 #include "shared/core/DriveVectorFile.h"
 #include "shared/core/FileDeletion.h"
 #include "shared/core/Paths.h"
+#include "shared/core/SaveDataQuestion.h"
 #include "shared/core/TextHelpers.h"
 #include "shared/core/UiServices.h"
 
@@ -46,7 +47,8 @@ FileDialogRequest rivRequest(const QString& title, const QString& folder, const 
 DriVecMenu::DriVecMenu(DriveVectorState state, QString progDir, bool printerAvailable, TNRidVec* window,
                        QObject* parent)
     : QObject(parent), m_state(state), m_progDir(std::move(progDir)), m_printerAvailable(printerAvailable),
-      m_window(window), m_showWindow([](TNRidVec& w) { w.exec(); }) {}
+      m_window(window), m_showWindow([](TNRidVec& w) { w.exec(); }),
+      m_savedCharacters(driveVectorCharacters(m_state.table)) {}
 
 QString DriVecMenu::itemId(DriVecItem item) {
     switch (item) {
@@ -115,29 +117,60 @@ void DriVecMenu::copyStep() {
     m_window->editor().copyFromMain();
 }
 
-void DriVecMenu::write() {
-    const bool ok = WriteDriveVectorFile(m_state.fileName, m_window->editor().table());
+bool DriVecMenu::write() {
+    const TextTable& written = m_window->editor().table();
+    const bool ok = WriteDriveVectorFile(m_state.fileName, written);
+    if (ok) m_savedCharacters = driveVectorCharacters(written);
     m_states.afterWrite(ok, m_printerAvailable);
     applyStates();
+    return ok;
 }
 
-void DriVecMenu::saveWithProposal(const QString& dialogTitle) {
+bool DriVecMenu::saveWithProposal(const QString& dialogTitle) {
     DriveVectorState& s = m_state;
-    if (RemoveBlanks(s.fileName).isEmpty()) return;
+    if (RemoveBlanks(s.fileName).isEmpty()) return false;
     const DriveVectorSaveProposal proposal = driveVectorSaveProposal(s.fileName, m_progDir);
     s.fileName = proposal.path();
     const QString chosen = ui().saveFileName(rivRequest(dialogTitle, proposal.folder, proposal.fileName));
-    if (chosen.isEmpty()) return;
+    if (chosen.isEmpty()) return false;
     s.fileName = chosen;
-    write();
+    return write();
+}
+
+void DriVecMenu::showWindow(bool newVector) {
+    m_editing = true;
+    m_editingNew = newVector;
+    m_showWindow(*m_window);
+    m_editing = false;
+}
+
+bool DriVecMenu::unsaved() const {
+    return driveVectorUnsaved(m_editing ? m_window->editor().table() : m_state.table, m_savedCharacters);
+}
+
+bool DriVecMenu::saveUnsaved() {
+    // A closed window's editor table may be older than the main vector.
+    if (!m_editing) copyStep();
+    if (!driveVectorComplete(m_window->editor().table())) {
+        showError(QStringLiteral("Error in drive vector"));
+        return false;
+    }
+    if (RemoveBlanks(m_state.fileName).isEmpty()) m_state.fileName = QStringLiteral("New.riv");
+    return saveWithProposal(m_editing && m_editingNew ? QStringLiteral("New Drive Vector Save As")
+                                                      : QStringLiteral("Drive Vector Save As"));
+}
+
+bool DriVecMenu::mayReplaceVector() {
+    return !unsaved() || mayGiveUpUnsaved([this] { return saveUnsaved(); });
 }
 
 void DriVecMenu::RVNew1Click() {
     DriveVectorState& s = m_state;
+    if (!mayReplaceVector()) return;
     if (s.table.rowCount() < 2) s.table.resize(2, 2);
     s.table.setCell(1, 1, QString());
     s.fileName = QStringLiteral("New.riv");
-    m_showWindow(*m_window);
+    showWindow(true);
     if (m_window->endRequested()) return; // the program is ending
     m_states.afterNew();
     applyStates();
@@ -149,6 +182,7 @@ void DriVecMenu::RVNew1Click() {
 
 void DriVecMenu::RVOpen1Click() {
     DriveVectorState& s = m_state;
+    if (!mayReplaceVector()) return;
     const QString path =
         ui().openFileName(rivRequest(QStringLiteral("Drive Vector Open"),
                                      asFolder(joinPath(m_progDir, QStringLiteral("Data"))), s.fileName));
@@ -157,6 +191,7 @@ void DriVecMenu::RVOpen1Click() {
     s.table.clearCells();
     s.fileName = path;
     const DriveVectorReadResult read = ReadDriveVectorFile(path, s.table);
+    m_savedCharacters = driveVectorCharacters(s.table); // what the file holds, read well or not
     if (m_setCaption) m_setCaption(QStringLiteral("Tabulo, File: ") + path);
     m_states.afterOpen(read.ok, m_printerAvailable);
     applyStates();
@@ -194,7 +229,7 @@ void DriVecMenu::RVDeleteClick() {
 
 void DriVecMenu::RVEditClick() {
     copyStep();
-    m_showWindow(*m_window);
+    showWindow(false);
     if (m_window->endRequested()) return; // the program is ending
     if (m_window->Edited() && m_state.complete) saveWithProposal(QStringLiteral("Drive Vector Save As"));
 }
@@ -209,9 +244,11 @@ DriVecMenu* installDriVecMenu(TNVexa& mainWindow) {
     MainState& main = mainWindow.state();
     const DriveVectorState state{main.driveVector, main.driveVectorFileName, main.driveVectorComplete};
     auto* window = new TNRidVec(state, mainWindow.config().progDir, &mainWindow);
-    QObject::connect(window, &TNRidVec::endProgramRequested, &mainWindow, &QWidget::close);
+    window->setEndProgram([&mainWindow] { return mainWindow.close(); });
     auto* menu = new DriVecMenu(state, mainWindow.config().progDir, mainWindow.config().printerAvailable,
                                 window, &mainWindow);
+    mainWindow.setUnsavedWork(MainWork::DriveVector,
+                              {[menu] { return menu->unsaved(); }, [menu] { return menu->saveUnsaved(); }});
     menu->setCaptionCallback([&mainWindow](const QString& caption) { mainWindow.setCaption(caption); });
     menu->attach(mainWindow.menus());
     return menu;

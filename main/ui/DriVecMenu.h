@@ -52,11 +52,23 @@ public:
     void RVEditClick();
     void RVPrintClick();
 
+    // True when the vector (the one being typed while the window is open)
+    // holds characters that no file was last read or written with.
+    bool unsaved() const;
+    // Saves that vector as "New" and "Edit" do, through the save dialog with
+    // the proposed name; an incomplete vector is refused with "Error in drive
+    // vector". True when it was written.
+    bool saveUnsaved();
+    // Before "New" or "From File" replaces an unsaved vector: "Save data ?";
+    // false keeps it.
+    bool mayReplaceVector();
+
 private:
     void copyStep();
-    void write();
-    void saveWithProposal(const QString& dialogTitle);
+    bool write();
+    bool saveWithProposal(const QString& dialogTitle);
     void applyStates();
+    void showWindow(bool newVector);
 
     DriveVectorState m_state;
     QString m_progDir;
@@ -66,11 +78,15 @@ private:
     std::function<void(TNRidVec&)> m_showWindow;
     std::function<void(DriVecItem, bool)> m_setEnabled;
     std::function<void(const QString&)> m_setCaption;
+    QStringList m_savedCharacters; // of the vector a file held when last read or written
+    bool m_editing = false;        // the window is open
+    bool m_editingNew = false;     // ... for "New"
 };
 
 // Creates the drive-vector window and the "DriVec  " items for a started
 // main window: the items work on its drive vector, Esc in the drive-vector
-// window closes it. Both objects are children of the main window.
+// window closes it, and the main window asks about an unsaved vector before
+// it ends. Both objects are children of the main window.
 DriVecMenu* installDriVecMenu(TNVexa& mainWindow);
 
 } // namespace tabulo

@@ -3,10 +3,16 @@
 // items of "Plots && Surfaces  ", the Data item "FromPlot" and the top item
 // "Presentation".
 
+#include "main/core/ModuleLaunchers.h"
+
 namespace tabulo {
 
 class TNVexa;
 
 void installModuleLaunchers(TNVexa& window);
+
+// What the launchers do with the main window: pause and resume it, ask
+// before a handed-back matrix takes the place of an unsaved one, and show it.
+LauncherHost mainWindowLauncherHost(TNVexa& window);
 
 } // namespace tabulo

@@ -193,6 +193,7 @@ void SpreadsheetEditing::ExcelApplication1WorkbookBeforeClose() {
     m_sheetChanged = true;
     numberUnnamedRowsAndColumns(grid);
     m_window.state().matrix = std::move(grid);
+    m_window.state().matrixUnsaved = true; // until the offered save writes it
 }
 
 void SpreadsheetEditing::ExcelApplication1WindowDeactivate() {
@@ -260,6 +261,7 @@ void SpreadsheetEditing::deferredSave() {
         }
         if (written) {
             s.dataFileName = chosen;
+            s.matrixUnsaved = false;
             PutMatrix(m_window.config().progDir, s.dataFileName, s.matrix);
             for (const DataItemState& item : dataItemStates(true, m_window.config().printerAvailable))
                 m_window.menus().setEnabled(item.id, item.enabled);

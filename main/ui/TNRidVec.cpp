@@ -195,7 +195,13 @@ bool TNRidVec::eventFilter(QObject* watched, QEvent* event) {
 }
 
 void TNRidVec::requestEnd() {
+    // The window stays open while the main window asks about unsaved work,
+    // so a kept program keeps the vector being typed.
     m_endRequested = true;
+    if (m_endProgram && !m_endProgram()) {
+        m_endRequested = false;
+        return;
+    }
     QDialog::done(QDialog::Rejected);
     emit endProgramRequested();
 }

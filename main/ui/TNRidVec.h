@@ -7,6 +7,7 @@
 #include "main/core/DriveVectorEditor.h"
 
 #include <QDialog>
+#include <functional>
 
 class QKeyEvent;
 class QPushButton;
@@ -26,6 +27,10 @@ public:
     bool Edited() const { return m_editor.edited(); }
     // Esc was pressed: the program is ending, so the caller does nothing more.
     bool endRequested() const { return m_endRequested; }
+    // What Esc runs to end the program: closes the main window, which may
+    // ask about unsaved work first; false when the program goes on, and so
+    // does the typing here. Without one, Esc always ends.
+    void setEndProgram(std::function<bool()> endProgram) { m_endProgram = std::move(endProgram); }
 
     QTableWidget* StringGrid3() const { return m_grid; }
     QPushButton* Button1() const { return m_newData; }
@@ -39,8 +44,7 @@ public:
     void StringGrid3DblClick();
 
 signals:
-    // Esc in the table or on a button: the main window closes and the
-    // program ends.
+    // Esc in the table or on a button ended the program.
     void endProgramRequested();
 
 public slots:
@@ -65,6 +69,7 @@ private:
     QPushButton* m_close = nullptr;
     int m_standardColumnWidth = 0; // a third of the screen height
     bool m_endRequested = false;
+    std::function<bool()> m_endProgram;
     bool m_syncing = false;
 };
 

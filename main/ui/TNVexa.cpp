@@ -6,6 +6,7 @@
 #include "main/ui/InfoDownload.h"
 #include "main/ui/SplashView.h"
 #include "shared/core/Paths.h"
+#include "shared/core/SaveDataQuestion.h"
 #include "shared/core/TextFile.h"
 #include "shared/core/UiServices.h"
 #include "shared/ui/HelpRouter.h"
@@ -20,6 +21,7 @@
 #include <QLabel>
 #include <QMenuBar>
 #include <QScreen>
+#include <QSessionManager>
 #include <QStatusBar>
 #include <QTimer>
 #include <chrono>
@@ -86,6 +88,17 @@ TNVexa::TNVexa(MainWindowOptions options, QWidget* parent)
 
     m_state.matrix.resize(2, 2);
     installOwnHandlers();
+
+    // The desktop's logout closes no window in Qt 6: it asks the program to
+    // commit its data, and unsaved work is asked about then, as on every
+    // other way of ending, when the session manager lets the program ask.
+    if (auto* app = qobject_cast<QGuiApplication*>(QCoreApplication::instance()))
+        connect(app, &QGuiApplication::commitDataRequest, this, [this](QSessionManager& manager) {
+            if (!m_started || !manager.allowsInteraction()) return;
+            const bool mayEnd = mayGiveUp({MainWork::Matrix, MainWork::DriveVector});
+            manager.release();
+            if (!mayEnd) manager.cancel();
+        });
 }
 
 TNVexa::~TNVexa() {
@@ -290,7 +303,33 @@ void TNVexa::mouseDoubleClickEvent(QMouseEvent* event) {
     QMainWindow::mouseDoubleClickEvent(event);
 }
 
+void TNVexa::setUnsavedWork(MainWork kind, UnsavedWork work) {
+    m_unsavedWork[kind] = std::move(work);
+}
+
+bool TNVexa::mayGiveUp(std::initializer_list<MainWork> kinds) {
+    std::vector<const UnsavedWork*> unsaved;
+    for (MainWork kind : kinds) {
+        const auto it = m_unsavedWork.find(kind);
+        if (it != m_unsavedWork.end() && it->second.pending && it->second.pending())
+            unsaved.push_back(&it->second);
+    }
+    if (unsaved.empty()) return true;
+    return mayGiveUpUnsaved([&unsaved] {
+        for (const UnsavedWork* work : unsaved)
+            if (work->pending() && !(work->save && work->save())) return false;
+        return true;
+    });
+}
+
 void TNVexa::closeEvent(QCloseEvent* event) {
+    // Every way of ending comes here ("Close", Esc, the window's close
+    // button; the logout asks at its commit request). Unsaved work is asked
+    // about first.
+    if (m_started && !mayGiveUp({MainWork::Matrix, MainWork::DriveVector})) {
+        event->ignore();
+        return;
+    }
     m_timer->stop();
     if (m_started)
         deleteIfExists(joinPath(m_config.progDir, QStringLiteral("Data/Compile/LastPathRegFce.txt")));

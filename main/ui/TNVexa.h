@@ -15,6 +15,8 @@
 #include <QMainWindow>
 #include <QSize>
 #include <functional>
+#include <initializer_list>
+#include <map>
 
 class QLabel;
 class QTimer;
@@ -62,6 +64,18 @@ struct MainState {
     QString dialogFolder;
     QString dialogName;
     QString dialogExt;
+    // The matrix holds changes that no file has: edited and not saved, or
+    // handed back under a name that no file holds.
+    bool matrixUnsaved = false;
+};
+
+// Work of the main program that a file may not hold yet: the matrix, the
+// drive vector (also while it is being typed).
+enum class MainWork { Matrix, DriveVector };
+
+struct UnsavedWork {
+    std::function<bool()> pending; // true while the work holds changes that no file has
+    std::function<bool()> save;    // saves it through its usual dialog; false when nothing was saved
 };
 
 class TNVexa : public QMainWindow {
@@ -111,6 +125,15 @@ public:
     // Sets the caption (the data menus show the current file in it).
     void setCaption(const QString& caption) { setWindowTitle(caption); }
 
+    // Registers how `kind` of work tells that it is unsaved and saves it.
+    void setUnsavedWork(MainWork kind, UnsavedWork work);
+    // Before work is given up (the program ends, another matrix takes the
+    // matrix's place): when some work of `kinds` is unsaved, asks "Save
+    // data ?" (Yes / No / Cancel). True when it may go: nothing unsaved, No,
+    // or Yes and every piece saved.
+    bool mayGiveUp(std::initializer_list<MainWork> kinds);
+    bool mayReplaceMatrix() { return mayGiveUp({MainWork::Matrix}); }
+
     // The "ActInfo" command.
     void versionCheck();
     // What activation does (also run by the WindowActivate event).
@@ -142,6 +165,7 @@ private:
     double m_cpuMHz = 3000.0;
     std::function<void()> m_tickHook;
     std::function<void()> m_doubleClick;
+    std::map<MainWork, UnsavedWork> m_unsavedWork;
     QString m_savedHelpFile;
     bool m_started = false;
     bool m_paused = false;

@@ -751,6 +751,11 @@ QString PlotWindowBase::exportPicture(const QString& path) {
 }
 
 void PlotWindowBase::exportAndRun() {
+    if (const QString reason = nothingPlottedReason(m_interaction.model()); !reason.isEmpty()) {
+        showError(reason);
+        return;
+    }
+    if (!mayExportOverWorkingPicture(m_args.progDir, m_args.presentDir)) return;
     BusyGuard busy;
     const QString path = m_args.presentPath() + presentation::kPictureFileName;
     if (const QString error = exportPicture(path); !error.isEmpty()) {

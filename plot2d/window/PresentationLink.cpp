@@ -1,7 +1,10 @@
 #include "plot2d/window/PresentationLink.h"
 
+#include "presentation/core/WorkingPicture.h"
 #include "presentation/ui/PictureEditorService.h"
 #include "presentation/ui/TNPaPres.h"
+#include "presentation/ui/WorkingPictureQuestion.h"
+#include "shared/core/Paths.h"
 
 namespace tabulo::plot2d {
 
@@ -54,8 +57,23 @@ PresentationLink* installPresentationLink(PresentationLink* link) {
     return previous;
 }
 
+namespace {
+
+QString presentPath(const QString& progDir, const QString& presentDir) {
+    return asFolder(joinPath(progDir, QStringLiteral("Data"), presentDir));
+}
+
+} // namespace
+
+bool mayExportOverWorkingPicture(const QString& progDir, const QString& presentDir) {
+    return presentation::mayReplaceWorkingPicture(presentPath(progDir, presentDir));
+}
+
 void editThenCompose(const QString& helpFile, const QString& progDir, const QString& resultsDir,
                      const QString& presentDir, bool canPrint, bool bitmapsFromBmp) {
+    const QString folder = presentPath(progDir, presentDir);
+    presentation::forgetEditedPicture(folder);
+    presentation::removeReplacedPictureObjects(folder);
     PictureEditorCall edit;
     edit.helpFile = helpFile;
     edit.progDir = progDir;

@@ -50,9 +50,17 @@ PresentationLink& presentationLink();
 // previous one.
 PresentationLink* installPresentationLink(PresentationLink* link);
 
-// "Export and run" once "IntPresent.prs" is written: the picture editor on
-// it (its bitmap objects from the ".bmp" files when `bitmapsFromBmp`), then,
-// when the user saved the picture there, the page composer on that picture.
+// "Export and run" of every exporting window (the 2D plot, the implicit
+// curve, the 3D viewer, the shapes window) in two steps around its writing
+// of "IntPresent.prs" in ProgDir + "Data/" + PresentDir:
+//
+// Before the export writes anything: false when the working picture holds
+// edits that no package holds and the user keeps it (nothing is written).
+bool mayExportOverWorkingPicture(const QString& progDir, const QString& presentDir);
+// Once it is written: the replaced picture's bitmap-object files that the
+// export does not bring go, then the picture editor runs on the export (its
+// bitmap objects from the ".bmp" files when `bitmapsFromBmp`), then, when the
+// user saved the picture there, the page composer on that picture.
 void editThenCompose(const QString& helpFile, const QString& progDir, const QString& resultsDir,
                      const QString& presentDir, bool canPrint, bool bitmapsFromBmp = true);
 

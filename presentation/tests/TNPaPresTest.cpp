@@ -7,11 +7,13 @@
 #include "presentation/core/PageSettings.h"
 #include "presentation/core/PictureFile.h"
 #include "presentation/core/PresentationPackage.h"
+#include "presentation/core/WorkingPicture.h"
 #include "presentation/render/RichTextBridge.h"
 #include "presentation/tests/EditorRoundTrip.h"
 #include "presentation/tests/PictureFixtures.h"
 #include "presentation/ui/PictureEditorService.h"
 #include "presentation/ui/RichTextBox.h"
+#include "presentation/ui/WorkingPictureQuestion.h"
 #include "shared/testing/EntryWindowProbe.h"
 #include "shared/testing/PrintFailures.h"
 #include "shared/testing/QtPrinters.h"
@@ -475,6 +477,58 @@ TEST_F(PageComposer, ASaveCancelledOnClosingKeepsTheComposerOpen) {
                                               QStringLiteral("This name is reserved for working files"),
                                               QStringLiteral("Save data ?")}));
     EXPECT_TRUE(QDir(root.path()).entryList({QStringLiteral("*.prp")}).isEmpty());
+}
+
+// A picture the editor saved that no package holds: a fresh page asks before
+// dropping it, and so does "Open" before a package replaces it. No keeps it,
+// on the page and ready to be packed; once packed it goes without a word.
+TEST_F(PageComposer, AnEditedPictureIsAskedAboutBeforeAFreshPageOrAPackageReplacesIt) {
+    const auto editedPicture = [this] {
+        auto w = window();
+        click(*w, "BitBtn2");
+        click(*w, "BitBtn5");
+        noteEditedPicture(folder); // as the editor notes the picture it saved
+        ui.messageAnswers = {No};  // closing: "Save data ?"
+        w->reject();
+        ui.messages.clear();
+    };
+    editedPicture();
+    const QByteArray edited = root.readBytes("Data/F24/" + kPictureFileName);
+
+    // Yes: the fresh page starts without it, as it always did.
+    ui.messageAnswers = {Yes};
+    window();
+    EXPECT_EQ(ui.messageTexts(), QStringList{kReplaceEditedPictureText});
+    EXPECT_FALSE(exists(kPictureFileName));
+    EXPECT_FALSE(exists(kPictureBitmapFileName));
+
+    // No: the page starts with it.
+    editedPicture();
+    ui.messageAnswers = {No};
+    auto w = window();
+    EXPECT_EQ(ui.messageTexts(), QStringList{kReplaceEditedPictureText});
+    EXPECT_EQ(root.readBytes("Data/F24/" + kPictureFileName), edited);
+    EXPECT_TRUE(w->pictExists());
+    EXPECT_TRUE(enabled(*w, "BitBtn4")) << "Save packs it";
+
+    // "Open" asks too; No opens nothing.
+    ui.messages.clear();
+    ui.messageAnswers = {No};
+    ui.openAnswers = {root.path("other.prp")};
+    w->openPackage();
+    EXPECT_EQ(ui.messageTexts(), QStringList{kReplaceEditedPictureText});
+    EXPECT_EQ(ui.openAnswers.size(), 1u) << "no open dialog";
+
+    // Packed, it is held: the next fresh page drops it without a word.
+    ui.messages.clear();
+    ui.openAnswers.clear();
+    ui.saveAnswers = {root.path("kept.prp")};
+    ASSERT_TRUE(w->savePackage());
+    EXPECT_FALSE(pictureHoldsUnpackedEdits(folder));
+    w->reject();
+    window();
+    EXPECT_TRUE(ui.messages.empty()) << ui.messageTexts().join('|').toStdString();
+    EXPECT_FALSE(exists(kPictureFileName));
 }
 
 TEST_F(PageComposer, APackageWithADamagedSettingsPartChangesNoWorkingFile) {

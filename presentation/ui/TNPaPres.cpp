@@ -2,13 +2,16 @@
 
 #include "presentation/core/PictureFile.h"
 #include "presentation/core/PresentationPackage.h"
+#include "presentation/core/WorkingPicture.h"
 #include "presentation/render/BitmapObjects.h"
 #include "presentation/render/RichTextBridge.h"
 #include "presentation/ui/PictureEditorService.h"
 #include "presentation/ui/RichTextBox.h"
 #include "presentation/ui/WindowParts.h"
+#include "presentation/ui/WorkingPictureQuestion.h"
 #include "shared/core/NumberParse.h"
 #include "shared/core/Paths.h"
+#include "shared/core/SaveDataQuestion.h"
 #include "shared/core/TextFile.h"
 #include "shared/core/UiServices.h"
 #include "shared/gui/PictureFileReader.h"
@@ -145,6 +148,11 @@ TNPaPres::TNPaPres(const PageComposerRequest& request, int screenHeight, quint64
     setWindowTitle(kCaption);
     setHelpContext(this, kHelpContext);
     buildWindow();
+    // A fresh page starts without the picture left from an earlier run,
+    // unless that picture holds edits no package holds and the user keeps
+    // it: the page then starts with it, ready to be packed. Asked before the
+    // window shows.
+    m_keepPicture = m_request.fresh && !mayReplaceWorkingPicture(m_presentPath);
 }
 
 TNPaPres::~TNPaPres() = default;
@@ -332,7 +340,7 @@ void TNPaPres::activate() {
     m_accepted = defaults;
     m_fields[8]->setText(QStringLiteral("30"));
     m_numbers = readPageNumbers(defaults.text).numbers;
-    if (m_request.fresh) {
+    if (m_request.fresh && !m_keepPicture) {
         QFile::remove(resolveCaseInsensitive(m_presentPath + kPictureFileName));
         QFile::remove(resolveCaseInsensitive(m_presentPath + kPictureBitmapFileName));
     }
@@ -354,7 +362,7 @@ void TNPaPres::activate() {
     m_rtfSync = m_textLoaded = true;
     setButtons(false, false, false);
     setInstruction(kSetBpi);
-    if (!m_request.pictReady) {
+    if (!m_request.pictReady && !m_keepPicture) {
         redrawPage();
     } else {
         setUpPage();
@@ -377,7 +385,7 @@ void TNPaPres::done(int result) {
 bool TNPaPres::closeComposer() {
     if (m_closed) return true;
     if (QFileInfo::exists(resolveCaseInsensitive(m_presentPath + kPictureFileName)) && !m_pageSaved &&
-        askYesNo(QStringLiteral("Save data ?"), QStringLiteral("Confirm")) && !savePackage())
+        askSaveData(Yes | No) == Yes && !savePackage())
         return false; // the save was cancelled or failed: the page stays open
     m_closed = true;
     return true;
@@ -755,6 +763,7 @@ bool TNPaPres::savePackage() {
         return false;
     }
     m_pageSaved = true;
+    forgetEditedPicture(m_presentPath); // the package holds it
     progress.completed();
     const QString bmp = resolveCaseInsensitive(m_presentPath + kPictureBitmapFileName);
     if (QFileInfo::exists(bmp)) {
@@ -767,6 +776,8 @@ bool TNPaPres::savePackage() {
 }
 
 void TNPaPres::openPackage() {
+    // The package's picture replaces the working one.
+    if (!mayReplaceWorkingPicture(m_presentPath)) return;
     const QString chosen =
         ui().openFileName(packageDialog(QStringLiteral("Open"), m_presentPath, m_packageName));
     if (chosen.isEmpty()) return;
@@ -785,6 +796,7 @@ void TNPaPres::openPackage() {
         showError(unpacked.error);
         return;
     }
+    forgetEditedPicture(m_presentPath); // the working picture is the package's
     m_pictExists = false;
     // The picture's bitmap objects now come from the package's JPEG files,
     // not from the ".bmp" files an earlier picture left.

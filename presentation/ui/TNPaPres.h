@@ -114,6 +114,7 @@ private:
 
     PageComposerRequest m_request;
     QString m_presentPath;
+    bool m_keepPicture = false; // a fresh page keeps the edited working picture
     QString m_packageName;
     bool m_pictExists = false;
     bool m_fromBmpSaved = false;

@@ -3,6 +3,7 @@
 #include "presentation/core/FontSizeMaps.h"
 #include "presentation/core/PictureEdits.h"
 #include "presentation/core/PictureFile.h"
+#include "presentation/core/WorkingPicture.h"
 #include "presentation/render/PictureFiles.h"
 #include "presentation/render/RichTextBridge.h"
 #include "presentation/ui/BitmapPanel.h"
@@ -21,6 +22,7 @@
 #include "shared/core/NumberParse.h"
 #include "shared/core/NumberText.h"
 #include "shared/core/Paths.h"
+#include "shared/core/SaveDataQuestion.h"
 #include "shared/core/UiServices.h"
 #include "shared/numerics/RoundHalfEven.h"
 #include "shared/ui/FormControls.h"
@@ -512,8 +514,7 @@ void TNPres::closeEditor() {
     UserAction action(*this);
     BusyGuard wait;
     m_fromBmpSaved = false;
-    if (askYesNo(QStringLiteral("Save data ?"), QStringLiteral("Confirm")) && writePictureFile(true))
-        m_fromBmpSaved = true;
+    if (askSaveData(Yes | No) == Yes && writePictureFile(true)) m_fromBmpSaved = true;
     finalRender();
 }
 
@@ -578,7 +579,10 @@ bool TNPres::writePictureFile(bool withJpeg) {
     // Every row written says "Axis", rows the panel added for a next object too.
     setAxisCells(m_doc.edit(PictureTable::Bitmaps), m_drawAxis);
     const PictureSaveResult saved = savePicture(m_presentPath, m_doc, m_images, withJpeg);
-    if (saved.descriptionWritten) m_pictExists = true;
+    if (saved.descriptionWritten) {
+        m_pictExists = true;
+        noteEditedPicture(m_presentPath); // no package holds it yet
+    }
     if (!saved.ok()) showError(saved.error);
     return saved.ok();
 }

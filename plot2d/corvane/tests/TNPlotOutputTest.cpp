@@ -16,6 +16,7 @@
 #include "plot2d/tests/PresentationRecorder.h"
 
 #include "presentation/core/PictureFile.h"
+#include "presentation/tests/EditedPictureExport.h"
 #include "presentation/tests/EditorRoundTrip.h"
 #include "presentation/tests/MouseEvents.h"
 #include "presentation/ui/TNPres.h"
@@ -336,6 +337,17 @@ TEST_F(OutputTest, ExportOpensTheRealEditorAndAPlacedBitmapComesBack) {
     EXPECT_EQ(trip->reopened.pixel(middle, middle), qRgb(255, 0, 0)) << "the placed bitmap";
     EXPECT_GT(pixelsOtherThan(trip->shown, qRgb(255, 255, 255)), 1000) << "the exported plot shows";
     EXPECT_EQ(ui.messageTexts(), QStringList{QStringLiteral("Save data ?")});
+}
+
+// A picture edited and saved in the editor, not packed, is not replaced by
+// the next export without a question.
+TEST_F(OutputTest, ExportAsksBeforeReplacingAnEditedWorkingPicture) {
+    TNPlot w(args(), kScreenHeight);
+    w.activate();
+    w.pickColumn(0);
+    w.pickColumn(1);
+    expectExportAsksBeforeReplacingAnEditedPicture(ui, root.path(QStringLiteral("Data/Presentation")), 0,
+                                                   [&] { child<QPushButton>(w, "BitBtn2")->click(); });
 }
 
 } // namespace

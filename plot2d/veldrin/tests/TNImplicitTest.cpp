@@ -9,6 +9,7 @@
 #include "plot2d/veldrin/core/VeldrinState.h"
 
 #include "presentation/core/PictureFile.h"
+#include "presentation/tests/EditedPictureExport.h"
 #include "presentation/tests/EditorRoundTrip.h"
 #include "shared/core/MatrixHandoff.h"
 #include "shared/core/NumberParse.h"
@@ -370,6 +371,17 @@ TEST_F(ImplicitTest, ExportOpensTheRealEditorAndTheCurveComesBack) {
     EXPECT_TRUE(trip->axisAfterReopen);
     EXPECT_GT(pixelsOtherThan(trip->shown, qRgb(255, 255, 255)), 1000) << "the exported curve shows";
     EXPECT_EQ(ui.messageTexts(), QStringList{QStringLiteral("Save data ?")});
+}
+
+// A picture edited and saved in the editor, not packed, is not replaced by
+// the next export without a question.
+TEST_F(ImplicitTest, ExportAsksBeforeReplacingAnEditedWorkingPicture) {
+    TNImplicit w(args(), kScreenHeight);
+    w.activate();
+    w.pickColumn(0);
+    w.pickColumn(1);
+    expectExportAsksBeforeReplacingAnEditedPicture(ui, root.path(QStringLiteral("Data/Presentation")), 0,
+                                                   [&] { child<QPushButton>(w, "BitBtn2")->click(); });
 }
 
 } // namespace

@@ -11,6 +11,7 @@
 #include "plot3d/core/XyzText.h"
 #include "plot3d/filigra/Filigra.h"
 #include "presentation/core/PictureFile.h"
+#include "presentation/tests/EditedPictureExport.h"
 #include "presentation/tests/EditorRoundTrip.h"
 #include "shared/core/HandoffChannel.h"
 #include "shared/core/MatrixFile.h"
@@ -420,6 +421,18 @@ TEST_F(KostraTest, ExportWritesTheRecordsOnceAndCallsTheEditor) {
     EXPECT_EQ(picture.size(), QSize(190, 190));
     EXPECT_FALSE(HandoffChannel::instance().hasText() &&
                  HandoffChannel::instance().peek() != presentation::kNoPictureMarker);
+}
+
+// A picture edited and saved in the editor, not packed, is not replaced by
+// the next export without a question. Every export needs a drawing.
+TEST_F(KostraTest, ExportAsksBeforeReplacingAnEditedWorkingPicture) {
+    auto w = window();
+    input(*w, hillFile(false));
+    presentation::testing::expectExportAsksBeforeReplacingAnEditedPicture(
+        ui, progDir + QStringLiteral("Data/Presentation"), 0, [&] {
+            child<QPushButton>(*w, "Button2")->click();
+            child<QPushButton>(*w, "BitBtn2")->click();
+        });
 }
 
 TEST_F(KostraTest, ExportOpensTheRealEditorOnTheShapesAsRenderPictureDrawsThem) {

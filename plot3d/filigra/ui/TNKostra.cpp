@@ -470,6 +470,7 @@ void TNKostra::exportAndRun() {
         showError(QStringLiteral("Nothing is plotted: draw the shapes first"));
         return;
     }
+    if (!plot2d::mayExportOverWorkingPicture(m_args.progDir, m_args.presentDir)) return;
     std::optional<BusyGuard> busy(std::in_place);
     HandoffChannel::instance().put(presentation::kNoPictureMarker);
     ShapesExportInput in;

@@ -112,7 +112,9 @@ QString LandSession::nothingShownReason() const {
 }
 
 std::optional<HandBack> LandSession::handBack(const QString& resultsPath) const {
-    if (m_surface.isEmpty()) return std::nullopt;
+    // Only the surface the window shows: after a refused input or formula
+    // the one drawn before is no longer the user's.
+    if (m_surface.isEmpty() || !sceneReady || !surfaceShown) return std::nullopt;
     HandBack back;
     back.fileName = m_surfaceFile.isEmpty() ? resultsPath + kComputedSurfaceFileName : m_surfaceFile;
     back.table = xyzToText(m_surface);

@@ -79,9 +79,10 @@ public:
     // The ranges over what is shown and the display tables.
     void normalize();
 
-    // The surface under the name it came from: the file it was read from, or
-    // `resultsPath` + "3D-Surface.dat" for a computed one; nothing without a
-    // surface (the main program saves what it gets under its name).
+    // The surface shown, under the name it came from: the file it was read
+    // from, or `resultsPath` + "3D-Surface.dat" for a computed one; nothing
+    // while no surface is shown (the main program saves what it gets under
+    // its name).
     std::optional<HandBack> handBack(const QString& resultsPath) const;
 
 private:

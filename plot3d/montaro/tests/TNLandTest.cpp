@@ -10,6 +10,7 @@
 #include "plot3d/core/FormulaChain.h"
 #include "plot3d/core/XyzText.h"
 #include "plot3d/montaro/core/ViewerExport.h"
+#include "presentation/tests/EditedPictureExport.h"
 #include "presentation/tests/EditorRoundTrip.h"
 #include "shared/core/HandoffChannel.h"
 #include "shared/core/MatrixFile.h"
@@ -213,18 +214,29 @@ TEST_F(LandTest, ASurfaceFileIsSortedShownAndHandedBackUnderItsName) {
         EXPECT_TRUE(child<QWidget>(*w, name)->isEnabled()) << name;
     EXPECT_FALSE(child<QWidget>(*w, "Button6")->isEnabled()); // "Calculate" works on points
 
-    // A later read that fails keeps the surface, no longer shown; it still
-    // goes back under the name of the file it came from.
+    // Closed now, the surface shown goes back under the name of the file it
+    // came from.
+    {
+        auto shown = window(3);
+        readSurface(*shown, surfaceFile);
+        shown->reject(); // closing: the hand-back
+        const auto [name, table] = handedBack();
+        EXPECT_EQ(name, surfaceFile);
+        EXPECT_EQ(table.cell(1, 0).trimmed(), QStringLiteral("1"));
+        EXPECT_EQ(table.cell(0, 2).trimmed(), QStringLiteral("20"));
+        EXPECT_EQ(table.cell(3, 2), QStringLiteral("23"));
+    }
+
+    // A later read that fails keeps the surface, no longer shown: a window
+    // that shows nothing hands nothing back, and the main program keeps its
+    // matrix.
     readSurface(*w, root.path(QStringLiteral("Data/3D-Graphic/missing.plt")));
     ASSERT_FALSE(ui.messages.empty());
     EXPECT_EQ(ui.messages.back().text, QStringLiteral("Error at reading of data"));
     EXPECT_FALSE(w->session().sceneReady);
     w->reject(); // closing: the hand-back
-    const auto [name, table] = handedBack();
-    EXPECT_EQ(name, surfaceFile);
-    EXPECT_EQ(table.cell(1, 0).trimmed(), QStringLiteral("1"));
-    EXPECT_EQ(table.cell(0, 2).trimmed(), QStringLiteral("20"));
-    EXPECT_EQ(table.cell(3, 2), QStringLiteral("23"));
+    EXPECT_EQ(handedBack().first, QString());
+    EXPECT_FALSE(HandoffChannel::instance().hasText());
 }
 
 // The bundled points of a hill (columns X, Y, Z, objects P1...) read where
@@ -475,7 +487,25 @@ TEST_F(LandTest, FormulaErrorsStopWithTheirMessages) {
         EXPECT_EQ(ui.busyDepth, 0);
         EXPECT_EQ(w->session().surfaceShown, !c.surfaceLost);
         EXPECT_EQ(w->session().surface().x(1), 1); // the table read stays
+        // Closing hands back the surface shown, and nothing once none is.
+        w->reject();
+        EXPECT_EQ(handedBack().first, c.surfaceLost ? QString() : surfaceFile);
     }
+}
+
+// A computed surface, then an input the window refuses: it shows nothing,
+// so closing hands back nothing, not "3D-Surface.dat" of the results in
+// place of the user's matrix.
+TEST_F(LandTest, AWindowThatShowsNothingHandsNothingBack) {
+    auto w = window(1);
+    click(*w, "Button3"); // the default formula
+    ASSERT_TRUE(w->session().surfaceShown) << ui.messageTexts().join(QLatin1Char('|')).toStdString();
+    ui.openAnswers.push_back(root.path(QStringLiteral("Data/3D-Graphic/missing.plt")));
+    click(*w, "Button1"); // "InpSurf" refused
+    EXPECT_FALSE(w->session().somethingShown());
+    w->reject();
+    EXPECT_EQ(handedBack().first, QString());
+    EXPECT_FALSE(HandoffChannel::instance().hasText());
 }
 
 TEST_F(LandTest, CopyPutsTheSquarePictureOnTheClipboardAndInTheResults) {
@@ -619,6 +649,15 @@ TEST_F(LandTest, ExportOpensTheRealEditorOnTheSurfaceAsRenderPictureDrawsIt) {
     EXPECT_EQ(trip->shown.pixel(middle, middle), qRgb(255, 0, 0));
     EXPECT_GT(presentation::testing::pixelsOtherThan(trip->shown, qRgb(255, 255, 255)), middle * middle);
     EXPECT_EQ(ui.messageTexts(), QStringList{QStringLiteral("Save data ?")});
+}
+
+// A picture edited and saved in the editor, not packed, is not replaced by
+// the next export without a question; the surface's bitmap stays object 1.
+TEST_F(LandTest, ExportAsksBeforeReplacingAnEditedWorkingPicture) {
+    auto w = window(1);
+    readSurface(*w, surfaceFile);
+    presentation::testing::expectExportAsksBeforeReplacingAnEditedPicture(
+        ui, root.path(QStringLiteral("Data/Presentation")), 1, [&] { click(*w, "BitBtn2"); });
 }
 
 TEST_F(LandTest, AFailedRenderHandsNothingToThePresentation) {
@@ -844,7 +883,7 @@ TEST_F(LandTest, APickWithoutACompleteRowSaysSoAndKeepsTheOutputsOff) {
 }
 
 // A formula without a finite value on the grid says so and draws nothing;
-// the table read before is what goes back.
+// the table read before is no longer shown, and nothing goes back.
 TEST_F(LandTest, AFormulaWithoutAFiniteValueOnTheGridSaysSo) {
     auto w = window(3);
     readSurface(*w, surfaceFile);
@@ -856,10 +895,9 @@ TEST_F(LandTest, AFormulaWithoutAFiniteValueOnTheGridSaysSo) {
     EXPECT_EQ(ui.messageTexts(), QStringList{plot3d::kNoFiniteValueText});
     EXPECT_FALSE(w->session().surfaceShown);
     EXPECT_NE(label(*w), QStringLiteral("Examine"));
+    EXPECT_EQ(w->session().surface().z(1, 1), 11); // the table read stays
     w->reject();
-    const auto [name, table] = handedBack();
-    EXPECT_EQ(name, surfaceFile);
-    EXPECT_EQ(table.cell(1, 1).trimmed(), QStringLiteral("11"));
+    EXPECT_EQ(handedBack().first, QString());
 }
 
 // "Copy", "Print" and "Export and run" put out what the view shows. Before

@@ -625,6 +625,7 @@ void TNLand::exportAndRun() {
     // Nothing drawn, nothing exported: a blank picture would replace the
     // working one.
     if (refuseOutputOfNothing()) return;
+    if (!plot2d::mayExportOverWorkingPicture(m_args.progDir, m_args.presentDir)) return;
     std::optional<BusyGuard> busy(std::in_place);
     OffscreenLayout layout;
     const std::optional<QImage> picture = renderPicture(OffscreenKind::Export, kCopyDpi, &layout);
