@@ -675,7 +675,7 @@ TEST_F(KostraTest, ScreenshotsOfTilesAndGreyContours) {
     const ModuleArgs args = moduleArgs(false);
     // Laid out from its own height, as on the screen.
     TNKostra w(args);
-    w.resize(1200, 960);
+    w.resize(1300, 960);
     w.show();
     input(w, file);
     const QString folder = qEnvironmentVariable("TABULO_TEST_OUTPUT");

@@ -32,6 +32,9 @@ class QPushButton;
 class QRadioButton;
 class QSpinBox;
 
+namespace tabulo {
+class ControlColumn;
+}
 namespace tabulo::plot3d {
 class FormulaGroup;
 }
@@ -135,7 +138,7 @@ private:
 
     LandView* m_glView = nullptr;
     QWidget* m_viewWidget = nullptr;
-    QWidget* m_panel = nullptr;
+    ControlColumn* m_panel = nullptr;
     QLabel* m_instructions = nullptr;
     QPushButton* m_close = nullptr;
     QGroupBox* m_tableInputGroup = nullptr;

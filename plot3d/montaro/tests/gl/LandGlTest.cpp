@@ -27,7 +27,6 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
-#include <iostream>
 
 using namespace tabulo;
 using namespace tabulo::montaro;
@@ -263,18 +262,9 @@ TEST_F(LandGlTest, TuristikaOpensTheWindowOfItsModeAndHandsNothingBackWithoutASu
     EXPECT_EQ(call.helpContext, 12800);
     EXPECT_FALSE(call.openAfterEsc);
     // Maximised, also without a window manager to maximise it: the offscreen
-    // pictures take their shape from the view. On a screen smaller than the
-    // window's controls need it fills the screen and runs past it.
-    const QRect available = QGuiApplication::primaryScreen()->availableGeometry();
-    if (call.minimumSize.width() <= available.width() && call.minimumSize.height() <= available.height()) {
-        EXPECT_EQ(call.geometry, available);
-    } else {
-        std::cout << "The window's controls need " << call.minimumSize.width() << " x "
-                  << call.minimumSize.height() << ", more than the screen's free " << available.width()
-                  << " x " << available.height() << ".\n";
-        EXPECT_EQ(call.geometry.topLeft(), available.topLeft());
-        EXPECT_EQ(call.geometry.size(), available.size().expandedTo(call.minimumSize));
-    }
+    // pictures take their shape from the view. On a screen lower than its
+    // panel the panel scrolls, so the window always fits the screen.
+    EXPECT_EQ(call.geometry, QGuiApplication::primaryScreen()->availableGeometry());
     QString name;
     TextTable table;
     EXPECT_FALSE(GetMatrix(name, progDir, table));
