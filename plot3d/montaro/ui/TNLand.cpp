@@ -3,6 +3,7 @@
 #include "plot2d/window/PresentationLink.h"
 #include "plot3d/core/BezierFit.h"
 #include "plot3d/core/FormulaChain.h"
+#include "plot3d/core/XyzText.h"
 #include "plot3d/core/numerics/SplineFill.h"
 #include "plot3d/montaro/core/ViewerExport.h"
 #include "plot3d/montaro/ui/LandView.h"
@@ -377,13 +378,8 @@ bool TNLand::refuseOutputOfNothing() {
     return true;
 }
 
-QString TNLand::withMergedRowsNote(const QString& text) const {
-    const QString merged = m_session.mergedRowsNote();
-    return merged.isEmpty() ? text : text + QLatin1Char('\n') + merged;
-}
-
 void TNLand::setInstruction(const QString& text) {
-    m_instructions->setText(withMergedRowsNote(text));
+    m_instructions->setText(plot3d::withPickingNote(text, m_session.pickingSummary()));
 }
 
 void TNLand::afterTableRead() {
@@ -549,7 +545,8 @@ void TNLand::calculate() {
             showError(QStringLiteral("Error in inversion matrix"));
             return;
         }
-        showMessage(withMergedRowsNote(plot3d::variabilityText(fit->explained)));
+        showMessage(plot3d::fitReportText(plot3d::variabilityText(fit->explained), fit->points,
+                                          plot3d::pickingNote(m_session.pickingSummary())));
         surface = std::move(fit->surface);
     } else {
         plot3d::SplineFill filled = plot3d::InterpolateSurface(m_session.points(), m_session.ranges().x,
