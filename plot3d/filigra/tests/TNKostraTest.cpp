@@ -283,10 +283,11 @@ TEST_F(KostraTest, InputSortsNormalisesAndRefusesWhatCannotBeDrawn) {
     input(*w, noHeader);
     ui.messageAnswers.push_back(Cancel);
     input(*w, gaps);
-    // The reader's own message comes first.
+    // The reader's own message alone, then the refusals of the window.
+    ASSERT_EQ(ui.messages.size(), 3u) << ui.messageTexts().join(QLatin1Char('|')).toStdString();
+    EXPECT_TRUE(ui.messages[0].text.contains(QStringLiteral("missing.plt")));
     EXPECT_EQ(ui.messageTexts().mid(1),
-              (QStringList{QStringLiteral("Error at reading of data"),
-                           QStringLiteral("Missing any x or y in xyzTab"),
+              (QStringList{QStringLiteral("Missing any x or y in xyzTab"),
                            QStringLiteral("Missing any data in xyzTab, interpolation started")}));
     EXPECT_EQ(ui.messages.back().buttons, MsgButtons(Yes | Cancel));
     // The table read before stays.

@@ -62,7 +62,6 @@ namespace {
 using plot3d::DrawType;
 
 const QString kCaption = QStringLiteral("3D -> 2D-Shapes");
-const QString kReadFailedText = QStringLiteral("Error at reading of data");
 const QString kFillQuestionText = QStringLiteral("Missing any data in xyzTab, interpolation started");
 const QString kPlatesText = QStringLiteral(" Number of plates < 3 ");
 const QString kPictureFileName = QStringLiteral("2D-MultiPlots.jpg");
@@ -357,11 +356,8 @@ void TNKostra::input() {
 
     std::optional<BusyGuard> busy(std::in_place);
     TextTable read, lines;
-    if (!ReadMatrixFile(file, read, lines).ok) {
-        busy.reset();
-        showError(kReadFailedText);
-        return;
-    }
+    // The reader has said what is wrong with a file it could not read.
+    if (!ReadMatrixFile(file, read, lines).ok) return;
     // A table that cannot be drawn, or whose gaps are left unfilled, leaves
     // the one before as it was, under its own name.
     plot3d::ShapeInput prepared = plot3d::prepareShapeInput(read);

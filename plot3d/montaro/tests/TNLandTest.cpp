@@ -217,8 +217,10 @@ TEST_F(LandTest, ASurfaceFileIsSortedShownAndHandedBackUnderItsName) {
     // A later read that fails keeps the surface, no longer shown; it still
     // goes back under the name of the file it came from.
     readSurface(*w, root.path(QStringLiteral("Data/3D-Graphic/missing.plt")));
-    ASSERT_FALSE(ui.messages.empty());
-    EXPECT_EQ(ui.messages.back().text, QStringLiteral("Error at reading of data"));
+    // The reader's message alone.
+    ASSERT_EQ(ui.messages.size(), 1u);
+    EXPECT_TRUE(ui.messages[0].text.contains(QStringLiteral("missing.plt")))
+        << ui.messages[0].text.toStdString();
     EXPECT_FALSE(w->session().sceneReady);
     w->reject(); // closing: the hand-back
     const auto [name, table] = handedBack();

@@ -46,7 +46,6 @@ namespace tabulo::montaro {
 
 namespace {
 
-const QString kReadFailedText = QStringLiteral("Error at reading of data");
 const QString kPrepareDataText = QStringLiteral("Prepare data");
 const QString kNoPrinterText = QStringLiteral("There is no default printer currently selected");
 const QString kCopyFileName = QStringLiteral("3D-PlotTemp.jpg");
@@ -397,17 +396,17 @@ void TNLand::inputSurface() {
     m_calculate->setEnabled(false);
     m_tile->setChecked(true);
     TextTable read, lines;
+    bool readOk = false;
     QString problem;
     {
         BusyGuard busy;
-        if (!ReadMatrixFile(file, read, lines).ok)
-            problem = kReadFailedText;
-        else
-            problem = m_session.takeSurfaceFile(read, file);
+        readOk = ReadMatrixFile(file, read, lines).ok;
+        if (readOk) problem = m_session.takeSurfaceFile(read, file);
     }
-    if (!problem.isEmpty()) {
+    if (!readOk || !problem.isEmpty()) {
         afterRefusal(kPrepareDataText);
-        showError(problem);
+        // The reader has said what is wrong with a file it could not read.
+        if (!problem.isEmpty()) showError(problem);
         return;
     }
     // A refused file never shows in the caption.
@@ -428,17 +427,17 @@ void TNLand::inputPoints() {
     paintScene();
     m_tile->setChecked(true);
     TextTable read, lines;
+    bool readOk = false;
     QString problem;
     {
         BusyGuard busy;
-        if (!ReadMatrixFile(file, read, lines).ok)
-            problem = kReadFailedText;
-        else
-            problem = m_session.takePointsFile(read);
+        readOk = ReadMatrixFile(file, read, lines).ok;
+        if (readOk) problem = m_session.takePointsFile(read);
     }
-    if (!problem.isEmpty()) {
+    if (!readOk || !problem.isEmpty()) {
         afterRefusal(kPrepareDataText);
-        showError(problem);
+        // The reader has said what is wrong with a file it could not read.
+        if (!problem.isEmpty()) showError(problem);
         return;
     }
     // A refused file never shows in the caption.
@@ -451,6 +450,10 @@ void TNLand::inputPoints() {
         m_spin->setMaximum(m_session.bezierDegree);
         if (m_mode.approximation) m_spin->setValue(m_session.bezierDegree);
     } else {
+        // Nothing is shown until the columns are picked: no view, no fit.
+        setViewGroupsEnabled(false);
+        m_fitGroup->setEnabled(false);
+        m_calculate->setEnabled(false);
         m_columns->clear();
         const TextTable& data = m_session.dataMatrix();
         for (int c = 1; c < data.colCount(); ++c)
