@@ -1,10 +1,13 @@
 // Every window of the package on the X server's screen, opened as the
 // program opens it (the module windows through their exported entry points):
 // it stands inside the screen's free area, and every control in it can be
-// reached, whole and at the size it needs, directly or by scrolling. CTest
-// runs this on a 1600 x 1200 screen and again on the laptop screens of
-// 1366 x 768 and 1024 x 768; each window is saved as
-// "<width>x<height>-<window>.png" into the folder named by TABULO_TEST_OUTPUT.
+// reached, whole and at the size it needs, directly or by scrolling. The
+// windows that open maximised fill that area, also without a window manager
+// (xvfb-run has none): there nothing maximises a window that only asks for
+// the state, so each must take the area itself. CTest runs this on a 1600 x
+// 1200 screen and again on the laptop screens of 1366 x 768 and 1024 x 768;
+// each window is saved as "<width>x<height>-<window>.png" into the folder
+// named by TABULO_TEST_OUTPUT.
 
 #include "digitizer/ui/TNFromPlot.h"
 #include "main/ui/CalculatorPanel.h"
@@ -124,6 +127,7 @@ TEST_F(WindowsOnScreen, EveryWindowStandsInsideTheScreenWithEveryControlReachabl
         auto* calculator = new CalculatorPanel(*main);
         maximizeWindow(*main);
         main->show();
+        EXPECT_EQ(main->geometry(), available());
         look(main.get(), QStringLiteral("main"));
         calculator->showCalculator();
         look(main.get(), QStringLiteral("main-calculator"));
@@ -156,19 +160,25 @@ TEST_F(WindowsOnScreen, EveryWindowStandsInsideTheScreenWithEveryControlReachabl
 
     struct Window {
         QString name;
+        bool maximised;
         std::function<void()> open;
         std::function<void(QWidget*)> states = {};
     };
     std::vector<Window> windows = {
-        {"regression", [&] { PrgMulreg(1, "", d, "Results", "MulReg", "Presentation", &row, &col, 1); }},
-        {"weighted regression",
+        {"regression", true,
+         [&] { PrgMulreg(1, "", d, "Results", "MulReg", "Presentation", &row, &col, 1); }},
+        {"weighted regression", true,
          [&] { PrgMulreg(2, "", d, "Results", "MulReg", "Presentation", &row, &col, 1); }},
-        {"best subsets", [&] { PrgMulVyber("", d, "Results", "miMulReg", "Presentation", &row, &col, 1); }},
-        {"pattern models", [&] { PrgModLat("", d, "Results", "RivEzU", "Presentation", &row, &col, 1); }},
-        {"classification", [&] { PrgClass(6, "", d, "Results", "Class", "Presentation", 1); }},
-        {"factor modelling", [&] { PrgModFac("", d, "Results", "ModFac", "Presentation", &row, &col, 1); }},
-        {"non-linear mapping", [&] { NelinMap("", d, "Results", "NLM", "Presentation", &row, &col, 1); }},
-        {"optimiser dialog",
+        {"best subsets", true,
+         [&] { PrgMulVyber("", d, "Results", "miMulReg", "Presentation", &row, &col, 1); }},
+        {"pattern models", true,
+         [&] { PrgModLat("", d, "Results", "RivEzU", "Presentation", &row, &col, 1); }},
+        {"classification", true, [&] { PrgClass(6, "", d, "Results", "Class", "Presentation", 1); }},
+        {"factor modelling", true,
+         [&] { PrgModFac("", d, "Results", "ModFac", "Presentation", &row, &col, 1); }},
+        {"non-linear mapping", true,
+         [&] { NelinMap("", d, "Results", "NLM", "Presentation", &row, &col, 1); }},
+        {"optimiser dialog", true,
          [&] {
              nonlinear::fixtures::LineModel::Switches model;
              nonlinear::OptimiserDialog dialog(
@@ -179,10 +189,10 @@ TEST_F(WindowsOnScreen, EveryWindowStandsInsideTheScreenWithEveryControlReachabl
                  std::make_unique<nonlinear::fixtures::LineModel>(model));
              dialog.exec();
          }},
-        {"regression function", [&] { ShowDialogFunc("", d); }},
-        {"matrix calculator",
+        {"regression function", true, [&] { ShowDialogFunc("", d); }},
+        {"matrix calculator", true,
          [&] { multiDNumer("", d, "Results", "2DNumCal", "Presentation", &row, &col, 1); }},
-        {"digitiser", [&] { FromPlot("", d, "Results", &row, &col); },
+        {"digitiser", true, [&] { FromPlot("", d, "Results", &row, &col); },
          [&](QWidget* w) {
              look(w, QStringLiteral("digitiser"));
              // With a picture: the markers, their values, the sliders, the
@@ -191,35 +201,37 @@ TEST_F(WindowsOnScreen, EveryWindowStandsInsideTheScreenWithEveryControlReachabl
              dynamic_cast<digitizer::TNFromPlot&>(*w).loadPlotPicture();
              look(w, QStringLiteral("digitiser-picture"));
          }},
-        {"plot",
+        {"plot", true,
          [&] {
              Ploty(shown, sizeof shown, "", d, iris.constData(), "Results", "Presentation", &row, &col, 1, 1);
          }},
-        {"implicit curves",
+        {"implicit curves", true,
          [&] {
              ImplicKriv(shown, sizeof shown, "", d, iris.constData(), "Results", "Presentation", &row, &col,
                         1, 1);
          }},
-        {"picture editor", [&] { PresPict("", d, "Presentation", 300, 6, &pictExists, &fromBmpSaved); }},
-        {"page composer", [&] { Present("", d, "Results", "Presentation", 1, 0, 1); }},
-        {"3D shapes", [&] { HadrNaDratech("", d, "Results", "3D->2DGraphic", "Presentation", 1); }},
-        {"3D implicit surfaces", [&] { Planety(6, "", d, "Results", "3V", "Presentation", 1); }},
-        {"outside method", [&] { PrgAnoVa("", d, "Results", "Anova", "Presentation", &row, &col, 1); }},
-        {"results viewer", [&] { VyslMan("", d, report.constData()); }},
-        {"data manager",
+        {"picture editor", true,
+         [&] { PresPict("", d, "Presentation", 300, 6, &pictExists, &fromBmpSaved); }},
+        {"page composer", false, [&] { Present("", d, "Results", "Presentation", 1, 0, 1); }},
+        {"3D shapes", true, [&] { HadrNaDratech("", d, "Results", "3D->2DGraphic", "Presentation", 1); }},
+        {"3D implicit surfaces", false, [&] { Planety(6, "", d, "Results", "3V", "Presentation", 1); }},
+        {"outside method", false,
+         [&] { PrgAnoVa("", d, "Results", "Anova", "Presentation", &row, &col, 1); }},
+        {"results viewer", false, [&] { VyslMan("", d, report.constData()); }},
+        {"data manager", false,
          [&] {
              TextTable table, lines;
              ASSERT_TRUE(ReadMatrixFile(irisPath, table, lines).ok);
              PutMatrix(progDir, irisPath, table);
              EditaceDat("", d, "Results", "Presentation", &row, &col, 1, &modified);
          }},
-        {"matrix builder", [&] { StaveniMatic("", d); }},
-        {"font and colour",
+        {"matrix builder", false, [&] { StaveniMatic("", d); }},
+        {"font and colour", false,
          [&] {
              FontColourDialog dialog(QFont(QStringLiteral("Arial"), 12), Qt::red);
              dialog.exec();
          }},
-        {"drive vector",
+        {"drive vector", true,
          [&] {
              TextTable driveVector;
              QString driveVectorFile;
@@ -229,17 +241,31 @@ TEST_F(WindowsOnScreen, EveryWindowStandsInsideTheScreenWithEveryControlReachabl
          }},
     };
     for (int mode = 1; mode <= 7; ++mode)
-        windows.push_back({QStringLiteral("latent-mode%1").arg(mode), [&, mode] {
+        windows.push_back({QStringLiteral("latent-mode%1").arg(mode), true, [&, mode] {
                                PrgLatent("", d, "Results", "PCA", "Presentation", mode, &row, &col, 1);
                            }});
     for (int mode = 1; mode <= 4; ++mode)
-        windows.push_back({QStringLiteral("3D-plot-mode%1").arg(mode), [&, mode] {
+        windows.push_back({QStringLiteral("3D-plot-mode%1").arg(mode), true, [&, mode] {
                                Turistika(6, "", d, "Results", "3D-Graphic", "Presentation", mode, 1);
                            }});
+
+    // The digitiser laid out for a lower screen than this one, so that its
+    // layout's 4:3 size differs from the screen.
+    windows.push_back({QStringLiteral("digitiser for a lower screen"), true, [&] {
+                           ModuleArgs args;
+                           args.progDir = progDir;
+                           digitizer::TNFromPlot digitiser(args, available().height() * 2 / 3);
+                           digitiser.exec();
+                       }});
 
     for (Window& w : windows) {
         SCOPED_TRACE(w.name.toStdString());
         if (!w.states) w.states = same(w.name);
+        if (w.maximised)
+            w.states = [this, states = w.states](QWidget* window) {
+                EXPECT_EQ(window->geometry(), available()) << "not maximised";
+                states(window);
+            };
         if (w.name == QLatin1String("3D shapes"))
             w.states = [&, shapes = modes(w.name, "RadioButton", 9)](QWidget* window) {
                 shapes(window);
