@@ -11,7 +11,11 @@
 #include <QFile>
 #include <QHeaderView>
 #include <QImageReader>
+#include <QPainter>
+
+#include <algorithm>
 #include <optional>
+#include <vector>
 
 using namespace tabulo;
 using namespace tabulo::digitizer;
@@ -296,6 +300,122 @@ TEST_F(FromPlotWindow, MarkersSetTheMarksAtTheirGuides) {
     // A second load keeps the marks.
     loadPlot();
     EXPECT_EQ(window->marks().uL, 148);
+}
+
+// The centres of the red dots of the view, left to right: each dot's red
+// pixels gathered by a flood fill.
+std::vector<QPointF> redDots(const QImage& view) {
+    const auto red = [&](int x, int y) {
+        const QRgb c = view.pixel(x, y);
+        return qRed(c) > 150 && qGreen(c) < 100 && qBlue(c) < 100;
+    };
+    std::vector<QPointF> dots;
+    std::vector<bool> seen(std::size_t(view.width() * view.height()), false);
+    for (int y = 0; y < view.height(); ++y)
+        for (int x = 0; x < view.width(); ++x) {
+            if (seen[std::size_t(y * view.width() + x)] || !red(x, y)) continue;
+            std::vector<QPoint> todo{{x, y}};
+            seen[std::size_t(y * view.width() + x)] = true;
+            double sx = 0, sy = 0;
+            int n = 0;
+            while (!todo.empty()) {
+                const QPoint p = todo.back();
+                todo.pop_back();
+                sx += p.x();
+                sy += p.y();
+                ++n;
+                for (const QPoint d : {QPoint(1, 0), QPoint(-1, 0), QPoint(0, 1), QPoint(0, -1)}) {
+                    const QPoint q = p + d;
+                    if (q.x() < 0 || q.y() < 0 || q.x() >= view.width() || q.y() >= view.height()) continue;
+                    if (seen[std::size_t(q.y() * view.width() + q.x())] || !red(q.x(), q.y())) continue;
+                    seen[std::size_t(q.y() * view.width() + q.x())] = true;
+                    todo.push_back(q);
+                }
+            }
+            dots.emplace_back(sx / n, sy / n);
+        }
+    std::sort(dots.begin(), dots.end(), [](QPointF a, QPointF b) { return a.x() < b.x(); });
+    return dots;
+}
+
+// The calibration stays with the picture: the same dots read the same values
+// before and after the picture is zoomed, turned and shifted, each dot
+// picked where the view shows it (found in the view's pixels), and the marks
+// move with the picture. The plot: x = (px - 100) / 60 and y = (700 - py) /
+// 100 in the pixels of an 800 x 800 picture, which the 412-pixel view shows
+// at 412 / 800; the marks stay at their start, view pixels 41 and 371, whose
+// values are typed in.
+TEST_F(FromPlotWindow, ZoomTurnAndShiftChangeNoValueRead) {
+    const double scale = 800.0 / 412;
+    const auto pictureX = [&](double u) { return ((u + 0.5) * scale - 0.5 - 100) / 60; };
+    const auto pictureY = [&](double v) { return (700 - ((v + 0.5) * scale - 0.5)) / 100; };
+    struct Dot {
+        double x, y;
+    };
+    const Dot dots[] = {{1.5, 5.2}, {4.8, 3.9}, {9.6, 2.8}};
+    QImage picture(800, 800, QImage::Format_RGB32);
+    picture.fill(Qt::white);
+    {
+        QPainter painter(&picture);
+        painter.setPen(Qt::NoPen);
+        painter.setBrush(QColor(200, 0, 0));
+        for (const Dot& d : dots)
+            painter.drawEllipse(QPointF(100 + 60 * d.x, 700 - 100 * d.y), 7, 7);
+        // A tick under the left mark (view pixel 41 is picture column 80).
+        painter.fillRect(QRect(78, 700, 5, 100), Qt::black);
+    }
+    load(savePicture(QStringLiteral("Data/dots.png"), picture, "PNG"));
+    const auto text = [](double v) { return QString::number(v, 'f', 9); };
+    calibrate(text(pictureY(41)), text(pictureY(371)), text(pictureX(41)), text(pictureX(371)));
+    // A view pixel's worth of each axis at the view's start.
+    const double pixelX = scale / 60, pixelY = scale / 100;
+
+    const auto readDots = [&](const char* state) {
+        SCOPED_TRACE(state);
+        const std::vector<QPointF> seen = redDots(window->plotView().buffer());
+        ASSERT_EQ(seen.size(), 3u);
+        for (int i = 0; i < 3; ++i) {
+            const QPoint at = seen[std::size_t(i)].toPoint();
+            const int row = window->currentRow();
+            pick(QStringLiteral("p"), at, at);
+            ASSERT_EQ(window->currentRow(), row + 1)
+                << ui.messageTexts().join(QLatin1Char('|')).toStdString();
+            const double x = window->table().cell(1, row).toDouble();
+            const double y = window->table().cell(2, row).toDouble();
+            EXPECT_NEAR(x, dots[i].x, pixelX) << "dot " << i;
+            EXPECT_NEAR(y, dots[i].y, pixelY) << "dot " << i;
+        }
+    };
+    readDots("as loaded");
+
+    // Zoom up by 50 pixels.
+    QWidget* zoom = child("ZoomLabel4");
+    drag(zoom, Qt::LeftButton, {QPoint(3, 0), QPoint(3, -50)});
+    ASSERT_GT(window->plotView().zoom(), 1.1);
+    readDots("zoomed");
+    // The left mark moved with the picture: it stands on the tick.
+    const QImage& zoomed = window->plotView().buffer();
+    double tick = 0;
+    int dark = 0;
+    for (int x = 0; x < zoomed.width() / 2; ++x)
+        if (qGray(zoomed.pixel(x, zoomed.height() - 20)) < 100) {
+            tick += x;
+            ++dark;
+        }
+    ASSERT_GT(dark, 0);
+    tick /= dark;
+    EXPECT_NEAR(window->marks().uL, tick, 1.0);
+    EXPECT_NEAR(child("LeftLabel")->geometry().center().x() - window->geometry().view.left - 2, tick, 1.5);
+
+    // Turned by 2.4 degrees, and shifted.
+    QWidget* turn = child("RotateLabel2");
+    const int mid = turn->width() / 2;
+    drag(turn, Qt::LeftButton, {QPoint(mid, 3), QPoint(mid + 40, 3)});
+    ASSERT_EQ(window->plotView().angle(), -24);
+    readDots("zoomed and turned");
+    drag(view(), Qt::RightButton, {QPoint(100, 100), QPoint(80, 115)});
+    readDots("zoomed, turned and shifted");
+    EXPECT_TRUE(ui.messages.empty()) << ui.messageTexts().join(QLatin1Char('|')).toStdString();
 }
 
 TEST_F(FromPlotWindow, PickingFillsRowsAndStopsUntilTheNextName) {

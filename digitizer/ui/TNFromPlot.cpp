@@ -23,6 +23,9 @@
 #include <QTableView>
 #include <QVBoxLayout>
 
+#include <algorithm>
+#include <cmath>
+
 namespace tabulo::digitizer {
 
 namespace {
@@ -71,7 +74,7 @@ bool isBlank(const QLineEdit* edit) {
 TNFromPlot::TNFromPlot(const ModuleArgs& args, int screenHeight, QWidget* parent)
     : QDialog(parent), m_args(args),
       m_layout(layoutDigitiser(screenHeight > 0 ? screenHeight : primaryScreenHeight())), m_plot(m_layout.p),
-      m_marks(initialMarks(m_layout)) {
+      m_marks(marksOnPicture(initialMarks(m_layout), identityTransform(m_layout.p))) {
     const QString dataFolder = asFolder(joinPath(m_args.progDir, QStringLiteral("Data")));
     m_lastPicture = dataFolder + QStringLiteral("*.bmp");
     m_lastSave = dataFolder + QStringLiteral("*.dat");
@@ -157,7 +160,7 @@ void TNFromPlot::buildPanel() {
     const Box editBoxes[4] = {l.topEdit, l.bottomEdit, l.leftEdit, l.rightEdit};
     const char* markerNames[4] = {"TopLabel", "BottomLabel", "LeftLabel", "RightLabel"};
     const char* editNames[4] = {"TopEdit", "BottomEdit", "LeftEdit", "RightEdit"};
-    double* marks[4] = {&m_marks.vT, &m_marks.vB, &m_marks.uL, &m_marks.uR};
+    double AxisMarks::*marks[4] = {&AxisMarks::vT, &AxisMarks::vB, &AxisMarks::uL, &AxisMarks::uR};
     const QString instructions[4] = {QStringLiteral("Set high y-Mark"), QStringLiteral("Set low y-Mark"),
                                      QStringLiteral("Set left x-Mark"), QStringLiteral("Set right x-Mark")};
     for (int i = 0; i < 4; ++i) {
@@ -385,11 +388,14 @@ void TNFromPlot::loadPlotPicture() {
     m_xValue->clear();
     m_yValue->clear();
 
+    // The marks stay where they are shown, now on the new picture.
+    const AxisMarks shown = marks();
     m_plot.setSource(read.square);
     m_panBase = QPoint();
     m_panning = false;
     resetSliders();
     redrawPlotView();
+    m_marks = marksOnPicture(shown, viewTransform());
 
     setInstruction(QStringLiteral("Set x-ColName"));
     m_xName->setFocus();
@@ -442,6 +448,7 @@ void TNFromPlot::zoomMove(int offset) {
     m_zoomSlider->move(m_zoomSlider->x(), top);
     m_plot.setZoom(zoomForSliderTop(top, m_layout));
     redrawPlotView();
+    placeMarkers();
 }
 
 void TNFromPlot::turnPress(int offset) {
@@ -456,6 +463,7 @@ void TNFromPlot::turnMove(int offset) {
     m_turnSlider->move(left, m_turnSlider->y());
     m_plot.setAngle(angleForSliderLeft(left, m_layout));
     redrawPlotView();
+    placeMarkers();
 }
 
 // ---- The view's mouse: picking (left) and panning (right) -----------------
@@ -478,6 +486,7 @@ void TNFromPlot::viewMove(QPoint pos) {
     if (m_panning) {
         m_plot.setPan(pos + m_panBase - m_panStart);
         redrawPlotView();
+        placeMarkers();
         return;
     }
     if (!m_eyeShown || !m_pickingAllowed) return;
@@ -515,7 +524,10 @@ void TNFromPlot::showEye(bool shown) {
 }
 
 PixelConversion TNFromPlot::convert(QPoint pos) const {
-    return convertPixel(pos.x(), pos.y(), m_marks,
+    // Read in the view the marks were set in: the same point of the picture
+    // gives the same values at any turn, zoom and shift.
+    const MarkFrame frame = inMarkFrame(pos.x(), pos.y(), m_marks, viewTransform());
+    return convertPixel(frame.u, frame.v, frame.marks,
                         {m_markers[TopMarker].edit->text(), m_markers[BottomMarker].edit->text(),
                          m_markers[LeftMarker].edit->text(), m_markers[RightMarker].edit->text()});
 }
@@ -596,10 +608,50 @@ void TNFromPlot::markerRelease(MarkerId id) {
     m_draggedMarker.reset();
     m_horizontalGuide->hide();
     m_verticalGuide->hide();
-    const Marker& m = m_markers[id];
-    const QRect g = m.label->geometry();
-    *m.mark = m.onXAxis ? xMarkForCentre(g.x() + g.width() / 2, m_layout.view.left, m_layout.guide)
-                        : yMarkForCentre(g.y() + g.height() / 2, m_layout.view.top, m_layout.guide);
+    // The other marks stay where they are shown; all four now run along the
+    // view's columns and rows as it is turned now.
+    AxisMarks shown = marks();
+    shown.*m_markers[id].mark = markedByMarkers().*m_markers[id].mark;
+    m_marks = marksOnPicture(shown, viewTransform());
+}
+
+AxisMarks TNFromPlot::markedByMarkers() const {
+    AxisMarks marked;
+    for (const Marker& m : m_markers) {
+        const QRect g = m.label->geometry();
+        marked.*m.mark = m.onXAxis
+                             ? xMarkForCentre(g.x() + g.width() / 2, m_layout.view.left, m_layout.guide)
+                             : yMarkForCentre(g.y() + g.height() / 2, m_layout.view.top, m_layout.guide);
+    }
+    return marked;
+}
+
+AxisMarks TNFromPlot::marks() const {
+    return marksInView(m_marks, viewTransform());
+}
+
+ViewTransform TNFromPlot::viewTransform() const {
+    const int p = m_layout.p;
+    if (!m_plot.isLoaded()) return identityTransform(p);
+    const QPoint pan = m_plot.pan();
+    const int turned = m_plot.turned().isNull() ? p : m_plot.turned().width();
+    return ViewTransform{p, m_plot.angle(), turned,
+                         viewTargetRect(p, p, p, p, m_plot.zoom(), pan.x(), pan.y())};
+}
+
+void TNFromPlot::placeMarkers() {
+    const AxisMarks shown = marks();
+    const Box& v = m_layout.view;
+    for (int i = 0; i < 4; ++i) {
+        const Marker& m = m_markers[i];
+        const double mark = shown.*m.mark;
+        // The inverse of the mark a released marker sets (xMarkForCentre,
+        // yMarkForCentre), held on the view's extent.
+        const int centre = m.onXAxis ? int(std::lround(mark)) + v.left + m_layout.guide
+                                     : int(std::lround(mark)) + v.top + m_layout.guide + 1;
+        putMarker(MarkerId(i),
+                  m.onXAxis ? std::clamp(centre, v.left, v.right()) : std::clamp(centre, v.top, v.bottom()));
+    }
 }
 
 // ---- Names, instructions and the table ------------------------------------

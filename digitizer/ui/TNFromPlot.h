@@ -8,6 +8,7 @@
 #include "digitizer/core/Digitising.h"
 #include "digitizer/core/PointTable.h"
 #include "digitizer/core/numerics/DigitiserLayout.h"
+#include "digitizer/core/numerics/PictureMarks.h"
 #include "digitizer/gui/PlotPicture.h"
 #include "shared/ui/ModuleEntry.h"
 
@@ -42,7 +43,12 @@ public:
     const DigitiserLayout& geometry() const { return m_layout; }
     const PointTable& table() const { return m_table; }
     const PlotView& plotView() const { return m_plot; }
-    const AxisMarks& marks() const { return m_marks; }
+    // The axis marks where the view shows them now (view pixels), and as
+    // they are kept: on the picture, moving and turning with it.
+    AxisMarks marks() const;
+    const PictureMarks& pictureMarks() const { return m_marks; }
+    // Where the picture stands in the view.
+    ViewTransform viewTransform() const;
     QString instruction() const;
     int instructionStep() const { return m_step; }
     bool pickingAllowed() const { return m_pickingAllowed; }
@@ -78,7 +84,7 @@ private:
         QLabel* label = nullptr;
         QLineEdit* edit = nullptr;
         bool onXAxis = false;
-        double* mark = nullptr;
+        double AxisMarks::*mark = nullptr;
         QString instruction;
     };
 
@@ -108,6 +114,11 @@ private:
     void markerMove(MarkerId id, QPoint panelPos);
     void markerRelease(MarkerId id);
     void putMarker(MarkerId id, int centre);
+    // Puts the markers where the marks are now shown, after the picture was
+    // turned, zoomed or shifted (on the view's edge where a mark lies beyond).
+    void placeMarkers();
+    // The marks that the markers set where they stand (view pixels).
+    AxisMarks markedByMarkers() const;
 
     void zoomPress(int offset);
     void zoomMove(int offset);
@@ -127,7 +138,7 @@ private:
     DigitiserLayout m_layout;
     PointTable m_table;
     PlotView m_plot;
-    AxisMarks m_marks;
+    PictureMarks m_marks;
     QString m_lastPicture;
     QString m_lastSave;
     std::optional<TextTable> m_saved; // the table last handed over

@@ -127,6 +127,12 @@ void LatentReport::banner(const QString& banner, bool withStars) {
     m_report << QString() << banner << QString();
 }
 
+void LatentReport::information(const QStringList& lines) {
+    for (const QString& line : lines)
+        m_report << line;
+    m_report << QString();
+}
+
 void LatentReport::header(const QString& title) {
     m_report << reportHead(blanks(25) + title, m_settings.clock);
     m_report << QStringLiteral("Source matrix:") + m_settings.sourcePath

@@ -71,6 +71,8 @@ public:
 
     void header(const QString& title);
     void banner(const QString& banner, bool withStars);
+    // Lines of "Information: " after the header, then a blank line.
+    void information(const QStringList& lines);
     void stars();
     void canonicalCorrelations(const Eigen::VectorXd& squaredCorrelations);
     void tpVariability(const std::array<double, 6>& variability, int nlv);

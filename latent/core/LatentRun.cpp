@@ -18,6 +18,7 @@
 #include <chrono>
 #include <cmath>
 #include <limits>
+#include <optional>
 
 namespace tabulo::latent {
 
@@ -517,6 +518,51 @@ void LatentRun::nipalsBranch() {
     progress(100);
 }
 
+namespace {
+
+QString latentVariables(int n) {
+    return QString::number(n) +
+           (n == 1 ? QStringLiteral(" latent variable") : QStringLiteral(" latent variables"));
+}
+
+// Why a two-block run has fewer latent variables than were asked for, and
+// what its Y block's figures are: the window shows it as one message, the
+// report as lines of "Information: ".
+struct TwoBlockBoundNote {
+    QString message;
+    QStringList reportLines;
+};
+
+TwoBlockBoundNote twoBlockBoundNote(const QString& method, int asked, int nlv, const QString& why,
+                                    bool oneYColumn) {
+    TwoBlockBoundNote note;
+    const QString ran = method + QStringLiteral(" runs ") + latentVariables(nlv) +
+                        QStringLiteral(", not the ") + QString::number(asked) +
+                        QStringLiteral(" asked for: ");
+    const QString yBlock =
+        QStringLiteral("The Interpreted variability of matrix Y, and the Variance Extracted "
+                       "gauge after the run, are Y fitted on its own scores u, not Y "
+                       "predicted from X");
+    note.message =
+        ran + why + QStringLiteral(".\n") + yBlock +
+        (oneYColumn ? QStringLiteral(": with one y column they are always 100 %.") : QStringLiteral("."));
+    note.reportLines = {
+        QStringLiteral("Information: ") + latentVariables(nlv) + QStringLiteral(", not the ") +
+            QString::number(asked) + QStringLiteral(" asked for:"),
+        QStringLiteral("             ") + why,
+        QStringLiteral("Information: Matrix Y is fitted on its own scores u, not predicted from X")};
+    if (oneYColumn)
+        note.reportLines << QStringLiteral(
+            "             (with one y column its Interpreted variability is 100 %)");
+    return note;
+}
+
+QString columnsText(int n) {
+    return QString::number(n) + (n == 1 ? QStringLiteral(" column") : QStringLiteral(" columns"));
+}
+
+} // namespace
+
 void LatentRun::twoBlockBranch() {
     const int n = m_source.objects();
     int valuesX = 0, valuesY = 0, mx = 0, my = 0;
@@ -544,19 +590,40 @@ void LatentRun::twoBlockBranch() {
         error(5);
         return;
     }
+    const int asked = m_nlv;
     m_maxNlv = m;
     m_nlv = std::min(m_nlv, m_maxNlv);
     m_maxNlv = m_nlv;
+    // Why fewer latent variables than asked for, if so: the smaller block,
+    // or too few values in a block for more.
+    QString why;
+    if (m_nlv < asked)
+        why = QStringLiteral("no more than the smaller block has columns (") +
+              (mx == my  ? QStringLiteral("X and Y: ")
+               : mx < my ? QStringLiteral("X: ")
+                         : QStringLiteral("Y: ")) +
+              columnsText(m) + QLatin1Char(')');
     if (!cca) {
         const int bound = plsBound(m_maxNlv, valuesX, mx, valuesY, my, n);
         if (bound < 1) {
             error(5);
             return;
         }
+        if (bound < m_maxNlv) {
+            const bool xBinds = plsBound(m_maxNlv, valuesX, mx, 0, 1, n) == bound;
+            why = QStringLiteral("the ") + QString::number(xBinds ? valuesX : valuesY) +
+                  QStringLiteral(" values of matrix ") +
+                  (xBinds ? QStringLiteral("X") : QStringLiteral("Y")) +
+                  QStringLiteral(" leave too few degrees of freedom for more");
+        }
         m_maxNlv = bound;
     }
     m_nlv = std::min(m_nlv, m_maxNlv);
     showBound(m_maxNlv);
+    std::optional<TwoBlockBoundNote> boundNote;
+    if (m_nlv < asked)
+        boundNote = twoBlockBoundNote(cca ? QStringLiteral("CCA") : QStringLiteral("PLS"), asked, m_nlv, why,
+                                      my == 1);
     const Eigen::MatrixXd x = block(BlockLetters{QStringLiteral("x"), QStringLiteral("X")});
     const Eigen::MatrixXd y = block(BlockLetters{QStringLiteral("y"), QStringLiteral("Y")});
     CoreRequest request;
@@ -583,10 +650,14 @@ void LatentRun::twoBlockBranch() {
     if (m_feedback) m_feedback->setInstruction(QStringLiteral(" Please wait! "));
     if (cca) {
         m_report.header(QStringLiteral("       Program CCA"));
-        m_report.canonicalCorrelations(result.squaredCorrelations.head(m_nlv));
     } else {
         m_report.header(QStringLiteral("       Program PLS"));
     }
+    if (boundNote) {
+        m_report.information(boundNote->reportLines);
+        m_out.messages.push_back(LatentMessage{boundNote->message, true});
+    }
+    if (cca) m_report.canonicalCorrelations(result.squaredCorrelations.head(m_nlv));
     m_report.banner(QStringLiteral("                              M A T R I X   X"), true);
     progress(80);
     m_plotColumns = m_nlv * (m_nlv + 1);

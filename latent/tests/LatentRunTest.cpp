@@ -494,7 +494,13 @@ TEST_F(LatentRunTest, GoldenPlsRun) {
     const LatentRunOutcome out = run();
     EXPECT_EQ(out.nlv, 2);
     EXPECT_TRUE(out.resultsReady);
-    EXPECT_TRUE(messages.isEmpty()) << messages.join(QLatin1Char('|')).toStdString();
+    // 12 objects: 36 values of X allow no third latent variable.
+    EXPECT_EQ(messages,
+              QStringList{QStringLiteral(
+                  "PLS runs 2 latent variables, not the 3 asked for: the 36 values of matrix X leave "
+                  "too few degrees of freedom for more.\nThe Interpreted variability of matrix Y, "
+                  "and the Variance Extracted gauge after the run, are Y fitted on its own scores u, "
+                  "not Y predicted from X.")});
     for (const QString& f :
          {kReportFile, kScorePlot, kLoadPlot, kBiplotPlot, QStringLiteral("ResidSourceY2.dat")})
         compareWithGolden(results() + f, QStringLiteral("pls-wine"), f);

@@ -242,6 +242,56 @@ TEST_F(TNLatentTest, PcaFlowFromSourceToResults) {
     EXPECT_TRUE(button(w, 3)->isEnabled());
 }
 
+// PLS with one y: the smaller block allows one latent variable, so a run
+// asked for 5 runs 1, and the radio group goes back to 1. The window says
+// why, and that the Y block's figures (100 % with one y) are Y fitted on its
+// own scores, not predicted from X; the report says the same.
+TEST_F(TNLatentTest, PlsWithOneYSaysWhyItRunsOneLatentVariable) {
+    root.writeBytes(QStringLiteral("Data/PCA/ridvec/WineOneY.riv"), "Data/PCA/ridvec/WineOneY.riv\r\n"
+                                                                    "6\r\n"
+                                                                    "x     1     TotalPhenols\r\n"
+                                                                    "x     2     Flavanoids\r\n"
+                                                                    "x     3     OD280/OD315\r\n"
+                                                                    "y     4     Alcohol\r\n"
+                                                                    "-     5     ColorIntensity\r\n"
+                                                                    "-     6     Hue\r\n");
+    TNLatent w(args(), ModePls);
+    attach(w);
+    ui.openAnswers = {root.path(QStringLiteral("Data/PCA/WineSubset.dat")),
+                      root.path(QStringLiteral("Data/PracRidVec/WineOneY.riv"))};
+    w.sourceMatrixClicked();
+    w.driveVectorClicked();
+    w.nlvGroupEntered();
+    w.nlvRadioClicked(5);
+    ASSERT_EQ(checkedRadio(w), 5);
+    ASSERT_TRUE(ui.messages.empty()) << ui.messageTexts().join(QLatin1Char('|')).toStdString();
+    w.runClicked();
+    EXPECT_EQ(checkedRadio(w), 1);
+    ASSERT_EQ(ui.messages.size(), 1u) << ui.messageTexts().join(QLatin1Char('|')).toStdString();
+    EXPECT_EQ(ui.messages[0].icon, MsgIcon::Warning);
+    EXPECT_EQ(
+        ui.messages[0].text,
+        QStringLiteral("PLS runs 1 latent variable, not the 5 asked for: no more than the smaller block has "
+                       "columns (Y: 1 column).\nThe Interpreted variability of matrix Y, and the Variance "
+                       "Extracted gauge after the run, are Y fitted on its own scores u, not Y predicted "
+                       "from X: with one y column they are always 100 %."));
+    const QStringList report = readTextLines(root.path(QStringLiteral("Data/Results/TempResult.txt"))).lines;
+    for (const char* line : {"Information: 1 latent variable, not the 5 asked for:",
+                             "             no more than the smaller block has columns (Y: 1 column)",
+                             "Information: Matrix Y is fitted on its own scores u, not predicted from X",
+                             "             (with one y column its Interpreted variability is 100 %)"})
+        EXPECT_TRUE(report.contains(QLatin1String(line))) << line;
+    // What the note says of the Y block is what the report shows.
+    const qsizetype yBlock = report.indexOf(QStringLiteral("                              M A T R I X   Y"));
+    ASSERT_GT(yBlock, 0);
+    EXPECT_TRUE(report.mid(yBlock).join(QLatin1Char('\n')).contains(QStringLiteral("100.000")));
+    // Asked for 1, nothing more is said.
+    ui.messages.clear();
+    w.nlvGroupEntered();
+    w.runClicked();
+    EXPECT_TRUE(ui.messages.empty()) << ui.messageTexts().join(QLatin1Char('|')).toStdString();
+}
+
 TEST_F(TNLatentTest, FailedSourceReadKeepsMatrixPathAndDriveVector) {
     TNLatent w(args(), ModePca);
     loadIris(w);

@@ -56,6 +56,7 @@ std::optional<BezierFit> ApproximateBezier(const XyzTable& points, const AxisRan
         coefficients[std::size_t(k)] = r.b[k];
     BezierFit fit;
     fit.degree = degree;
+    fit.points = int(n);
     fit.explained = 100 * (r.tss - r.rss) / r.tss;
     if (!(fit.explained >= 0)) fit.explained = 0;
     fit.surface = bezierSurfaceGrid(degree, r.b0, coefficients, x, y);

@@ -21,6 +21,7 @@ struct BezierFit {
     XyzTable surface;
     double explained = 0; // 100 (TSS - RSS) / TSS; 0 when negative or not a number
     int degree = 0;
+    int points = 0; // the known points fitted
 };
 
 // The fit at `degree`, or nothing when the regression reports an error.

@@ -5,6 +5,8 @@
 #include "shared/core/NumberText.h"
 #include "shared/core/TextHelpers.h"
 
+#include <QStringList>
+
 #include <algorithm>
 #include <optional>
 #include <utility>
@@ -37,7 +39,9 @@ bool headerHoldsNames(const TextTable& grid) {
 
 XyzConversion refused(const TextTable& grid, const QString& message) {
     return {XyzTable(),
-            headerHoldsNames(grid) ? message + QLatin1Char('\n') + kDataMatrixNotXyzText : message, false};
+            headerHoldsNames(grid) ? message + QLatin1Char('\n') + kDataMatrixNotXyzText : message,
+            false,
+            {}};
 }
 
 } // namespace
@@ -92,34 +96,86 @@ TextTable xyzToText(const XyzTable& table) {
 XyzConversion pickedXyzTable(const TextTable& data, int xColumn, int yColumn, int zColumn) {
     std::vector<PickedRow> rows;
     rows.reserve(std::size_t(std::max(data.rowCount() - 1, 0)));
+    int leftOut = 0;
     for (int r = 1; r < data.rowCount(); ++r) {
         const QString xs = RemoveBlanks(data.cell(xColumn, r));
         const QString ys = RemoveBlanks(data.cell(yColumn, r));
         const QString zs = RemoveBlanks(data.cell(zColumn, r));
-        if (xs.isEmpty() || ys.isEmpty() || zs.isEmpty()) continue;
+        if (xs.isEmpty() || ys.isEmpty() || zs.isEmpty()) {
+            ++leftOut;
+            continue;
+        }
         PickedRow row;
         for (auto [text, value] : {std::pair{&xs, &row.x}, std::pair{&ys, &row.y}, std::pair{&zs, &row.z}}) {
             const std::optional<double> v = parseNumber(*text);
-            if (!v) return {XyzTable(), conversionErrorText(*text), false};
+            if (!v) return {XyzTable(), conversionErrorText(*text), false, {}};
             *value = *v;
         }
         rows.push_back(row);
     }
-    if (rows.empty()) return {XyzTable(), kNoCompleteRowText, false};
+    if (rows.empty()) return {XyzTable(), kNoCompleteRowText, false, {}};
     PickedTable picked = buildPickedTable(rows);
     XyzConversion out;
     out.table = std::move(picked.table);
-    out.pickedRows = int(rows.size());
-    out.mergedRows = picked.mergedRows;
+    out.picking = picked.summary;
+    out.picking.leftOut = leftOut;
     return out;
 }
 
-QString mergedRowsText(int mergedRows, int pickedRows) {
-    if (mergedRows <= 0) return {};
-    return QStringLiteral("%1 of %2 rows merged into a later row with the same X and Y: %3 points")
-        .arg(mergedRows)
-        .arg(pickedRows)
-        .arg(pickedRows - mergedRows);
+namespace {
+
+QString rowsText(int n) {
+    return QString::number(n) + (n == 1 ? QStringLiteral(" row") : QStringLiteral(" rows"));
+}
+
+QString gapText(double gap) {
+    return FloatToStrF(gap, FloatFormat::General, 4, 0);
+}
+
+// "X 0.2, Y 0.1": the axes on which different values were joined.
+QString gapsText(const PickingSummary& s) {
+    QStringList gaps;
+    if (s.largestGapX > 0) gaps << QStringLiteral("X ") + gapText(s.largestGapX);
+    if (s.largestGapY > 0) gaps << QStringLiteral("Y ") + gapText(s.largestGapY);
+    return gaps.join(QStringLiteral(", "));
+}
+
+} // namespace
+
+QString pickingNote(const PickingSummary& s) {
+    QStringList clauses;
+    const QString gaps = gapsText(s);
+    if (s.merged > 0) {
+        QString merged = QString::number(s.merged) + QStringLiteral(" of ") + rowsText(s.rows) +
+                         QStringLiteral(" merged into a later row ");
+        if (s.mergedDiffering == 0)
+            merged += QStringLiteral("with the same X and Y");
+        else
+            merged += QStringLiteral("with X and Y within 0.1 % of a neighbouring value");
+        if (!gaps.isEmpty()) merged += QStringLiteral(" (largest gap joined: ") + gaps + QLatin1Char(')');
+        clauses << merged;
+    } else if (!gaps.isEmpty()) {
+        clauses << QStringLiteral(
+                       "X or Y values within 0.1 % of a neighbouring value joined (largest gap: ") +
+                       gaps + QLatin1Char(')');
+    }
+    if (s.leftOut > 0)
+        clauses << rowsText(s.leftOut) + QStringLiteral(" left out for an empty X, Y or Z cell");
+    return clauses.join(QStringLiteral("; "));
+}
+
+QString withPickingNote(const QString& text, const PickingSummary& picking) {
+    const QString note = pickingNote(picking);
+    if (note.isEmpty()) return text;
+    return text + QLatin1Char('\n') + note + QStringLiteral(": ") + QString::number(picking.points()) +
+           QStringLiteral(" points");
+}
+
+QString fitReportText(const QString& variability, int points, const QString& note) {
+    QString text = variability + QStringLiteral("\nFitted to ") + QString::number(points) +
+                   (points == 1 ? QStringLiteral(" point") : QStringLiteral(" points"));
+    if (!note.isEmpty()) text += QStringLiteral(" (") + note + QLatin1Char(')');
+    return text;
 }
 
 } // namespace tabulo::plot3d

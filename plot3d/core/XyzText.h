@@ -4,6 +4,7 @@
 // body z) or as three picked columns of a data matrix; it goes out as text
 // (15 significant digits) only for files and the matrix hand-off.
 
+#include "plot3d/core/numerics/ColumnPicking.h"
 #include "plot3d/core/numerics/XyzTable.h"
 #include "shared/core/TextTable.h"
 
@@ -26,8 +27,7 @@ struct XyzConversion {
     XyzTable table;
     QString error;            // "" when the table converted
     bool missingData = false; // some body cell is empty
-    int pickedRows = 0;       // picking: the data rows that hold X, Y and Z
-    int mergedRows = 0;       // picking: of those, the rows a later row with the same X and Y replaced
+    PickingSummary picking;   // picking: what became of the data rows
     bool ok() const { return error.isEmpty(); }
 };
 
@@ -47,14 +47,29 @@ inline const QString kNoCompleteRowText =
     QStringLiteral("No data row holds all of X, Y and Z: there are no points to show");
 
 // The points table of three columns (1-based) of a data matrix. Rows whose X,
-// Y or Z cell is blank are left out; a kept cell that is not a number stops
-// with its conversion message, and no row kept at all with
+// Y or Z cell is blank are left out (and counted); a kept cell that is not a
+// number stops with its conversion message, and no row kept at all with
 // kNoCompleteRowText.
 XyzConversion pickedXyzTable(const TextTable& data, int xColumn, int yColumn, int zColumn);
 
-// What the picking says where its points are shown, when rows shared their
-// X and Y with a later row (whose Z the point keeps): "2 of 31 rows merged
-// into a later row with the same X and Y: 29 points". "" when none did.
-QString mergedRowsText(int mergedRows, int pickedRows);
+// What the picking did to the rows, where it did more than put each row on a
+// point of its own; "" where it did not. Clauses joined by "; ":
+// - "2 of 31 rows merged into a later row with the same X and Y", or, where
+//   rows differing in X or Y were merged, "596 of 1000 rows merged into a
+//   later row with X and Y within 0.1 % of a neighbouring value (largest gap
+//   joined: X 0.2, Y 0.1)";
+// - where no row was merged but different values were drawn as one: "X or Y
+//   values within 0.1 % of a neighbouring value joined (largest gap: X 0.2)";
+// - "3 rows left out for an empty X, Y or Z cell".
+QString pickingNote(const PickingSummary& picking);
+
+// `text` followed on a line of its own by the picking's note and the number
+// of points: "Examine\n2 of 31 rows merged into a later row with the same X
+// and Y: 29 points". `text` alone where the note is "".
+QString withPickingNote(const QString& text, const PickingSummary& picking);
+
+// The fit's report: "Interpreted variability = 45.69 %", then "Fitted to 404
+// points" and, where the points were picked, the note in brackets.
+QString fitReportText(const QString& variability, int points, const QString& note);
 
 } // namespace tabulo::plot3d

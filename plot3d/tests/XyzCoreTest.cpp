@@ -99,8 +99,57 @@ TEST(XyzText, PickingKeepsRowsWithAllThreeCellsAndStopsAtANonNumber) {
     EXPECT_EQ(t.table.z(1, 1), 5);
     EXPECT_EQ(t.table.z(2, 2), 8);
     EXPECT_TRUE(isMissing(t.table.z(2, 1)));
+    // Rows b and c are left out, and counted.
+    EXPECT_EQ(t.picking.rows, 2);
+    EXPECT_EQ(t.picking.leftOut, 2);
     t = pickedXyzTable(data, 1, 2, 4);
     EXPECT_EQ(t.error, QStringLiteral("'x' is not a valid floating point value"));
+}
+
+TEST(XyzText, ThePickingNoteSaysWhatBecameOfTheRows) {
+    const auto summary = [](int rows, int leftOut, int merged, int differing, double gapX, double gapY) {
+        PickingSummary s;
+        s.rows = rows;
+        s.leftOut = leftOut;
+        s.merged = merged;
+        s.mergedDiffering = differing;
+        s.largestGapX = gapX;
+        s.largestGapY = gapY;
+        return s;
+    };
+    const struct {
+        PickingSummary s;
+        QString note;
+    } cases[] = {
+        {summary(31, 0, 0, 0, 0, 0), QString()},
+        {summary(31, 0, 2, 0, 0, 0),
+         QStringLiteral("2 of 31 rows merged into a later row with the same X and Y")},
+        {summary(1000, 0, 596, 595, 0.159999999999997, 0.0300000000000011),
+         QStringLiteral(
+             "596 of 1000 rows merged into a later row with X and Y within 0.1 % of a neighbouring "
+             "value (largest gap joined: X 0.16, Y 0.03)")},
+        // Exact merges only, but different values joined elsewhere.
+        {summary(10, 0, 1, 0, 0, 0.0499999999999972),
+         QStringLiteral(
+             "1 of 10 rows merged into a later row with the same X and Y (largest gap joined: Y 0.05)")},
+        {summary(10, 0, 0, 0, 0.002, 0),
+         QStringLiteral("X or Y values within 0.1 % of a neighbouring value joined (largest gap: X 0.002)")},
+        {summary(28, 1, 0, 0, 0, 0), QStringLiteral("1 row left out for an empty X, Y or Z cell")},
+        {summary(28, 3, 2, 0, 0, 0),
+         QStringLiteral("2 of 28 rows merged into a later row with the same X and Y; 3 rows left out for an "
+                        "empty X, Y or Z cell")},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(pickingNote(c.s), c.note);
+        EXPECT_EQ(withPickingNote(QStringLiteral("Examine"), c.s),
+                  c.note.isEmpty() ? QStringLiteral("Examine")
+                                   : QStringLiteral("Examine\n") + c.note + QStringLiteral(": ") +
+                                         QString::number(c.s.points()) + QStringLiteral(" points"));
+    }
+    EXPECT_EQ(fitReportText(QStringLiteral("Interpreted variability = 45.69 %"), 404, QString()),
+              QStringLiteral("Interpreted variability = 45.69 %\nFitted to 404 points"));
+    EXPECT_EQ(fitReportText(QStringLiteral("V"), 1, QStringLiteral("3 rows left out")),
+              QStringLiteral("V\nFitted to 1 point (3 rows left out)"));
 }
 
 TEST(ShapeInput, InputSortsNormalisesAndKeepsTheFrameOfTheTableAsRead) {

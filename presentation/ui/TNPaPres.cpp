@@ -242,6 +242,9 @@ void TNPaPres::buildWindow() {
     m_pasteText = tool(QStringLiteral("Paste"), "ToolButton2", false, text);
     for (QToolButton* b : {m_subscript, m_superscript, m_copyText, m_pasteText})
         bar->addWidget(b);
+    textLayout->addLayout(bar);
+    // The alignment on a row of its own, so the window fits a laptop's screen.
+    bar = new QHBoxLayout;
     static const char* const kAlign[] = {"ToolButton5", "ToolButton6", "ToolButton7"};
     static const char* const kAlignText[] = {"Left", "Centre", "Right"};
     for (int i = 0; i < 3; ++i) {
@@ -250,6 +253,7 @@ void TNPaPres::buildWindow() {
         bar->addWidget(m_align[std::size_t(i)]);
         connect(m_align[std::size_t(i)], &QToolButton::clicked, this, [this, i] { alignmentButton(i + 1); });
     }
+    bar->addStretch(1);
     textLayout->addLayout(bar);
     m_editor = new RichTextBox(text);
     part(m_editor, "RichEdit1");

@@ -20,7 +20,6 @@ EntryWindowCall callEntryWindow(const QString& progDir,
     auto closed = closeNextModalWindow([&](QWidget* w) {
         call.helpContext = helpContext(w);
         call.geometry = w->geometry();
-        call.minimumSize = w->minimumSizeHint().expandedTo(w->minimumSize());
         QKeyEvent esc(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
         QApplication::sendEvent(w, &esc);
         call.openAfterEsc = w->isVisible();

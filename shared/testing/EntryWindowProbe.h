@@ -4,7 +4,6 @@
 // Esc closes it, the point indices written back and what it hands back.
 
 #include <QRect>
-#include <QSize>
 #include <QString>
 
 #include <functional>
@@ -16,7 +15,6 @@ struct EntryWindowCall {
     QString title;
     int helpContext = -1;
     QRect geometry;            // where the window opened
-    QSize minimumSize;         // the least its layout lets it shrink to
     bool openAfterEsc = false; // still open after Esc (it is closed then)
     int pointRow = 0, pointCol = 0;
 };

@@ -5,8 +5,12 @@
 
 #include "digitizer/core/numerics/DigitiserLayout.h"
 #include "digitizer/core/numerics/AxisCalibration.h"
+#include "digitizer/core/numerics/PictureMarks.h"
 
 #include <gtest/gtest.h>
+
+#include <cmath>
+#include <optional>
 
 using namespace tabulo::digitizer;
 
@@ -200,3 +204,79 @@ TEST(AxisCalibration, CoincidingMarksGiveNoPoint) {
 }
 
 } // namespace
+
+namespace {
+
+// The transform of the digitiser's view for zoom z, turn a (tenths) and pan:
+// the turned square is as large as the turned picture needs (the turning
+// routine's rule), stretched by the zoom about the view's middle.
+ViewTransform transform(int p, double z, int a, int ox, int oy) {
+    const double r = a / 10.0 * M_PI / 180;
+    const int turned =
+        a == 0 ? p : int(std::ceil(p * (std::fabs(std::cos(r)) + std::fabs(std::sin(r))) - 1e-9));
+    return ViewTransform{p, a, turned, viewTargetRect(p, p, p, p, z, ox, oy)};
+}
+
+} // namespace
+
+// Worked by hand, pixel edges from 0 to 412 and a pixel's number naming its
+// centre: unmoved, the view is the picture; zoomed by 2 about the view's
+// middle, picture pixel 103 (edges 103..104) covers view edges 0..2; a
+// quarter turn counter-clockwise takes the top-left pixel to the bottom-left.
+TEST(PictureMarks, ViewAndPictureMeetWhereTheTransformPutsThem) {
+    const ViewTransform id = identityTransform(412);
+    const PicturePoint same = viewToPicture(id, 41, 371);
+    EXPECT_EQ(same.x, 41);
+    EXPECT_EQ(same.y, 371);
+    // Zoom 2 about the middle: picture pixel 103 (edge 103..104) shows at
+    // view edges 0..2, its centre at view pixel 0.5.
+    const ViewTransform zoomed = transform(412, 2, 0, 0, 0);
+    EXPECT_NEAR(pictureToView(zoomed, 103, 103).x, 0.5, 1e-12);
+    // Shifted by (30, -10): everything moves along.
+    const ViewTransform shifted = transform(412, 1, 0, 30, -10);
+    EXPECT_NEAR(pictureToView(shifted, 100, 100).x, 130, 1e-12);
+    EXPECT_NEAR(pictureToView(shifted, 100, 100).y, 90, 1e-12);
+    // A quarter turn counter-clockwise on the screen: the picture's top-left
+    // pixel comes to the bottom-left.
+    const ViewTransform quarter{412, 900, 412, Edges{0, 0, 412, 412}};
+    const PicturePoint corner = pictureToView(quarter, 0, 0);
+    EXPECT_NEAR(corner.x, 0, 1e-9);
+    EXPECT_NEAR(corner.y, 411, 1e-9);
+}
+
+// The values read at a point of the picture do not change when the picture
+// is turned, zoomed or shifted after the marks were set, whatever the view.
+TEST(PictureMarks, ValuesStayWithThePictureThroughZoomTurnAndShift) {
+    const int p = 412;
+    const ViewTransform set = transform(p, 1.17, -24, 12, -7); // the view the marks are set in
+    const AxisMarks marks{41, 371, 41, 371};
+    const AxisValues values{0, 10, 6, 0};
+    const PictureMarks kept = marksOnPicture(marks, set);
+    // Shown in the view they were set in, the marks are where they were set.
+    const AxisMarks shown = marksInView(kept, set);
+    EXPECT_NEAR(shown.uL, 41, 1e-9);
+    EXPECT_NEAR(shown.uR, 371, 1e-9);
+    EXPECT_NEAR(shown.vT, 41, 1e-9);
+    EXPECT_NEAR(shown.vB, 371, 1e-9);
+
+    const ViewTransform views[] = {set, transform(p, 1, 0, 0, 0), transform(p, 0.6, 95, -40, 33),
+                                   transform(p, 1.49, -99, 100, 0), transform(p, 1.2, -24, 0, 0)};
+    const PicturePoint points[] = {{10, 20}, {206, 206}, {400, 33}, {-50, 500}};
+    for (const PicturePoint& q : points) {
+        // In the view the marks were set in, the calibration is the view's.
+        const PicturePoint atSet = pictureToView(set, q.x, q.y);
+        const std::optional<PlotPoint> expected = pixelToValue(atSet.x, atSet.y, marks, values);
+        ASSERT_TRUE(expected);
+        for (const ViewTransform& t : views) {
+            const PicturePoint w = pictureToView(t, q.x, q.y);
+            const PicturePoint back = viewToPicture(t, w.x, w.y);
+            EXPECT_NEAR(back.x, q.x, 1e-9);
+            EXPECT_NEAR(back.y, q.y, 1e-9);
+            const MarkFrame frame = inMarkFrame(w.x, w.y, kept, t);
+            const std::optional<PlotPoint> read = pixelToValue(frame.u, frame.v, frame.marks, values);
+            ASSERT_TRUE(read);
+            EXPECT_NEAR(read->x, expected->x, 1e-9) << t.angle << " " << t.target.left;
+            EXPECT_NEAR(read->y, expected->y, 1e-9) << t.angle << " " << t.target.left;
+        }
+    }
+}

@@ -81,7 +81,9 @@ void TNoLinMap::buildControls() {
     layout->addWidget(input);
 
     auto* measures = formGroup(this, "GroupBox5", QStringLiteral(" Similarity Measures  "));
-    auto* measureRow = new QHBoxLayout(measures);
+    // The two lists side by side, their buttons and gauge below them: in one
+    // row the window would be wider than a laptop's screen.
+    auto* measureGrid = new QGridLayout(measures);
     m_transformGroup = formGroup(measures, "GroupBox3", QStringLiteral(" Transformation of Data "));
     auto* transformBox = new QVBoxLayout(m_transformGroup);
     m_transformation = new QComboBox(m_transformGroup);
@@ -106,9 +108,13 @@ void TNoLinMap::buildControls() {
     m_gauge->setRange(0, 100);
     m_gauge->setValue(0);
     setGaugeColour(m_gauge, "yellow");
-    for (QWidget* w : std::initializer_list<QWidget*>{m_transformGroup, scales, m_calculate, m_fromFile,
-                                                      m_saveToFile, m_gauge})
-        measureRow->addWidget(w);
+    measureGrid->addWidget(m_transformGroup, 0, 0, 1, 2);
+    measureGrid->addWidget(scales, 0, 2, 1, 2);
+    auto* actions = new QHBoxLayout;
+    for (QWidget* w : std::initializer_list<QWidget*>{m_calculate, m_fromFile, m_saveToFile})
+        actions->addWidget(w);
+    measureGrid->addLayout(actions, 1, 0, 1, 2);
+    measureGrid->addWidget(m_gauge, 1, 2, 1, 2);
     connect(m_transformation, &QComboBox::activated, this,
             [this](int index) { transformationChosen(index); });
     connect(m_measure, &QComboBox::activated, this, [this](int index) { measureChosen(index); });

@@ -285,10 +285,11 @@ TEST_F(KostraTest, InputSortsNormalisesAndRefusesWhatCannotBeDrawn) {
     input(*w, noHeader);
     ui.messageAnswers.push_back(Cancel);
     input(*w, gaps);
-    // The reader's own message comes first.
+    // The reader's own message alone, then the refusals of the window.
+    ASSERT_EQ(ui.messages.size(), 3u) << ui.messageTexts().join(QLatin1Char('|')).toStdString();
+    EXPECT_TRUE(ui.messages[0].text.contains(QStringLiteral("missing.plt")));
     EXPECT_EQ(ui.messageTexts().mid(1),
-              (QStringList{QStringLiteral("Error at reading of data"),
-                           QStringLiteral("Missing any x or y in xyzTab"),
+              (QStringList{QStringLiteral("Missing any x or y in xyzTab"),
                            QStringLiteral("Missing any data in xyzTab, interpolation started")}));
     EXPECT_EQ(ui.messages.back().buttons, MsgButtons(Yes | Cancel));
     // The table read before stays.
@@ -743,7 +744,7 @@ TEST_F(KostraTest, ScreenshotsOfTilesAndGreyContours) {
     const ModuleArgs args = moduleArgs(false);
     // Laid out from its own height, as on the screen.
     TNKostra w(args);
-    w.resize(1200, 960);
+    w.resize(1300, 960);
     w.show();
     input(w, file);
     const QString folder = qEnvironmentVariable("TABULO_TEST_OUTPUT");

@@ -15,6 +15,7 @@
 #include "shared/core/Paths.h"
 #include "shared/core/UiServices.h"
 #include "shared/numerics/RoundHalfEven.h"
+#include "shared/ui/ControlColumn.h"
 #include "shared/ui/FormControls.h"
 #include "shared/ui/HelpRouter.h"
 #include "shared/userfn/UserFunctionCompiler.h"
@@ -61,7 +62,6 @@ namespace {
 using plot3d::DrawType;
 
 const QString kCaption = QStringLiteral("3D -> 2D-Shapes");
-const QString kReadFailedText = QStringLiteral("Error at reading of data");
 const QString kFillQuestionText = QStringLiteral("Missing any data in xyzTab, interpolation started");
 const QString kPlatesText = QStringLiteral(" Number of plates < 3 ");
 const QString kPictureFileName = QStringLiteral("2D-MultiPlots.jpg");
@@ -128,11 +128,12 @@ void TNKostra::buildControls() {
     setPalette(colour);
     setAutoFillBackground(true);
 
-    m_panel = new QFrame(this);
+    m_panel = new ControlColumn(this, kPanelColour);
     m_panel->setObjectName(QStringLiteral("Panel1"));
-    auto* side = new QVBoxLayout(m_panel);
+    QWidget* panel = m_panel->column();
+    auto* side = new QVBoxLayout(panel);
 
-    QGroupBox* instructions = formGroup(m_panel, "GroupBox5", QStringLiteral(" Instructions "));
+    QGroupBox* instructions = formGroup(panel, "GroupBox5", QStringLiteral(" Instructions "));
     auto* il = new QVBoxLayout(instructions);
     m_instructions = new QLabel(instructions);
     m_instructions->setObjectName(QStringLiteral("Label1"));
@@ -141,14 +142,19 @@ void TNKostra::buildControls() {
     il->addWidget(m_close);
     side->addWidget(instructions);
 
-    QGroupBox* conditions = formGroup(m_panel, "GroupBox4", QStringLiteral(" Conditions "));
+    QGroupBox* conditions = formGroup(panel, "GroupBox4", QStringLiteral(" Conditions "));
     auto* cl = new QGridLayout(conditions);
+    // The drawing types two by two and the three check boxes in a row, so
+    // that the panel fits a laptop's screen.
     int row = 0;
+    int column = 0;
     for (const TypeButton& b : kTypeButtons) {
         auto* radio = new QRadioButton(QString::fromLatin1(b.caption), conditions);
         radio->setObjectName(QString::fromLatin1(b.name));
         m_types[int(b.type)] = radio;
-        cl->addWidget(radio, row++, 0, 1, 2);
+        cl->addWidget(radio, row, column);
+        column = 1 - column;
+        if (column == 0) ++row;
         const DrawType type = b.type;
         connect(radio, &QRadioButton::toggled, this, [this, type](bool on) {
             if (on) selectDrawType(type);
@@ -161,9 +167,12 @@ void TNKostra::buildControls() {
     m_numbers->setObjectName(QStringLiteral("CheckBox2"));
     m_interpolation = new QCheckBox(QStringLiteral("Interpolation"), conditions);
     m_interpolation->setObjectName(QStringLiteral("CheckBox3"));
-    cl->addWidget(m_gray, row++, 0, 1, 2);
-    cl->addWidget(m_numbers, row++, 0, 1, 2);
-    cl->addWidget(m_interpolation, row++, 0, 1, 2);
+    if (column != 0) ++row;
+    auto* checks = new QHBoxLayout;
+    for (QCheckBox* box : {m_gray, m_numbers, m_interpolation})
+        checks->addWidget(box);
+    checks->addStretch(1);
+    cl->addLayout(checks, row++, 0, 1, 2);
     m_plateLabel = new QLabel(QStringLiteral("No of Plate"), conditions);
     m_plateLabel->setObjectName(QStringLiteral("Label9"));
     m_plates = new QSpinBox(conditions);
@@ -193,7 +202,7 @@ void TNKostra::buildControls() {
     }
     side->addWidget(conditions);
 
-    QGroupBox* inputGroup = formGroup(m_panel, "GroupBox6", QStringLiteral(" Input from xyzTable "));
+    QGroupBox* inputGroup = formGroup(panel, "GroupBox6", QStringLiteral(" Input from xyzTable "));
     auto* inl = new QHBoxLayout(inputGroup);
     m_inputButton = formButton(inputGroup, "Button1", QStringLiteral("Input"));
     m_drawInput = formButton(inputGroup, "Button2", QStringLiteral("Draw"));
@@ -204,11 +213,11 @@ void TNKostra::buildControls() {
     // Filigra's memo ends with an empty line and a line of one blank.
     QStringList memo = plot3d::defaultFormulaLines();
     memo << QString() << QStringLiteral(" ");
-    m_formulaGroup = new plot3d::FormulaGroup(m_panel, memo, 60);
+    m_formulaGroup = new plot3d::FormulaGroup(panel, memo, 60);
     m_drawFormula = m_formulaGroup->drawButton();
     side->addWidget(m_formulaGroup);
 
-    QGroupBox* presentation = formGroup(m_panel, "GroupBox1", QStringLiteral(" Modul Presentation "));
+    QGroupBox* presentation = formGroup(panel, "GroupBox1", QStringLiteral(" Modul Presentation "));
     auto* pl = new QHBoxLayout(presentation);
     m_export = formButton(presentation, "BitBtn2", QStringLiteral("Export and run"));
     // On once a drawing recorded what it drew, until an export takes it.
@@ -233,8 +242,8 @@ void TNKostra::buildControls() {
     setHelpContext(m_brush, kBrushHelpContext);
     setHelpContext(presentation, kPresentationHelpContext);
 
-    const QSize panelSize = m_panel->sizeHint();
-    setMinimumSize(panelSize.width() + 200, panelSize.height());
+    // Lower than its panel, the window scrolls the panel.
+    setMinimumSize(m_panel->widthAt(0) + 200, 300);
 
     connect(m_close, &QPushButton::clicked, this, &QDialog::close);
     connect(m_inputButton, &QPushButton::clicked, this, [this] { input(); });
@@ -275,15 +284,19 @@ void TNKostra::resizeEvent(QResizeEvent* event) {
 
 void TNKostra::layOut() {
     const int client = m_options.clientHeight > 0 ? m_options.clientHeight : height();
-    const int panelWidth = m_panel->sizeHint().width();
-    m_panel->setGeometry(0, 0, panelWidth, std::max(client, height()));
+    const int panelHeight = std::max(client, height());
+    const int panelWidth = m_panel->widthAt(panelHeight);
+    m_panel->setGeometry(0, 0, panelWidth, panelHeight);
     // The drawing surface keeps its size once something was drawn on it: the
     // records are in its pixels. Until then it follows the window (a
     // maximised window gets its size after it was first shown).
     if (m_drawn) return;
     // Image2 is the white square right of the panel, Image1 the drawing
-    // surface inside it.
-    const int s = client;
+    // surface inside it: as high as the window, unless the window is too
+    // narrow for that (on a 4:3 screen the panel and the square together are
+    // wider than the screen).
+    int s = client;
+    if (m_options.clientHeight <= 0 && width() > panelWidth) s = std::min(s, width() - panelWidth);
     m_background->setGeometry(panelWidth, 0, s, s);
     const int top = roundHalfEven(0.025 * s);
     const int left = roundHalfEven(1.05 * panelWidth) + 1;
@@ -343,11 +356,8 @@ void TNKostra::input() {
 
     std::optional<BusyGuard> busy(std::in_place);
     TextTable read, lines;
-    if (!ReadMatrixFile(file, read, lines).ok) {
-        busy.reset();
-        showError(kReadFailedText);
-        return;
-    }
+    // The reader has said what is wrong with a file it could not read.
+    if (!ReadMatrixFile(file, read, lines).ok) return;
     // A table that cannot be drawn, or whose gaps are left unfilled, leaves
     // the one before as it was, under its own name.
     plot3d::ShapeInput prepared = plot3d::prepareShapeInput(read);

@@ -24,6 +24,9 @@ class QPushButton;
 class QRadioButton;
 class QSpinBox;
 
+namespace tabulo {
+class ControlColumn;
+}
 namespace tabulo::plot3d {
 class FormulaGroup;
 }
@@ -100,7 +103,7 @@ private:
     QString m_inputFileName;
     QString m_compileDir;
 
-    QWidget* m_panel = nullptr;
+    ControlColumn* m_panel = nullptr;
     QWidget* m_background = nullptr; // Image2
     PictureView* m_view = nullptr;   // Image1
     QLabel* m_instructions = nullptr;

@@ -50,7 +50,7 @@ QString LandSession::takeSurfaceFile(const TextTable& read, const QString& fileN
 QString LandSession::takePointsFile(const TextTable& read) {
     clearScene();
     pointsShown = false;
-    m_mergedRowsNote.clear();
+    m_picking = {};
     m_dataMatrix = read;
     if (tableInput()) {
         XyzConversion t = sortedTable(read);
@@ -76,7 +76,7 @@ QString LandSession::takePickedColumns(int xColumn, int yColumn, int zColumn) {
     }
     if (!t.ok()) return t.error;
     m_points = std::move(t.table);
-    m_mergedRowsNote = mergedRowsText(t.mergedRows, t.pickedRows);
+    m_picking = t.picking;
     bezierDegree = LimitBezierDegree(m_mode, m_points.presentCount());
     pointsShown = true;
     // The points alone set the ranges.

@@ -8,6 +8,7 @@
 // `points` (scattered points as an xyz table), `dataMatrix` (the matrix read
 // for picking), and the display tables normalised to the centred unit cube.
 
+#include "plot3d/core/numerics/ColumnPicking.h"
 #include "plot3d/core/numerics/XyzTable.h"
 #include "shared/core/TextTable.h"
 
@@ -63,9 +64,11 @@ public:
     // The picked X, Y and Z columns (1-based): the points table. Without a
     // data row that holds all three, no points are shown afterwards.
     QString takePickedColumns(int xColumn, int yColumn, int zColumn);
-    // Of the picked points shown: how many rows were merged into a later
-    // one with the same X and Y ("" when none, or no picked points shown).
-    QString mergedRowsNote() const { return pointsShown ? m_mergedRowsNote : QString(); }
+    // Of the picked points shown: what the picking did to the data rows
+    // (nothing to say without picked points shown).
+    plot3d::PickingSummary pickingSummary() const {
+        return pointsShown ? m_picking : plot3d::PickingSummary{};
+    }
     // A formula surface (header column descending).
     void takeFormulaSurface(plot3d::XyzTable table);
     // A surface fitted to the points ("Calculate"); the points stay shown.
@@ -89,8 +92,8 @@ private:
     int m_mode;
     plot3d::XyzTable m_surface, m_points;
     TextTable m_dataMatrix;
-    QString m_surfaceFile; // "" for a computed surface
-    QString m_mergedRowsNote; // of the points picked last
+    QString m_surfaceFile;            // "" for a computed surface
+    plot3d::PickingSummary m_picking; // of the points picked last
     plot3d::Ranges m_ranges;
     plot3d::ViewTables m_view;
     int m_revision = 0;

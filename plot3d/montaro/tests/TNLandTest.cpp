@@ -24,6 +24,7 @@
 #include "shared/ui/QtUiServices.h"
 
 #include <QApplication>
+#include <QFile>
 #include <QFileDialog>
 #include <QGroupBox>
 #include <QImageReader>
@@ -231,8 +232,10 @@ TEST_F(LandTest, ASurfaceFileIsSortedShownAndHandedBackUnderItsName) {
     // that shows nothing hands nothing back, and the main program keeps its
     // matrix.
     readSurface(*w, root.path(QStringLiteral("Data/3D-Graphic/missing.plt")));
-    ASSERT_FALSE(ui.messages.empty());
-    EXPECT_EQ(ui.messages.back().text, QStringLiteral("Error at reading of data"));
+    // The reader's message alone.
+    ASSERT_EQ(ui.messages.size(), 1u);
+    EXPECT_TRUE(ui.messages[0].text.contains(QStringLiteral("missing.plt")))
+        << ui.messages[0].text.toStdString();
     EXPECT_FALSE(w->session().sceneReady);
     w->reject(); // closing: the hand-back
     EXPECT_EQ(handedBack().first, QString());
@@ -333,10 +336,11 @@ TEST_F(LandTest, ThreeClicksPickXYAndZAndBuildThePointsTable) {
     EXPECT_EQ(label(*w), QStringLiteral("Select Z"));
     EXPECT_FALSE(w->session().pointsShown);
     w->pickColumn(0);
-    EXPECT_EQ(label(*w), QStringLiteral("Select X"));
+    // Row d has no Y: the instruction says it was left out.
+    EXPECT_EQ(label(*w), QStringLiteral("Select X\n1 row left out for an empty X, Y or Z cell: 4 points"));
     const LandSession& s = w->session();
     ASSERT_TRUE(s.pointsShown);
-    // X: 0, 0.0005, 1 (row d has no Y); Y: 10, 20.
+    // X: 0, 0.0005, 1; Y: 10, 20.
     ASSERT_EQ(s.points().nx(), 3);
     ASSERT_EQ(s.points().ny(), 2);
     EXPECT_EQ(s.points().z(1, 2), 2);
@@ -744,7 +748,8 @@ TEST_F(LandTest, PickedRowsWithTheSameXAndYAreMergedAndTheWindowSaysHowMany) {
             EXPECT_EQ(label(*w), QStringLiteral("Examine\n") + merged);
             ASSERT_EQ(ui.messages.size(), 1u) << ui.messageTexts().join(QLatin1Char('|')).toStdString();
             EXPECT_TRUE(ui.messages[0].text.startsWith(QStringLiteral("Interpreted variability = ")));
-            EXPECT_TRUE(ui.messages[0].text.endsWith(QLatin1Char('\n') + merged))
+            EXPECT_TRUE(ui.messages[0].text.endsWith(QStringLiteral(
+                "\nFitted to 29 points (2 of 31 rows merged into a later row with the same X and Y)")))
                 << ui.messages[0].text.toStdString();
         }
         // Picking columns without a shared pair says nothing more; a new
@@ -760,6 +765,50 @@ TEST_F(LandTest, PickedRowsWithTheSameXAndYAreMergedAndTheWindowSaysHowMany) {
         click(*w, "Button7");
         EXPECT_EQ(label(*w), QStringLiteral("Select X"));
     }
+}
+
+// R's data set `quakes` (longitude, latitude and depth of 1000 earthquakes
+// off Fiji), with three rows more that each lack one cell. The 0.1 % rule
+// joins the 605 longitudes into 23 groups, so 596 rows merge into a later
+// row although only two pairs share their place, and the fit sees 404
+// points. The counts, the largest gaps joined and the interpreted
+// variability of the degree-5 fit on those points come from R: the same
+// chained grouping written in R, and lm.fit of the depths on the 36 products
+// of Bernstein polynomials (45.6896 %; on all 1000 points it would be
+// 90.82 %).
+TEST_F(LandTest, PickedQuakesSayHowManyRowsMergedWereLeftOutAndFitted) {
+    QFile file(TempRoot::sourceDir() + QStringLiteral("/plot3d/tests/data/quakes.txt"));
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    std::vector<QStringList> rows{{"", "long", "lat", "depth"}};
+    const QStringList lines =
+        QString::fromLatin1(file.readAll()).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+    for (const QString& line : lines.mid(1))
+        rows.push_back(QStringList{QString::number(rows.size())} + line.split(QLatin1Char(' ')));
+    ASSERT_EQ(rows.size(), 1001u);
+    rows.push_back({"gap1", "", "-20", "100"});
+    rows.push_back({"gap2", "180", "          ", "100"});
+    rows.push_back({"gap3", "180", "-20", ""});
+    const QString data = root.path(QStringLiteral("Data/3D-Graphic/quakes.dat"));
+    writeMatrix(data, rows);
+
+    auto w = pickingWindow(4, data);
+    for (const int column : {0, 1, 2})
+        w->pickColumn(column);
+    ASSERT_TRUE(ui.messages.empty()) << ui.messageTexts().join(QLatin1Char('|')).toStdString();
+    EXPECT_EQ(w->session().points().nx(), 23);
+    EXPECT_EQ(w->session().points().ny(), 324);
+    EXPECT_EQ(w->session().points().presentCount(), 404);
+    const QString note =
+        QStringLiteral("596 of 1000 rows merged into a later row with X and Y within 0.1 % of a "
+                       "neighbouring value (largest gap joined: X 0.16, Y 0.03); 3 rows left "
+                       "out for an empty X, Y or Z cell");
+    EXPECT_EQ(label(*w), QStringLiteral("Select X\n") + note + QStringLiteral(": 404 points"));
+    ASSERT_EQ(child<QSpinBox>(*w, "SpinEdit1")->value(), 5);
+    click(*w, "Button6");
+    EXPECT_EQ(ui.messageTexts(), QStringList{QStringLiteral("Interpreted variability = 45.69 %\nFitted to "
+                                                            "404 points (") +
+                                             note + QLatin1Char(')')});
+    EXPECT_EQ(label(*w), QStringLiteral("Examine\n") + note + QStringLiteral(": 404 points"));
 }
 
 TEST_F(LandTest, CalculateFitsABezierSurfaceLoweringTheDegreeWithoutAWord) {

@@ -3,6 +3,7 @@
 #include "plot2d/window/PresentationLink.h"
 #include "plot3d/core/BezierFit.h"
 #include "plot3d/core/FormulaChain.h"
+#include "plot3d/core/XyzText.h"
 #include "plot3d/core/numerics/SplineFill.h"
 #include "plot3d/montaro/core/ViewerExport.h"
 #include "plot3d/montaro/ui/LandView.h"
@@ -16,6 +17,7 @@
 #include "shared/core/Paths.h"
 #include "shared/core/UiServices.h"
 #include "shared/gui/FixedFunctionGl.h"
+#include "shared/ui/ControlColumn.h"
 #include "shared/ui/FormControls.h"
 #include "shared/ui/HelpRouter.h"
 #include "shared/userfn/UserFunctionCompiler.h"
@@ -44,7 +46,6 @@ namespace tabulo::montaro {
 
 namespace {
 
-const QString kReadFailedText = QStringLiteral("Error at reading of data");
 const QString kPrepareDataText = QStringLiteral("Prepare data");
 const QString kNoPrinterText = QStringLiteral("There is no default printer currently selected");
 const QString kCopyFileName = QStringLiteral("3D-PlotTemp.jpg");
@@ -96,13 +97,9 @@ void TNLand::buildControls() {
 
     // The view fills the window and the panel lies over its left part, as
     // the view's shift and the offscreen crop expect.
-    auto* panel = new QFrame(this);
-    m_panel = panel;
-    panel->setObjectName(QStringLiteral("Panel1"));
-    QPalette yellow = panel->palette();
-    yellow.setColor(QPalette::Window, kPanelColour);
-    panel->setPalette(yellow);
-    panel->setAutoFillBackground(true);
+    m_panel = new ControlColumn(this, kPanelColour);
+    m_panel->setObjectName(QStringLiteral("Panel1"));
+    QWidget* panel = m_panel->column();
     auto* side = new QVBoxLayout(panel);
 
     if (m_options.openGl) {
@@ -195,12 +192,12 @@ void TNLand::buildControls() {
     fitl->addWidget(m_calculate);
     side->addWidget(m_fitGroup);
 
-    // Print, style, presentation.
+    // Style, print and presentation (side by side, so the panel fits a
+    // laptop's screen).
     m_printBox = formGroup(panel, "GroupBox7", QStringLiteral(" Print box "));
     auto* prl = new QHBoxLayout(m_printBox);
     m_print = formButton(m_printBox, "Button4", QStringLiteral("Print"));
     prl->addWidget(m_print);
-    side->addWidget(m_printBox);
 
     m_style = formGroup(panel, "GroupBox8", QStringLiteral(" Style "));
     auto* sl = new QGridLayout(m_style);
@@ -217,19 +214,22 @@ void TNLand::buildControls() {
     m_contour->setObjectName(QStringLiteral("CheckBox1"));
     sl->addWidget(m_cage, 0, 0);
     sl->addWidget(m_tile, 0, 1);
+    sl->addWidget(m_contour, 0, 2);
     sl->addWidget(m_point, 1, 0);
     sl->addWidget(m_tilePoint, 1, 1);
-    sl->addWidget(m_contour, 2, 0, 1, 2);
     side->addWidget(m_style);
 
     m_presentation = formGroup(panel, "GroupBox10", QStringLiteral(" Modul Presentation "));
     auto* presl = new QHBoxLayout(m_presentation);
     m_export = formButton(m_presentation, "BitBtn2", QStringLiteral("Export and run"));
     presl->addWidget(m_export);
-    side->addWidget(m_presentation);
+    auto* outputs = new QHBoxLayout;
+    outputs->addWidget(m_printBox);
+    outputs->addWidget(m_presentation, 1);
+    side->addLayout(outputs);
     side->addStretch(1);
-    const QSize panelSize = panel->sizeHint();
-    setMinimumSize(panelSize.width() + 200, panelSize.height());
+    // Lower than its panel, the window scrolls the panel.
+    setMinimumSize(m_panel->widthAt(0) + 200, 300);
 
     connect(m_close, &QPushButton::clicked, this, &QDialog::close);
     connect(m_inputSurface, &QPushButton::clicked, this, [this] { inputSurface(); });
@@ -305,7 +305,7 @@ void TNLand::showEvent(QShowEvent* event) {
 void TNLand::resizeEvent(QResizeEvent* event) {
     HandBackDialog::resizeEvent(event);
     m_viewWidget->setGeometry(rect());
-    m_panel->setGeometry(0, 0, m_panel->sizeHint().width(), height());
+    m_panel->setGeometry(0, 0, m_panel->widthAt(height()), height());
 }
 
 void TNLand::setViewGroupsEnabled(bool on) {
@@ -377,13 +377,8 @@ bool TNLand::refuseOutputOfNothing() {
     return true;
 }
 
-QString TNLand::withMergedRowsNote(const QString& text) const {
-    const QString merged = m_session.mergedRowsNote();
-    return merged.isEmpty() ? text : text + QLatin1Char('\n') + merged;
-}
-
 void TNLand::setInstruction(const QString& text) {
-    m_instructions->setText(withMergedRowsNote(text));
+    m_instructions->setText(plot3d::withPickingNote(text, m_session.pickingSummary()));
 }
 
 void TNLand::afterTableRead() {
@@ -401,17 +396,17 @@ void TNLand::inputSurface() {
     m_calculate->setEnabled(false);
     m_tile->setChecked(true);
     TextTable read, lines;
+    bool readOk = false;
     QString problem;
     {
         BusyGuard busy;
-        if (!ReadMatrixFile(file, read, lines).ok)
-            problem = kReadFailedText;
-        else
-            problem = m_session.takeSurfaceFile(read, file);
+        readOk = ReadMatrixFile(file, read, lines).ok;
+        if (readOk) problem = m_session.takeSurfaceFile(read, file);
     }
-    if (!problem.isEmpty()) {
+    if (!readOk || !problem.isEmpty()) {
         afterRefusal(kPrepareDataText);
-        showError(problem);
+        // The reader has said what is wrong with a file it could not read.
+        if (!problem.isEmpty()) showError(problem);
         return;
     }
     // A refused file never shows in the caption.
@@ -432,17 +427,17 @@ void TNLand::inputPoints() {
     paintScene();
     m_tile->setChecked(true);
     TextTable read, lines;
+    bool readOk = false;
     QString problem;
     {
         BusyGuard busy;
-        if (!ReadMatrixFile(file, read, lines).ok)
-            problem = kReadFailedText;
-        else
-            problem = m_session.takePointsFile(read);
+        readOk = ReadMatrixFile(file, read, lines).ok;
+        if (readOk) problem = m_session.takePointsFile(read);
     }
-    if (!problem.isEmpty()) {
+    if (!readOk || !problem.isEmpty()) {
         afterRefusal(kPrepareDataText);
-        showError(problem);
+        // The reader has said what is wrong with a file it could not read.
+        if (!problem.isEmpty()) showError(problem);
         return;
     }
     // A refused file never shows in the caption.
@@ -455,6 +450,10 @@ void TNLand::inputPoints() {
         m_spin->setMaximum(m_session.bezierDegree);
         if (m_mode.approximation) m_spin->setValue(m_session.bezierDegree);
     } else {
+        // Nothing is shown until the columns are picked: no view, no fit.
+        setViewGroupsEnabled(false);
+        m_fitGroup->setEnabled(false);
+        m_calculate->setEnabled(false);
         m_columns->clear();
         const TextTable& data = m_session.dataMatrix();
         for (int c = 1; c < data.colCount(); ++c)
@@ -549,7 +548,8 @@ void TNLand::calculate() {
             showError(QStringLiteral("Error in inversion matrix"));
             return;
         }
-        showMessage(withMergedRowsNote(plot3d::variabilityText(fit->explained)));
+        showMessage(plot3d::fitReportText(plot3d::variabilityText(fit->explained), fit->points,
+                                          plot3d::pickingNote(m_session.pickingSummary())));
         surface = std::move(fit->surface);
     } else {
         plot3d::SplineFill filled = plot3d::InterpolateSurface(m_session.points(), m_session.ranges().x,

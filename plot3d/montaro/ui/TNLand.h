@@ -32,6 +32,9 @@ class QPushButton;
 class QRadioButton;
 class QSpinBox;
 
+namespace tabulo {
+class ControlColumn;
+}
 namespace tabulo::plot3d {
 class FormulaGroup;
 }
@@ -98,9 +101,8 @@ private:
     void afterRefusal(const QString& instruction);
     // "Nothing is plotted: ..." when nothing is shown (true: said so).
     bool refuseOutputOfNothing();
-    // `text`, followed by what the picking merged while its points are
-    // shown: the instruction line and the fit's report say it.
-    QString withMergedRowsNote(const QString& text) const;
+    // `text`, followed by what the picking did to the rows while its points
+    // are shown.
     void setInstruction(const QString& text);
     QString presentPath() const;
     // The square picture of an offscreen render, or nothing (the error shown).
@@ -135,7 +137,7 @@ private:
 
     LandView* m_glView = nullptr;
     QWidget* m_viewWidget = nullptr;
-    QWidget* m_panel = nullptr;
+    ControlColumn* m_panel = nullptr;
     QLabel* m_instructions = nullptr;
     QPushButton* m_close = nullptr;
     QGroupBox* m_tableInputGroup = nullptr;

@@ -116,8 +116,56 @@ TEST(ColumnPicking, ScatteredRowsLeaveGapsAndALaterRowOverwrites) {
     EXPECT_EQ(t.z(1, 2), 4);
     EXPECT_TRUE(isMissing(t.z(2, 2)));
     // The third row went into the fourth's cell.
-    EXPECT_EQ(picked.mergedRows, 1);
+    EXPECT_EQ(picked.summary.merged, 1);
     EXPECT_TRUE(buildPickedTable({}).table.isEmpty());
+}
+
+// What the picking tells of the rows: how many merged into a later row, of
+// those how many differ from it in X or Y, the largest gap between different
+// values joined into one group (worked out by hand), and the points left.
+TEST(ColumnPicking, TheSummaryCountsMergedRowsAndTheLargestGapJoined) {
+    // A staircase of X values 0.05 % apart: each joins its predecessor's
+    // group, so all ten are one group although the last lies 0.45 % from
+    // the first; the largest step is the last, 100 * 1.0005^8 * 0.0005.
+    std::vector<PickedRow> stairsOneY, stairsTwoY;
+    double x = 100;
+    for (int k = 0; k < 10; ++k) {
+        stairsOneY.push_back({x, 5, double(k)});
+        stairsTwoY.push_back({x, k % 2 == 0 ? 5.0 : 7.0, double(k)});
+        x *= 1.0005;
+    }
+    const double lastStep = 0.05 * std::pow(1.0005, 8);
+    const struct {
+        const char* what;
+        std::vector<PickedRow> rows;
+        int merged, differing;
+        double gapX, gapY;
+        int points;
+    } cases[] = {
+        {"a full grid", {{1, 10, 1}, {2, 10, 2}, {1, 20, 3}, {2, 20, 4}}, 0, 0, 0, 0, 4},
+        {"repeated rows", {{1, 10, 1}, {1, 10, 2}, {2, 10, 3}, {1, 10, 4}}, 2, 0, 0, 0, 2},
+        {"a staircase on one Y", stairsOneY, 9, 9, lastStep, 0, 1},
+        {"a staircase on two Ys", stairsTwoY, 8, 8, lastStep, 0, 2},
+        {"0.2 % apart: not joined", {{100, 1, 1}, {100.2, 1, 2}}, 0, 0, 0, 0, 2},
+        {"joined, not merged",
+         {{100, 1, 1}, {100.05, 2, 2}, {-3, -4.002, 3}, {-2.9, -4, 4}},
+         0,
+         0,
+         0.05,
+         0.002,
+         4},
+        {"one same, one near", {{1, 1, 1}, {1, 1, 2}, {1.0005, 1.0005, 3}}, 2, 1, 0.0005, 0.0005, 1},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const PickingSummary s = buildPickedTable(c.rows).summary;
+        EXPECT_EQ(s.rows, int(c.rows.size()));
+        EXPECT_EQ(s.merged, c.merged);
+        EXPECT_EQ(s.mergedDiffering, c.differing);
+        EXPECT_NEAR(s.largestGapX, c.gapX, 1e-12);
+        EXPECT_NEAR(s.largestGapY, c.gapY, 1e-12);
+        EXPECT_EQ(s.points(), c.points);
+    }
 }
 
 TEST(Ranges, SurfaceAndPointsAreUnited) {

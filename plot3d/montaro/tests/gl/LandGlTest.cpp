@@ -20,6 +20,7 @@
 #include <QApplication>
 #include <QDir>
 #include <QElapsedTimer>
+#include <QFile>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScreen>
@@ -27,7 +28,6 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
-#include <iostream>
 
 using namespace tabulo;
 using namespace tabulo::montaro;
@@ -263,20 +263,81 @@ TEST_F(LandGlTest, TuristikaOpensTheWindowOfItsModeAndHandsNothingBackWithoutASu
     EXPECT_EQ(call.helpContext, 12800);
     EXPECT_FALSE(call.openAfterEsc);
     // Maximised, also without a window manager to maximise it: the offscreen
-    // pictures take their shape from the view. On a screen smaller than the
-    // window's controls need it fills the screen and runs past it.
-    const QRect available = QGuiApplication::primaryScreen()->availableGeometry();
-    if (call.minimumSize.width() <= available.width() && call.minimumSize.height() <= available.height()) {
-        EXPECT_EQ(call.geometry, available);
-    } else {
-        std::cout << "The window's controls need " << call.minimumSize.width() << " x "
-                  << call.minimumSize.height() << ", more than the screen's free " << available.width()
-                  << " x " << available.height() << ".\n";
-        EXPECT_EQ(call.geometry.topLeft(), available.topLeft());
-        EXPECT_EQ(call.geometry.size(), available.size().expandedTo(call.minimumSize));
-    }
+    // pictures take their shape from the view. On a screen lower than its
+    // panel the panel scrolls, so the window always fits the screen.
+    EXPECT_EQ(call.geometry, QGuiApplication::primaryScreen()->availableGeometry());
     QString name;
     TextTable table;
     EXPECT_FALSE(GetMatrix(name, progDir, table));
     EXPECT_TRUE(ui.messages.empty()) << ui.messageTexts().join(QLatin1Char('|')).toStdString();
+}
+
+// The window offers only what it can do with what it shows: after another
+// "Input" in the picking modes nothing is shown until the columns are
+// picked, so the view's controls and "Calculate" are off; the picked points
+// turn them on again.
+TEST_F(LandGlTest, AnotherInputTurnsOffWhatWorksOnlyOnShownPoints) {
+    const QString hill = TempRoot::sourceDir() + QStringLiteral("/package/Data/3D-Graphic/HillPointsXYZ.plt");
+    TNLand w(args(), HelpKind, 4);
+    w.resize(1200, 800);
+    w.show();
+    waitUntil([&] { return w.windowHandle()->isExposed(); });
+    const auto on = [&](const char* name) { return w.findChild<QWidget*>(QLatin1String(name))->isEnabled(); };
+    const char* const viewControls[] = {"GroupBox3", "GroupBox6", "GroupBox7", "GroupBox8", "Button6"};
+    for (int round = 1; round <= 2; ++round) {
+        SCOPED_TRACE(round);
+        ui.openAnswers.push_back(hill);
+        w.findChild<QPushButton*>(QStringLiteral("Button7"))->click();
+        ASSERT_TRUE(ui.messages.empty()) << ui.messageTexts().join(QLatin1Char('|')).toStdString();
+        EXPECT_FALSE(w.session().somethingShown());
+        for (const char* name : viewControls)
+            EXPECT_FALSE(on(name)) << name;
+        for (const int column : {0, 1, 2})
+            w.pickColumn(column);
+        EXPECT_TRUE(w.session().pointsShown);
+        for (const char* name : viewControls)
+            EXPECT_TRUE(on(name)) << name;
+        w.calculate(); // the Bezier surface over the hill's points
+        ASSERT_EQ(ui.messages.size(), 1u);
+        EXPECT_TRUE(ui.messages[0].text.startsWith(QStringLiteral("Interpreted variability = ")));
+        EXPECT_TRUE(w.session().surfaceShown);
+        ui.messages.clear();
+    }
+}
+
+// A file the reader refuses says so once, in the reader's own words: no
+// second box follows it. Before, a surface was shown; afterwards nothing is.
+TEST_F(LandGlTest, AFileTheReaderRefusesGivesOneMessage) {
+    const QString surface = root.path(QStringLiteral("Data/3D-Graphic/Hill.plt"));
+    writeHill(surface);
+    // The same table with the marker of its first value missing, and a file
+    // that is not there.
+    const QString unmarked = root.path(QStringLiteral("Data/3D-Graphic/Unmarked.plt"));
+    QFile in(surface);
+    ASSERT_TRUE(in.open(QIODevice::ReadOnly));
+    QByteArray bytes = in.readAll();
+    bytes[bytes.indexOf('#')] = ' ';
+    root.writeBytes(QStringLiteral("Data/3D-Graphic/Unmarked.plt"), bytes);
+    const QString missing = root.path(QStringLiteral("Data/3D-Graphic/Missing.plt"));
+    for (const QString& file : {unmarked, missing})
+        for (const char* reader : {"Button1", "Button5"}) {
+            SCOPED_TRACE(file.toStdString() + " " + reader);
+            TNLand w(args(), HelpKind, 3);
+            w.resize(1200, 800);
+            w.show();
+            ui.openAnswers.push_back(surface);
+            w.findChild<QPushButton*>(QStringLiteral("Button1"))->click();
+            ASSERT_TRUE(w.session().surfaceShown);
+            ui.messages.clear();
+            ui.openAnswers.push_back(file);
+            w.findChild<QPushButton*>(QLatin1String(reader))->click();
+            TextTable table, lines;
+            MatrixReadOptions quiet;
+            quiet.quiet = true;
+            const MatrixReadResult read = ReadMatrixFile(file, table, lines, nullptr, quiet);
+            ASSERT_FALSE(read.ok);
+            EXPECT_EQ(ui.messageTexts(), QStringList{read.fatal ? read.error : read.firstProblem});
+            EXPECT_FALSE(w.session().somethingShown());
+            EXPECT_FALSE(w.findChild<QWidget*>(QStringLiteral("BitBtn2"))->isEnabled());
+        }
 }
