@@ -58,6 +58,10 @@ QStringList oneColumnFile(const QString& v1, const QString& v2) {
     std::_Exit(said ? 0 : 1);
 }
 
+QString csvFixture(const char* name) {
+    return TempRoot::sourceDir() + QStringLiteral("/shared/core/tests/data/csv/") + QString::fromLatin1(name);
+}
+
 class MatrixFileTest : public ::testing::Test {
 protected:
     ScriptedUiServices ui;
@@ -227,6 +231,33 @@ TEST_F(MatrixFileTest, MalformedFilesFailCleanlyWithOneMessage) {
     const auto missing = ReadMatrixFile(root.path("none.dat"), table, lines);
     EXPECT_TRUE(missing.fatal);
     EXPECT_EQ(ui.messages.size(), 1u);
+}
+
+// A ";"-separated file picked where a matrix file is read (a module's
+// NewData): the count that is no number is named with the file and with
+// what the window reads.
+TEST_F(MatrixFileTest, ASemicolonFilePickedAsAMatrixFileIsNamedWithTheReason) {
+    const QString reads =
+        "\nThis window reads matrix files (\".dat\"), whose lines 2 and 3 hold the numbers of columns and "
+        "rows; %1 is not one.";
+    const QString csvHint =
+        "\nA \";\"-separated \".csv\" file is opened with Data > Open File in the main window.";
+    const struct {
+        QString path;
+        QString message;
+    } cases[] = {
+        {csvFixture("r_write_csv2_no_quotes.csv"),
+         "'AARONSON,L' is not a valid integer value" + reads + csvHint},
+        {root.writeBytes("counts.dat", "t\r\n2\r\nthree\r\n"),
+         "'three' is not a valid integer value" + reads},
+    };
+    for (const auto& c : cases) {
+        ui.messages.clear();
+        const MatrixReadResult r = ReadMatrixFile(c.path, table, lines);
+        EXPECT_TRUE(r.fatal);
+        EXPECT_EQ(ui.messageTexts(), QStringList{c.message.arg(c.path)});
+        EXPECT_EQ(r.error, c.message.arg(c.path));
+    }
 }
 
 TEST_F(MatrixFileTest, NoTableLargerThanItsFileCanFill) {
@@ -434,10 +465,6 @@ TEST_F(MatrixFileTest, CsvForms) {
     const auto bad = ReadCsvFile(root.writeBytes("b.csv", "x;a\r\nr1;1,5\r\n"), table);
     EXPECT_TRUE(bad.fatal) << "a decimal comma is not a number";
     EXPECT_TRUE(table.isEmpty());
-}
-
-QString csvFixture(const char* name) {
-    return TempRoot::sourceDir() + QStringLiteral("/shared/core/tests/data/csv/") + QString::fromLatin1(name);
 }
 
 // ".csv" files as R, LibreOffice Calc and the Windows package write them: a
