@@ -308,7 +308,8 @@ TEST(FlatOdsFileTest, TheCellLimitCountsCharacters) {
         bool cut;
     } cases[] = {
         {"paragraph, last place", row(textCell(QByteArray(254, 'x') + emoji + "z")), kept, true},
-        {"paragraph, beyond", row(textCell(QByteArray(255, 'x') + emoji)), QString(255, QLatin1Char('x')), true},
+        {"paragraph, beyond", row(textCell(QByteArray(255, 'x') + emoji)), QString(255, QLatin1Char('x')),
+         true},
         {"paragraph, exactly", row(textCell(QByteArray(254, 'x') + emoji)), kept, false},
         {"string value, last place", row(stringCell + QByteArray(254, 'x') + emoji + "z\"/>"), kept, true},
         {"string value, beyond", row(stringCell + QByteArray(255, 'x') + emoji + "\"/>"),

@@ -236,7 +236,7 @@ TEST_F(SpreadsheetEditingTest, RealCalcReturnKeepsTheDigitsOfEveryValue) {
     loadMatrix(spectra, file);
     startEditing();
     userEdits([](TextTable& t) {
-        t.setCell(1, 2, QStringLiteral("0.120113"));       // changed, fits
+        t.setCell(1, 2, QStringLiteral("0.120113"));         // changed, fits
         t.setCell(2, 3, QStringLiteral("1.30143212345678")); // changed, too long
     });
     // Calc opens the sheet and saves it in its own form.
