@@ -120,18 +120,25 @@ void addLineEvidence(const char* p, qsizetype length, MarkerEvidence& e) {
     if (cp1250Keeps && !utf8Keeps) ++e.keptOnlyByCp1250;
 }
 
+// Where the line that starts at `start` ends (its CR or LF, or `n`), and
+// whether it holds a byte of 0x80 or above.
+qsizetype lineEnd(const char* p, qsizetype start, qsizetype n, bool& high) {
+    qsizetype end = start;
+    high = false;
+    while (end < n && p[end] != '\r' && p[end] != '\n') {
+        high = high || static_cast<unsigned char>(p[end]) >= 0x80;
+        ++end;
+    }
+    return end;
+}
+
 MarkerEvidence markerEvidence(const QByteArray& bytes) {
     MarkerEvidence e;
     const char* p = bytes.constData();
     const qsizetype n = bytes.size();
-    qsizetype start = 0;
-    while (start < n) {
-        qsizetype end = start;
+    for (qsizetype start = 0; start < n;) {
         bool high = false;
-        while (end < n && p[end] != '\r' && p[end] != '\n') {
-            high = high || static_cast<unsigned char>(p[end]) >= 0x80;
-            ++end;
-        }
+        const qsizetype end = lineEnd(p, start, n, high);
         if (high) addLineEvidence(p + start, end - start, e);
         start = end + 1;
     }
@@ -222,12 +229,8 @@ void Cp1250ReadBack::add(const char* bytes, qsizetype size) {
     qsizetype i = 0;
     while (i < size) {
         // The rest of the current line in this piece.
-        qsizetype end = i;
         bool high = false;
-        while (end < size && bytes[end] != '\r' && bytes[end] != '\n') {
-            high = high || static_cast<unsigned char>(bytes[end]) >= 0x80;
-            ++end;
-        }
+        const qsizetype end = lineEnd(bytes, i, size, high);
         m_lineHigh = m_lineHigh || high;
         if (end == size) {
             // The line goes on in the next piece: only its first 21 bytes
