@@ -370,6 +370,25 @@ TEST_F(DataMenuTest, SaveSaysWhichNamesAndCellsItCut) {
     EXPECT_TRUE(ui.messages.empty()) << "nothing longer than its field";
 }
 
+// A ".csv" keeps names of up to 255 characters; the hand-off text to the
+// data manager cuts them to 20. Looked at and left unchanged, the matrix
+// keeps its names, and a save writes them whole.
+TEST_F(DataMenuTest, EditingWithoutAChangeKeepsNamesLongerThanTheHandOffCarries) {
+    startMain();
+    const QString longName = QStringLiteral("Absorbance at 1200 nm (AU)");
+    const QString csv = root.writeBytes(QStringLiteral("pkg/Data/long.csv"),
+                                        "Vexa;" + longName.toUtf8() + ";b\r\nr1;1.5;2\r\n");
+    open(csv);
+    ASSERT_EQ(state().matrix.cell(1, 0), longName);
+    trigger("EditaceClick");
+    ASSERT_TRUE(received.has_value());
+    EXPECT_EQ(received->cell(1, 0), longName.left(20)) << "the hand-off text cuts it";
+    EXPECT_EQ(state().matrix.cell(1, 0), longName);
+    EXPECT_TRUE(ui.saveRequests.empty());
+    trigger("Save1Click");
+    EXPECT_EQ(lines(csv).value(0), "Vexa;" + longName + ";b");
+}
+
 // The data manager lets a user type any character; Windows-1250, the
 // files' code page, has no Greek, Cyrillic or emoji.
 TEST_F(DataMenuTest, NamesAndCellsWindows1250CannotCarryAreSavedAsUtf8AndReadBackWhole) {

@@ -171,8 +171,10 @@ bool DataMenu::editCurrentMatrix() {
     const bool modified = m_calls.editData && m_calls.editData(editArgs(), s.pointRow, s.pointCol);
     QString name;
     TextTable table;
-    // Nothing handed back: the matrix and its name stay.
-    if (GetMatrix(name, progDir(), table)) {
+    // Nothing handed back, or nothing changed: the matrix and its name stay
+    // (the hand-off text cuts names and cells to their fields; a matrix only
+    // looked at keeps its longer texts).
+    if (GetMatrix(name, progDir(), table) && modified) {
         s.matrix = table;
         s.dataFileName = name;
     }
