@@ -5,6 +5,7 @@
 
 #include "fuzz/FuzzSupport.h"
 #include "shared/core/DriveVectorFile.h"
+#include "shared/core/TextHelpers.h"
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
     tabulo::fuzz::countingUi();
@@ -28,7 +29,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         for (int r = 1; r < grid.rowCount(); ++r) {
             const QString& c = grid.cell(1, r);
             FUZZ_CHECK(c.isEmpty() || (c.size() == 1 && isDriveVectorRole(c[0])));
-            FUZZ_CHECK(grid.cell(0, r).size() <= 40);
+            FUZZ_CHECK(characterCount(grid.cell(0, r)) <= 40);
         }
     }
     FUZZ_CHECK(countingUi().messages <= 4);

@@ -8,6 +8,7 @@
 #include "main/core/FlatOdsFile.h"
 #include "main/core/SpreadsheetRules.h"
 #include "shared/core/MatrixFile.h"
+#include "shared/core/TextHelpers.h"
 
 namespace {
 
@@ -53,7 +54,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     for (int r = 0; r < sheet.rowCount(); ++r) {
         cells += sheet.colCount(r);
         for (int c = 0; c < sheet.colCount(r); ++c)
-            FUZZ_CHECK(sheet.cell(c, r).size() <= kLongestCellText);
+            FUZZ_CHECK(characterCount(sheet.cell(c, r)) <= kLongestCellText);
     }
     FUZZ_CHECK(cells <= kSheetMaxCells);
     // Repeats may describe far more cells than the file holds; the round trip

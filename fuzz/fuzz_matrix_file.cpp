@@ -62,8 +62,8 @@ void matrixForm(const uint8_t* data, size_t size) {
     // What was read, as the first save carries it: names in their 20
     // characters, numbers as they were. (A text cell may change: the writer
     // makes its first "," a "." as the reader did, so "1,2,3" is read as
-    // "1.2,3" and saved as "1.2.3".) A name the reader cut inside a character
-    // of two UTF-16 units loses that half.
+    // "1.2,3" and saved as "1.2.3".) Fields count characters, so a name read
+    // whole is written whole.
     const auto name = [](const QString& read) { return padRightTo(cutToWidth(read, 20), 20); };
     const auto whole = [](const QString& text) { return QStringView(text).isValidUtf16(); };
     for (int c = 1; c < table.colCount(); ++c)

@@ -5,8 +5,8 @@
 namespace tabulo::classification {
 
 StreamedTextFile::StreamedTextFile(const QString& path, FileEncoding encoding)
-    : m_path(path), m_file(path), m_encoding(encoding) {
-    m_failed = !m_file.open(QIODevice::WriteOnly);
+    : m_file(path), m_encoding(encoding) {
+    if (encoding == FileEncoding::Cp1250) m_file.watchCp1250ReadBack();
     m_buffer.resize(kChunk + 4096);
     if (const QByteArrayView start = fileStart(encoding); !start.isEmpty())
         append(std::string_view(start.data(), size_t(start.size())));
@@ -20,16 +20,13 @@ void StreamedTextFile::line(const QString& text) {
 }
 
 void StreamedTextFile::flush() {
-    if (!m_failed && m_file.write(m_buffer.data(), qint64(m_length)) != qint64(m_length)) m_failed = true;
+    m_file.write(m_buffer.data(), qsizetype(m_length));
     m_length = 0;
 }
 
 bool StreamedTextFile::commit(QString* error) {
     flush();
-    if (!m_failed && m_file.commit()) return true;
-    if (error) *error = cannotWriteMessage(m_path, m_file.errorString());
-    m_file.cancelWriting();
-    return false;
+    return m_file.commit(error);
 }
 
 } // namespace tabulo::classification

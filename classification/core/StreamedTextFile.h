@@ -4,11 +4,12 @@
 // full disk never leaves a truncated file behind. For result files of
 // millions of lines, which a list of strings would hold many times over.
 // Windows-1250, or UTF-8 after a byte-order mark for a file whose user's
-// texts Windows-1250 cannot carry (see FileEncodingChoice.h).
+// texts Windows-1250 cannot carry (see FileEncodingChoice.h) or whose
+// Windows-1250 bytes would not read back as written
+// (AtomicFileWriter::watchCp1250ReadBack).
 
 #include "shared/core/TextFile.h"
 
-#include <QSaveFile>
 #include <QString>
 
 #include <cstring>
@@ -54,12 +55,10 @@ private:
     }
     void flush();
 
-    QString m_path;
-    QSaveFile m_file;
+    AtomicFileWriter m_file;
     FileEncoding m_encoding;
     std::vector<char> m_buffer;
     size_t m_length = 0;
-    bool m_failed = false;
 };
 
 } // namespace tabulo::classification

@@ -18,6 +18,7 @@
 #include "shared/core/MatrixFile.h"
 #include "shared/core/NumberParse.h"
 #include "shared/core/TextFile.h"
+#include "shared/core/TextHelpers.h"
 #include "shared/testing/GoldenFile.h"
 #include "shared/testing/KeptText.h"
 #include "shared/testing/ScriptedUiServices.h"
@@ -877,7 +878,7 @@ TEST(ClassFilesTest, NamesWindows1250CannotCarryReachEveryFileWhole) {
         ASSERT_TRUE(read.ok());
         EXPECT_EQ(read.settings.sourceFile, source);
         EXPECT_EQ(read.settings.driveFile, riv);
-        EXPECT_EQ(read.settings.exponentText, QString(c.text).remove(' '));
+        EXPECT_EQ(read.settings.exponentText, cutToWidth(c.text, 10).remove(' ')) << "a field of 10";
         tabulo::testing::expectEncodingFor(root.readBytes("Twelve.sim"), c, "Twelve.sim");
 
         // Objects without a class are classified, by name.

@@ -202,6 +202,7 @@ void LineBuffer::valuesOrBlank(const double* values, std::ptrdiff_t count, std::
 
 bool LineBuffer::writeTo(const QString& path, QString* error) const {
     AtomicFileWriter file(path);
+    if (m_encoding == FileEncoding::Cp1250) file.watchCp1250ReadBack();
     for (size_t i = 0; i < m_chunks.size() && i <= m_current; ++i)
         file.write(m_chunks[i].bytes.get(), static_cast<qsizetype>(m_chunks[i].used));
     return file.commit(error);
@@ -223,6 +224,7 @@ void LineBuffer::streamTo(const QString& path, FileEncoding encoding) {
         m_chunks.insert(m_chunks.begin(), std::move(c));
     }
     m_stream = std::make_unique<AtomicFileWriter>(path);
+    if (encoding == FileEncoding::Cp1250) m_stream->watchCp1250ReadBack();
     setEncoding(encoding);
 }
 

@@ -672,21 +672,25 @@ TEST_F(LatentRunTest, NamesWindows1250CannotCarryReachEveryFileWhole) {
 }
 
 // The fields the plot files cut names to (20 characters, 25 for an arrow's
-// label) never keep half of a character of two UTF-16 units.
-TEST_F(LatentRunTest, NamesCutToTheirFieldsKeepCharactersOfTwoUnitsWhole) {
+// label) count characters: a character of two UTF-16 units at a field's last
+// place is kept whole, one beyond it is left out whole.
+TEST_F(LatentRunTest, NamesCutToTheirFieldsCountCharacters) {
     load(QStringLiteral("IrisSubset.dat"), QStringLiteral("IrisSubset.riv"));
     const QString nineteen(19, QLatin1Char('a'));
-    const QString name = nineteen + QStringLiteral("🌸");
-    xymat.setCell(1, 0, name);
-    xymat.setCell(0, 2, name);
+    const QString flower = QStringLiteral("🌸");
+    const QString column = nineteen + flower + QStringLiteral("x"); // the flower 20th
+    const QString object = QString(20, QLatin1Char('o')) + flower;  // the flower 21st
+    xymat.setCell(1, 0, column);
+    xymat.setCell(0, 2, object);
     options.chosenNlv = 2;
     ASSERT_TRUE(run().resultsReady);
-    EXPECT_TRUE(report().contains(QStringLiteral("   1 ") + name)) << "the report does not cut";
-    EXPECT_EQ(matrixFile(results() + kLoadPlot).cell(0, 1).trimmed(), nineteen);
-    EXPECT_EQ(matrixFile(results() + kScorePlot).cell(0, 2).trimmed(), nineteen);
-    EXPECT_EQ(matrixFile(results() + QStringLiteral("RecoSourceX2.dat")).cell(0, 2).trimmed(), nineteen);
+    EXPECT_TRUE(report().contains(QStringLiteral("   1 ") + column)) << "the report does not cut";
+    EXPECT_EQ(matrixFile(results() + kLoadPlot).cell(0, 1).trimmed(), nineteen + flower);
+    EXPECT_EQ(matrixFile(results() + kScorePlot).cell(0, 2).trimmed(), QString(20, QLatin1Char('o')));
+    EXPECT_EQ(matrixFile(results() + QStringLiteral("RecoSourceX2.dat")).cell(0, 2).trimmed(),
+              QString(20, QLatin1Char('o')));
     EXPECT_TRUE(tabulo::testing::matrixFileTexts(results() + kBiplotPlot)
-                    .contains(QStringLiteral("TEXT") + nineteen));
+                    .contains(QStringLiteral("TEXT") + nineteen + flower));
     for (const QString& f : {kLoadPlot, kScorePlot, kBiplotPlot, QStringLiteral("RecoSourceX2.dat")})
         for (const QString& text : tabulo::testing::matrixFileTexts(results() + f))
             EXPECT_TRUE(text.isValidUtf16()) << qPrintable(f);

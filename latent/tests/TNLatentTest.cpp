@@ -297,6 +297,21 @@ TEST_F(TNLatentTest, FailedSourceReadKeepsMatrixPathAndDriveVector) {
     loadIris(w);
     const TextTable before = w.dataMatrix();
     const QString title = w.windowTitle();
+    // A ";"-separated file as R's write.csv2 writes it: the message names the
+    // file and what the window reads.
+    const QString csv = root.writeBytes(QStringLiteral("Data/PCA/judges.csv"),
+                                        ";CONT;INTG\nAARONSON,L.H.;5,7;7,9\nALEXANDER,J.M.;6,8;8,9\n");
+    ui.openAnswers = {csv};
+    ui.messages.clear();
+    w.sourceMatrixClicked();
+    EXPECT_EQ(
+        ui.messageTexts(),
+        QStringList{"'AARONSON,L' is not a valid integer value\nThis window reads matrix files (\".dat\"), "
+                    "whose lines 2 and 3 hold the numbers of columns and rows; " +
+                    csv +
+                    " is not one.\nA \";\"-separated \".csv\" file is opened with Data > Open File in the "
+                    "main window."});
+    EXPECT_EQ(w.dataMatrix(), before);
     root.writeBytes(QStringLiteral("Data/PCA/broken.dat"), "title\r\nnot a count\r\n");
     ui.openAnswers = {root.path(QStringLiteral("Data/PCA/broken.dat"))};
     w.sourceMatrixClicked();

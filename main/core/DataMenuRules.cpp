@@ -1,5 +1,6 @@
 #include "main/core/DataMenuRules.h"
 
+#include "shared/core/MatrixFile.h"
 #include "shared/core/Paths.h"
 #include "shared/core/TextHelpers.h"
 
@@ -110,6 +111,13 @@ DialogProposal saveAsProposal(const QString& path) {
 MatrixFileForm fileFormFor(const QString& path) {
     return hasExtension(fileNameOf(path), QStringLiteral("csv")) ? MatrixFileForm::Csv
                                                                  : MatrixFileForm::Matrix;
+}
+
+void sayWhatTheFieldsCut(const TextTable& table, const QString& target) {
+    const QString notice = fieldCutNotice(
+        table, QStringLiteral("Names and cells longer than their fields were saved shortened in ") + target +
+                   QLatin1Char(':'));
+    if (!notice.isEmpty()) showWarning(notice);
 }
 
 bool needsFileName(const QString& path) {

@@ -72,6 +72,11 @@ enum class MatrixFileForm {
 };
 MatrixFileForm fileFormFor(const QString& path);
 
+// After `table` was saved to the matrix text file `target`: one warning
+// naming the names and cells that were longer than their fields, and to
+// how many characters they were cut; nothing when none was.
+void sayWhatTheFieldsCut(const TextTable& table, const QString& target);
+
 // True when a name cannot be written as it stands: empty, a bare name such
 // as "New", a pattern such as "*.dat", or a folder. Saving it asks for a name.
 bool needsFileName(const QString& path);

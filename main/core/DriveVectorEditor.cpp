@@ -42,7 +42,7 @@ void DriveVectorEditor::close() {
 
 void DriveVectorEditor::keyPress(QChar key) {
     if (rowCount() < 1) return;
-    QString cell = m_table.cell(1, m_currentRow).left(1);
+    QString cell = cutToWidth(m_table.cell(1, m_currentRow), 1);
     m_badKey = !isEditorDriveCharacter(key) && key != QChar(0x08);
     if (key == QChar(0x08))
         cell.clear();

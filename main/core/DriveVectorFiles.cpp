@@ -77,9 +77,9 @@ bool WriteDriveVectorFile(const QString& fileName, const TextTable& table) {
         }
         // The character field is one character wide whatever the cell holds, so
         // the label stays in its columns and reads back whole.
-        const QString field = character.isEmpty() ? QStringLiteral(" ") : character.left(1);
-        lines << field + QLatin1Char(' ') +
-                     cutToWidth(table.cell(0, r), 40).leftJustified(20, QLatin1Char(' '));
+        const QString field = character.isEmpty() ? QStringLiteral(" ") : cutToWidth(character, 1);
+        const QString label = cutToWidth(table.cell(0, r), 40);
+        lines << field + QLatin1Char(' ') + padRightTo(label, std::max(20, int(characterCount(label))));
     }
     // The labels carry the column names: a name Windows-1250 cannot carry
     // makes the file UTF-8 rather than "?".

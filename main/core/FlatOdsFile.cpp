@@ -5,6 +5,7 @@
 #include "shared/core/NumberParse.h"
 #include "shared/core/NumberText.h"
 #include "shared/core/RegularFile.h"
+#include "shared/core/TextHelpers.h"
 
 #include "main/core/XmlPullScanner.h"
 
@@ -181,9 +182,15 @@ private:
     QString readCell();
     void readParagraph(QString& out);
     // Appends `count` times `c` to a cell's text, up to the longest text a
-    // cell keeps.
+    // cell keeps (in characters: the second half of a character of two
+    // UTF-16 units goes where its first half went).
     void append(QString& out, QChar c, qsizetype count = 1) {
-        const qsizetype room = kLongestCellText - out.size();
+        if (c.isLowSurrogate()) {
+            if (m_keptHighHalf) out += c;
+            m_keptHighHalf = false;
+            return;
+        }
+        const qsizetype room = kLongestCellText - m_cellCharacters;
         if (count > room) {
             m_cellCut = true;
             count = std::max<qsizetype>(room, 0);
@@ -192,6 +199,8 @@ private:
             out += c;
         else if (count > 1)
             out += QString(count, c);
+        m_cellCharacters += count;
+        m_keptHighHalf = count > 0 && c.isHighSurrogate();
     }
     FodsResult fail(const QString& error) {
         m_rows.clear();
@@ -202,8 +211,10 @@ private:
     std::vector<std::vector<QString>>& m_rows;
     long long m_row = 0; // sheet row of the next row element (0-based)
     long long m_cells = 0;
-    long long m_text = 0;   // characters of the cells kept, repeats counted
-    bool m_cellCut = false; // the cell being read was cut
+    long long m_text = 0;           // characters of the cells kept, repeats counted
+    bool m_cellCut = false;         // the cell being read was cut
+    qsizetype m_cellCharacters = 0; // characters kept of the cell being read
+    bool m_keptHighHalf = false;    // its last unit kept is the first half of a character
     long long m_cutCells = 0;
 };
 
@@ -311,6 +322,8 @@ QString FodsReader::readCell() {
         type == "string" ? m_xml.attribute(XmlNs::Office, "string-value") : std::string();
     QString text;
     m_cellCut = false;
+    m_cellCharacters = 0;
+    m_keptHighHalf = false;
     bool firstParagraph = true;
     while (m_xml.readNextStartElement()) {
         if (m_xml.is(XmlNs::Text, "p")) {
@@ -323,8 +336,9 @@ QString FodsReader::readCell() {
     }
     if (firstParagraph && !stringValue.empty()) {
         text = QString::fromStdString(stringValue);
-        if (text.size() > kLongestCellText) {
-            text.truncate(kLongestCellText);
+        const qsizetype kept = unitsOfCharacters(text, kLongestCellText);
+        if (kept < text.size()) {
+            text.truncate(kept);
             m_cellCut = true;
         }
     }

@@ -217,8 +217,8 @@ TEST_F(DataMenuTest, FailedReadLeavesTheLoadedMatrixItsFileAndTheMenu) {
          "\"Mazda RX4\",21,6,160,110,3.9,2.62,16.46,0,1,4,4\n"
          "\"Mazda RX4 Wag\",21,6,160,110,3.9,2.875,17.02,0,1,4,4\n"
          "\"Datsun 710\",22.8,4,108,93,3.85,2.32,18.61,1,1,4,1\n",
-         "No line of " + data(QStringLiteral("m.csv")) +
-             " holds a \";\": the cells of a \".csv\" file must be separated by \";\"."},
+         "The first line of " + data(QStringLiteral("m.csv")) +
+             " separates its cells by \",\": the cells of a \".csv\" file must be separated by \";\"."},
         {"tabs", "t.CSV", "x\ta\tb\r\nr1\t1\t2\r\n", "No line of " + data(QStringLiteral("t.CSV"))},
         {"one column", "one.csv", "x\r\nr1\r\nr2\r\n", "No line of " + data(QStringLiteral("one.csv"))},
     };
@@ -282,6 +282,112 @@ TEST_F(DataMenuTest, SaveWritesTheFormOfTheFilesType) {
     trigger("Saveas1Click");
     EXPECT_EQ(lines(data(QStringLiteral("s.dat"))).size(), lines(sim).size() - trailer.size());
     EXPECT_EQ(lines(data(QStringLiteral("s.dat"))).first(), data(QStringLiteral("s.dat")));
+}
+
+// A ".csv" read with a warning holds what the matrix did not take (text in
+// its data area, cells longer than 255 characters): "Save to File" asks for
+// the file with the save dialog, as "Save to File as ..." does (whose
+// dialog asks before replacing a file), and writes nothing when it is
+// cancelled. Once the user has chosen a file, "Save to File" writes to it.
+TEST_F(DataMenuTest, SaveToFileNeverWritesOverAFileReadWithAWarningUnasked) {
+    startMain();
+    const struct {
+        const char* what;
+        const char* file;
+        QByteArray bytes;
+        QString warning;
+    } cases[] = {
+        {"text in the data area, as R's write.csv2 writes a factor", "cars.csv",
+         "\"\";\"mpg\";\"origin\"\n\"Mazda RX4\";21;\"Japan\"\n\"Datsun 710\";22;\"Japan\"\n",
+         "Text in data area,\ris not Vexa format"},
+        {"a name longer than a cell keeps", "long.csv", "Vexa;" + QByteArray(300, 'n') + "\r\nr1;1\r\n",
+         "1 cells of " + data("long.csv") + " held more than 255 characters; their texts were cut"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const QString path = root.writeBytes(QStringLiteral("pkg/Data/") + c.file, c.bytes);
+        ui.messages.clear();
+        open(path);
+        EXPECT_EQ(ui.messageTexts(), QStringList{c.warning});
+        ASSERT_EQ(state().dataFileName, path);
+
+        ui.saveRequests.clear();
+        ui.saveAnswers = {QString()};
+        trigger("Save1Click");
+        ASSERT_EQ(ui.saveRequests.size(), 1u);
+        EXPECT_EQ(ui.saveRequests[0].title, QStringLiteral("File Save As"));
+        EXPECT_EQ(ui.saveRequests[0].folder, data(QString()));
+        EXPECT_EQ(ui.saveRequests[0].fileName, QString::fromLatin1(c.file).section('.', 0, 0));
+        EXPECT_EQ(ui.saveRequests[0].defaultSuffix, QStringLiteral(".csv"));
+        EXPECT_EQ(root.readBytes(QStringLiteral("pkg/Data/") + c.file), c.bytes) << "cancelled: untouched";
+        EXPECT_EQ(state().dataFileName, path);
+
+        // The user chose the file (a real dialog asked to replace it).
+        ui.saveAnswers = {path};
+        trigger("Save1Click");
+        EXPECT_NE(root.readBytes(QStringLiteral("pkg/Data/") + c.file), c.bytes);
+        state().matrix.setCell(1, 1, QStringLiteral("7"));
+        trigger("Save1Click");
+        EXPECT_EQ(ui.saveRequests.size(), 2u) << "a file the user chose is saved to unasked";
+        EXPECT_TRUE(lines(path).value(1).contains(QStringLiteral(";7")))
+            << lines(path).join('|').toStdString();
+    }
+}
+
+// Names and cells typed longer than the fields of a matrix file are cut
+// when it is saved: one warning says which, and to how many characters.
+// A ".csv", which cuts nothing, says nothing.
+TEST_F(DataMenuTest, SaveSaysWhichNamesAndCellsItCut) {
+    startMain();
+    open(writeMatrix(QStringLiteral("short.dat"), sample(3, 3)));
+    TextTable t = sample(3, 3);
+    const QString longColumn = QStringLiteral("Absorbance at 1200 nm (AU)");
+    const QString longRow = QString(19, QLatin1Char('r')) + QStringLiteral("🌸 and more");
+    t.setCell(1, 0, longColumn);
+    t.setCell(0, 2, longRow);
+    t.setCell(2, 1, QStringLiteral("abcdefghijkl"));
+    t.setCell(1, 2, QStringLiteral("0.123456789012"));
+    state().matrix = t;
+    const QString dat = data(QStringLiteral("cut.dat"));
+    ui.saveAnswers = {dat};
+    trigger("Saveas1Click");
+    EXPECT_EQ(ui.messageTexts(),
+              QStringList{"Names and cells longer than their fields were saved shortened in " + dat + ":\n" +
+                          "column 1 name \"" + longColumn + "\" to 20 characters\n" + "row 2 name \"" +
+                          longRow + "\" to 20 characters\n" +
+                          "column 2, row 1: \"abcdefghijkl\" to 10 characters, \"abcdefghij\"\n" +
+                          "column 1, row 2: \"0.123456789012\" to 10 characters, \"0.12345679\""});
+    TextTable back, lineTable;
+    ASSERT_TRUE(ReadMatrixFile(dat, back, lineTable).ok);
+    EXPECT_EQ(back.cell(0, 2), QString(19, QLatin1Char('r')) + QStringLiteral("🌸"));
+
+    ui.messages.clear();
+    ui.saveAnswers = {data(QStringLiteral("cut.csv"))};
+    trigger("Saveas1Click");
+    EXPECT_TRUE(ui.messages.empty());
+    state().matrix = sample(3, 3);
+    ui.saveAnswers = {dat};
+    trigger("Saveas1Click");
+    EXPECT_TRUE(ui.messages.empty()) << "nothing longer than its field";
+}
+
+// A ".csv" keeps names of up to 255 characters; the hand-off text to the
+// data manager cuts them to 20. Looked at and left unchanged, the matrix
+// keeps its names, and a save writes them whole.
+TEST_F(DataMenuTest, EditingWithoutAChangeKeepsNamesLongerThanTheHandOffCarries) {
+    startMain();
+    const QString longName = QStringLiteral("Absorbance at 1200 nm (AU)");
+    const QString csv = root.writeBytes(QStringLiteral("pkg/Data/long.csv"),
+                                        "Vexa;" + longName.toUtf8() + ";b\r\nr1;1.5;2\r\n");
+    open(csv);
+    ASSERT_EQ(state().matrix.cell(1, 0), longName);
+    trigger("EditaceClick");
+    ASSERT_TRUE(received.has_value());
+    EXPECT_EQ(received->cell(1, 0), longName.left(20)) << "the hand-off text cuts it";
+    EXPECT_EQ(state().matrix.cell(1, 0), longName);
+    EXPECT_TRUE(ui.saveRequests.empty());
+    trigger("Save1Click");
+    EXPECT_EQ(lines(csv).value(0), "Vexa;" + longName + ";b");
 }
 
 // The data manager lets a user type any character; Windows-1250, the

@@ -58,20 +58,25 @@ TEST(DriveVectorWrite, RoundTripKeepsLabelsCutTo40AndPaddedTo20) {
 TEST(DriveVectorWrite, LabelsWindows1250CannotCarryAreWrittenAsUtf8AndReadBackWhole) {
     testing::ScriptedUiServices ui;
     testing::TempRoot root;
-    // 39 UTF-16 units and an emoji: the cut at 40 keeps the emoji out whole.
-    const QString longLabel =
-        QStringLiteral("    2     ") + QString(29, QLatin1Char('L')) + QStringLiteral("🌸");
-    const TextTable table = vectorOf(
-        {{QStringLiteral("    1     λ (nm)"), QStringLiteral("x")}, {longLabel, QStringLiteral("y")}});
+    // The label's field counts characters: an emoji 40th is kept whole, one
+    // 41st is left out whole; a short label with an emoji is padded to 20
+    // characters.
+    const QString lastPlace =
+        QStringLiteral("    2     ") + QString(29, QLatin1Char('L')) + QStringLiteral("🌸x");
+    const QString beyond = QStringLiteral("    3     ") + QString(30, QLatin1Char('L')) + QStringLiteral("🌸");
+    const TextTable table = vectorOf({{QStringLiteral("    1     λ 🌸"), QStringLiteral("x")},
+                                      {lastPlace, QStringLiteral("y")},
+                                      {beyond, QStringLiteral("x")}});
     const QString path = root.path(QStringLiteral("v.riv"));
     ASSERT_TRUE(WriteDriveVectorFile(path, table));
     EXPECT_TRUE(root.readBytes(QStringLiteral("v.riv")).startsWith("\xEF\xBB\xBF"));
     TextTable back(2, 1);
     ASSERT_TRUE(ReadDriveVectorFile(path, back).ok);
-    ASSERT_EQ(back.rowCount(), 3);
-    EXPECT_EQ(back.cell(0, 1), QStringLiteral("    1     λ (nm)    "));
-    EXPECT_EQ(back.cell(0, 2), longLabel.left(39));
+    ASSERT_EQ(back.rowCount(), 4);
+    EXPECT_EQ(back.cell(0, 1), QStringLiteral("    1     λ 🌸       "));
+    EXPECT_EQ(back.cell(0, 2), lastPlace.chopped(1));
     EXPECT_EQ(back.cell(1, 2), QStringLiteral("y"));
+    EXPECT_EQ(back.cell(0, 3), beyond.chopped(2));
 }
 
 TEST(DriveVectorWrite, EveryEditorCharacterIsAcceptedAndOthersWarnButAreWritten) {

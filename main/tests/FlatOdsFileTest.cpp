@@ -293,6 +293,39 @@ TEST(FlatOdsFileTest, TextThatAFileMultipliesIsBounded) {
     }
 }
 
+// A cell keeps 255 characters, not UTF-16 units: an emoji (two units) at the
+// last place is kept whole, one beyond it is left out whole, in a paragraph
+// and in a string value alike.
+TEST(FlatOdsFileTest, TheCellLimitCountsCharacters) {
+    TempRoot root;
+    const QByteArray emoji = "\xF0\x9F\x98\x80";
+    const QString kept = QString(254, QLatin1Char('x')) + QStringLiteral("😀");
+    const QByteArray stringCell = "<table:table-cell office:value-type=\"string\" office:string-value=\"";
+    const struct {
+        const char* what;
+        QByteArray rows;
+        QString a1;
+        bool cut;
+    } cases[] = {
+        {"paragraph, last place", row(textCell(QByteArray(254, 'x') + emoji + "z")), kept, true},
+        {"paragraph, beyond", row(textCell(QByteArray(255, 'x') + emoji)), QString(255, QLatin1Char('x')),
+         true},
+        {"paragraph, exactly", row(textCell(QByteArray(254, 'x') + emoji)), kept, false},
+        {"string value, last place", row(stringCell + QByteArray(254, 'x') + emoji + "z\"/>"), kept, true},
+        {"string value, beyond", row(stringCell + QByteArray(255, 'x') + emoji + "\"/>"),
+         QString(255, QLatin1Char('x')), true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        SheetCells sheet;
+        const FodsResult r = readFods(root.writeBytes(QStringLiteral("e.fods"), document(c.rows)), sheet);
+        ASSERT_TRUE(r.ok) << r.error.toStdString();
+        EXPECT_EQ(sheet.cell(0, 0), c.a1);
+        EXPECT_TRUE(sheet.cell(0, 0).isValidUtf16());
+        EXPECT_EQ(r.warning.isEmpty(), !c.cut) << r.warning.toStdString();
+    }
+}
+
 TEST(FlatOdsFileTest, WriteToAFolderThatIsNotThereFails) {
     TempRoot root;
     const FodsResult r = writeFods(root.path(QStringLiteral("no/such/folder/x.fods")),

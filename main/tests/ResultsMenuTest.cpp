@@ -134,19 +134,20 @@ TEST_F(ResultsMenuTest, CopyProposesTheDataFileAsTextAndCutsLinesTo80) {
 }
 
 // A results text with names Windows-1250 cannot carry is copied whole; a
-// line cut to 80 characters never keeps half of a character of two UTF-16
-// units.
+// line cut to 80 characters counts a character of two UTF-16 units once.
 TEST_F(ResultsMenuTest, CopyKeepsNamesWindows1250CannotCarry) {
     startMain();
     main->state().dataFileName = pkg() + QStringLiteral("Data/x.dat");
     const QString names = QStringLiteral("   1 λ (nm)  Длина");
-    const QString cut = QString(79, QLatin1Char('a')) + QStringLiteral("🌸");
-    root.writeBytes(QStringLiteral("pkg/Data/F0/TempResult.txt"),
-                    "\xEF\xBB\xBF" + names.toUtf8() + "\r\n" + cut.toUtf8() + "\r\n");
+    const QString lastPlace = QString(79, QLatin1Char('a')) + QStringLiteral("🌸");
+    const QString beyond = QString(80, QLatin1Char('b')) + QStringLiteral("🌸");
+    root.writeBytes(QStringLiteral("pkg/Data/F0/TempResult.txt"), "\xEF\xBB\xBF" + names.toUtf8() + "\r\n" +
+                                                                      lastPlace.toUtf8() + "\r\n" +
+                                                                      beyond.toUtf8() + "\r\n");
     const QString target = pkg() + QStringLiteral("Data/x.txt");
     rec.saveAnswers = {target};
     trigger("ResCopyClick");
-    EXPECT_EQ(readTextLines(target).lines, QStringList({names, QString(79, QLatin1Char('a'))}));
+    EXPECT_EQ(readTextLines(target).lines, QStringList({names, lastPlace, QString(80, QLatin1Char('b'))}));
     EXPECT_TRUE(root.readBytes(QStringLiteral("pkg/Data/x.txt")).startsWith("\xEF\xBB\xBF"));
 }
 

@@ -4,15 +4,19 @@
 #include "main/ui/SpreadsheetEditing.h"
 #include "main/core/DataMenuRules.h"
 #include "main/core/FlatOdsFile.h"
+#include "main/core/LibreOfficeBridge.h"
 #include "main/core/SpreadsheetRules.h"
 #include "main/tests/MainFixture.h"
 #include "shared/core/MatrixFile.h"
 #include "shared/core/MatrixHandoff.h"
+#include "shared/core/TextHelpers.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QMenuBar>
+#include <QProcess>
+#include <QStandardPaths>
 
 namespace tabulo {
 namespace {
@@ -208,6 +212,64 @@ TEST_F(SpreadsheetEditingTest, ChangedExportIsOfferedForSavingAndWrittenByTheCho
         ASSERT_TRUE(GetMatrix(handed, pkg(), handedTable));
         EXPECT_EQ(handed, chosen);
     }
+}
+
+// The real LibreOffice Calc saves the sheet after one value was changed and
+// one typed longer than a cell of a matrix file holds: every value that
+// came back unchanged keeps its text (six significant digits, as R's
+// pls::gasoline spectra have, and the package's own exponent form), the
+// changed one keeps Calc's text, the long one the most digits its field
+// holds. LibreOffice is installed by the test command; without it this fails.
+TEST_F(SpreadsheetEditingTest, RealCalcReturnKeepsTheDigitsOfEveryValue) {
+    const QString soffice = QStandardPaths::findExecutable(QStringLiteral("soffice"));
+    ASSERT_FALSE(soffice.isEmpty()) << "LibreOffice (soffice) is not installed: scripts/setup.sh installs it";
+    const char* values[3][4] = {{"0.119886", "1.324185", "-0.0012345", "1.500E+03"},
+                                {"0.120112", "1.318327", "5.000E-04", "1234.56"},
+                                {"0.121937", "1.301432", "12", "-7.25"}};
+    TextTable spectra(5, 4);
+    spectra.setCell(0, 0, kValidDataMarker);
+    for (int c = 1; c <= 4; ++c)
+        spectra.setCell(c, 0, padRightTo(QStringLiteral("%1 nm").arg(900 + 2 * c), 20));
+    for (int r = 1; r <= 3; ++r) {
+        spectra.setCell(0, r, padRightTo(QStringLiteral("sample %1").arg(r), 20));
+        for (int c = 1; c <= 4; ++c)
+            spectra.setCell(c, r, QString::fromLatin1(values[r - 1][c - 1]));
+    }
+    const QString file = data(QStringLiteral("gasoline.dat"));
+    loadMatrix(spectra, file);
+    startEditing();
+    userEdits([](TextTable& t) {
+        t.setCell(1, 2, QStringLiteral("0.120113"));         // changed, fits
+        t.setCell(2, 3, QStringLiteral("1.30143212345678")); // changed, too long
+    });
+    // Calc opens the sheet and saves it in its own form.
+    testing::TempRoot calc;
+    QProcess save;
+    save.setProcessChannelMode(QProcess::MergedChannels);
+    save.start(soffice, {QStringLiteral("--headless"), QStringLiteral("--convert-to"), QStringLiteral("fods"),
+                         QStringLiteral("--outdir"), calc.path(QStringLiteral("out")),
+                         LibreOfficeBridge::profileArgument(calc.path(QStringLiteral("profile"))),
+                         editing->exchangeFile()});
+    ASSERT_TRUE(save.waitForFinished(300000)) << save.errorString().toStdString();
+    const QString saved = calc.path(QStringLiteral("out/gasoline.fods"));
+    ASSERT_TRUE(QFile::exists(saved)) << save.readAll().toStdString();
+    ASSERT_TRUE(QFile::remove(editing->exchangeFile()));
+    ASSERT_TRUE(QFile::copy(saved, editing->exchangeFile()));
+    sheet->changeSheet();
+    sheet->userClosesDocument();
+
+    ui.saveAnswers = {file};
+    main->timerTick();
+    EXPECT_TRUE(ui.messages.empty()) << ui.messageTexts().join(QLatin1Char('|')).toStdString();
+    TextTable back, lines;
+    ASSERT_TRUE(ReadMatrixFile(file, back, lines).ok);
+    TextTable expected = spectra;
+    expected.setCell(1, 2, QStringLiteral("0.120113"));
+    expected.setCell(2, 3, QStringLiteral("1.30143212"));
+    EXPECT_EQ(back, expected);
+    for (int r = 1; r <= 3; ++r)
+        for (int c = 1; c <= 4; ++c)
+            EXPECT_EQ(back.cell(c, r), expected.cell(c, r)) << c << "," << r;
 }
 
 TEST_F(SpreadsheetEditingTest, SheetChangeCountsOnlyWhileEditing) {

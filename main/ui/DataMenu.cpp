@@ -154,6 +154,9 @@ bool DataMenu::readChosenFile(const QString& path) {
     }
     if (!read.ok) return false; // the reader has said why
     forgetFileExtras();
+    // A file read with a warning holds more than the matrix took from it:
+    // "Save to File" asks before writing over it.
+    m_readWithWarning = read.warnings.isEmpty() ? QString() : path;
     s.dataFileName = path;
     s.matrix = std::move(table);
     s.matrixUnsaved = false;
@@ -173,8 +176,10 @@ bool DataMenu::editCurrentMatrix() {
     const bool modified = m_calls.editData && m_calls.editData(editArgs(), s.pointRow, s.pointCol);
     QString name;
     TextTable table;
-    // Nothing handed back: the matrix and its name stay.
-    if (GetMatrix(name, progDir(), table)) {
+    // Nothing handed back, or nothing changed: the matrix and its name stay
+    // (the hand-off text cuts names and cells to their fields; a matrix only
+    // looked at keeps its longer texts).
+    if (GetMatrix(name, progDir(), table) && modified) {
         s.matrix = table;
         s.dataFileName = name;
     }
@@ -204,6 +209,8 @@ bool DataMenu::writeTo(const QString& target, MatrixFileForm form) {
         showError(error.isEmpty() ? QStringLiteral("Cannot write ") + target : error);
         return false;
     }
+    if (form != MatrixFileForm::Csv) sayWhatTheFieldsCut(s.matrix, target);
+    if (target == m_readWithWarning) m_readWithWarning.clear(); // replaced as the user chose
     if (s.dataFileName != target) {
         // The saved file now holds what was kept.
         if (s.dataFileName == m_extrasSource && lowerExtension(target) == lowerExtension(m_extrasSource))
@@ -300,8 +307,9 @@ void DataMenu::OpenFileEdit1Click() {
 
 void DataMenu::Save1Click() {
     MainState& s = m_window.state();
-    // "New", "*.dat" and the like are no file to write to: ask for one.
-    if (needsFileName(s.dataFileName)) {
+    // "New", "*.dat" and the like are no file to write to, and a file read
+    // with a warning is not written over unasked: ask for a name.
+    if (needsFileName(s.dataFileName) || s.dataFileName == m_readWithWarning) {
         Saveas1Click();
         return;
     }

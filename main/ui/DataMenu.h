@@ -92,6 +92,8 @@ private:
     // kept when the matrix is saved again as the same kind of file.
     MatrixFileExtras m_extras;
     QString m_extrasSource;
+    // The file last read with a warning, until the user chose to replace it.
+    QString m_readWithWarning;
 };
 
 // Creates the "Data  " items for a started main window (child of it).

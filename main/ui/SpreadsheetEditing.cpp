@@ -234,7 +234,9 @@ void SpreadsheetEditing::deferredSave() {
 
     MainState& s = m_window.state();
     bool numbersOk = true;
-    NormalizeNumericCells(s.matrix, &numbersOk);
+    // Cells that came back with the value they went out with keep their
+    // text; no value is rounded to fewer digits than its field holds.
+    NormalizeNumericCells(s.matrix, &numbersOk, &m_exported);
     if (!numbersOk) return;
     // The proposal comes from the file name alone; the name stays until
     // another is chosen.
@@ -260,6 +262,7 @@ void SpreadsheetEditing::deferredSave() {
                           : WriteMatrixFile(chosen, s.matrix, chosen, nullptr, &error);
         }
         if (written) {
+            if (fileFormFor(chosen) != MatrixFileForm::Csv) sayWhatTheFieldsCut(s.matrix, chosen);
             s.dataFileName = chosen;
             s.matrixUnsaved = false;
             PutMatrix(m_window.config().progDir, s.dataFileName, s.matrix);

@@ -1,6 +1,7 @@
 #include "outside/ledgerly/DataEditorWindow.h"
 #include "outside/ledgerly/Ledgerly.h"
 #include "outside/ledgerly/MatrixBuilderWindow.h"
+#include "shared/core/MatrixFile.h"
 #include "shared/core/MatrixHandoff.h"
 #include "shared/core/UiServices.h"
 #include "shared/ui/HelpRouter.h"
@@ -62,6 +63,15 @@ bool editData(const EditDataArgs& args, int& pointRow, int& pointCol, const Edit
     }
     // An edited matrix is valid data even when it arrived without the marker.
     if (changed) result.setCell(0, 0, kValidDataMarker);
+    // The hand-off text cuts names and cells to their fields as the files
+    // do: what was typed longer is named, not lost without a word.
+    if (changed && !handoffNeedsWorkingFile(name, result)) {
+        const QString cuts = fieldCutNotice(
+            result,
+            QStringLiteral("Names and cells longer than their fields were shortened as the matrix went "
+                           "back:"));
+        if (!cuts.isEmpty()) showWarning(cuts);
+    }
     // The caller takes the matrix back under the same name, also after a cancel.
     if (received || changed) {
         if (!PutMatrix(args.progDir, name, result)) return false; // the caller keeps its matrix

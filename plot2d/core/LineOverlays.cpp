@@ -2,6 +2,7 @@
 
 #include "shared/core/NumberParse.h"
 #include "shared/core/RtfText.h"
+#include "shared/core/TextHelpers.h"
 
 #include <algorithm>
 
@@ -99,7 +100,7 @@ Overlay interpretOverlay(const TextTable& t, OverlayPair pair, int lineMaxCount)
         if (cell.startsWith(QLatin1String("TEXT"))) {
             // -1: anchored at the block's first point, resolved below.
             const int anchor = vertices.empty() ? -1 : line;
-            o.labels.push_back({anchor, static_cast<int>(vertices.size()) - 1, cell.mid(4, 25)});
+            o.labels.push_back({anchor, static_cast<int>(vertices.size()) - 1, cutToWidth(cell.mid(4), 25)});
             continue;
         }
         const QString& yCell = t.cell(pair.yBlock, r);

@@ -171,7 +171,7 @@ QString readTableSize(LineReader& in, TableSize& size, bool negativeColumnsAllow
 }
 
 QString valueCell(QStringView line) {
-    return (line.size() > kValueCellLength ? line.left(kValueCellLength) : line).toString();
+    return line.left(unitsOfCharacters(line, kValueCellLength)).toString();
 }
 
 // A table of plain cells; cells from `firstValueColumn` on are values.

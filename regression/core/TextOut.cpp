@@ -1,19 +1,20 @@
 #include "regression/core/TextOut.h"
 
 #include "shared/core/NumberText.h"
+#include "shared/core/TextHelpers.h"
 
 namespace tabulo::regression {
 
 TextOut::TextOut(const QString& path, FileEncoding encoding)
-    : m_file(std::make_unique<QSaveFile>(path)), m_encoding(encoding) {
+    : m_file(std::make_unique<AtomicFileWriter>(path)), m_encoding(encoding) {
+    if (encoding == FileEncoding::Cp1250) m_file->watchCp1250ReadBack();
     const QByteArrayView start = fileStart(encoding);
-    m_ok = m_file->open(QIODevice::WriteOnly) &&
-           (start.isEmpty() || m_file->write(start.data(), start.size()) == start.size());
+    m_file->write(start.data(), start.size());
     m_buffer.reserve(kChunk + 1024);
 }
 
 void TextOut::value(QStringView text) {
-    if (text.size() > 10) {
+    if (text.size() > 10 || characterCount(text) < text.size()) {
         *this << PadLeft10(text.toString()) + QLatin1Char('#');
         return;
     }
@@ -38,19 +39,17 @@ void TextOut::valueE(double x) {
 }
 
 void TextOut::flush() {
-    if (m_ok && !m_buffer.isEmpty()) {
+    if (!m_buffer.isEmpty()) {
         QByteArray bytes;
         appendEncoded(bytes, m_buffer, m_encoding);
-        m_ok = m_file->write(bytes) == bytes.size();
+        m_file->write(bytes.constData(), bytes.size());
     }
     m_buffer.resize(0); // keeps its capacity
 }
 
 bool TextOut::commit() {
     flush();
-    if (m_ok && m_file->commit()) return true;
-    m_file->cancelWriting();
-    return false;
+    return m_file->commit();
 }
 
 } // namespace tabulo::regression

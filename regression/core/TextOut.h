@@ -3,11 +3,11 @@
 // replaced atomically by commit(): large residual tables and plot files need
 // neither a string per line nor the whole file in memory. Windows-1250, or
 // UTF-8 after a byte-order mark for a file whose user's texts Windows-1250
-// cannot carry (see FileEncodingChoice.h).
+// cannot carry (see FileEncodingChoice.h) or whose Windows-1250 bytes would
+// not read back as written (AtomicFileWriter::watchCp1250ReadBack).
 
 #include "shared/core/TextFile.h"
 
-#include <QSaveFile>
 #include <QString>
 #include <QStringList>
 
@@ -48,10 +48,9 @@ private:
     void flush();
 
     static constexpr qsizetype kChunk = 1 << 18;
-    std::unique_ptr<QSaveFile> m_file;
+    std::unique_ptr<AtomicFileWriter> m_file;
     FileEncoding m_encoding;
     QString m_buffer;
-    bool m_ok = false;
 };
 
 } // namespace tabulo::regression

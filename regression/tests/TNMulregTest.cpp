@@ -194,6 +194,17 @@ TEST_F(TNMulregTest, LoadingAndItsFailures) {
     ui.openAnswers.push_back(root.path(QStringLiteral("Data/MulReg/missing.dat")));
     w.newDataClicked();
     w.newDataClicked();
+    // A ";"-separated file (R's write.csv2) names itself and what is read.
+    const QString csv = root.writeBytes(QStringLiteral("Data/MulReg/judges.csv"),
+                                        ";CONT;INTG\nAARONSON,L.H.;5,7;7,9\nALEXANDER,J.M.;6,8;8,9\n");
+    ui.messages.clear();
+    ui.openAnswers.push_back(csv);
+    w.newDataClicked();
+    ASSERT_EQ(ui.messageTexts().size(), 1);
+    EXPECT_TRUE(
+        ui.messageTexts()[0].startsWith("'AARONSON,L' is not a valid integer value\nThis window reads "
+                                        "matrix files (\".dat\")"));
+    EXPECT_TRUE(ui.messageTexts()[0].contains(csv + " is not one."));
     EXPECT_EQ(w.sourceFile(), good);
     EXPECT_EQ(w.dataMatrix(), loaded);
     EXPECT_TRUE(items(w, "ListBox1").isEmpty());

@@ -49,7 +49,9 @@ DriveVectorReadResult readDriveVector(const QString& fileName, TextTable& grid, 
     int badSymbols = 0;
     for (int r = 1; r <= readable; ++r) {
         const QString& line = lines[r + 1];
-        grid.setCell(0, r, line.mid(2, 40));
+        // Characters 3-42.
+        const QStringView label = QStringView(line).sliced(unitsOfCharacters(line, 2));
+        grid.setCell(0, r, label.left(unitsOfCharacters(label, 40)));
         const QChar c = line.isEmpty() ? QChar() : line[0];
         if (isDriveVectorRole(c)) {
             grid.setCell(1, r, QString(c));

@@ -6,6 +6,7 @@
 // views. Readers are written once for both as templates on the view type
 // (see `visitLines`).
 
+#include "shared/core/Cp1250Codec.h"
 #include "shared/core/FileSizeLimit.h"
 
 #include <QByteArray>
@@ -25,8 +26,10 @@ struct FileText {
     QString text;         // the decoded file otherwise
 };
 
-// Reads a whole file; files larger than `maxBytes` are refused.
-FileText readFileText(const QString& path, qint64 maxBytes = kMaxTextFileBytes);
+// Reads a whole file; files larger than `maxBytes` are refused. A file that
+// is not ASCII is decoded by decodeFileText with `evidence`.
+FileText readFileText(const QString& path, qint64 maxBytes = kMaxTextFileBytes,
+                      Utf8Evidence evidence = Utf8Evidence::Markers);
 
 // The lines of a text (CR LF, LF or CR), one after the other; a final line
 // end does not add an empty line. A copy of the walker remembers its place,

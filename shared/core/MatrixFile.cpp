@@ -3,6 +3,7 @@
 #include "shared/core/FileText.h"
 #include "shared/core/NumberParse.h"
 #include "shared/core/NumberText.h"
+#include "shared/core/Paths.h"
 #include "shared/core/TextFile.h"
 #include "shared/core/TextHelpers.h"
 #include "shared/core/UiServices.h"
@@ -25,6 +26,31 @@ constexpr int kMaxReportedProblems = 2;
 
 QString notAnInteger(const QString& text) {
     return integerConversionErrorText(text);
+}
+
+// A count of line 2 or 3 that is no number: the file is no matrix file (a
+// ";"-separated table, say, picked in a module's window).
+QString notAMatrixFile(const QString& text, const QString& fileName) {
+    QString message =
+        notAnInteger(text) +
+        QStringLiteral("\nThis window reads matrix files (\".dat\"), whose lines 2 and 3 hold the "
+                       "numbers of columns and rows; ") +
+        fileName + QStringLiteral(" is not one.");
+    if (hasExtension(fileName, QStringLiteral("csv")))
+        message += QStringLiteral("\nA \";\"-separated \".csv\" file is opened with Data > Open File in the "
+                                  "main window.");
+    return message;
+}
+
+// A cell that looks numeric but is no number; a decimal comma (R's
+// write.csv2, a spreadsheet of a comma locale) gets its own word.
+QString notANumber(const QString& cell, const QString& fileName) {
+    QString message = conversionErrorText(cell);
+    if (!fileName.isEmpty()) message += QStringLiteral("\n") + fileName;
+    if (cell.contains(QLatin1Char(',')))
+        message += fileName.isEmpty() ? QStringLiteral("\nThe decimal separator must be \".\"")
+                                      : QStringLiteral(": the decimal separator must be \".\"");
+    return message;
 }
 
 // A table may have empty cells (a ragged ".csv", LINE blocks of different
@@ -161,16 +187,17 @@ MatrixReadResult readMatrix(TextLines<View> lines, qint64 fileBytes, const QStri
     }
     if (hasLine()) {
         const View line2 = nextLine();
-        const QString countText = RemoveBlanks(line2.left(10).toString());
+        const qsizetype countEnd = unitsOfCharacters(line2, 10);
+        const QString countText = RemoveBlanks(line2.left(countEnd).toString());
         const auto parsed = parseInteger(countText);
-        if (!parsed) return fail(notAnInteger(countText) + QStringLiteral("\n") + fileName);
+        if (!parsed) return fail(notAMatrixFile(countText, fileName));
         n = *parsed;
-        if (extras && line2.size() > 10) extras->axisFields = line2.sliced(10).toString();
+        if (extras && line2.size() > countEnd) extras->axisFields = line2.sliced(countEnd).toString();
     }
     if (hasLine()) {
         const QString line3 = nextLine().toString();
         const auto parsed = leadingInteger(line3);
-        if (!parsed) return fail(notAnInteger(line3.trimmed()) + QStringLiteral("\n") + fileName);
+        if (!parsed) return fail(notAMatrixFile(line3.trimmed(), fileName));
         m = *parsed;
     }
     if (n < 0 || m < 0)
@@ -204,8 +231,9 @@ MatrixReadResult readMatrix(TextLines<View> lines, qint64 fileBytes, const QStri
         for (int i = 1; i <= m; ++i) {
             if (!hasLine()) break;
             const View line = nextLine();
-            const View value = line.left(10);
-            const bool marked = line.size() > 10 && line[10] == QLatin1Char('#');
+            const qsizetype valueEnd = unitsOfCharacters(line, 10);
+            const View value = line.left(valueEnd);
+            const bool marked = valueEnd < line.size() && line[valueEnd] == QLatin1Char('#');
             if (!marked || viewHasNul(value)) {
                 if (problems.shouldReport()) problems.report(1, table.cell(j, 0), i, value.toString());
                 continue;
@@ -221,8 +249,9 @@ MatrixReadResult readMatrix(TextLines<View> lines, qint64 fileBytes, const QStri
         for (int i = 1; i <= m; ++i) {
             if (!hasLine()) break;
             const View line = nextLine();
-            const View name = line.left(20);
-            if (line.size() > 20 && line[20] == QLatin1Char('#') && !viewHasNul(name)) {
+            const qsizetype nameEnd = unitsOfCharacters(line, 20);
+            const View name = line.left(nameEnd);
+            if (nameEnd < line.size() && line[nameEnd] == QLatin1Char('#') && !viewHasNul(name)) {
                 table.setCell(0, i, name);
             } else if (problems.shouldReport()) {
                 problems.report(2, QString(), i, name.toString());
@@ -260,10 +289,14 @@ MatrixReadResult readMatrix(TextLines<View> lines, qint64 fileBytes, const QStri
                 blocks.emplace_back();
                 const int block = static_cast<int>(blocks.size());
                 const qsizetype hash = header.indexOf(QLatin1Char('#'));
+                const View upToHash = hash >= 0 ? header.left(hash + 1) : header;
                 const QString countText =
-                    RemoveBlanks((hash >= 0 ? header.left(hash + 1) : header).left(10).toString());
-                const bool headerMarked = (header.size() > 10 && header[10] == QLatin1Char('#')) ||
-                                          (header.size() > 20 && header[20] == QLatin1Char('#'));
+                    RemoveBlanks(upToHash.left(unitsOfCharacters(upToHash, 10)).toString());
+                const auto markerAt = [&header](qsizetype characters) {
+                    const qsizetype at = unitsOfCharacters(header, characters);
+                    return at < header.size() && header[at] == QLatin1Char('#');
+                };
+                const bool headerMarked = markerAt(10) || markerAt(20);
                 if (!headerMarked) {
                     if (problems.shouldReport()) problems.report(2, QString(), 1, countText);
                     continue;
@@ -382,13 +415,48 @@ bool looksNumeric(const QString& cell) {
 
 namespace {
 
-// The text a numeric body cell is given.
-QString normalizedNumberText(double x, bool viaCsvForm) {
+// The text a numeric body cell keeps (`text` is the cell without its
+// blanks): its own where it fits the 10-character field of the matrix files,
+// else as many digits as the field holds (fitNumberText); a value of at most
+// 1e-30 is "0". Its digits are never rounded to fewer than the field holds:
+// spectra differ in their fourth to sixth digits.
+QString numberCellText(const QString& text, double x) {
     if (std::abs(x) <= 1e-30) return QStringLiteral("0");
-    return viaCsvForm ? FormatCsvNumber(FloatToStr(x)) : FormatNumber10(x);
+    return fitNumberText(text, 10);
 }
 
 const QString kTextInDataArea = QStringLiteral("Text in data area,\ris not Vexa format");
+
+// R's write.csv and every comma list: the first line holds a "," outside
+// double quotes and no ";" outside them (a ";" inside a quoted name, say
+// "Mazda;RX4 Wag", is no separator).
+template <typename View> bool headerSeparatedByCommas(View header) {
+    bool quoted = false;
+    bool comma = false;
+    for (qsizetype i = 0; i < header.size(); ++i) {
+        const char16_t c = header[i].unicode();
+        if (c == u'"') {
+            quoted = !quoted;
+        } else if (!quoted && c == u';') {
+            return false;
+        } else if (!quoted && c == u',') {
+            comma = true;
+        }
+    }
+    return comma;
+}
+
+QString notSemicolonSeparated(const QString& why) {
+    return why + QStringLiteral(
+                     ": the cells of a \".csv\" file must be separated by \";\". The file was not read.");
+}
+
+QString cutCellsWarning(qint64 cells, const QString& fileName) {
+    return QStringLiteral("%1 cells of %2 held more than %3 characters; their texts were cut")
+        .arg(cells)
+        .arg(fileName)
+        .arg(kLongestCellText);
+}
 
 } // namespace
 
@@ -403,6 +471,12 @@ MatrixReadResult readCsv(TextLines<View> lines, qint64 fileBytes, const QString&
 
     // The lines are walked twice: once for the table's size, once to fill it.
     const TextLines<View> firstLine = lines;
+    // A file whose cells are separated otherwise (R's write.csv, a comma
+    // list) would read as a wrong table, and saving that over it would
+    // destroy it. Its first line tells, also where a quoted name holds a ";".
+    if (TextLines<View> header = firstLine; !header.atEnd() && headerSeparatedByCommas(header.next()))
+        return fail(notSemicolonSeparated(QStringLiteral("The first line of ") + fileName +
+                                          QStringLiteral(" separates its cells by \",\"")));
     qsizetype rowCount = 0;
     qsizetype cols = 0;
     while (!lines.atEnd()) {
@@ -413,13 +487,9 @@ MatrixReadResult readCsv(TextLines<View> lines, qint64 fileBytes, const QString&
         cols = std::max(cols, fields);
         ++rowCount;
     }
-    // A file whose cells are separated otherwise (R's write.csv, a comma
-    // list) would read as rows without columns, and saving that over it
-    // would destroy it.
     if (cols < 2)
-        return fail(QStringLiteral("No line of ") + fileName +
-                    QStringLiteral(" holds a \";\": the cells of a \".csv\" file must be separated by "
-                                   "\";\". The file was not read."));
+        return fail(notSemicolonSeparated(QStringLiteral("No line of ") + fileName +
+                                          QStringLiteral(" holds a \";\"")));
     // One long line among many short ones would make a table of mostly
     // empty cells that the file's bytes cannot fill.
     if (!tableFitsFile(cols, rowCount, fileBytes))
@@ -429,13 +499,17 @@ MatrixReadResult readCsv(TextLines<View> lines, qint64 fileBytes, const QString&
                     QStringLiteral(" bytes can fill; it was not read."));
     table.resize(static_cast<int>(cols), static_cast<int>(rowCount));
     lines = firstLine;
+    qint64 cutCells = 0;
     for (int r = 0; r < rowCount; ++r) {
         const View line = lines.next();
         qsizetype start = 0;
         for (int c = 0; start <= line.size(); ++c) {
             qsizetype end = line.indexOf(QLatin1Char(';'), start);
             if (end < 0) end = line.size();
-            table.setCell(c, r, line.sliced(start, std::min(end - start, kLongestCellText)));
+            const View field = line.sliced(start, end - start);
+            const qsizetype kept = unitsOfCharacters(field, kLongestCellText);
+            if (kept < field.size()) ++cutCells;
+            table.setCell(c, r, field.left(kept));
             start = end + 1;
         }
     }
@@ -452,19 +526,25 @@ MatrixReadResult readCsv(TextLines<View> lines, qint64 fileBytes, const QString&
             }
             if (cell->find_first_not_of(' ') == std::string_view::npos) continue;
             const auto value = table.number(c, r);
-            if (!value) return fail(conversionErrorText(table.cell(c, r)) + QStringLiteral("\n") + fileName);
-            table.setCell(c, r, normalizedNumberText(*value, true));
+            if (!value) return fail(notANumber(table.cell(c, r), fileName));
+            // Most cells are numbers that fit as they stand.
+            if (cell->size() > 10 || cell->find(' ') != std::string_view::npos || std::abs(*value) <= 1e-30)
+                table.setCell(c, r, numberCellText(RemoveBlanks(table.cell(c, r)), *value));
         }
     }
-    if (textFound && !options.quiet)
-        ui().message(kTextInDataArea, QStringLiteral("Warning"), Ok, MsgIcon::Warning);
+    if (textFound) result.warnings << kTextInDataArea;
+    if (cutCells > 0) result.warnings << cutCellsWarning(cutCells, fileName);
+    if (!options.quiet)
+        for (const QString& warning : result.warnings)
+            ui().message(warning, QStringLiteral("Warning"), Ok, MsgIcon::Warning);
     result.ok = true;
     return result;
 }
 
 MatrixReadResult readCsv(const QString& fileName, TextTable& table, const MatrixReadOptions& options,
                          const std::function<MatrixReadResult(const QString&)>& fail) {
-    const FileText file = readFileText(fileName);
+    // Lines without markers: a file of valid UTF-8 is UTF-8 (R, LibreOffice).
+    const FileText file = readFileText(fileName, kMaxTextFileBytes, Utf8Evidence::ValidUtf8);
     if (!file.ok) return fail(file.error);
     return visitLines(file,
                       [&](auto lines) { return readCsv(lines, file.bytes, fileName, table, options, fail); });
@@ -489,25 +569,34 @@ MatrixReadResult ReadCsvFile(const QString& fileName, TextTable& table, const Ma
     }
 }
 
-bool NormalizeNumericCells(TextTable& table, bool* ok) {
+bool NormalizeNumericCells(TextTable& table, bool* ok, const TextTable* before) {
     bool textFound = false;
     if (ok) *ok = true;
+    // Whether cell (c, r) held the same value before.
+    const auto unchanged = [before](int c, int r, double x) {
+        if (!before || c >= before->colCount() || r >= before->rowCount()) return false;
+        const QString& old = before->cell(c, r);
+        if (!looksNumeric(old)) return false;
+        const auto value = parseNumber(RemoveBlanks(old));
+        return value && *value == x;
+    };
     for (int r = 1; r < table.rowCount(); ++r) {
         for (int c = 1; c < table.colCount(); ++c) {
-            const QString& cell = table.cell(c, r);
+            const QString cell = table.cell(c, r);
             if (!looksNumeric(cell)) {
                 textFound = true;
                 continue;
             }
-            const QString stripped = StripBlanks(cell);
+            const QString stripped = RemoveBlanks(cell);
             if (stripped.isEmpty()) continue;
             const auto value = parseNumber(stripped);
             if (!value) {
-                showError(conversionErrorText(cell));
+                showError(notANumber(cell, QString()));
                 if (ok) *ok = false;
                 return textFound;
             }
-            table.setCell(c, r, normalizedNumberText(*value, false));
+            table.setCell(c, r,
+                          unchanged(c, r, *value) ? before->cell(c, r) : numberCellText(stripped, *value));
         }
     }
     if (textFound) ui().message(kTextInDataArea, QStringLiteral("Warning"), Ok, MsgIcon::Warning);
@@ -516,9 +605,9 @@ bool NormalizeNumericCells(TextTable& table, bool* ok) {
 
 QString matrixValueField(const QString& cell) {
     QString value = firstCommaToPoint(cell);
-    if (value.size() > 10) {
+    if (characterCount(value) > 10) {
         const QString trimmed = value.trimmed();
-        if (trimmed.size() <= 10)
+        if (characterCount(trimmed) <= 10)
             value = trimmed;
         else if (parseNumber(trimmed))
             value = fitNumberText(trimmed, 10);
@@ -526,6 +615,47 @@ QString matrixValueField(const QString& cell) {
             value = cutToWidth(value, 10);
     }
     return padLeftTo(value, 10);
+}
+
+QString fieldCutNotice(const TextTable& table, const QString& heading) {
+    constexpr int kShown = 10;
+    QStringList lines;
+    qint64 more = 0;
+    const auto note = [&](const QString& line) {
+        if (lines.size() < kShown)
+            lines << line;
+        else
+            ++more;
+    };
+    const auto quoted = [](const QString& text) {
+        return QLatin1Char('"') + printableText(text) + QLatin1Char('"');
+    };
+    const auto nameCut = [&](const QString& name, const QString& which) {
+        qsizetype end = name.size();
+        while (end > 0 && name[end - 1] == QLatin1Char(' '))
+            --end;
+        const QString text = name.left(end);
+        if (end > 20 && characterCount(text) > 20)
+            note(which + QStringLiteral(" name ") + quoted(text) + QStringLiteral(" to 20 characters"));
+    };
+    for (int c = 1; c < table.colCount(); ++c)
+        nameCut(table.cell(c, 0), QStringLiteral("column ") + QString::number(c));
+    for (int r = 1; r < table.rowCount(); ++r)
+        nameCut(table.cell(0, r), QStringLiteral("row ") + QString::number(r));
+    for (int r = 1; r < table.rowCount(); ++r) {
+        for (int c = 1; c < table.colCount(); ++c) {
+            // Nearly every cell fits its field as it is stored.
+            if (const auto stored = table.cellLatin1(c, r); stored && stored->size() <= 10) continue;
+            const QString cell = table.cell(c, r);
+            const QString kept = matrixValueField(cell).trimmed();
+            if (kept == firstCommaToPoint(cell).trimmed()) continue;
+            note(QStringLiteral("column %1, row %2: ").arg(c).arg(r) + quoted(cell) +
+                 QStringLiteral(" to 10 characters, ") + quoted(kept));
+        }
+    }
+    if (lines.isEmpty()) return QString();
+    if (more > 0) lines << QStringLiteral("and %1 more").arg(more);
+    return heading + QLatin1Char('\n') + lines.join(QLatin1Char('\n'));
 }
 
 namespace {
@@ -601,7 +731,10 @@ bool WriteCsvFile(const QString& fileName, const TextTable& table, QString* erro
             cells << table.cell(c, r);
         lines << cells.join(QLatin1Char(';'));
     }
-    return writeTextLinesKeepingText(fileName, lines, error);
+    // Read back by the rule of ".csv" files: Windows-1250 bytes that happen
+    // to be valid UTF-8 would come back as other text, so such a file is
+    // written in UTF-8 after a byte-order mark.
+    return writeTextLinesKeepingText(fileName, lines, error, Utf8Evidence::ValidUtf8);
 }
 
 QString reportDateText(const QDate& date) {

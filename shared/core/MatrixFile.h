@@ -37,6 +37,10 @@ struct MatrixReadResult {
     int problemCount = 0; // bad markers counted
     QString error;        // message of a fatal failure (already shown unless `quiet`)
     QString firstProblem; // the first problem's message, as its box words it (kept also when `quiet`)
+    // The warnings of a read that took the file only in part or changed what
+    // it holds (text in the data area, cells cut), shown unless `quiet`:
+    // saving the matrix over the file would lose what the read did not take.
+    QStringList warnings;
     // LINE blocks whose header count is negative: read as empty blocks (no
     // problem; the plot windows say so). The first one's block number.
     int negativeLineBlocks = 0;
@@ -60,9 +64,13 @@ struct MatrixReadOptions {
 MatrixReadResult ReadMatrixFile(const QString& fileName, TextTable& table, TextTable& lineTable,
                                 MatrixFileExtras* extras = nullptr, const MatrixReadOptions& options = {});
 
-// Reads the ";"-separated form. Text in the data area gives one warning.
-// A cell that looks numeric but is not a number is a fatal failure, and so
-// is a file in which no line holds a ";" (its cells are separated otherwise).
+// Reads the ";"-separated form: UTF-8 when its bytes are valid UTF-8 (what
+// Linux programs write), otherwise Windows-1250. Text in the data area gives
+// one warning, and cells of more than kLongestCellText characters, which are
+// cut, another. A cell that looks numeric but is not a number is a fatal
+// failure, and so is a file whose cells are separated otherwise: its first
+// line holds a "," outside double quotes and no ";" outside them (R's
+// write.csv), or no line holds a ";".
 MatrixReadResult ReadCsvFile(const QString& fileName, TextTable& table,
                              const MatrixReadOptions& options = {});
 
@@ -82,6 +90,13 @@ bool WriteCsvFile(const QString& fileName, const TextTable& table, QString* erro
 // right-aligned in 10.
 QString matrixValueField(const QString& cell);
 
+// What the fields of a matrix text file (and of the hand-off text) cut of
+// `table`: names longer than 20 characters, cells longer than 10 (a number
+// fitted to fewer digits, a text cut), one line each, saying which and to
+// how many characters, the first ten and then how many more; with
+// `heading` before them. Empty when nothing is cut.
+QString fieldCutNotice(const TextTable& table, const QString& heading);
+
 // Error box of the readers: code 1 "Column " + name + "    Row " + row + " " + text;
 // code 2 "Row " + row + "   " + text.
 void ShowReadError(int code, const QString& name, int row, const QString& text);
@@ -89,10 +104,14 @@ void ShowReadError(int code, const QString& name, int row, const QString& text);
 // True when every character is a blank, "+", ",", "-", ".", a digit, "E" or "e".
 bool looksNumeric(const QString& cell);
 
-// Re-formats numeric body cells (FormatNumber10; |x| <= 1e-30 gives "0").
+// Fits numeric body cells to the 10-character field of the matrix files
+// without rounding them further: a cell whose value equals that of the same
+// cell of `before` (the matrix as it went to a spreadsheet) takes that
+// cell's text back; any other keeps its own text, blanks removed, where it
+// fits, else as many digits as the field holds; |x| <= 1e-30 gives "0".
 // Returns true when a text cell was found (one warning is shown then).
 // A cell that looks numeric but is not a number stops with false in `ok`.
-bool NormalizeNumericCells(TextTable& table, bool* ok = nullptr);
+bool NormalizeNumericCells(TextTable& table, bool* ok = nullptr, const TextTable* before = nullptr);
 
 // The head of a report ("TempResult.txt", "TempDat.txt"): two empty lines,
 // "Date: ... Time: ...", an empty line, 77 "*", the title, 77 "*", two empty lines.

@@ -55,7 +55,7 @@ bool countsMakeATable(int cols, int rows) {
 // too long for them is written with fewer digits, never cut, so that its
 // value survives the trip (and the next save); only text is cut.
 QString handoffCellField(const QString& cell) {
-    return padRightTo(cell.size() > 10 ? fitNumberText(cell, 10) : cell, 10);
+    return padRightTo(characterCount(cell) > 10 ? fitNumberText(cell, 10) : cell, 10);
 }
 
 void reportDamagedHandoff(const QString& what) {
@@ -63,38 +63,57 @@ void reportDamagedHandoff(const QString& what) {
               QStringLiteral(")."));
 }
 
+// The fields of a hand-off text one after the other, each so many
+// characters long (a character of two UTF-16 units counts once).
+class FieldReader {
+public:
+    explicit FieldReader(const QString& text) : m_text(text) {}
+    QString next(int characters) {
+        const QStringView rest = QStringView(m_text).sliced(m_pos);
+        const qsizetype units = unitsOfCharacters(rest, characters);
+        m_pos += units;
+        return rest.left(units).toString();
+    }
+
+private:
+    const QString& m_text;
+    qsizetype m_pos = 0;
+};
+
 // Parses a hand-off text into `table`; false when it is damaged.
 bool parseHandoffText(const QString& text, QString& name, TextTable& table, QString& problem) {
-    if (text.size() < kHeaderLength) {
+    const qsizetype length = characterCount(text);
+    if (length < kHeaderLength) {
         problem = QStringLiteral("text too short");
         return false;
     }
-    QString rawName = text.mid(6, kNameWidth);
+    FieldReader fields(text);
+    fields.next(6);
+    QString rawName = fields.next(kNameWidth);
     // Only the padding at the end is removed: an "=" inside a path stays.
     qsizetype end = rawName.size();
     while (end > 0 && rawName[end - 1] == QLatin1Char('='))
         --end;
     rawName.truncate(end);
-    const auto cols = parseInteger(RemoveBlanks(text.mid(261, 10)));
-    const auto rows = parseInteger(RemoveBlanks(text.mid(271, 10)));
+    const auto cols = parseInteger(RemoveBlanks(fields.next(10)));
+    const auto rows = parseInteger(RemoveBlanks(fields.next(10)));
     // An empty grid (no rows and no columns) is a valid hand-off of nothing.
     if (!cols || !rows || !countsMakeATable(*cols, *rows)) {
         problem = QStringLiteral("bad counts");
         return false;
     }
-    if (!lengthFitsCounts(text.size(), *cols, *rows)) {
+    if (!lengthFitsCounts(length, *cols, *rows)) {
         problem = QStringLiteral("length does not match the counts");
         return false;
     }
     TextTable parsed(*cols, *rows);
-    qsizetype pos = kHeaderLength;
     for (int r = 1; r < *rows; ++r)
-        for (int c = 1; c < *cols; ++c, pos += 10)
-            parsed.setCell(c, r, StripBlanks(text.mid(pos, 10)));
-    for (int r = 1; r < *rows; ++r, pos += 20)
-        parsed.setCell(0, r, text.mid(pos, 20));
-    for (int c = 1; c < *cols; ++c, pos += 20)
-        parsed.setCell(c, 0, text.mid(pos, 20));
+        for (int c = 1; c < *cols; ++c)
+            parsed.setCell(c, r, StripBlanks(fields.next(10)));
+    for (int r = 1; r < *rows; ++r)
+        parsed.setCell(0, r, fields.next(20));
+    for (int c = 1; c < *cols; ++c)
+        parsed.setCell(c, 0, fields.next(20));
     if (*cols > 0 && *rows > 0) parsed.setCell(0, 0, kValidDataMarker);
     name = rawName;
     table = std::move(parsed);
@@ -156,7 +175,7 @@ QString workingFilePath(const QString& progDir) {
 }
 
 bool handoffNeedsWorkingFile(const QString& fileName, const TextTable& table) {
-    return handoffSizeMeasure(table) >= 500000 || fileName.size() > kNameWidth;
+    return handoffSizeMeasure(table) >= 500000 || characterCount(fileName) > kNameWidth;
 }
 
 QString buildHandoffText(const QString& fileName, const TextTable& table) {
@@ -165,7 +184,7 @@ QString buildHandoffText(const QString& fileName, const TextTable& table) {
     QString text;
     text.reserve(expectedTextLength(cols, rows));
     text += kHandoffMarker;
-    text += fileName.left(kNameWidth).leftJustified(kNameWidth, QLatin1Char('='));
+    text += padRightTo(fileName, kNameWidth, QLatin1Char('='));
     text += PadTo10(QString::number(cols));
     text += PadTo10(QString::number(rows));
     for (int r = 1; r < rows; ++r)

@@ -502,9 +502,9 @@ QString FormatNumber10(double x) {
 }
 
 QString fitNumberText(const QString& numericText, int width) {
-    if (numericText.size() <= width) return numericText;
+    if (characterCount(numericText) <= width) return numericText;
     const QString t = trimBlanks(numericText);
-    if (t.size() <= width) return t;
+    if (characterCount(t) <= width) return t;
     const std::optional<double> value = parseNumber(t);
     if (!value || width < 1) return cutToWidth(numericText, std::max(width, 0));
     const double x = *value;
@@ -564,17 +564,7 @@ QString fitNumberText(const QString& numericText, int width) {
 }
 
 QString PadLeft10(const QString& text) {
-    QString t = text.size() > 10 ? fitNumberText(text, 10) : text;
-    if (t.size() > 10) t.truncate(10);
-    if (t.size() < 10) t.prepend(QString(10 - t.size(), u' '));
-    return t;
-}
-
-QString FormatCsvNumber(const QString& t) {
-    const std::optional<double> x = parseNumber(t);
-    if (!x) return cutToWidth(t, 10);
-    if (std::fabs(*x) < 0.001 || std::fabs(*x) >= 1000.0) return FormatNumber10(*x);
-    return fitNumberText(t, 10);
+    return padLeftTo(fitNumberText(text, 10), 10);
 }
 
 } // namespace tabulo

@@ -67,11 +67,6 @@ QString FormatNumber10(double x);
 // returns the length. For loops over large matrices.
 int FormatNumber10(double x, char* out);
 
-// A number text t re-formatted for a 10-character cell: when |x| <= 0.001 or
-// |x| >= 1000 FormatNumber10(x), otherwise t itself, at most 10 characters
-// (fitted by fitNumberText, never cut). Text that is no number is cut to 10.
-QString FormatCsvNumber(const QString& t);
-
 // Right-aligned in 10 characters by leading blanks. A longer number text is
 // re-formatted to 10 characters (fitNumberText); other text is cut to its
 // first 10 characters.

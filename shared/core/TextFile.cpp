@@ -33,7 +33,7 @@ QStringList splitCellLines(const QString& text) {
     return lines;
 }
 
-FileText readFileText(const QString& path, qint64 maxBytes) {
+FileText readFileText(const QString& path, qint64 maxBytes, Utf8Evidence evidence) {
     FileText result;
     FileBytes file = readRegularFile(path, maxBytes);
     if (!file.ok) {
@@ -46,7 +46,7 @@ FileText readFileText(const QString& path, qint64 maxBytes) {
     if (result.ascii)
         result.asciiText = std::move(bytes);
     else
-        result.text = decodeFileText(bytes);
+        result.text = decodeFileText(bytes, evidence);
     result.ok = true;
     return result;
 }
@@ -122,8 +122,7 @@ bool appendPaddedRight(QByteArray& bytes, QAnyStringView text, int width, FileEn
         if (text.size() < width) bytes.append(width - text.size(), ' ');
         return true;
     }
-    return appendEncoded(bytes, cutToWidth(text.toString(), width).leftJustified(width, QLatin1Char(' ')),
-                         encoding);
+    return appendEncoded(bytes, padRightTo(text.toString(), width), encoding);
 }
 
 QString cannotWriteMessage(const QString& path, const QString& why) {
@@ -141,17 +140,21 @@ qsizetype linesSize(const QStringList& lines) {
 
 } // namespace
 
-QByteArray textLinesKeepingText(const QStringList& lines) {
-    return fileBytesKeepingText(linesSize(lines), [&](QByteArray& b, FileEncoding encoding) {
-        bool exact = true;
-        for (const QString& l : lines)
-            exact = appendFileLine(b, l, encoding) && exact;
-        return exact;
-    });
+QByteArray textLinesKeepingText(const QStringList& lines, Utf8Evidence evidence) {
+    return fileBytesKeepingText(
+        linesSize(lines),
+        [&](QByteArray& b, FileEncoding encoding) {
+            bool exact = true;
+            for (const QString& l : lines)
+                exact = appendFileLine(b, l, encoding) && exact;
+            return exact;
+        },
+        evidence);
 }
 
-bool writeTextLinesKeepingText(const QString& path, const QStringList& lines, QString* error) {
-    return writeFileAtomically(path, textLinesKeepingText(lines), error);
+bool writeTextLinesKeepingText(const QString& path, const QStringList& lines, QString* error,
+                               Utf8Evidence evidence) {
+    return writeFileAtomically(path, textLinesKeepingText(lines, evidence), error);
 }
 
 bool writeTextLines(const QString& path, const QStringList& lines, QString* error) {
@@ -179,6 +182,11 @@ AtomicFileWriter::~AtomicFileWriter() {
 
 void AtomicFileWriter::write(const char* data, qsizetype size) {
     if (!m_failed && size > 0) m_failed = m_file->write(data, size) != size;
+    if (m_readBack && size > 0) m_readBack->add(data, size);
+}
+
+void AtomicFileWriter::watchCp1250ReadBack() {
+    if (!m_readBack) m_readBack = std::make_unique<Cp1250ReadBack>();
 }
 
 void AtomicFileWriter::startWriteback() {
@@ -189,10 +197,33 @@ void AtomicFileWriter::startWriteback() {
 }
 
 bool AtomicFileWriter::commit(QString* error) {
-    if (!m_failed && m_file->commit()) return true;
+    if (!m_failed && m_file->commit())
+        return !m_readBack || m_readBack->readsAsWritten() || rewriteCp1250FileAsUtf8(m_path, error);
     if (error) *error = cannotWriteMessage(m_path, m_file->errorString());
     m_file->cancelWriting();
     return false;
+}
+
+bool rewriteCp1250FileAsUtf8(const QString& path, QString* error) {
+    QFile in(path);
+    if (!in.open(QIODevice::ReadOnly)) {
+        if (error) *error = cannotWriteMessage(path, in.errorString());
+        return false;
+    }
+    AtomicFileWriter out(path);
+    const QByteArrayView mark = fileStart(FileEncoding::Utf8);
+    out.write(mark.data(), mark.size());
+    constexpr qint64 kPiece = qint64(1) << 20;
+    // One byte is one character in Windows-1250: any piece decodes alone.
+    for (QByteArray piece = in.read(kPiece); !piece.isEmpty(); piece = in.read(kPiece)) {
+        const QByteArray utf8 = decodeCp1250(piece).toUtf8();
+        out.write(utf8.constData(), utf8.size());
+    }
+    if (in.error() != QFileDevice::NoError) {
+        if (error) *error = cannotWriteMessage(path, in.errorString());
+        return false;
+    }
+    return out.commit(error);
 }
 
 namespace {

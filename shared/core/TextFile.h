@@ -67,23 +67,25 @@ QByteArrayView fileStart(FileEncoding encoding);
 bool appendEncoded(QByteArray& bytes, QAnyStringView text, FileEncoding encoding = FileEncoding::Cp1250);
 // The same, then CR LF.
 bool appendFileLine(QByteArray& bytes, QAnyStringView text, FileEncoding encoding = FileEncoding::Cp1250);
-// The same, cut or blank-padded to exactly `width` characters (a cut never
-// splits a character that takes two UTF-16 units).
+// The same, cut or blank-padded to exactly `width` characters (padRightTo).
 bool appendPaddedRight(QByteArray& bytes, QAnyStringView text, int width,
                        FileEncoding encoding = FileEncoding::Cp1250);
 
 // The bytes of a file that loses no character: `build` appends the file's
 // text in the encoding it is given and returns whether every character had
-// a form there. Windows-1250 when that reads back as written (byte for byte
-// what the package has always written), otherwise UTF-8 after a byte-order
-// mark. `capacity` is the expected size.
-template <typename Build> QByteArray fileBytesKeepingText(qsizetype capacity, Build&& build);
+// a form there. Windows-1250 when that reads back as written by the reading
+// rule of `evidence` (byte for byte what the package has always written),
+// otherwise UTF-8 after a byte-order mark. `capacity` is the expected size.
+template <typename Build>
+QByteArray fileBytesKeepingText(qsizetype capacity, Build&& build,
+                                Utf8Evidence evidence = Utf8Evidence::Markers);
 
 // The lines, each followed by CR LF, as fileBytesKeepingText encodes them
 // (the files that carry a user's names, cells, paths or typed texts).
-QByteArray textLinesKeepingText(const QStringList& lines);
+QByteArray textLinesKeepingText(const QStringList& lines, Utf8Evidence evidence = Utf8Evidence::Markers);
 // Writes textLinesKeepingText(lines) atomically.
-bool writeTextLinesKeepingText(const QString& path, const QStringList& lines, QString* error = nullptr);
+bool writeTextLinesKeepingText(const QString& path, const QStringList& lines, QString* error = nullptr,
+                               Utf8Evidence evidence = Utf8Evidence::Markers);
 
 // Writes the bytes to `path` atomically (through QSaveFile). Returns false and
 // an error message on failure; the old file then stays as it was.
@@ -114,18 +116,31 @@ public:
     // Lets the system start putting what was written on the disk while the
     // program goes on (commit() then waits for less); a hint only.
     void startWriteback();
+    // The file is text in Windows-1250 that carries a user's texts, chosen
+    // before its lines were known (FileEncodingChoice.h): what is written
+    // from here on is watched, and when the reading rule would not take it
+    // back as written (readsAsCp1250), commit() writes the file again in
+    // UTF-8 after a byte-order mark, so it reads back as written.
+    void watchCp1250ReadBack();
     // False and the message of writeFileAtomically when the file could not be written.
     bool commit(QString* error = nullptr);
 
 private:
     QString m_path;
     std::unique_ptr<QSaveFile> m_file;
+    std::unique_ptr<Cp1250ReadBack> m_readBack;
     bool m_failed = false;
 };
 
-template <typename Build> QByteArray fileBytesKeepingText(qsizetype capacity, Build&& build) {
+// Writes the Windows-1250 file at `path` again in UTF-8 after a byte-order
+// mark, piece by piece and atomically; false and a message when it cannot
+// (the file then stays as it was).
+bool rewriteCp1250FileAsUtf8(const QString& path, QString* error = nullptr);
+
+template <typename Build>
+QByteArray fileBytesKeepingText(qsizetype capacity, Build&& build, Utf8Evidence evidence) {
     QByteArray bytes = fileBuffer(capacity);
-    if (build(bytes, FileEncoding::Cp1250) && readsAsCp1250(bytes)) return bytes;
+    if (build(bytes, FileEncoding::Cp1250) && readsAsCp1250(bytes, evidence)) return bytes;
     bytes = fileBuffer(capacity + 3);
     bytes += fileStart(FileEncoding::Utf8);
     build(bytes, FileEncoding::Utf8);

@@ -8,18 +8,38 @@ QString RemoveBlanks(const QString& s) {
     return r;
 }
 
+qsizetype characterCount(QStringView s) {
+    qsizetype count = s.size();
+    for (qsizetype i = 1; i < s.size(); ++i)
+        if (s[i].isLowSurrogate() && s[i - 1].isHighSurrogate()) --count;
+    return count;
+}
+
+qsizetype unitsOfCharacters(QStringView s, qsizetype count) {
+    if (count <= 0) return 0;
+    qsizetype units = 0;
+    for (qsizetype taken = 0; taken < count && units < s.size(); ++taken) {
+        const bool pair = s[units].isHighSurrogate() && units + 1 < s.size() && s[units + 1].isLowSurrogate();
+        units += pair ? 2 : 1;
+    }
+    return units;
+}
+
 QString cutToWidth(const QString& s, int width) {
+    // A text of no more units than the width has no more characters.
     if (s.size() <= width) return s;
-    if (width > 0 && s[width - 1].isHighSurrogate() && s[width].isLowSurrogate()) return s.left(width - 1);
-    return s.left(width);
+    return s.left(unitsOfCharacters(s, width));
 }
 
 QString StripBlanks(const QString& s) {
     return RemoveBlanks(cutToWidth(s, 80));
 }
 
-QString padRightTo(const QString& s, int width) {
-    return cutToWidth(s, width).leftJustified(width, QLatin1Char(' '));
+QString padRightTo(const QString& s, int width, QChar fill) {
+    QString field = cutToWidth(s, width);
+    const qsizetype missing = width - characterCount(field);
+    if (missing > 0) field.append(QString(missing, fill));
+    return field;
 }
 
 QString PadTo10(const QString& s) {
@@ -30,7 +50,10 @@ QString PadTo20(const QString& s) {
     return padRightTo(s, 20);
 }
 
-QString padLeftTo(const QString& s, int width) { return s.rightJustified(width, QLatin1Char(' ')); }
+QString padLeftTo(const QString& s, int width) {
+    const qsizetype missing = width - characterCount(s);
+    return missing > 0 ? QString(missing, QLatin1Char(' ')) + s : s;
+}
 
 QString firstCommaToPoint(QString s) {
     const qsizetype i = s.indexOf(QLatin1Char(','));

@@ -14,12 +14,15 @@ const std::vector<KeptTextCase>& keptTextCases() {
         {"Cyrillic", QStringLiteral("Длина")},
         {"emoji", QStringLiteral("🌸 setosa")},
         {"Czech", QStringLiteral("Šířka"), true},
+        {"Windows-1250 bytes a UTF-8 reading takes", QStringLiteral("\u0102\u00a9abcdefghi#"), true, true},
     };
     return cases;
 }
 
 void expectEncodingFor(const QByteArray& bytes, const KeptTextCase& c, const QString& file) {
-    if (c.cp1250) {
+    if (c.bytesReadAsUtf8) {
+        EXPECT_TRUE(decodeFileText(bytes).contains(c.text)) << qPrintable(file) << ": reads back as written";
+    } else if (c.cp1250) {
         EXPECT_FALSE(bytes.startsWith(kUtf8ByteOrderMark)) << qPrintable(file) << ": Windows-1250 as before";
         EXPECT_TRUE(bytes.contains(encodeCp1250(c.text))) << qPrintable(file);
     } else {
@@ -45,6 +48,8 @@ void expectMatrixFileKeeps(const QString& path, const QStringList& texts, const 
     const QStringList read = matrixFileTexts(path);
     for (const QString& text : texts)
         EXPECT_GE(read.count(text), texts.count(text)) << qPrintable(path) << ": " << qPrintable(text);
+    // For bytes a UTF-8 reading takes, the texts read back are the test.
+    if (c.bytesReadAsUtf8) return;
     QFile file(path);
     EXPECT_TRUE(file.open(QIODevice::ReadOnly)) << qPrintable(path);
     expectEncodingFor(file.readAll(), c, path);

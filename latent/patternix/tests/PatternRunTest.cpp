@@ -14,6 +14,7 @@
 #include "shared/core/MatrixFile.h"
 #include "shared/core/NumberParse.h"
 #include "shared/core/TextFile.h"
+#include "shared/core/TextHelpers.h"
 #include "shared/testing/GoldenFile.h"
 #include "shared/testing/KeptText.h"
 #include "shared/testing/ScriptedUiServices.h"
@@ -94,8 +95,8 @@ TEST_F(PatternRunTest, GoldenIrisRun) {
 // The user's names and paths reach every file whole, as the results viewer
 // (readTextLines) and the plot window (ReadMatrixFile) read them; names that
 // Windows-1250 carries leave the files as they were. A residual's name
-// (9 characters of the column's, 10 of the object's) never keeps half of a
-// character of two UTF-16 units.
+// (9 characters of the column's, 10 of the object's) counts a character of
+// two UTF-16 units once.
 TEST_F(PatternRunTest, NamesWindows1250CannotCarryReachEveryFileWhole) {
     const TextTable iris = xymat;
     for (const tabulo::testing::KeptTextCase& c : tabulo::testing::keptTextCases()) {
@@ -114,7 +115,8 @@ TEST_F(PatternRunTest, NamesWindows1250CannotCarryReachEveryFileWhole) {
         } files[] = {
             {QStringLiteral("LatLoad.plt"), {c.text}},
             {QStringLiteral("LatScore.plt"), {c.text, c.text}},
-            {QStringLiteral("LatResid.plt"), {c.text + QLatin1Char('_') + c.text}},
+            {QStringLiteral("LatResid.plt"),
+             {cutToWidth(c.text, 9) + QLatin1Char('_') + cutToWidth(c.text, 10)}},
         };
         for (const auto& f : files)
             tabulo::testing::expectMatrixFileKeeps(results() + f.file, f.texts, c);
@@ -122,13 +124,15 @@ TEST_F(PatternRunTest, NamesWindows1250CannotCarryReachEveryFileWhole) {
                                            QStringLiteral("TempResult.txt"));
     }
 
+    // The flower at the column name's ninth place is kept, the one after the
+    // object name's tenth is not.
     xymat = iris;
-    xymat.setCell(1, 0, QString(8, QLatin1Char('c')) + QStringLiteral("🌸"));
-    xymat.setCell(0, 2, QString(9, QLatin1Char('o')) + QStringLiteral("🌸"));
+    xymat.setCell(1, 0, QString(8, QLatin1Char('c')) + QStringLiteral("🌸x"));
+    xymat.setCell(0, 2, QString(10, QLatin1Char('o')) + QStringLiteral("🌸"));
     ASSERT_TRUE(runPatternModel(options, xymat, xyrid).modelled);
     EXPECT_TRUE(
         tabulo::testing::matrixFileTexts(results() + QStringLiteral("LatResid.plt"))
-            .contains(QString(8, QLatin1Char('c')) + QLatin1Char('_') + QString(9, QLatin1Char('o'))));
+            .contains(QString(8, QLatin1Char('c')) + QStringLiteral("🌸_") + QString(10, QLatin1Char('o'))));
 }
 
 TEST_F(PatternRunTest, StandardisedOutputInterpretsTheMeanCoefficientOfDetermination) {

@@ -1,7 +1,8 @@
 // The "Data  " menu's own file dialogs (its requests and type handlers) in
 // the program's real file dialog on the X server: a file without an
 // extension, named or picked under "All (*.*)", is the file opened or
-// written, with no ".dat" added.
+// written, with no ".dat" added; a file read with a warning is replaced only
+// when the user says so.
 
 #include "main/ui/DataMenu.h"
 #include "shared/core/MatrixFile.h"
@@ -15,6 +16,7 @@
 
 #include <QAbstractItemModel>
 #include <QApplication>
+#include <QFile>
 #include <QFileInfo>
 #include <QListView>
 #include <QMessageBox>
@@ -154,6 +156,80 @@ TEST_F(DataMenuFileDialog, SaveAsUnderAllWritesTheNameAsTyped) {
     });
     trigger("Saveas1Click");
     EXPECT_TRUE(QFileInfo(pkg() + QStringLiteral("Data/IrisPlot.plt")).isFile());
+}
+
+// A ".csv" read with a warning (text in its data area, as R's write.csv2
+// writes a factor): "Save to File" opens the real save dialog with the
+// file's name; pressing Save asks before replacing it, and No leaves it
+// untouched; Yes writes it.
+TEST_F(DataMenuFileDialog, SaveToFileOfAFileReadWithAWarningAsksBeforeReplacingIt) {
+    const QByteArray original =
+        "\"\";\"mpg\";\"origin\"\n\"Mazda RX4\";21;\"Japan\"\n\"Datsun 710\";22.8;\"Japan\"\n";
+    const QString csv = pkg() + QStringLiteral("Data/cars.csv");
+    {
+        QFile file(csv);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(original);
+    }
+    const auto fileBytes = [&] {
+        QFile file(csv);
+        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+    };
+
+    // Open it: the reader's warning is answered.
+    std::unique_ptr<QTimer> warningCloser;
+    bool warned = false;
+    QStringList warnings;
+    whenModalShown<QFileDialog>([&](QFileDialog& dialog) {
+        pickFileType(dialog, 2);
+        ASSERT_TRUE(waitFor([&] { return listed(dialog, QStringLiteral("cars.csv")).isValid(); }));
+        focusNameBox(dialog);
+        typeName(dialog, QStringLiteral("cars.csv"));
+        QApplication::processEvents();
+        warningCloser = onNextModal(
+            &dialog,
+            [&](QWidget* w) {
+                if (auto* box = qobject_cast<QMessageBox*>(w)) warnings << box->text();
+            },
+            &warned);
+        press(dialog, QDialogButtonBox::Open);
+        if (dialog.isVisible()) dialog.reject();
+    });
+    trigger("Open1Click");
+    EXPECT_EQ(warnings, QStringList{QStringLiteral("Text in data area,\ris not Vexa format")});
+    ASSERT_EQ(main->state().dataFileName, csv);
+
+    for (const bool replace : {false, true}) {
+        SCOPED_TRACE(replace ? "replaced" : "not replaced");
+        QString proposed;
+        QString replaceQuestion;
+        bool asked = false;
+        std::unique_ptr<QTimer> questionAnswer;
+        whenModalShown<QFileDialog>([&](QFileDialog& dialog) {
+            proposed = dialog.directory().absoluteFilePath(nameBox(dialog));
+            questionAnswer = onNextModal(
+                &dialog,
+                [&](QWidget* w) {
+                    auto* box = qobject_cast<QMessageBox*>(w);
+                    if (!box) return;
+                    replaceQuestion = box->text();
+                    if (replace) box->button(QMessageBox::Yes)->click();
+                },
+                &asked);
+            press(dialog, QDialogButtonBox::Save);
+            waitFor([&] { return asked; }, 5000);
+            if (dialog.isVisible()) dialog.reject();
+        });
+        trigger("Save1Click");
+        EXPECT_EQ(proposed, pkg() + QStringLiteral("Data/cars"));
+        EXPECT_TRUE(asked);
+        EXPECT_TRUE(replaceQuestion.contains(QStringLiteral("cars.csv"))) << replaceQuestion.toStdString();
+        if (!replace) {
+            EXPECT_EQ(fileBytes(), original) << "the file read with a warning is not written over";
+        } else {
+            EXPECT_TRUE(fileBytes().startsWith("Vexa;\"mpg\";\"origin\"\r\n")) << fileBytes().toStdString();
+        }
+    }
 }
 
 } // namespace

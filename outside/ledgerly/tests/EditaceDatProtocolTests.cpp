@@ -171,6 +171,35 @@ INSTANTIATE_TEST_SUITE_P(
                      [](DataEditorWindow&) { return true; }, unchanged, false, true}),
     [](const auto& info) { return std::string(info.param.label); });
 
+// A name or cell typed longer than the hand-off text's field is cut there
+// as the matrix goes back, and the user is told which and to how many
+// characters (a large matrix goes through the working file uncut: nothing
+// to say).
+TEST(EditaceDat, TypedTextsLongerThanTheirFieldsAreNamedWhenTheyGoBack) {
+    ScriptedUiServices ui;
+    TempRoot root;
+    const QString progDir = root.path() + QLatin1Char('/');
+    ASSERT_TRUE(PutMatrix(progDir, QStringLiteral("New"), sampleMatrix(3, 3)));
+    const QString longName = QStringLiteral("Absorbance at 1200 nm (AU)");
+    int row = 1, col = 1;
+    EXPECT_TRUE(editData(EditDataArgs{QString(), progDir, QString(), QString(), false}, row, col,
+                         [&](DataEditorWindow& w) {
+                             w.model()->setHeaderData(0, Qt::Horizontal, longName);
+                             w.model()->setData(w.model()->index(1, 1), QStringLiteral("not measured"));
+                             return true;
+                         }));
+    EXPECT_EQ(ui.messageTexts(),
+              QStringList{"Names and cells longer than their fields were shortened as the matrix went back:\n"
+                          "column 1 name \"" +
+                          longName +
+                          "\" to 20 characters\n"
+                          "column 2, row 2: \"not measured\" to 10 characters, \"not measur\""});
+    QString name;
+    TextTable back;
+    ASSERT_TRUE(GetMatrix(name, progDir, back));
+    EXPECT_EQ(back.cell(1, 0), longName.left(20));
+}
+
 TEST(EditaceDat, StartsAtThePointAndWritesTheCurrentCellBack) {
     struct Case {
         int row, col;           // given

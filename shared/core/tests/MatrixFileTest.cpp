@@ -1,6 +1,8 @@
 // Reading and writing matrix text files and their ".csv" form.
 #include "shared/core/MatrixFile.h"
+#include "shared/core/Cp1250Codec.h"
 #include "shared/core/TextFile.h"
+#include "shared/core/TextHelpers.h"
 #include "shared/testing/KeptText.h"
 #include "shared/testing/ScriptedUiServices.h"
 #include "shared/testing/TempRoot.h"
@@ -54,6 +56,10 @@ QStringList oneColumnFile(const QString& v1, const QString& v2) {
     const bool said = r.fatal && r.error == "Not enough memory to read " + path && t.isEmpty();
     std::fprintf(stderr, "%s\n", qPrintable(r.error));
     std::_Exit(said ? 0 : 1);
+}
+
+QString csvFixture(const char* name) {
+    return TempRoot::sourceDir() + QStringLiteral("/shared/core/tests/data/csv/") + QString::fromLatin1(name);
 }
 
 class MatrixFileTest : public ::testing::Test {
@@ -225,6 +231,33 @@ TEST_F(MatrixFileTest, MalformedFilesFailCleanlyWithOneMessage) {
     const auto missing = ReadMatrixFile(root.path("none.dat"), table, lines);
     EXPECT_TRUE(missing.fatal);
     EXPECT_EQ(ui.messages.size(), 1u);
+}
+
+// A ";"-separated file picked where a matrix file is read (a module's
+// NewData): the count that is no number is named with the file and with
+// what the window reads.
+TEST_F(MatrixFileTest, ASemicolonFilePickedAsAMatrixFileIsNamedWithTheReason) {
+    const QString reads =
+        "\nThis window reads matrix files (\".dat\"), whose lines 2 and 3 hold the numbers of columns and "
+        "rows; %1 is not one.";
+    const QString csvHint =
+        "\nA \";\"-separated \".csv\" file is opened with Data > Open File in the main window.";
+    const struct {
+        QString path;
+        QString message;
+    } cases[] = {
+        {csvFixture("r_write_csv2_no_quotes.csv"),
+         "'AARONSON,L' is not a valid integer value" + reads + csvHint},
+        {root.writeBytes("counts.dat", "t\r\n2\r\nthree\r\n"),
+         "'three' is not a valid integer value" + reads},
+    };
+    for (const auto& c : cases) {
+        ui.messages.clear();
+        const MatrixReadResult r = ReadMatrixFile(c.path, table, lines);
+        EXPECT_TRUE(r.fatal);
+        EXPECT_EQ(ui.messageTexts(), QStringList{c.message.arg(c.path)});
+        EXPECT_EQ(r.error, c.message.arg(c.path));
+    }
 }
 
 TEST_F(MatrixFileTest, NoTableLargerThanItsFileCanFill) {
@@ -408,8 +441,12 @@ TEST_F(MatrixFileTest, CsvForms) {
         {"trailing ; adds a column", "x;a;b;\r\nr1;1;2;\r\n", 4, 2, "2"},
         {"last line without line end", "x;a;b\r\nr1;1;2", 3, 2, "2"},
         {"LF only", "x;a;b\nr1;1;2\n", 3, 2, "2"},
-        {"exponent forms", "x;a;b\r\nr1;1;12345\r\n", 3, 2, "1.235E+04"},
+        {"a number that fits keeps its digits", "x;a;b\r\nr1;1;12345\r\n", 3, 2, "12345"},
+        {"blanks go", "x;a;b\r\nr1;1; 0.0005 \r\n", 3, 2, "0.0005"},
+        {"a longer number keeps the digits that fit", "x;a;b\r\nr1;1;1234.5678901\r\n", 3, 2, "1234.56789"},
         {"tiny is zero", "x;a;b\r\nr1;1;1e-40\r\n", 3, 2, "0"},
+        {"a comma in the names", "x;Length, cm;b\r\nr, 1;1;2\r\n", 3, 2, "2"},
+        {"a quoted name with a comma", "\"\";\"a,b\";\"c\"\r\nr1;1;2\r\n", 3, 2, "2"},
     };
     for (const auto& c : cases) {
         const auto r = ReadCsvFile(root.writeBytes("c.csv", c.bytes), table);
@@ -428,6 +465,127 @@ TEST_F(MatrixFileTest, CsvForms) {
     const auto bad = ReadCsvFile(root.writeBytes("b.csv", "x;a\r\nr1;1,5\r\n"), table);
     EXPECT_TRUE(bad.fatal) << "a decimal comma is not a number";
     EXPECT_TRUE(table.isEmpty());
+}
+
+// ".csv" files as R, LibreOffice Calc and the Windows package write them: a
+// comma file is refused by its first line, also where a quoted name holds a
+// ";" (read as a ";" file, it made a wrong table that "Save to File" then
+// wrote over); a ";" file with "," in its names reads; UTF-8 without a
+// byte-order mark (R's write.csv2, Calc's export) reads as UTF-8 and
+// Windows-1250 as before; decimal commas are refused with the reason.
+TEST_F(MatrixFileTest, CsvFilesOfOtherPrograms) {
+    const QString commaFile = QStringLiteral("The first line of %1 separates its cells by \",\": the cells "
+                                             "of a \".csv\" file must be separated by "
+                                             "\";\". The file was not read.");
+    const struct {
+        const char* file;
+        QString message;   // of a refused file (%1 its path)
+        QStringList names; // of a read one: row 0, then column 0, from cell 1
+        QString lastCell;
+    } cases[] = {
+        {"r_write_csv_semicolon_in_row_name.csv", commaFile, {}, {}},
+        {"r_write_csv_semicolon_in_column_name.csv", commaFile, {}, {}},
+        {"r_write_csv2_czech_german_greek.csv",
+         {},
+         {"\"Délka\"", "\"Größe\"", "\"μήκος\"", "\"Žéný\"", "\"中\""},
+         "6"},
+        {"calc_export_semicolon_utf8.csv",
+         {},
+         {"Délka (cm)", "Größe", "μήκος", "Šířka", "Žluťoučký kůň", "中文"},
+         "1.324185"},
+        {"windows1250_czech.csv", {}, {"Šířka", "Délka, cm", "Číslo", "Žluťoučký kůň", "Střed"}, "6"},
+        {"r_write_csv2_decimal_commas.csv",
+         "'5,7' is not a valid floating point value\n%1: the decimal separator must be \".\"",
+         {},
+         {}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.file);
+        ui.messages.clear();
+        const QString path = csvFixture(c.file);
+        const MatrixReadResult r = ReadCsvFile(path, table);
+        if (!c.message.isEmpty()) {
+            EXPECT_TRUE(r.fatal);
+            EXPECT_TRUE(table.isEmpty());
+            EXPECT_EQ(ui.messageTexts(), QStringList{c.message.arg(path)});
+            continue;
+        }
+        ASSERT_TRUE(r.ok);
+        EXPECT_TRUE(ui.messages.empty()) << ui.messageTexts().join(" | ").toStdString();
+        QStringList names;
+        for (int col = 1; col < table.colCount(); ++col)
+            names << table.cell(col, 0);
+        for (int row = 1; row < table.rowCount(); ++row)
+            names << table.cell(0, row);
+        EXPECT_EQ(names, c.names);
+        EXPECT_EQ(table.cell(table.colCount() - 1, table.rowCount() - 1), c.lastCell);
+    }
+
+    // No ";" on any line: today's refusal.
+    ui.messages.clear();
+    const QString tabs = root.writeBytes("tabs.csv", "x\ta\r\nr\t1\r\n");
+    EXPECT_TRUE(ReadCsvFile(tabs, table).fatal);
+    EXPECT_EQ(
+        ui.messageTexts(),
+        QStringList{"No line of " + tabs +
+                    " holds a \";\": the cells of a \".csv\" file must be separated by \";\". The file was "
+                    "not read."});
+}
+
+// A ".csv" the package writes reads back as written: Windows-1250 where that
+// comes back by the rule of ".csv" files (valid UTF-8 is UTF-8), otherwise
+// UTF-8 after a byte-order mark, also for Windows-1250 text whose bytes are
+// valid UTF-8 ("Ă©" is C3 A9, "é").
+TEST_F(MatrixFileTest, CsvWrittenReadsBackAsWritten) {
+    for (const testing::KeptTextCase& c : testing::keptTextCases()) {
+        SCOPED_TRACE(c.what);
+        TextTable t(2, 2);
+        t.setCell(0, 0, "Vexa");
+        t.setCell(1, 0, c.text);
+        t.setCell(0, 1, c.text);
+        t.setCell(1, 1, "1.5");
+        ASSERT_TRUE(WriteCsvFile(root.path("k.csv"), t));
+        ASSERT_TRUE(ReadCsvFile(root.path("k.csv"), table).ok);
+        EXPECT_EQ(table, t);
+        const QByteArray bytes = root.readBytes("k.csv");
+        EXPECT_EQ(bytes.startsWith(kUtf8ByteOrderMark), !c.cp1250 || c.bytesReadAsUtf8);
+    }
+}
+
+// Every field cut counts characters: a character of two UTF-16 units (an
+// emoji) at a field's last place is written and read whole, one beyond it
+// is left out whole; the cell limit of a ".csv" likewise, and a cut cell is
+// a warning of the read.
+TEST_F(MatrixFileTest, FieldsAndCellLimitsCountCharacters) {
+    const QString emoji = QStringLiteral("😀");
+    TextTable t(2, 3);
+    t.setCell(0, 0, "Vexa");
+    t.setCell(1, 0, QString(19, 'a') + emoji + "bcd"); // 20th character
+    t.setCell(0, 1, QString(20, 'r') + emoji);         // beyond
+    t.setCell(0, 2, QString(19, 'r') + emoji);         // fills the field
+    t.setCell(1, 1, QString(9, 'v') + emoji + "w");    // 10th character of a value
+    t.setCell(1, 2, QString(10, 'v') + emoji);         // beyond
+    const QString path = root.path("e.dat");
+    ASSERT_TRUE(WriteMatrixFile(path, t, path));
+    ASSERT_TRUE(ReadMatrixFile(path, table, lines).ok);
+    EXPECT_EQ(table.cell(1, 0), QString(19, 'a') + emoji);
+    EXPECT_EQ(table.cell(0, 1), QString(20, 'r'));
+    EXPECT_EQ(table.cell(0, 2), QString(19, 'r') + emoji);
+    EXPECT_EQ(table.cell(1, 1), QString(9, 'v') + emoji);
+    EXPECT_EQ(table.cell(1, 2), QString(10, 'v'));
+
+    // The ";" file keeps 255 characters of a cell.
+    const QString longest = QString(254, 'x') + emoji;
+    const QByteArray csv = ("Vexa;" + longest + "y;" + QString(255, 'z') + emoji + "\r\nr;1;2\r\n").toUtf8();
+    ui.messages.clear();
+    const QString csvPath = root.writeBytes("long.csv", csv);
+    const MatrixReadResult r = ReadCsvFile(csvPath, table);
+    ASSERT_TRUE(r.ok);
+    EXPECT_EQ(table.cell(1, 0), longest);
+    EXPECT_EQ(table.cell(2, 0), QString(255, 'z'));
+    const QString cut = "2 cells of " + csvPath + " held more than 255 characters; their texts were cut";
+    EXPECT_EQ(r.warnings, QStringList{cut});
+    EXPECT_EQ(ui.messageTexts(), QStringList{cut});
 }
 
 TEST_F(MatrixFileTest, CsvRoundTrip) {
@@ -462,33 +620,45 @@ TEST_F(MatrixFileTest, ATableHoldsLittleMoreThanItsFile) {
     EXPECT_LT(table.storageBytes(), size_t(dat.size()) * 3 / 2);
 }
 
-TEST_F(MatrixFileTest, NormalizeNumericCellsReformatsNumbersAndKeepsText) {
-    // One body cell at a time: what it becomes, and whether it counts as text.
+// The cells of a matrix that came back from a spreadsheet, one at a time
+// against the cell as it went out: a value that came back unchanged keeps
+// the text it went out with; any other number keeps the spreadsheet's text
+// where it fits the 10-character field and else as many digits as the field
+// holds (never rounded to the five digits of FormatNumber10: R's
+// pls::gasoline spectra differ in their fourth to sixth digits).
+TEST_F(MatrixFileTest, NormalizeNumericCellsKeepsDigitsAndUnchangedTexts) {
     struct Case {
-        QString cell, after;
+        QString before, cell, after;
         bool text;
     } cases[] = {
-        {"1234.5", "1.235E+03", false},
-        {" 2.5 ", "2.5", false},
-        {"0.0005", "5.000E-04", false},
-        {"0.001", "0.001", false},
-        {"-1e-40", "0", false},
-        {"+12", "12", false},
-        {"", "", false},
-        {"   ", "   ", false},
-        {"abc", "abc", true},
-        {"1.5 kg", "1.5 kg", true},
-        {"12345678901", "1.235E+10", false},
+        {"0.119886", "0.119886", "0.119886", false}, // unchanged, six digits
+        {"1.324185", "1.324185", "1.324185", false},
+        {"1.500E+03", "1500", "1.500E+03", false}, // the same value in another form
+        {"1.50", "1.5", "1.50", false},
+        {"1.324185", "1.324186", "1.324186", false}, // changed, fits
+        {"5", "1234.5", "1234.5", false},
+        {"5", " 2.5 ", "2.5", false},
+        {"5", "0.0005", "0.0005", false},
+        {"5", "+12", "+12", false},
+        {"5", "-1e-40", "0", false},
+        {"5", "0.123456789012", "0.12345679", false}, // changed, too long: the digits that fit
+        {"5", "12345678901", "1.23457E10", false},
+        {"", "", "", false},
+        {"", "   ", "   ", false},
+        {"", "abc", "abc", true},
+        {"", "1.5 kg", "1.5 kg", true},
     };
     for (const auto& c : cases) {
         ui.messages.clear();
+        TextTable before(2, 2);
+        before.setCell(1, 1, c.before);
         TextTable t(2, 2);
         t.setCell(0, 0, "Vexa");
         t.setCell(1, 0, "1,5"); // names are no body cells
         t.setCell(0, 1, "0.0005");
         t.setCell(1, 1, c.cell);
         bool ok = false;
-        EXPECT_EQ(NormalizeNumericCells(t, &ok), c.text) << c.cell.toStdString();
+        EXPECT_EQ(NormalizeNumericCells(t, &ok, &before), c.text) << c.cell.toStdString();
         EXPECT_TRUE(ok);
         EXPECT_EQ(t.cell(1, 1), c.after) << c.cell.toStdString();
         EXPECT_EQ(t.cell(1, 0), "1,5");
@@ -503,23 +673,24 @@ TEST_F(MatrixFileTest, NormalizeNumericCellsReformatsNumbersAndKeepsText) {
     TextTable t(4, 2);
     t.setCell(1, 1, "a");
     t.setCell(2, 1, "b");
-    t.setCell(3, 1, "1500");
+    t.setCell(3, 1, "1500.123456789");
     EXPECT_TRUE(NormalizeNumericCells(t));
     EXPECT_EQ(ui.messages.size(), 1u);
-    EXPECT_EQ(t.cell(3, 1), "1.500E+03");
+    EXPECT_EQ(t.cell(3, 1), "1500.12346");
 
     ui.messages.clear();
     TextTable stop(4, 2);
-    stop.setCell(1, 1, "1500");
+    stop.setCell(1, 1, "1500.123456789");
     stop.setCell(2, 1, "1,5");
-    stop.setCell(3, 1, "2500");
+    stop.setCell(3, 1, "2500.123456789");
     bool ok = true;
     NormalizeNumericCells(stop, &ok);
     EXPECT_FALSE(ok);
-    EXPECT_EQ(stop.cell(1, 1), "1.500E+03");
+    EXPECT_EQ(stop.cell(1, 1), "1500.12346");
     EXPECT_EQ(stop.cell(2, 1), "1,5");
-    EXPECT_EQ(stop.cell(3, 1), "2500");
-    EXPECT_EQ(ui.messageTexts(), QStringList{"'1,5' is not a valid floating point value"});
+    EXPECT_EQ(stop.cell(3, 1), "2500.123456789");
+    EXPECT_EQ(ui.messageTexts(),
+              QStringList{"'1,5' is not a valid floating point value\nThe decimal separator must be \".\""});
 }
 
 TEST_F(MatrixFileTest, DataListingLayout) {
@@ -544,8 +715,7 @@ TEST_F(MatrixFileTest, DataListingLayout) {
 
 // The listing names the data file, the columns and the rows in fields of
 // 20 characters: names Windows-1250 cannot carry come back whole from the
-// results viewer's reader, and a cut never keeps half of a character of two
-// UTF-16 units.
+// results viewer's reader, and a character of two UTF-16 units counts once.
 TEST_F(MatrixFileTest, DataListingKeepsTheUsersNames) {
     for (const testing::KeptTextCase& c : testing::keptTextCases()) {
         SCOPED_TRACE(c.what);
@@ -553,15 +723,15 @@ TEST_F(MatrixFileTest, DataListingKeepsTheUsersNames) {
         t.setCell(0, 0, "Vexa");
         t.setCell(1, 0, c.text);
         t.setCell(0, 1, c.text);
-        t.setCell(0, 2, QString(19, 'a') + QStringLiteral("🌸"));
+        t.setCell(0, 2, QString(20, 'a') + QStringLiteral("🌸"));
         t.setCell(1, 1, "1.5");
         const QString file = "/d/" + c.text + "/x.dat";
         ASSERT_TRUE(ListData(root.path("TempDat.txt"), t, file));
         const QStringList got = readTextLines(root.path("TempDat.txt")).lines;
         EXPECT_EQ(got.value(9), "File Name:" + file);
-        EXPECT_EQ(got.value(13), "    1  " + c.text.leftJustified(20) + QString(9, ' ') + "    1  " +
-                                     c.text.leftJustified(20));
-        EXPECT_EQ(got.value(14), QString(27, ' ') + QString(9, ' ') + "    2  " + QString(19, 'a') + " ");
+        EXPECT_EQ(got.value(13),
+                  "    1  " + padRightTo(c.text, 20) + QString(9, ' ') + "    1  " + padRightTo(c.text, 20));
+        EXPECT_EQ(got.value(14), QString(27, ' ') + QString(9, ' ') + "    2  " + QString(20, 'a'));
         testing::expectEncodingFor(root.readBytes("TempDat.txt"), c, "TempDat.txt");
     }
 }

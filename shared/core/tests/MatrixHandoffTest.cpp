@@ -1,6 +1,7 @@
 // Handing matrices between the program and its modules.
 #include "shared/core/MatrixHandoff.h"
 #include "shared/core/HandoffChannel.h"
+#include "shared/core/TextHelpers.h"
 #include "shared/testing/ScriptedUiServices.h"
 #include "shared/testing/TempRoot.h"
 
@@ -113,6 +114,42 @@ TEST_F(HandoffTest, LongBodyCellsKeepTheirValue) {
     }
 }
 
+// The hand-off text's fields count characters: a character of two UTF-16
+// units (an emoji) at a field's last place comes back whole, one beyond it
+// is left out whole, and the fields after it stay in their places.
+TEST_F(HandoffTest, FieldsCountCharacters) {
+    const QString emoji = QStringLiteral("😀");
+    const struct {
+        const char* what;
+        QString cell, back;
+    } cases[] = {
+        {"column name, last place", QString(19, 'a') + emoji + "bcd", QString(19, 'a') + emoji},
+        {"column name, beyond", QString(20, 'a') + emoji, QString(20, 'a')},
+        {"row name, last place", QString(19, 'r') + emoji, QString(19, 'r') + emoji},
+        {"cell, last place", QString(9, 'v') + emoji + "w", QString(9, 'v') + emoji},
+        {"cell, beyond", QString(10, 'v') + emoji, QString(10, 'v')},
+    };
+    const QString fileName = "/" + QString(253, 'n') + emoji; // 255 characters: the whole field
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        TextTable t = sample(3, 3);
+        const bool name = QString(c.what).contains("name");
+        const int col = name && QString(c.what).startsWith("row") ? 0 : 1;
+        const int row = name && col == 1 ? 0 : 1;
+        t.setCell(col, row, c.cell);
+        ASSERT_FALSE(handoffNeedsWorkingFile(fileName, t));
+        ASSERT_TRUE(PutMatrix(progDir, fileName, t));
+        QString back;
+        TextTable table;
+        ASSERT_TRUE(GetMatrix(back, progDir, table));
+        EXPECT_EQ(back, fileName);
+        EXPECT_EQ(table.cell(col, row), name ? padRightTo(c.back, 20) : c.back);
+        EXPECT_EQ(table.cell(2, 2), "2002") << "the fields after it stay in their places";
+        EXPECT_EQ(table.cell(2, 0), padRightTo("col2", 20));
+    }
+    EXPECT_TRUE(ui.messages.empty());
+}
+
 TEST_F(HandoffTest, NamesKeptExactly) {
     for (const QString& n : {QString("New"), QString("/home/u/Data/NumerBank 1"), QString()}) {
         ASSERT_TRUE(PutMatrix(progDir, n, sample(3, 3)));
@@ -158,7 +195,7 @@ TEST_F(HandoffTest, TheWorkingFileCarriesNameAndCellsExactly) {
         int cols = 3, rows = 3;
         bool utf8 = false; // written as UTF-8 after a byte-order mark
     } cases[] = {
-        {"a name of 256 UTF-16 units that ends in a surrogate pair", longPath + QStringLiteral("\U0001F600"),
+        {"a name of 256 characters that ends in a surrogate pair", longPath + QStringLiteral("n\U0001F600"),
          "a long text cell", 3, 3, true},
         {"a long name with a character Windows-1250 lacks", longPath + QStringLiteral("Espa\u00f1a.dat"), "1",
          3, 3, true},

@@ -310,28 +310,6 @@ TEST(NumberText, PadLeft10AndFit) {
     EXPECT_EQ(fitNumberText("not a number", 5), "not a");
 }
 
-TEST(NumberText, FormatCsvNumber) {
-    struct Case {
-        const char* in;
-        const char* out;
-    };
-    const Case cases[] = {
-        {"1500", "1.500E+03"},
-        {"12.5", "12.5"},
-        {"0.0005", "5.000E-04"},
-        {"0.001", "0.001"},
-        {"-0.0010", "-0.0010"},
-        {"123.4567890123", "123.456789"},
-        {"-1.234E-100", "-1.23E-100"},
-        {"0", "0.000E+00"},
-        {"abc", "abc"},
-        {"abcdefghijklm", "abcdefghij"},
-        {" 7.25 ", " 7.25 "},
-    };
-    for (const Case& c : cases)
-        EXPECT_EQ(FormatCsvNumber(c.in), c.out) << c.in;
-}
-
 TEST(NumberText, LongTexts) {
     // Past the formatter's stack buffer.
     EXPECT_EQ(StrWD(-1e-300, 0, 200), "-0." + QString(200, '0'));

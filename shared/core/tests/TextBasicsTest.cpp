@@ -128,9 +128,20 @@ TEST(TextTable, OverwrittenLongCellsDoNotPileUp) {
 }
 
 TEST(TextTable, NumbersReadFromTheStoredBytesFollowTheParser) {
-    const QStringList texts = {"1.5",   " -2.5e3 ", "1,5",  "+.5", "1e400", "1e-400", "NAN", "",
-                               "1 000", "0x10",     "1.5#", QStringLiteral("1\u00a05"),
-                               QStringLiteral("\u0160"), "12345678901234567890.5"};
+    const QStringList texts = {"1.5",
+                               " -2.5e3 ",
+                               "1,5",
+                               "+.5",
+                               "1e400",
+                               "1e-400",
+                               "NAN",
+                               "",
+                               "1 000",
+                               "0x10",
+                               "1.5#",
+                               QStringLiteral("1\u00a05"),
+                               QStringLiteral("\u0160"),
+                               "12345678901234567890.5"};
     TextTable t;
     for (int i = 0; i < texts.size(); ++i)
         t.setCell(0, i, texts[i]);
@@ -211,6 +222,43 @@ TEST(Codec, AFileTheRuleWouldMisreadIsWrittenInUtf8) {
     EXPECT_EQ(decodeFileText(textLinesKeepingText(splitLines(chinese))), chinese);
 }
 
+// A file written as it is made is checked as it goes: fed in pieces of any
+// size, the watch agrees with the rule on the whole bytes, and a streamed
+// Windows-1250 file that the rule would misread is written again in UTF-8,
+// so it reads back as written.
+TEST(Codec, StreamedFilesAreCheckedAsTheyAreWritten) {
+    const QString misread = QStringLiteral("t\r\n\u0102\u00a9abcdefghi#\r\n");
+    const QString rowName = QStringLiteral("\u0102\u00a9abcdefghi#").leftJustified(20) + "#";
+    const QStringList texts = {
+        misread,
+        oneCellFile(QStringLiteral("S\u00cd\u0164").leftJustified(20)),
+        QStringLiteral("t\r\n") + rowName + "\r\n" + misread,                 // one line each way
+        QString(30, 'a') + QStringLiteral("\u0102\u00a9") + "\r\n" + misread, // a long line first
+        QStringLiteral("\u010F\u00BB\u017C and so on\r\n"),                   // bytes of a byte-order mark
+        QStringLiteral("1234567890\u0102\u00a9abcdefgh#"),                    // no final line end
+        QStringLiteral("ascii only\r\n"),
+    };
+    for (const QString& text : texts) {
+        const QByteArray bytes = encodeCp1250(text);
+        for (const int piece : {1, 2, 3, 7, 1000}) {
+            Cp1250ReadBack watch;
+            for (qsizetype at = 0; at < bytes.size(); at += piece)
+                watch.add(bytes.constData() + at, std::min<qsizetype>(piece, bytes.size() - at));
+            EXPECT_EQ(watch.readsAsWritten(), readsAsCp1250(bytes)) << text.toStdString() << " / " << piece;
+        }
+        testing::TempRoot root;
+        const QString path = root.path("s.txt");
+        AtomicFileWriter file(path);
+        file.watchCp1250ReadBack();
+        for (qsizetype at = 0; at < bytes.size(); at += 5)
+            file.write(bytes.constData() + at, std::min<qsizetype>(5, bytes.size() - at));
+        ASSERT_TRUE(file.commit());
+        const QByteArray written = root.readBytes("s.txt");
+        EXPECT_EQ(decodeFileText(written), text);
+        EXPECT_EQ(written == bytes, readsAsCp1250(bytes)) << "Windows-1250 as before wherever it reads back";
+    }
+}
+
 TEST(Codec, CharactersOutsideWindows1250BecomeQuestionMarks) {
     EXPECT_EQ(encodeCp1250(QStringLiteral("a\u4e2db")), QByteArray("a?b"));
     EXPECT_EQ(encodeCp1250(QString::fromUtf8("x\xF0\x9F\x98\x80y")), QByteArray("x?y"))
@@ -274,27 +322,40 @@ TEST(TextHelpers, FixedWidthFields) {
     EXPECT_EQ(firstCommaToPoint("1,5,6"), "1.5,6");
 }
 
-// Every cut of a text to a field: a character of two UTF-16 units (an
-// emoji) on the cut is left out whole, never split into a lone half.
-TEST(TextHelpers, CutsToAFieldNeverSplitACharacterOfTwoUnits) {
+// Every cut of a text to a field counts characters: a character of two
+// UTF-16 units (an emoji) at a field's last place is kept whole and fills
+// it; one beyond the last place is left out whole, never split into a lone
+// half.
+TEST(TextHelpers, FieldsCountCharactersNotUnits) {
     const QString flower = QStringLiteral("🌸");
     const QString nine(9, 'a');
+    const QString nineteen(19, 'a');
     const struct {
         const char* what;
         QString got, expected;
     } cases[] = {
-        {"padRightTo", padRightTo(nine + flower, 10), nine + " "},
-        {"padRightTo, whole", padRightTo(QString(8, 'a') + flower, 10), QString(8, 'a') + flower},
-        {"PadTo20", PadTo20(QString(19, 'a') + flower), QString(19, 'a') + " "},
-        {"StripBlanks", StripBlanks(QString(79, 'a') + flower), QString(79, 'a')},
-        {"PadLeft10 of a text", PadLeft10(nine + flower + "b"), " " + nine},
-        {"fitNumberText of a text", fitNumberText(nine + flower, 10), nine},
-        {"FormatCsvNumber of a text", FormatCsvNumber(nine + flower), nine},
+        {"padRightTo, last place", padRightTo(nine + flower + "bcd", 10), nine + flower},
+        {"padRightTo, beyond", padRightTo(QString(10, 'a') + flower, 10), QString(10, 'a')},
+        {"padRightTo pads by characters", padRightTo(QString(8, 'a') + flower, 10),
+         QString(8, 'a') + flower + " "},
+        {"PadTo20, last place", PadTo20(nineteen + flower + "bcd"), nineteen + flower},
+        {"PadTo20, beyond", PadTo20(QString(20, 'a') + flower), QString(20, 'a')},
+        {"PadTo10 pads by characters", PadTo10(flower), flower + QString(9, ' ')},
+        {"StripBlanks, last place", StripBlanks(QString(79, 'a') + flower + "b"), QString(79, 'a') + flower},
+        {"cutToWidth, beyond", cutToWidth(QString(80, 'a') + flower, 80), QString(80, 'a')},
+        {"padLeftTo pads by characters", padLeftTo(flower, 3), "  " + flower},
+        {"PadLeft10 of a text", PadLeft10(nine + flower + "b"), nine + flower},
+        {"fitNumberText of a text", fitNumberText(nine + flower + "b", 10), nine + flower},
+        {"fitNumberText keeps a text of ten characters", fitNumberText(nine + flower, 10), nine + flower},
+        {"padRightTo with a fill", padRightTo(flower, 4, QLatin1Char('=')), flower + "==="},
     };
     for (const auto& c : cases) {
         EXPECT_EQ(c.got, c.expected) << c.what;
         EXPECT_TRUE(c.got.isValidUtf16()) << c.what;
     }
+    EXPECT_EQ(characterCount(nine + flower), 10);
+    EXPECT_EQ(unitsOfCharacters(QStringView(nine + flower + "b"), 10), 11);
+    EXPECT_EQ(unitsOfCharacters(QStringView(flower), 5), 2);
 }
 
 // The encoding of a file written as it is made, from the texts it carries:
