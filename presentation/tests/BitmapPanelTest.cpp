@@ -16,6 +16,7 @@
 #include "shared/core/HandoffChannel.h"
 #include "shared/core/NumberText.h"
 #include "shared/gui/GdiCanvas.h"
+#include "shared/testing/DamagedPictures.h"
 #include "shared/testing/ScriptedUiServices.h"
 #include "shared/testing/TempRoot.h"
 
@@ -206,6 +207,60 @@ TEST_F(BitmapPanelTest, PasteMessagesChangeNothing) {
         EXPECT_EQ(image(1), nullptr);
     }
     HandoffChannel::instance().clear();
+}
+
+// A bitmap object's JPEG that the decoder reads only with a warning is
+// damaged: the editor names the file and why, and the object gets no image
+// (a picture cut short would show half grey). A PNG chunk claiming a
+// gigabyte is refused before it costs one.
+TEST_F(BitmapPanelTest, DamagedPictureFilesAreNamedAndNotShown) {
+    const QByteArray jpeg = tabulo::testing::soundJpeg();
+    const struct {
+        QByteArray bytes;
+        QString why;
+    } cases[] = {
+        {tabulo::testing::cutShort(jpeg, 0.5), "its JPEG data end early, before its end-of-image marker"},
+        {tabulo::testing::cutShort(jpeg, 0.9), "its JPEG data end early, before its end-of-image marker"},
+        {tabulo::testing::withChangedScanByte(jpeg), "its JPEG data are damaged: Corrupt JPEG data"},
+        {tabulo::testing::pngWithHugeTextChunk(), "its PNG chunk \"tEXt\""},
+    };
+    const QString folder = root.path("Data/Presentation") + "/";
+    PictureDocument d = newPicture();
+    d.header.bitmapCount = 1;
+    const QStringList row{"1",   "1", "4", "4", "Horni", "2",   "2", "Nepruhled", "100",
+                          "100", "0", "0", "0", "128",   "128", "0", "True"};
+    for (int c = 0; c < row.size(); ++c)
+        d.edit(PictureTable::Bitmaps).setCell(c, 1, row[c]);
+    ASSERT_EQ(writePictureFile(folder + kPictureFileName, d), "");
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.why.toStdString());
+        // The picture as a package leaves it: its objects from the ".jpg" files.
+        root.writeBytes("Data/Presentation/IntPresent1.jpg", c.bytes);
+        ui.messages.clear();
+        PictureEditorRequest r;
+        r.progDir = root.path();
+        r.presentDir = QStringLiteral("Presentation");
+        r.pictSize = 300;
+        r.pictExists = true;
+        r.fromBmpSaved = false;
+        auto editor = std::make_unique<TNPres>(r, 1080);
+        editor->activate();
+        ASSERT_EQ(ui.messages.size(), 1u);
+        EXPECT_TRUE(ui.messageTexts()[0].startsWith("IntPresent1.jpg cannot be read: " + c.why))
+            << ui.messageTexts()[0].toStdString();
+        EXPECT_EQ(editor->bitmapObjects().image(1), nullptr);
+
+        // "Open" in the bitmap panel names the file too and changes nothing.
+        const QString file = root.writeBytes("damaged.jpg", c.bytes);
+        ui.messages.clear();
+        ui.openAnswers.push_back(file);
+        click("BitBtn10");
+        ASSERT_EQ(ui.messages.size(), 1u);
+        EXPECT_TRUE(ui.messageTexts()[0].startsWith("Cannot read picture " + file + ": " + c.why))
+            << ui.messageTexts()[0].toStdString();
+        EXPECT_EQ(count(), 0);
+        EXPECT_EQ(image(1), nullptr);
+    }
 }
 
 TEST_F(BitmapPanelTest, OpenPadsToASquareAndStartsAQuarterOfThePictureSide) {
