@@ -84,6 +84,17 @@ struct BitmapPanelTest : ::testing::Test {
         press(*w, window(x, y));
         release(*w, window(x, y));
     }
+    // The editor on the picture saved in "Data/Presentation", its bitmap
+    // objects from the ".bmp" files or (as a package leaves them) the ".jpg".
+    PictureEditorRequest savedPicture(bool fromBmp) const {
+        PictureEditorRequest r;
+        r.progDir = root.path();
+        r.presentDir = QStringLiteral("Presentation");
+        r.pictSize = 300;
+        r.pictExists = true;
+        r.fromBmpSaved = fromBmp;
+        return r;
+    }
     QString axisText(QPoint windowPixel, bool x) const {
         const QPointF a = w->mouse().mapping().toAxis(windowPixel);
         return coordinateText(x ? a.x() : a.y());
@@ -163,13 +174,7 @@ TEST_F(BitmapPanelTest, AReadPictureShowsObjectOne) {
     ASSERT_TRUE(solid(8, 8, kRed).save(folder + "IntPresent1.bmp"));
     ASSERT_TRUE(solid(8, 8, kWhite).save(folder + "IntPresent2.bmp"));
 
-    PictureEditorRequest r;
-    r.progDir = root.path();
-    r.presentDir = QStringLiteral("Presentation");
-    r.pictSize = 300;
-    r.pictExists = true;
-    r.fromBmpSaved = true;
-    w = std::make_unique<TNPres>(r, 1080);
+    w = std::make_unique<TNPres>(savedPicture(true), 1080);
     w->activate();
     w->showBitmapPanel();
     EXPECT_EQ(child<QSpinBox>("SpinEdit17")->maximum(), 3);
@@ -214,16 +219,6 @@ TEST_F(BitmapPanelTest, PasteMessagesChangeNothing) {
 // (a picture cut short would show half grey). A PNG chunk claiming a
 // gigabyte is refused before it costs one.
 TEST_F(BitmapPanelTest, DamagedPictureFilesAreNamedAndNotShown) {
-    const QByteArray jpeg = tabulo::testing::soundJpeg();
-    const struct {
-        QByteArray bytes;
-        QString why;
-    } cases[] = {
-        {tabulo::testing::cutShort(jpeg, 0.5), "its JPEG data end early, before its end-of-image marker"},
-        {tabulo::testing::cutShort(jpeg, 0.9), "its JPEG data end early, before its end-of-image marker"},
-        {tabulo::testing::withChangedScanByte(jpeg), "its JPEG data are damaged: Corrupt JPEG data"},
-        {tabulo::testing::pngWithHugeTextChunk(), "its PNG chunk \"tEXt\""},
-    };
     const QString folder = root.path("Data/Presentation") + "/";
     PictureDocument d = newPicture();
     d.header.bitmapCount = 1;
@@ -232,18 +227,12 @@ TEST_F(BitmapPanelTest, DamagedPictureFilesAreNamedAndNotShown) {
     for (int c = 0; c < row.size(); ++c)
         d.edit(PictureTable::Bitmaps).setCell(c, 1, row[c]);
     ASSERT_EQ(writePictureFile(folder + kPictureFileName, d), "");
-    for (const auto& c : cases) {
+    for (const auto& c : tabulo::testing::damagedObjectPictures()) {
         SCOPED_TRACE(c.why.toStdString());
         // The picture as a package leaves it: its objects from the ".jpg" files.
         root.writeBytes("Data/Presentation/IntPresent1.jpg", c.bytes);
         ui.messages.clear();
-        PictureEditorRequest r;
-        r.progDir = root.path();
-        r.presentDir = QStringLiteral("Presentation");
-        r.pictSize = 300;
-        r.pictExists = true;
-        r.fromBmpSaved = false;
-        auto editor = std::make_unique<TNPres>(r, 1080);
+        auto editor = std::make_unique<TNPres>(savedPicture(false), 1080);
         editor->activate();
         ASSERT_EQ(ui.messages.size(), 1u);
         EXPECT_TRUE(ui.messageTexts()[0].startsWith("IntPresent1.jpg cannot be read: " + c.why))

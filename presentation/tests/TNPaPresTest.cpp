@@ -405,17 +405,7 @@ TEST_F(PageComposer, SaveRefusalsLeaveNoPackage) {
     EXPECT_FALSE(w->savePackage());
     EXPECT_FALSE(w->pageSaved());
     // A bitmap object's JPEG that Open would refuse is not packed.
-    const QByteArray jpeg = tabulo::testing::soundJpeg();
-    const struct {
-        QByteArray bytes;
-        QString why;
-    } damaged[] = {
-        {tabulo::testing::cutShort(jpeg, 0.5), "its JPEG data end early, before its end-of-image marker"},
-        {tabulo::testing::cutShort(jpeg, 0.9), "its JPEG data end early, before its end-of-image marker"},
-        {tabulo::testing::withChangedScanByte(jpeg), "its JPEG data are damaged: Corrupt JPEG data"},
-        {tabulo::testing::pngWithHugeTextChunk(), "its PNG chunk \"tEXt\""},
-    };
-    for (const auto& d : damaged) {
+    for (const auto& d : tabulo::testing::damagedObjectPictures()) {
         SCOPED_TRACE(d.why.toStdString());
         root.writeBytes("Data/F24/" + packagePictureName(1), d.bytes);
         ui.saveAnswers.push_back(root.path("talk.prp"));
@@ -426,7 +416,7 @@ TEST_F(PageComposer, SaveRefusalsLeaveNoPackage) {
         EXPECT_FALSE(QFile::exists(root.path("talk.prp")));
         EXPECT_FALSE(w->pageSaved());
     }
-    root.writeBytes("Data/F24/" + packagePictureName(1), jpeg);
+    root.writeBytes("Data/F24/" + packagePictureName(1), tabulo::testing::soundJpeg());
     ui.saveAnswers.push_back(root.path("talk.prp"));
     EXPECT_TRUE(w->savePackage());
 }

@@ -101,4 +101,13 @@ QByteArray iconWithHugePng() {
     return ico + png;
 }
 
+std::vector<DamagedPicture> damagedObjectPictures() {
+    const QByteArray jpeg = soundJpeg();
+    const QString early = QStringLiteral("its JPEG data end early, before its end-of-image marker");
+    return {{cutShort(jpeg, 0.5), early},
+            {cutShort(jpeg, 0.9), early},
+            {withChangedScanByte(jpeg), QStringLiteral("its JPEG data are damaged: Corrupt JPEG data")},
+            {pngWithHugeTextChunk(), QStringLiteral("its PNG chunk \"tEXt\" at byte ")}};
+}
+
 } // namespace tabulo::testing

@@ -6,6 +6,8 @@
 
 #include <QByteArray>
 #include <QSize>
+#include <QString>
+#include <vector>
 
 namespace tabulo::testing {
 
@@ -24,5 +26,14 @@ QByteArray jpegWithHugeSegment();
 QByteArray bitmapWithMissingPixels();
 // An icon whose one image is pngWithHugeTextChunk().
 QByteArray iconWithHugePng();
+
+// The damaged bitmap objects a package or a picture may hold: a JPEG cut at
+// half and at 90 %, one with a changed byte in its image data, and
+// pngWithHugeTextChunk(), each with the start of the reason it is refused.
+struct DamagedPicture {
+    QByteArray bytes;
+    QString why;
+};
+std::vector<DamagedPicture> damagedObjectPictures();
 
 } // namespace tabulo::testing
