@@ -34,6 +34,12 @@ public:
         return static_cast<unsigned char>(m_window[pos - m_start]);
     }
 
+    // The byte at `pos`, or -1 beyond the file (or where it cannot be read).
+    int byteAt(qint64 pos) {
+        const auto b = at(pos);
+        return b ? int(*b) : -1;
+    }
+
     // Big- or little-endian unsigned integer of `n` bytes at `pos`.
     std::optional<quint64> number(qint64 pos, int n, bool bigEndian) {
         quint64 v = 0;
@@ -92,10 +98,11 @@ QString pngProblem(FileBytes& f, qint64 from, qint64 end) {
     qint64 pos = from + 8;
     for (;;) {
         if (end - pos < 12) return endsEarly(QStringLiteral("PNG"), QStringLiteral("its IEND chunk"));
-        const quint64 length = *f.number(pos, 4, true);
+        // A length that cannot be read counts as one beyond the file.
+        const quint64 length = f.number(pos, 4, true).value_or(~quint64(0));
         QByteArray type;
         for (int i = 4; i < 8; ++i)
-            type += char(*f.at(pos + i));
+            type += char(f.byteAt(pos + i));
         // A chunk is its length, type, data and CRC.
         if (length > quint64(end - pos - 12))
             return claimsTooMuch(
@@ -122,10 +129,10 @@ QString jpegStructureProblem(FileBytes& f) {
         // Find the next marker; stray bytes before it are for the decoder to
         // judge.
         pos = f.find(pos, 0xFF);
-        while (pos < end && *f.at(pos) == 0xFF)
+        while (pos < end && f.byteAt(pos) == 0xFF)
             ++pos;
-        if (pos >= end) return endsEarly(QStringLiteral("JPEG"), eoi);
-        const int marker = *f.at(pos);
+        const int marker = f.byteAt(pos);
+        if (marker < 0) return endsEarly(QStringLiteral("JPEG"), eoi);
         const qint64 at = pos - 1;
         ++pos;
         if (marker == 0xD9) return QString();
@@ -133,7 +140,7 @@ QString jpegStructureProblem(FileBytes& f) {
         if (marker == 0x00 || marker == 0x01 || marker == 0xD8 || (marker >= 0xD0 && marker <= 0xD7))
             continue;
         if (end - pos < 2) return endsEarly(QStringLiteral("JPEG"), eoi);
-        const quint64 length = *f.number(pos, 2, true);
+        const quint64 length = f.number(pos, 2, true).value_or(0);
         if (length < 2)
             return QStringLiteral("its JPEG segment %1 at byte %2 has the impossible length %3")
                 .arg(markerName(marker))
@@ -147,8 +154,8 @@ QString jpegStructureProblem(FileBytes& f) {
         // stuffed 0xFF nor a restart marker.
         for (;;) {
             pos = f.find(pos, 0xFF);
-            if (pos + 1 >= end) return endsEarly(QStringLiteral("JPEG"), eoi);
-            const int next = *f.at(pos + 1);
+            const int next = f.byteAt(pos + 1);
+            if (next < 0) return endsEarly(QStringLiteral("JPEG"), eoi);
             if (next == 0x00 || next == 0xFF || (next >= 0xD0 && next <= 0xD7)) {
                 pos += next == 0xFF ? 1 : 2;
                 continue;
@@ -284,8 +291,8 @@ QString iconProblem(FileBytes& f) {
         return QStringLiteral("its directory of %1 images is longer than the file").arg(count);
     for (quint64 i = 0; i < count; ++i) {
         const qint64 entry = 6 + 16 * qint64(i);
-        const quint64 bytes = *f.number(entry + 8, 4, false);
-        const quint64 offset = *f.number(entry + 12, 4, false);
+        const quint64 bytes = f.number(entry + 8, 4, false).value_or(~quint64(0));
+        const quint64 offset = f.number(entry + 12, 4, false).value_or(~quint64(0));
         if (offset > quint64(end) || bytes > quint64(end) - offset)
             return claimsTooMuch(QStringLiteral("image %1").arg(i + 1), qint64(offset), bytes);
         if (f.startsWith(qint64(offset), kPngSignature, 8))
@@ -319,7 +326,10 @@ QString bitmapProblem(FileBytes& f) {
     const quint64 rowBytes = (quint64(width) * bitCount + 31) / 32 * 4;
     const quint64 rows = quint64(height < 0 ? -height : height);
     const quint64 room = *offset < quint64(end) ? quint64(end) - *offset : 0;
-    if (rows > room / rowBytes)
+    // Every row padded to four bytes, but some writers leave the last row's
+    // padding out.
+    const quint64 lastRow = (quint64(width) * bitCount + 7) / 8;
+    if (room < lastRow || rows - 1 > (room - lastRow) / rowBytes)
         return QStringLiteral("its pixels (%1 x %2 at %3 bits) claim more bytes than the file holds")
             .arg(width)
             .arg(rows)

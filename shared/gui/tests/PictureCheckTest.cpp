@@ -45,6 +45,7 @@ TEST(PictureCheck, SoundPicturesPassAndDamagedOnesSayWhy) {
         {"a JPEG", jpeg, ""},
         {"a PNG", png, ""},
         {"a bitmap", bmp, ""},
+        {"a bitmap without its last row's padding", bmp.chopped(1), ""}, // 41 x 3 bytes + 1
         {"a GIF passes unchecked", encoded(pattern(8, 8), "GIF"), ""},
         {"an empty file", QByteArray(), ""},
         {"a text chunk claiming 2^30 bytes", pngWithHugeTextChunk(),
