@@ -172,7 +172,7 @@ int main(int argc, char** argv) {
     }
     const QString package = dir + QStringLiteral("bench.prp");
     timer.restart();
-    const QString packed = packPresentation(dir, pictures.pictures, package);
+    const QString packed = packPresentation(dir, pictures.pictures, package, pictureDataProblem);
     const double packSeconds = timer.nsecsElapsed() / 1e9;
     if (!packed.isEmpty()) {
         std::fprintf(stderr, "%s\n", qPrintable(packed));

@@ -5,6 +5,7 @@
 #include "main/core/StartSettings.h"
 #include "main/ui/AboutPanel.h"
 #include "main/ui/MainProgram.h"
+#include "shared/testing/DamagedPictures.h"
 
 #include <QAction>
 #include <QApplication>
@@ -306,11 +307,19 @@ TEST_F(MainWindowTest, EscClosesAndTheCloseDeletesTheCompilersLeftover) {
 TEST_F(MainWindowTest, UnreadableSplashPictureCostsOnlyTheTexture) {
     makeCompletePackage();
     storeRoots();
-    root.writeBytes(QStringLiteral("pkg/IkonaVexa.BMP"), "not a picture");
-    auto w = startedWindow();
-    ASSERT_EQ(ui.messages.size(), 1u);
-    EXPECT_TRUE(ui.messages[0].text.startsWith(QStringLiteral("Cannot read the splash picture ")));
-    EXPECT_TRUE(w->started());
+    // The last one is refused before its decoder would allocate its pixels.
+    for (const QByteArray& bytes :
+         {QByteArray("not a picture"), tabulo::testing::bitmapWithMissingPixels()}) {
+        ui.messages.clear();
+        root.writeBytes(QStringLiteral("pkg/IkonaVexa.BMP"), bytes);
+        auto w = startedWindow();
+        ASSERT_EQ(ui.messages.size(), 1u);
+        EXPECT_TRUE(ui.messages[0].text.startsWith(QStringLiteral("Cannot read the splash picture ")));
+        EXPECT_TRUE(w->started());
+    }
+    EXPECT_TRUE(ui.messages[0].text.endsWith(
+        QStringLiteral(": its pixels (20000 x 20000 at 24 bits) claim more bytes than the file holds")))
+        << ui.messages[0].text.toStdString();
 }
 
 } // namespace

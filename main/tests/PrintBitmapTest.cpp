@@ -2,6 +2,7 @@
 // page, and the window's buttons through the scripted printer (PDF).
 #include "main/core/PrintBitmapLayout.h"
 #include "main/ui/TFormPrintBitmap.h"
+#include "shared/testing/DamagedPictures.h"
 #include "shared/testing/ScriptedUiServices.h"
 #include "shared/testing/TempRoot.h"
 
@@ -96,11 +97,18 @@ TEST(PrintBitmapTest, WindowLoadsAPictureAndPrintsItToPdf) {
     ASSERT_NE(print, nullptr);
     EXPECT_FALSE(print->isEnabled());
 
-    // A file that is no picture: reported, nothing loaded.
-    ui.openAnswers = {root.writeBytes(QStringLiteral("not.bmp"), "no picture")};
+    // A file that is no picture, or whose chunk claims a gigabyte: reported,
+    // nothing loaded.
+    ui.openAnswers = {root.writeBytes(QStringLiteral("not.bmp"), "no picture"),
+                      root.writeBytes(QStringLiteral("huge.png"), tabulo::testing::pngWithHugeTextChunk())};
     window.findChild<QPushButton*>(QStringLiteral("ButtonLoad"))->click();
-    ASSERT_EQ(ui.messages.size(), 1u);
+    window.findChild<QPushButton*>(QStringLiteral("ButtonLoad"))->click();
+    ASSERT_EQ(ui.messages.size(), 2u);
     EXPECT_TRUE(ui.messages[0].text.startsWith(QStringLiteral("Cannot read the picture ")));
+    EXPECT_TRUE(ui.messages[1].text.startsWith(QStringLiteral("Cannot read the picture ") +
+                                               root.path("huge.png") +
+                                               QStringLiteral(": its PNG chunk \"tEXt\"")))
+        << ui.messages[1].text.toStdString();
     EXPECT_FALSE(print->isEnabled());
 
     QImage indexed(40, 20, QImage::Format_Indexed8);

@@ -103,6 +103,7 @@ PlotReadResult readPlot(const QString& fileName, PlotFile& file, PlotReader read
     PlotReadResult result;
     MatrixReadOptions options;
     options.reportProblem = ShowPlotReadError;
+    options.endsEarlyIsProblem = true;
     const MatrixReadResult read = ReadMatrixFile(fileName, file.data, file.lineTable, &extras, options);
     if (read.fatal) {
         result.fatal = true;

@@ -5,6 +5,8 @@
 #include "plot2d/core/PlotExport.h"
 #include "plot2d/core/LineOverlays.h"
 #include "plot2d/render/PlotPages.h"
+#include "presentation/core/PictureStyles.h"
+#include "shared/core/NumberParse.h"
 
 #include <gtest/gtest.h>
 
@@ -67,6 +69,51 @@ TEST(PlotExport, NamesEnterTheRichTextEscaped) {
                        "\\fname Arial;}Arial CE;}}{\\colortbl\\red0\\green0\\blue0;}\\deflang1029\\pard"
                        "\\plain\\f0\\fs14 a\\{b\\}\\\\c \\'e8\\par }"));
     EXPECT_TRUE(overlayLabelRtf(QStringLiteral("{x}")).endsWith(QStringLiteral("\\fs18 \\{x\\}\\par }")));
+}
+
+// The picture editor labels an exported axis from its ends and its
+// divisions: a label that belongs on zero reads zero there as on the plot.
+// Michaelis-Menten substrate concentrations 0.02 .. 1.1 give the axis
+// -0.2 .. 1.4 in 8 divisions, whose first label read "-2.8E-17". Expected:
+// the tick values counted by hand, in the export's two-digit form.
+TEST(PlotExport, TheEditorLabelsAnExportedAxisTruly) {
+    const struct {
+        double min, max;
+        QStringList labels;
+    } cases[] = {
+        {0.02, 1.1, {"0.0E+00", "2.0E-01", "4.0E-01", "6.0E-01", "8.0E-01", "1.0E+00", "1.2E+00"}},
+        {-0.75,
+         0.75,
+         {"-8.0E-01", "-6.0E-01", "-4.0E-01", "-2.0E-01", "0.0E+00", "2.0E-01", "4.0E-01", "6.0E-01",
+          "8.0E-01"}},
+        // The axis -3e-5 .. 1.5e-5 in 9 divisions; "3.4E-21" where 0 belongs.
+        {-2.45e-5,
+         9.3e-6,
+         {"-2.5E-05", "-2.0E-05", "-1.5E-05", "-1.0E-05", "-5.0E-06", "0.0E+00", "5.0E-06", "1.0E-05"}},
+        {1.5, 7.7, {"1", "2", "3", "4", "5", "6", "7", "8"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.min << ".." << c.max);
+        PlotExportInput in;
+        AxisState& a = in.axes;
+        a.xScale = a.yScale = NiceAxisScale(c.min, c.max);
+        a.xMin = a.yMin = a.xScale.axisMin();
+        a.xMax = a.yMax = a.xScale.axisMax();
+        in.plotSide = 800;
+        DisplayList d;
+        d.reset();
+        const QStringList header = plotExportHeader(in, d);
+        for (int line : {7, 11}) { // X, then Y: lines 7, 8, 30, 36 and 11, 12, 31, 37
+            const bool x = line == 7;
+            const double min = *parseNumber(header[line - 1]), max = *parseNumber(header[line]);
+            const int divisions = header[x ? 29 : 30].toInt();
+            const int digits = header[x ? 35 : 36].toInt();
+            // A new picture draws a box: no label at either end.
+            const presentation::AxisLabels labels =
+                presentation::axisLabels(min, max, divisions, divisions - 1, false, digits, false);
+            EXPECT_EQ(labels.texts, c.labels);
+        }
+    }
 }
 
 TEST(PlotPages, ThePrintedPageIs18AndAHalfCentimetresWide) {

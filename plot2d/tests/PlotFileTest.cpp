@@ -241,6 +241,53 @@ TEST(ReadPlotFile, FileEndingAfterTheValues) {
     EXPECT_EQ(f.lineMaxCount, 0);
 }
 
+// A file cut short (a copy that stopped, a download cut off) is one problem
+// that names the file and the place where it ends, wherever it ends.
+TEST(ReadPlotFile, AFileThatEndsEarlyIsNamedWithThePlaceItEnds) {
+    TempRoot root;
+    ScriptedUiServices ui;
+    Fixture fx;
+    fx.tail = {QStringLiteral("LINE"), QStringLiteral("         3#"), "X#", "1#", "2#"};
+    fx.write(root, QStringLiteral("whole.plt"));
+    const QByteArray whole = root.readBytes(QStringLiteral("whole.plt"));
+    // The end of line `n` (counted from 1), and a few characters more.
+    const auto afterLine = [&](int n, int more = 0) {
+        qsizetype at = 0;
+        for (int i = 0; i < n; ++i)
+            at = whole.indexOf("\r\n", at) + 2;
+        return whole.left(at + more);
+    };
+    const struct {
+        const char* what;
+        QByteArray bytes;
+        QString where, part; // "" for a file read without a problem
+    } cases[] = {
+        {"after the first value of x", afterLine(5), "Column x    Row 2", "its values (2 columns of 3 rows)"},
+        {"in the second value of x", afterLine(5, 4), "Column x    Row 2",
+         "its values (2 columns of 3 rows)"},
+        {"before the second column", afterLine(7), "Column 2", "its values (2 columns of 3 rows)"},
+        {"after the first row name", afterLine(12), "Row 2", "its 3 row names"},
+        {"in a LINE block", afterLine(17), "LINE block 1    Row 2", "the block's 3 lines"},
+        {"after the values: names 1 to 3", afterLine(11), "", ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        ui.messages.clear();
+        const QString path = root.writeBytes(QStringLiteral("cut.plt"), c.bytes);
+        PlotFile f;
+        const PlotReadResult r = ReadPlotFile(path, f);
+        if (c.where.isEmpty()) {
+            EXPECT_TRUE(r.ok);
+            EXPECT_TRUE(ui.messages.empty()) << ui.messageTexts().join("|").toStdString();
+            continue;
+        }
+        EXPECT_FALSE(r.ok);
+        EXPECT_EQ(ui.messageTexts().join("|"),
+                  c.where + ": the file " + path + " ends here, before the end of " + c.part + ".")
+            << ui.messageTexts().join("|").toStdString();
+    }
+}
+
 TEST(ReadPlotFile, LineSectionRules) {
     TempRoot root;
     ScriptedUiServices ui;

@@ -38,8 +38,11 @@ PageNumbersRead readPageNumbers(const std::array<QString, 8>& fields) {
                           n.size > 0 && n.size <= kPaperWidthMm && mmToPixels(n.size, n.bpi) > 0,
                           n.pictLeft >= 0 && n.pictLeft <= kPaperWidthMm,
                           n.pictTop >= 0 && n.pictTop <= kPaperHeightMm};
+    const QString* why[] = {&kBpiOutOfRange,         &kMarginsOutOfRange,   &kMarginsOutOfRange,
+                            &kMarginsOutOfRange,     &kMarginsOutOfRange,   &kPictureSizeOutOfRange,
+                            &kPictureLeftOutOfRange, &kPictureTopOutOfRange};
     for (int i = 1; i < 8; ++i)
-        if (!sound[i]) return refuse(i, kMarginsOutOfRange);
+        if (!sound[i]) return refuse(i, *why[i]);
     return r;
 }
 

@@ -16,6 +16,11 @@ inline constexpr int kMinBpi = 50;
 inline constexpr int kMaxBpi = 600;
 inline const QString kBpiOutOfRange = QStringLiteral("Bpi out of range (50..600)");
 inline const QString kMarginsOutOfRange = QStringLiteral("Page margins out of range");
+// The picture's fields, each with its own range on the paper.
+inline const QString kPictureSizeOutOfRange =
+    QStringLiteral("Picture size out of range (above 0 up to 210 mm)");
+inline const QString kPictureLeftOutOfRange = QStringLiteral("Picture left edge out of range (0..210 mm)");
+inline const QString kPictureTopOutOfRange = QStringLiteral("Picture top edge out of range (0..297 mm)");
 
 // Left, top, right and bottom edges, as a drawing call takes them.
 struct Edges {
@@ -43,8 +48,9 @@ inline const std::array<QString, 8> kPageFieldNames{
 // The numbers of the eight page fields ("Bpi", the margins, the picture's
 // size, left and top), or the message why not and the field it is about: a
 // field that is no number (the conversion error), a density outside 50..600
-// (kBpiOutOfRange), margins that leave no page, or a picture that leaves no
-// picture or lies off the paper (kMarginsOutOfRange).
+// (kBpiOutOfRange), margins that leave no page (kMarginsOutOfRange), or a
+// picture that leaves no picture or lies off the paper (kPictureSizeOutOfRange,
+// kPictureLeftOutOfRange, kPictureTopOutOfRange).
 struct PageNumbersRead {
     PageNumbers numbers;
     QString error;

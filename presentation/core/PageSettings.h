@@ -70,6 +70,7 @@ QString writePageSettings(const QString& path, const PageSettings& settings);
 // kBlockReachMm from the paper's corner, so that its place on the page can be
 // counted in pixels. The composer keeps no other text there.
 inline constexpr double kBlockReachMm = 100000;
+inline const QString kBaselineOutOfRange = QStringLiteral("Text baseline out of range (-100000..100000 mm)");
 bool isBlockPosition(const QString& text);
 
 struct PageSettingsRead {

@@ -1,6 +1,8 @@
 #include "presentation/core/PictureStyles.h"
 
+#include "shared/core/NumberParse.h"
 #include "shared/core/NumberText.h"
+#include "shared/numerics/AxisLabelValue.h"
 
 #include <cmath>
 #include <cstdlib>
@@ -56,7 +58,7 @@ AxisLabels axisLabels(double min, double max, int divisions, int count, bool rev
     a.exponent = exponent;
     const double step = (max - min) / divisions;
     for (int i = 1; i <= count; ++i)
-        a.values.push_back(reversed ? max - i * step : min + i * step);
+        a.values.push_back(reversed ? axisLabelValue(max, -step, i) : axisLabelValue(min, step, i));
     if (digits < 2) {
         const int decimals = digits == 1 ? 0 : std::abs(digits) + 1;
         for (double v : a.values)
@@ -64,11 +66,19 @@ AxisLabels axisLabels(double min, double max, int divisions, int count, bool rev
         return a;
     }
     a.exponentShown = true;
+    // The general form's labels decide: 0.00999 printed with two digits
+    // reads 0.01 and needs no exponent.
+    QStringList general;
+    for (double v : a.values) {
+        general << FloatToStrF(v, FloatFormat::General, digits, 0);
+        if (std::fabs(parseNumber(general.back()).value_or(v)) < 0.01) a.exponent = true;
+    }
+    if (!a.exponent) {
+        a.texts = general;
+        return a;
+    }
     for (double v : a.values)
-        if (std::fabs(v) < 0.01) a.exponent = true;
-    for (double v : a.values)
-        a.texts << (a.exponent ? FloatToStrF(v, FloatFormat::Exponent, digits, 2)
-                               : FloatToStrF(v, FloatFormat::General, digits, 0));
+        a.texts << FloatToStrF(v, FloatFormat::Exponent, digits, 2);
     return a;
 }
 

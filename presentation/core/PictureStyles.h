@@ -38,11 +38,12 @@ struct MarkerStyle {
 MarkerStyle markerOfCode(long long code);
 
 // The labels of one axis: `count` values from min + (max - min) / divisions
-// on (measured from max backwards when `reversed`). `digits` is the panel's
-// digits plus one: below 2 fixed point with |digits| + 1 decimals (none for
-// 1); from 2 on `digits` significant digits, or the exponent form when
-// `exponent` is set or becomes set because a value lies below 0.01 in
-// magnitude.
+// on (measured from max backwards when `reversed`), a value that belongs on
+// zero exactly zero (axisLabelValue). `digits` is the panel's digits plus
+// one: below 2 fixed point with |digits| + 1 decimals (none for 1); from 2 on
+// `digits` significant digits, or the exponent form when `exponent` is set or
+// becomes set because a label as printed lies below 0.01 in magnitude (zero
+// included).
 struct AxisLabels {
     std::vector<double> values;
     QStringList texts;

@@ -119,7 +119,7 @@ QString packagePictureName(int n) {
 }
 
 QString packPresentation(const QString& folder, int pictures, const QString& package,
-                         const PackageProgress& progress) {
+                         const PicturePartCheck& checkPicture, const PackageProgress& progress) {
     if (pictures > kMaxPackagePictures) return kTooManyPictures;
     pictures = std::max(pictures, 0);
     const QString dir = asFolder(folder);
@@ -140,7 +140,16 @@ QString packPresentation(const QString& folder, int pictures, const QString& pac
         if (progress) progress();
         return QString();
     };
+    // A picture that Open would refuse is not packed.
+    const auto pictureProblem = [&](const QString& name) -> QString {
+        if (!checkPicture) return QString();
+        QFile in(resolveCaseInsensitive(dir + name));
+        if (!openRegularFile(in)) return QString(); // the copy below says why
+        const QString why = checkPicture(in.readAll());
+        return why.isEmpty() ? QString() : name + QStringLiteral(" cannot be packed: ") + why;
+    };
     for (int n = 1; n <= pictures; ++n) {
+        if (QString e = pictureProblem(packagePictureName(n)); !e.isEmpty()) return e;
         const QString error = part(packagePictureName(n), d.pictureSizes[std::size_t(n - 1)]);
         if (!error.isEmpty()) return error; // the unfinished package is dropped
     }

@@ -65,13 +65,18 @@ QString packagePictureName(int n);
 // Progress of a pack or unpack: called once per part.
 using PackageProgress = std::function<void()>;
 
+// Why a picture part cannot be shown as a bitmap object ("" when it can).
+// Reading images is the drawing layer's: the caller passes its reader.
+using PicturePartCheck = std::function<QString(const QByteArray& bytes)>;
+
 // Packs the folder's "IntPresent1.jpg" ... "IntPresent<N>.jpg",
 // "IntPresent.prs" and "IntPresent.prt" into `package`. Returns "" or the
-// message: "IntPresent" + n + ".jpg was not found !", "IntPresent.prs was not
-// found !", "IntPresent.prt was not found !", kTooManyPictures, or a write
-// error; the old package then stays as it was.
+// message: "IntPresent" + n + ".jpg was not found !", "IntPresent" + n +
+// ".jpg cannot be packed: " + why `checkPicture` (when given) refuses it,
+// "IntPresent.prs was not found !", "IntPresent.prt was not found !",
+// kTooManyPictures, or a write error; the old package then stays as it was.
 QString packPresentation(const QString& folder, int pictures, const QString& package,
-                         const PackageProgress& progress = {});
+                         const PicturePartCheck& checkPicture = {}, const PackageProgress& progress = {});
 
 struct PictureCountRead {
     QString error; // "" or the message
@@ -88,10 +93,6 @@ PictureCountRead packagePictureCount(const QString& folder);
 // "File package <package> is damaged: <part>, <where>: <why>".
 QString packageDamagedText(const QString& package, const QString& part, const QString& where,
                            const QString& why);
-
-// Why a picture part cannot be shown as a bitmap object ("" when it can).
-// Reading images is the drawing layer's: the caller passes its reader.
-using PicturePartCheck = std::function<QString(const QByteArray& bytes)>;
 
 struct UnpackResult {
     QString error; // "" or the message; the working files are then unchanged

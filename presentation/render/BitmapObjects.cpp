@@ -2,6 +2,7 @@
 
 #include "shared/core/Paths.h"
 #include "shared/core/TextFile.h"
+#include "shared/gui/PictureCheck.h"
 #include "shared/gui/PictureFileReader.h"
 #include "shared/numerics/RoundHalfEven.h"
 
@@ -158,14 +159,18 @@ BitmapLoadResult loadBitmapObjects(const QString& folder, int count, const TextT
 }
 
 QString pictureDataProblem(const QByteArray& bytes) {
+    if (bytes.isEmpty()) return QStringLiteral("it is empty");
     QBuffer buffer;
     buffer.setData(bytes);
     buffer.open(QIODevice::ReadOnly);
+    // Sizes the bytes do not hold are refused before the decoder allocates
+    // them, and a JPEG that decodes only with a warning is damaged.
+    if (QString why = pictureProblem(buffer); !why.isEmpty()) return why;
     // As the files are read: the format from the content.
     QImageReader reader(&buffer);
     reader.setAutoTransform(false);
     if (!reader.read().isNull()) return QString();
-    return bytes.isEmpty() ? QStringLiteral("it is empty") : reader.errorString();
+    return reader.errorString();
 }
 
 QString saveImageFile(const QString& path, const QImage& image) {

@@ -62,7 +62,9 @@ BitmapLoadResult loadBitmapObjects(const QString& folder, int count, const TextT
                                    int side);
 
 // Why these bytes (a bitmap object's file as a package carries it) are no
-// image that loadBitmapObjects can read; "" when they are one.
+// image that loadBitmapObjects can read, or a damaged one (pictureProblem:
+// sizes the bytes do not hold, a JPEG that decodes only with a warning); ""
+// when they are a sound image.
 QString pictureDataProblem(const QByteArray& bytes);
 
 // Writes the images of objects 1 to `count` as ".bmp" files (24 bits per

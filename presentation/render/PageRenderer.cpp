@@ -91,4 +91,9 @@ void renderPage(QImage& page, const PageNumbers& n, const TextTable& blocks, con
     }
 }
 
+QImage pagePreviewImage(const QImage& page, QSize size) {
+    if (page.isNull() || size.isEmpty()) return {};
+    return page.scaled(size, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+}
+
 } // namespace tabulo::presentation

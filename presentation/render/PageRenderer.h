@@ -45,6 +45,11 @@ void drawTextBlock(QPainter& painter, int x0, int y0, const RtfText& text, doubl
 void renderPage(QImage& page, const PageNumbers& n, const TextTable& blocks, const QImage& picture,
                 const GlyphAdvance& advance);
 
+// The page shrunk into a preview of `size`: each preview pixel averages the
+// page pixels it covers, so strokes a few pixels thin (a label's minus sign,
+// a fine line) stay visible instead of falling between sampled pixels.
+QImage pagePreviewImage(const QImage& page, QSize size);
+
 // The block's RTF cell as runs (a cell that is no RTF is plain text).
 RtfText blockText(const QString& rtf);
 

@@ -16,6 +16,7 @@
 #include "shared/core/HandoffChannel.h"
 #include "shared/core/NumberText.h"
 #include "shared/gui/GdiCanvas.h"
+#include "shared/testing/DamagedPictures.h"
 #include "shared/testing/ScriptedUiServices.h"
 #include "shared/testing/TempRoot.h"
 
@@ -82,6 +83,17 @@ struct BitmapPanelTest : ::testing::Test {
         click("BitBtn9");
         press(*w, window(x, y));
         release(*w, window(x, y));
+    }
+    // The editor on the picture saved in "Data/Presentation", its bitmap
+    // objects from the ".bmp" files or (as a package leaves them) the ".jpg".
+    PictureEditorRequest savedPicture(bool fromBmp) const {
+        PictureEditorRequest r;
+        r.progDir = root.path();
+        r.presentDir = QStringLiteral("Presentation");
+        r.pictSize = 300;
+        r.pictExists = true;
+        r.fromBmpSaved = fromBmp;
+        return r;
     }
     QString axisText(QPoint windowPixel, bool x) const {
         const QPointF a = w->mouse().mapping().toAxis(windowPixel);
@@ -162,13 +174,7 @@ TEST_F(BitmapPanelTest, AReadPictureShowsObjectOne) {
     ASSERT_TRUE(solid(8, 8, kRed).save(folder + "IntPresent1.bmp"));
     ASSERT_TRUE(solid(8, 8, kWhite).save(folder + "IntPresent2.bmp"));
 
-    PictureEditorRequest r;
-    r.progDir = root.path();
-    r.presentDir = QStringLiteral("Presentation");
-    r.pictSize = 300;
-    r.pictExists = true;
-    r.fromBmpSaved = true;
-    w = std::make_unique<TNPres>(r, 1080);
+    w = std::make_unique<TNPres>(savedPicture(true), 1080);
     w->activate();
     w->showBitmapPanel();
     EXPECT_EQ(child<QSpinBox>("SpinEdit17")->maximum(), 3);
@@ -206,6 +212,44 @@ TEST_F(BitmapPanelTest, PasteMessagesChangeNothing) {
         EXPECT_EQ(image(1), nullptr);
     }
     HandoffChannel::instance().clear();
+}
+
+// A bitmap object's JPEG that the decoder reads only with a warning is
+// damaged: the editor names the file and why, and the object gets no image
+// (a picture cut short would show half grey). A PNG chunk claiming a
+// gigabyte is refused before it costs one.
+TEST_F(BitmapPanelTest, DamagedPictureFilesAreNamedAndNotShown) {
+    const QString folder = root.path("Data/Presentation") + "/";
+    PictureDocument d = newPicture();
+    d.header.bitmapCount = 1;
+    const QStringList row{"1",   "1", "4", "4", "Horni", "2",   "2", "Nepruhled", "100",
+                          "100", "0", "0", "0", "128",   "128", "0", "True"};
+    for (int c = 0; c < row.size(); ++c)
+        d.edit(PictureTable::Bitmaps).setCell(c, 1, row[c]);
+    ASSERT_EQ(writePictureFile(folder + kPictureFileName, d), "");
+    for (const auto& c : tabulo::testing::damagedObjectPictures()) {
+        SCOPED_TRACE(c.why.toStdString());
+        // The picture as a package leaves it: its objects from the ".jpg" files.
+        root.writeBytes("Data/Presentation/IntPresent1.jpg", c.bytes);
+        ui.messages.clear();
+        auto editor = std::make_unique<TNPres>(savedPicture(false), 1080);
+        editor->activate();
+        ASSERT_EQ(ui.messages.size(), 1u);
+        EXPECT_TRUE(ui.messageTexts()[0].startsWith("IntPresent1.jpg cannot be read: " + c.why))
+            << ui.messageTexts()[0].toStdString();
+        EXPECT_EQ(editor->bitmapObjects().image(1), nullptr);
+
+        // "Open" in the bitmap panel names the file too and changes nothing.
+        const QString file = root.writeBytes("damaged.jpg", c.bytes);
+        ui.messages.clear();
+        ui.openAnswers.push_back(file);
+        click("BitBtn10");
+        ASSERT_EQ(ui.messages.size(), 1u);
+        EXPECT_TRUE(ui.messageTexts()[0].startsWith("Cannot read picture " + file + ": " + c.why))
+            << ui.messageTexts()[0].toStdString();
+        EXPECT_EQ(count(), 0);
+        EXPECT_EQ(image(1), nullptr);
+    }
 }
 
 TEST_F(BitmapPanelTest, OpenPadsToASquareAndStartsAQuarterOfThePictureSide) {

@@ -230,6 +230,71 @@ TEST(PictureRender, LabelCountsPositionsAndFormats) {
     }
 }
 
+// A label that belongs on zero reads zero, in every form: min + i * step in
+// floating point leaves -2.8E-17 for -0.2 + 0.2, which printed as such and
+// switched the axis to the exponent form. The form is decided on the labels
+// as they are printed. Expected texts: the values counted by hand.
+TEST(PictureRender, LabelsOnZeroReadZero) {
+    const struct {
+        double min, max;
+        int divisions, digits;
+        QStringList x;
+        bool exponent;
+    } cases[] = {
+        // The X axis a 2D plot of Michaelis-Menten data exports (two digits).
+        {-0.2,
+         1.4,
+         8,
+         2,
+         {"0.0E+00", "2.0E-01", "4.0E-01", "6.0E-01", "8.0E-01", "1.0E+00", "1.2E+00"},
+         true},
+        {-1, 1, 10, 3, {"-8.00E-01", "-6.00E-01", "-4.00E-01", "-2.00E-01", "0.00E+00"}, true},
+        {-0.3, 0.3, 6, 3, {"-2.00E-01", "-1.00E-01", "0.00E+00", "1.00E-01", "2.00E-01"}, true},
+        {-3e-5, 1e-5, 4, 3, {"-2.00E-05", "-1.00E-05", "0.00E+00"}, true},
+        {0.1, 0.7, 6, 3, {"0.2", "0.3", "0.4", "0.5", "0.6"}, false},
+        // Fixed decimals: the residue printed "-0.00".
+        {-0.3, 0.3, 6, -1, {"-0.20", "-0.10", "0.00", "0.10", "0.20"}, false},
+        {-0.2, 1.4, 8, 1, {"0", "0", "0", "1", "1", "1", "1"}, false},
+        // 0.00999 printed with two digits reads 0.01: no exponent form.
+        {0, 0.04995, 5, 2, {"0.01", "0.02", "0.03", "0.04"}, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(::testing::Message() << c.min << ".." << c.max << " / " << c.divisions);
+        PictureDocument d = picture();
+        PictureHeader& h = d.header;
+        h.xMin = c.min;
+        h.xMax = c.max;
+        h.xDivisions = c.divisions;
+        h.xDigits = c.digits;
+        const Rendered r = render(d);
+        EXPECT_EQ(labelTexts(r, 0, c.x.size()), c.x);
+        EXPECT_EQ(h.xExponent, c.exponent);
+    }
+}
+
+// Over the ranges -k s .. m s (k 1 to 5, m 1 to 7, s a round step from 1e-6
+// to 10) in k + m divisions, label k is zero: -k s + k s = 0 exactly.
+TEST(PictureRender, EveryLabelThatBelongsOnZeroIsZero) {
+    std::vector<double> steps;
+    for (int e = -6; e <= 0; ++e)
+        for (double f : {1.0, 2.0, 5.0})
+            steps.push_back(f * std::pow(10.0, e));
+    steps.push_back(10);
+    for (double s : steps)
+        for (int k = 1; k <= 5; ++k)
+            for (int m = 1; m <= 7; ++m) {
+                const double min = -k * s, max = m * s;
+                for (bool reversed : {false, true}) {
+                    const AxisLabels a = axisLabels(min, max, k + m, k + m - 1, reversed, -4, false);
+                    const int zero = (reversed ? m : k) - 1;
+                    EXPECT_EQ(a.values[std::size_t(zero)], 0.0) << min << ".." << max;
+                    EXPECT_EQ(a.texts[zero], QStringLiteral("0.00000")) << min << ".." << max;
+                    const AxisLabels e = axisLabels(min, max, k + m, k + m - 1, reversed, 3, false);
+                    EXPECT_EQ(e.texts[zero], QStringLiteral("0.00E+00")) << min << ".." << max;
+                }
+            }
+}
+
 TEST(PictureRender, YLabelsSitOnTheirMarks) {
     PictureDocument d = picture();
     const Rendered r = render(d);

@@ -108,6 +108,30 @@ TEST_F(ShapesFixture, AHexagonDroppedByAPress) {
     EXPECT_EQ(panel().selectedRow(), 1);
 }
 
+// A shape shows only on the object layer: a press so far beside it that
+// no part of the new shape reaches it (just below the picture, in the
+// margin under the frame) makes none, and leaves no drag running; a press
+// whose shape reaches into the layer makes it.
+TEST_F(ShapesFixture, APressWhoseShapeWouldNotShowMakesNone) {
+    shapesSwitch(6, 0, 100); // 20 pixels from the centre to each corner
+    const QRect layer = w->mouse().layerRect();
+    const int x = pixel(5, 5).x();
+    const QPoint belowPicture(x, w->pictRect().top() + w->editorSide() + 8);
+    const int middle = layer.center().y();
+    for (const QPoint at :
+         {belowPicture, QPoint(x, layer.bottom() + 21), QPoint(layer.left() - 21, middle)}) {
+        SCOPED_TRACE(::testing::Message() << at.x() << "," << at.y());
+        drag(*w, at, {});
+        EXPECT_TRUE(cell(1, 1).isEmpty());
+        EXPECT_EQ(w->document().header.shapeCount, 0);
+        EXPECT_FALSE(w->mouse().state().leftDown);
+    }
+    // Its first corner, 20 pixels to the right, lies on the layer's edge.
+    drag(*w, QPoint(layer.left() - 20, middle), {});
+    EXPECT_EQ(cell(1, 1), "1");
+    EXPECT_EQ(w->document().header.shapeCount, 1);
+}
+
 TEST_F(ShapesFixture, AnEllipseAPieAndAnArc) {
     // Size 50: k = 10 pixels. Pie and arc add the two points of their angles.
     struct Case {

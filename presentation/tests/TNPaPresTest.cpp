@@ -14,6 +14,7 @@
 #include "presentation/ui/PictureEditorService.h"
 #include "presentation/ui/RichTextBox.h"
 #include "presentation/ui/WorkingPictureQuestion.h"
+#include "shared/testing/DamagedPictures.h"
 #include "shared/testing/EntryWindowProbe.h"
 #include "shared/testing/PrintFailures.h"
 #include "shared/testing/QtPrinters.h"
@@ -222,6 +223,35 @@ TEST_F(PageComposer, FieldsThatLeaveNoPageChangeNothing) {
     EXPECT_EQ(field(*w, "Edit8")->text(), QStringLiteral("54"));
 }
 
+// A typed value that the page cannot take is set to the nearest one it
+// takes, and a message says so; a field that follows another one's change
+// (the picture following the left margin above) is no typed value.
+TEST_F(PageComposer, AFieldSetBackSaysSo) {
+    auto w = window();
+    click(*w, "BitBtn2");
+    const struct {
+        const char* name;
+        const char* typed;
+        const char* taken;
+        QString message; // "" when the value is taken as typed
+    } cases[] = {
+        {"Edit6", "300", "190",
+         "Picture size 300 mm is more than the 190 mm between the margins: set to 190"},
+        {"Edit7", "5", "10", "Picture left edge 5 mm lies in the left margin: set to 10"},
+        {"Edit8", "3", "10", "Picture top edge 3 mm lies in the top margin: set to 10"},
+        {"Edit10", "4", "30", "Text baseline 4 mm lies in the top margin: set to 30"},
+        {"Edit6", "150", "150", ""},
+        {"Edit10", "40", "40", ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.name) + " " + c.typed);
+        ui.messages.clear();
+        enter(*w, c.name, QString::fromLatin1(c.typed));
+        EXPECT_EQ(field(*w, c.name)->text(), QString::fromLatin1(c.taken));
+        EXPECT_EQ(ui.messageTexts(), c.message.isEmpty() ? QStringList() : QStringList{c.message});
+    }
+}
+
 TEST_F(PageComposer, ARefusedBpiLeavesSaveAndPrintAsTheyWere) {
     auto w = window();
     click(*w, "BitBtn2"); // New: Save and Print off
@@ -376,6 +406,21 @@ TEST_F(PageComposer, SaveRefusalsLeaveNoPackage) {
     // Cancelled: nothing written but the settings file.
     EXPECT_FALSE(w->savePackage());
     EXPECT_FALSE(w->pageSaved());
+    // A bitmap object's JPEG that Open would refuse is not packed.
+    for (const auto& d : tabulo::testing::damagedObjectPictures()) {
+        SCOPED_TRACE(d.why.toStdString());
+        root.writeBytes("Data/F24/" + packagePictureName(1), d.bytes);
+        ui.saveAnswers.push_back(root.path("talk.prp"));
+        EXPECT_FALSE(w->savePackage());
+        EXPECT_TRUE(
+            ui.messageTexts().last().startsWith(QStringLiteral("IntPresent1.jpg cannot be packed: ") + d.why))
+            << ui.messageTexts().last().toStdString();
+        EXPECT_FALSE(QFile::exists(root.path("talk.prp")));
+        EXPECT_FALSE(w->pageSaved());
+    }
+    root.writeBytes("Data/F24/" + packagePictureName(1), tabulo::testing::soundJpeg());
+    ui.saveAnswers.push_back(root.path("talk.prp"));
+    EXPECT_TRUE(w->savePackage());
 }
 
 TEST_F(PageComposer, CancelledOpenAndDeleteChangeNothingDamagedPackageIsRefused) {
@@ -413,6 +458,35 @@ TEST_F(PageComposer, PictureReadyShowsThePictureAtOnce) {
     EXPECT_TRUE(enabled(*w, "BitBtn4"));
     EXPECT_EQ(w->page().pixel(1000, 1000), qRgb(0, 0, 255));
     EXPECT_EQ(w->instruction(), QStringLiteral(" Modify attributes or create text or print "));
+}
+
+// The preview shrinks the 2244-pixel page about four times: strokes two
+// page pixels thin, as a label's minus sign is, must stay visible, wherever
+// they fall between the preview's pixels (taking every fourth page row
+// dropped about half of them: "10 5 0 5" for -10 -5 0 5).
+TEST_F(PageComposer, ThePreviewKeepsThinStrokes) {
+    QImage picture = testing::solid(2244, 2244, qRgb(255, 255, 255));
+    constexpr int kStrokes = 12, kFirst = 300, kApart = 41; // 41 mod 4: every phase
+    for (int k = 0; k < kStrokes; ++k)
+        for (int y = kFirst + k * kApart; y < kFirst + k * kApart + 2; ++y)
+            for (int x = 500; x < 900; ++x)
+                picture.setPixel(x, y, qRgb(0, 0, 0));
+    ASSERT_TRUE(picture.save(folder + kPictureBitmapFileName, "BMP"));
+    auto w = window(false, true);
+    ASSERT_EQ(w->page().width(), 2244);
+    const Edges area = w->previewRect();
+    const QImage shown = w->findChild<QWidget*>("Image1")->grab().toImage();
+    const double scaleY = double(area.height()) / w->page().height();
+    const double scaleX = double(area.width()) / w->page().width();
+    const int top = pictureRect(w->numbers()).top;
+    for (int k = 0; k < kStrokes; ++k) {
+        SCOPED_TRACE(k);
+        const int pageY = top + kFirst + k * kApart;
+        int darkest = 255;
+        for (int y = int(area.top + pageY * scaleY) - 1; y <= int(area.top + (pageY + 2) * scaleY) + 1; ++y)
+            darkest = std::min(darkest, qGray(shown.pixel(int(area.left + 700 * scaleX), y)));
+        EXPECT_LT(darkest, 200);
+    }
 }
 
 TEST_F(PageComposer, PrintsThePageFromThePaperEdge) {
@@ -659,12 +733,14 @@ TEST_F(PageComposer, OpenRefusesEveryDamagedValueAndChangesNothing) {
     struct Case {
         QByteArray package;
         QString part, where; // the part named and the place in it
+        QString why = {};    // when given, the start of what is wrong there
     };
     const QString prtName = kPageSettingsFileName;
-    const auto prtLine = [&](int line, const char* text, const char* name) {
+    const auto prtLine = [&](int line, const char* text, const char* name, const QString& why = {}) {
         return Case{sound.withLine(settings, line, text), prtName,
-                    QStringLiteral("line %1 (%2)").arg(line).arg(QLatin1String(name))};
+                    QStringLiteral("line %1 (%2)").arg(line).arg(QLatin1String(name)), why};
     };
+    const QByteArray jpeg = tabulo::testing::soundJpeg();
     const Case cases[] = {
         // Every page field, as no number and outside its range.
         prtLine(2, "abc", "Bpi"),
@@ -677,14 +753,14 @@ TEST_F(PageComposer, OpenRefusesEveryDamagedValueAndChangesNothing) {
         prtLine(5, "", "top margin"),
         prtLine(5, "-1", "top margin"),
         prtLine(6, "abc", "bottom margin"),
-        prtLine(6, "290", "bottom margin"),
+        prtLine(6, "290", "bottom margin", "Page margins out of range"),
         prtLine(7, "abc", "picture size"),
-        prtLine(7, "0", "picture size"),
-        prtLine(7, "1e300", "picture size"),
+        prtLine(7, "0", "picture size", "Picture size out of range (above 0 up to 210 mm)"),
+        prtLine(7, "1e300", "picture size", "Picture size out of range (above 0 up to 210 mm)"),
         prtLine(8, "abc", "picture left"),
-        prtLine(8, "211", "picture left"),
+        prtLine(8, "211", "picture left", "Picture left edge out of range (0..210 mm)"),
         prtLine(9, "abc", "picture top"),
-        prtLine(9, "-5", "picture top"),
+        prtLine(9, "-5", "picture top", "Picture top edge out of range (0..297 mm)"),
         prtLine(10, "12bit", "pixel format"),
         prtLine(15, "5", "column count"),
         prtLine(16, "x", "row count"),
@@ -707,6 +783,16 @@ TEST_F(PageComposer, OpenRefusesEveryDamagedValueAndChangesNothing) {
         {sound.with(0, "not a picture"), packagePictureName(1), "picture 1"},
         {sound.with(1, QByteArray()), packagePictureName(2), "picture 2"},
         {sound.with(1, truncatedJpeg), packagePictureName(2), "picture 2"},
+        // Real JPEGs damaged: the decoder would show them with a grey part.
+        {sound.with(1, tabulo::testing::cutShort(jpeg, 0.5)), packagePictureName(2), "picture 2",
+         "its JPEG data end early, before its end-of-image marker"},
+        {sound.with(0, tabulo::testing::cutShort(jpeg, 0.9)), packagePictureName(1), "picture 1",
+         "its JPEG data end early, before its end-of-image marker"},
+        {sound.with(1, tabulo::testing::withChangedScanByte(jpeg)), packagePictureName(2), "picture 2",
+         "its JPEG data are damaged: Corrupt JPEG data"},
+        // A chunk that claims a gigabyte is refused before it is allocated.
+        {sound.with(0, tabulo::testing::pngWithHugeTextChunk()), packagePictureName(1), "picture 1",
+         "its PNG chunk \"tEXt\""},
         // The directory.
         {sound.pack().replace(1236, 5, "konec"), "directory", "line 104"},
     };
@@ -723,7 +809,7 @@ TEST_F(PageComposer, OpenRefusesEveryDamagedValueAndChangesNothing) {
         ASSERT_EQ(ui.messages.size(), 1u);
         const QString prefix = QStringLiteral("File package %1 is damaged: %2%3: ")
                                    .arg(package, c.part, c.where.isEmpty() ? QString() : ", " + c.where);
-        EXPECT_TRUE(ui.messageTexts()[0].startsWith(prefix)) << ui.messageTexts()[0].toStdString();
+        EXPECT_TRUE(ui.messageTexts()[0].startsWith(prefix + c.why)) << ui.messageTexts()[0].toStdString();
         EXPECT_EQ(testing::folderSnapshot(folder), folderBefore);
         EXPECT_EQ(composerState(*w), stateBefore);
         EXPECT_TRUE(w->page() == pageBefore);
@@ -764,10 +850,11 @@ TEST_F(PageComposer, SaveWritesOnlyWhatOpenTakes) {
     // A picture off the paper is refused as typed.
     enter(*w, "Edit8", QStringLiteral("300"));
     EXPECT_EQ(field(*w, "Edit8")->text(), QStringLiteral("54"));
-    EXPECT_EQ(ui.messageTexts(), (QStringList{QStringLiteral("'abc' is not a valid floating point value"),
-                                              QStringLiteral("'3O' is not a valid floating point value"),
-                                              QStringLiteral("Page margins out of range"),
-                                              QStringLiteral("Page margins out of range")}));
+    EXPECT_EQ(ui.messageTexts(),
+              (QStringList{QStringLiteral("'abc' is not a valid floating point value"),
+                           QStringLiteral("'3O' is not a valid floating point value"),
+                           QStringLiteral("Text baseline out of range (-100000..100000 mm)"),
+                           QStringLiteral("Picture top edge out of range (0..297 mm)")}));
     ui.messages.clear();
     ui.saveAnswers.push_back(root.path("talk.prp"));
     ASSERT_TRUE(w->savePackage());
@@ -775,6 +862,20 @@ TEST_F(PageComposer, SaveWritesOnlyWhatOpenTakes) {
     click(*w, "BitBtn3");
     EXPECT_TRUE(ui.messages.empty()) << ui.messageTexts().join('|').toStdString();
     EXPECT_EQ(w->editor()->toPlainText(), QStringLiteral("Title and more"));
+}
+
+// A composer that has not packed or unpacked anything shows an empty bar,
+// also after a refused Open.
+TEST_F(PageComposer, ARefusedOpenLeavesAnEmptyBarEmpty) {
+    auto w = window();
+    auto* progress = w->findChild<QProgressBar*>("ProgressBar1");
+    const int before = progress->value();
+    ASSERT_LT(before, progress->minimum());
+    ui.openAnswers.push_back(root.writeBytes("bad.prp", QByteArray(2000, '7')));
+    w->openPackage();
+    ASSERT_EQ(ui.messages.size(), 1u);
+    EXPECT_EQ(progress->value(), before);
+    EXPECT_EQ(progress->text(), QString());
 }
 
 TEST_F(PageComposer, NewStartsTheProgressBarAgain) {

@@ -229,6 +229,44 @@ TEST_F(PictureEditor, FramePercentsAxisLimitsAndTheDecimalComma) {
     EXPECT_EQ(w.document().header.xMin, 0.5);
 }
 
+// A header field whose text is no number is refused with the conversion
+// error, and the box shows the value that the picture and "A-Save" keep
+// using (it kept "abc" while both used 0).
+TEST_F(PictureEditor, ARefusedHeaderFieldShowsTheValueInUse) {
+    TNPres w(request(), kScreen);
+    w.activate();
+    const struct {
+        const char* name;
+        const char* bad;
+        QString shown; // a new picture's value
+        QString message;
+    } cases[] = {
+        {"Edit1", "abc", "0", "'abc' is not a valid floating point value"},
+        {"Edit2", "1O", "10", "'1O' is not a valid floating point value"},
+        {"Edit5", "x", "0", "'x' is not a valid floating point value"},
+        {"Edit6", "1,2,3", "10", "'1,2,3' is not a valid floating point value"},
+        {"Edit3", "1.5", "12", "'1.5' is not a valid integer value"},
+        {"Edit4", "a", "88", "'a' is not a valid integer value"},
+        {"Edit7", "a", "12", "'a' is not a valid integer value"},
+        {"Edit8", "a", "88", "'a' is not a valid integer value"},
+        {"Edit9", "w", "2", "'w' is not a valid integer value"},  // taken as typed
+        {"Edit14", "-", "8", "'-' is not a valid integer value"}, // taken as typed
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        ui.messages.clear();
+        auto* field = child<QLineEdit>(w, c.name);
+        enter(field, QString::fromLatin1(c.bad));
+        EXPECT_EQ(ui.messageTexts(), QStringList{c.message});
+        EXPECT_EQ(field->text(), c.shown);
+    }
+    child<QPushButton>(w, "BitBtn3")->click(); // A-Save
+    const PictureReadResult saved = readPictureDescription(folder + kPictureFileName, PictureHeader());
+    ASSERT_TRUE(saved.ok());
+    EXPECT_EQ(saved.document.header.xMin, 0);
+    EXPECT_EQ(saved.document.header.framePenWidth, 2);
+}
+
 TEST_F(PictureEditor, ALowerXmaxMovesTextsOntoIt) {
     PictureDocument d = newPicture();
     d.header.textCount = 2;

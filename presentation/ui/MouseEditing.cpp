@@ -29,6 +29,12 @@ bool MouseEditing::insidePicture(QPoint w) const {
     return w.x() > r.left() && w.x() < r.left() + side && w.y() > r.top() && w.y() < r.top() + side;
 }
 
+QRect MouseEditing::layerRect() const {
+    const FrameGeometry& g = m_editor.renderer().frame();
+    const QPoint corner = m_editor.pictRect().topLeft() + QPoint(g.innerLeft(), g.innerTop());
+    return QRect(corner, QSize(g.layerWidth(), g.layerHeight()));
+}
+
 void MouseEditing::press(Qt::MouseButton button, QPoint window) {
     MouseBranch* b = branch();
     const MousePoint at = point(window);
@@ -75,11 +81,8 @@ void MouseEditing::release(Qt::MouseButton button, QPoint window) {
 
 void MouseEditing::showRubberBand(QPoint from, QPoint to) {
     CanvasOverlays& o = m_canvas.overlays();
-    const FrameGeometry& g = m_editor.renderer().frame();
-    const QPoint corner = m_editor.pictRect().topLeft();
     o.rubberBand = QLine(from, to);
-    o.rubberBandClip =
-        QRect(corner + QPoint(g.innerLeft(), g.innerTop()), QSize(g.layerWidth(), g.layerHeight()));
+    o.rubberBandClip = layerRect();
     m_canvas.update();
 }
 

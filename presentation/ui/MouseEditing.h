@@ -84,6 +84,9 @@ public:
     MousePoint point(QPoint window) const { return {window, mapping().toAxis(window)}; }
     // The pointer strictly inside the picture.
     bool insidePicture(QPoint window) const;
+    // The object layer (the inner rectangle) in window pixels: shapes, lines
+    // and points show only there.
+    QRect layerRect() const;
 
     // Overlays on the canvas. The rubber band runs from `anchor` to the
     // pointer, cut at the object layer's edges, as a line drawn there would

@@ -374,6 +374,17 @@ void ShapesPanel::leftPress(MouseEditing& m, const MousePoint& at) {
     const WindowMapping mapping = m.mapping();
     int row = selectedRow();
     if (row < 1) row = shapeHeadOrFreeRow(t, m_number->value()).value_or(1);
+    // Shapes show only on the object layer: a press so far beside it (below
+    // the picture, in its margins) that no part of the new shape would reach
+    // it makes no shape that nobody could see.
+    if (blank(t, 2, row) || blank(t, 3, row)) {
+        const int reach = int(std::ceil(std::abs(m_size->value()) / 5.0));
+        const QRect extent(at.window - QPoint(reach, reach), at.window + QPoint(reach, reach));
+        if (!extent.intersects(m.layerRect())) {
+            s.leftDown = false;
+            return;
+        }
+    }
     if (mode() == Mode::Rotation) {
         // Turning needs the selected shape's centre.
         const auto centre = cellPosition(t, 2, 3, row);

@@ -4,6 +4,7 @@
 #include "presentation/core/PresentationPackage.h"
 #include "presentation/core/WorkingPicture.h"
 #include "presentation/render/BitmapObjects.h"
+#include "presentation/render/PageRenderer.h"
 #include "presentation/render/RichTextBridge.h"
 #include "presentation/ui/PictureEditorService.h"
 #include "presentation/ui/RichTextBox.h"
@@ -121,13 +122,24 @@ protected:
     void paintEvent(QPaintEvent*) override {
         QPainter p(this);
         p.fillRect(rect(), QColor(0, 221, 240));
-        if (showsPage && !m_page.isNull())
-            p.drawImage(QRect(area.left, area.top, area.width(), area.height()), m_page);
+        if (showsPage && !m_page.isNull()) p.drawImage(QPoint(area.left, area.top), shrunkPage());
     }
 
 private:
+    // The page averaged down once per change of the page or of the area.
+    const QImage& shrunkPage() {
+        const QSize size(area.width(), area.height());
+        if (m_shrunkKey != m_page.cacheKey() || m_shrunk.size() != size) {
+            m_shrunk = pagePreviewImage(m_page, size);
+            m_shrunkKey = m_page.cacheKey();
+        }
+        return m_shrunk;
+    }
+
     const QImage& m_page;
     QSize m_size;
+    QImage m_shrunk;
+    qint64 m_shrunkKey = 0;
 };
 
 void runPageComposer(const PageComposerRequest& request) {
@@ -431,13 +443,14 @@ bool TNPaPres::acceptFields(int index) {
     if (index == 8) {
         const QString typed = m_fields[8]->text();
         if (!typed.isEmpty() && !isBlockPosition(typed)) {
-            showError(parseNumber(typed) ? kMarginsOutOfRange : conversionErrorText(typed));
+            showError(parseNumber(typed) ? kBaselineOutOfRange : conversionErrorText(typed));
             const QString kept = m_blocks.cell(BlockBaseline, currentBlock());
             if (!kept.isEmpty()) m_fields[8]->setText(kept);
             return false;
         }
     }
     // Each field's own corrections first, on the texts as they stand.
+    const QString typed = m_fields[std::size_t(index)]->text();
     const auto value = [this](int i) { return parseNumber(m_fields[std::size_t(i)]->text()); };
     const auto setValue = [this](int i, double v) { m_fields[std::size_t(i)]->setText(QString::number(v)); };
     const auto left = value(1), right = value(2), top = value(3), size = value(5), pictLeft = value(6),
@@ -484,6 +497,22 @@ bool TNPaPres::acceptFields(int index) {
     m_buttonsBeforeBpiEdit.reset();
     m_accepted = fieldTexts();
     m_numbers = read.numbers;
+    // A typed value the page cannot take was replaced: say so.
+    if (const QString taken = m_fields[std::size_t(index)]->text(); taken != typed) {
+        if (index == 5)
+            showWarning(
+                QStringLiteral("Picture size %1 mm is more than the %2 mm between the margins: set to %2")
+                    .arg(typed, taken));
+        if (index == 6)
+            showWarning(QStringLiteral("Picture left edge %1 mm lies in the left margin: set to %2")
+                            .arg(typed, taken));
+        if (index == 7)
+            showWarning(
+                QStringLiteral("Picture top edge %1 mm lies in the top margin: set to %2").arg(typed, taken));
+        if (index == 8)
+            showWarning(
+                QStringLiteral("Text baseline %1 mm lies in the top margin: set to %2").arg(typed, taken));
+    }
     if (index == 8) {
         if (!m_fields[8]->text().isEmpty())
             m_blocks.setCell(BlockBaseline, currentBlock(), m_fields[8]->text());
@@ -761,7 +790,8 @@ bool TNPaPres::savePackage() {
     }
     m_packageName = chosen;
     setWindowTitle(kCaption + QStringLiteral(", File: ") + chosen);
-    const QString error = packPresentation(m_presentPath, pictures, chosen, progress.stepper());
+    const QString error =
+        packPresentation(m_presentPath, pictures, chosen, pictureDataProblem, progress.stepper());
     if (!error.isEmpty()) {
         showError(error);
         return false;
@@ -771,8 +801,9 @@ bool TNPaPres::savePackage() {
     progress.completed();
     const QString bmp = resolveCaseInsensitive(m_presentPath + kPictureBitmapFileName);
     if (QFileInfo::exists(bmp)) {
-        const QImage picture(bmp);
-        const QString e = picture.isNull() ? QStringLiteral("Cannot read ") + bmp
+        PictureFileReader file(bmp);
+        const QImage picture = file.reader().read();
+        const QString e = picture.isNull() ? QStringLiteral("%1: %2").arg(bmp, file.errorString())
                                            : saveImageFile(m_presentPath + *jpegName, picture);
         if (!e.isEmpty()) showError(e);
     }
@@ -795,7 +826,12 @@ void TNPaPres::openPackage() {
         chosen, m_presentPath, pictureDataProblem, [this] { m_progress->setValue(m_progress->value() + 1); });
     if (!unpacked.ok()) {
         m_progress->setRange(oldMinimum, oldMaximum);
-        m_progress->setValue(oldValue);
+        // A bar that showed nothing yet (value below its minimum) is reset:
+        // setValue would keep the 1 set above.
+        if (oldValue < oldMinimum)
+            m_progress->reset();
+        else
+            m_progress->setValue(oldValue);
         wait.reset();
         showError(unpacked.error);
         return;

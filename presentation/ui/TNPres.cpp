@@ -725,6 +725,9 @@ void TNPres::axisLimitEntered(QLineEdit* field, double PictureHeader::*value) {
     const auto v = parseNumber(text);
     if (!v) {
         showError(conversionErrorText(text));
+        // The box shows the limit the picture keeps using.
+        Flag busy(m_busy);
+        field->setText(FloatToStr(m_doc.header.*value));
         return;
     }
     clampTextsToFrame(m_doc.edit(PictureTable::Texts), m_renderer.mapping(), m_renderer.frame(),
@@ -740,6 +743,8 @@ void TNPres::framePercentEntered(QLineEdit* field, int PictureHeader::*value) {
     const auto v = parseInteger(field->text());
     if (!v) {
         showError(integerConversionErrorText(field->text()));
+        Flag busy(m_busy);
+        field->setText(QString::number(m_doc.header.*value));
         return;
     }
     PictureHeader& h = m_doc.header;
@@ -762,6 +767,8 @@ void TNPres::integerFieldChanged(QLineEdit* field, int PictureHeader::*value) {
     const auto v = parseInteger(field->text());
     if (!v) {
         showError(integerConversionErrorText(field->text()));
+        Flag busy(m_busy);
+        field->setText(QString::number(m_doc.header.*value));
         return;
     }
     m_doc.header.*value = *v;

@@ -12,6 +12,7 @@
 
 #include <new>
 #include <type_traits>
+#include <utility>
 #include <vector>
 
 namespace tabulo {
@@ -99,10 +100,27 @@ struct ProblemCounter {
     }
     void reportMessage(const QString& message) {
         ++count;
+        showMessage(message);
+    }
+    // The file ended before a part it declares: counted once, shown as one of
+    // the reported problems.
+    bool endedEarly = false;
+    void reportEarlyEnd(const QString& message) {
+        if (std::exchange(endedEarly, true)) return;
+        if (shouldReport()) showMessage(message);
+    }
+
+private:
+    void showMessage(const QString& message) {
         if (first.isEmpty()) first = message;
         if (!quiet) showError(message);
     }
 };
+
+QString endsEarlyText(const QString& fileName, const QString& where, const QString& part) {
+    return where + QStringLiteral(": the file ") + fileName +
+           QStringLiteral(" ends here, before the end of ") + part + QLatin1Char('.');
+}
 
 // Pascal's Readln of an integer: leading blanks, then the number; the rest of
 // the line is ignored.
@@ -220,7 +238,13 @@ MatrixReadResult readMatrix(TextLines<View> lines, qint64 fileBytes, const QStri
     CellScratch<View> scratch;
 
     for (int j = 1; j <= n; ++j) {
-        if (!hasLine()) break;
+        if (!hasLine()) {
+            if (options.endsEarlyIsProblem)
+                problems.reportEarlyEnd(
+                    endsEarlyText(fileName, QStringLiteral("Column %1").arg(j),
+                                  QStringLiteral("its values (%1 columns of %2 rows)").arg(n).arg(m)));
+            break;
+        }
         const QString name = padRightTo(nextLine().toString(), 20);
         // A NUL is no character of a name or value: such a cell is bad.
         if (hasNul(name)) {
@@ -228,14 +252,27 @@ MatrixReadResult readMatrix(TextLines<View> lines, qint64 fileBytes, const QStri
         } else {
             table.setCell(j, 0, name);
         }
+        // Where the values end early: the row that is missing or cut short.
+        const auto valuesEndEarly = [&](int i) {
+            problems.reportEarlyEnd(endsEarlyText(
+                fileName,
+                QStringLiteral("Column %1    Row %2").arg(printableText(table.cell(j, 0).trimmed())).arg(i),
+                QStringLiteral("its values (%1 columns of %2 rows)").arg(n).arg(m)));
+        };
         for (int i = 1; i <= m; ++i) {
-            if (!hasLine()) break;
+            if (!hasLine()) {
+                if (options.endsEarlyIsProblem) valuesEndEarly(i);
+                break;
+            }
             const View line = nextLine();
             const qsizetype valueEnd = unitsOfCharacters(line, 10);
             const View value = line.left(valueEnd);
             const bool marked = valueEnd < line.size() && line[valueEnd] == QLatin1Char('#');
             if (!marked || viewHasNul(value)) {
-                if (problems.shouldReport()) problems.report(1, table.cell(j, 0), i, value.toString());
+                if (options.endsEarlyIsProblem && !hasLine())
+                    valuesEndEarly(i);
+                else if (problems.shouldReport())
+                    problems.report(1, table.cell(j, 0), i, value.toString());
                 continue;
             }
             table.setCell(j, i, scratch.clean(value, false));
@@ -246,13 +283,22 @@ MatrixReadResult readMatrix(TextLines<View> lines, qint64 fileBytes, const QStri
         for (int i = 1; i <= m; ++i)
             table.setCell(0, i, QString::number(i));
     } else {
+        const auto namesEndEarly = [&](int i) {
+            problems.reportEarlyEnd(endsEarlyText(fileName, QStringLiteral("Row %1").arg(i),
+                                                  QStringLiteral("its %1 row names").arg(m)));
+        };
         for (int i = 1; i <= m; ++i) {
-            if (!hasLine()) break;
+            if (!hasLine()) {
+                if (options.endsEarlyIsProblem) namesEndEarly(i);
+                break;
+            }
             const View line = nextLine();
             const qsizetype nameEnd = unitsOfCharacters(line, 20);
             const View name = line.left(nameEnd);
             if (nameEnd < line.size() && line[nameEnd] == QLatin1Char('#') && !viewHasNul(name)) {
                 table.setCell(0, i, name);
+            } else if (options.endsEarlyIsProblem && !hasLine()) {
+                namesEndEarly(i);
             } else if (problems.shouldReport()) {
                 problems.report(2, QString(), i, name.toString());
             }
@@ -314,7 +360,11 @@ MatrixReadResult readMatrix(TextLines<View> lines, qint64 fileBytes, const QStri
                 // A block never reads past the end of the file: a count larger than
                 // the lines left is one problem, and the lines that are there are read.
                 const int present = static_cast<int>(std::min<qint64>(*count, lineCount - next));
-                if (present < *count && problems.shouldReport())
+                if (present < *count && options.endsEarlyIsProblem)
+                    problems.reportEarlyEnd(endsEarlyText(
+                        fileName, QStringLiteral("LINE block %1    Row %2").arg(block).arg(present + 1),
+                        QStringLiteral("the block's %1 lines").arg(*count)));
+                else if (present < *count && problems.shouldReport())
                     problems.report(1, QString::number(block), present + 1, QString());
                 Block& b = blocks.back();
                 b.countText = countText;

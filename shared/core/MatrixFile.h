@@ -52,6 +52,10 @@ struct MatrixReadOptions {
     // Shows one of the first two problems of a read; ShowReadError when empty
     // (the plot windows word their messages a little differently).
     std::function<void(int code, const QString& name, int row, const QString& text)> reportProblem;
+    // A file that ends before the values, row names or LINE lines it
+    // declares is a problem, said once with the file's name and the place
+    // (the plot windows; the main program reads such cells as empty).
+    bool endsEarlyIsProblem = false;
 };
 
 // Reads a matrix text file into `table` (ColCount n + 1, RowCount m + 1, cell

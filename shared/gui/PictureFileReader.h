@@ -1,7 +1,9 @@
 #pragma once
 // A picture file read through QImageReader, opened only when it is a regular
-// file: a FIFO named as a picture would block the window's thread, and a
-// device would never end (see RegularFile.h).
+// file (a FIFO named as a picture would block the window's thread, and a
+// device would never end; see RegularFile.h) and when pictureProblem finds
+// it sound: its decoder then needs no more memory than the file bounds, and a
+// damaged JPEG is refused instead of shown half grey.
 
 #include <QFile>
 #include <QImageReader>
@@ -18,7 +20,8 @@ public:
     // The reader of the opened file; without a file it reads nothing.
     QImageReader& reader() { return m_reader; }
     bool opened() const { return m_openError.isEmpty(); }
-    // Why the file could not be opened, else the reader's own message.
+    // Why the file could not be opened or was refused, else the reader's own
+    // message.
     QString errorString() const { return opened() ? m_reader.errorString() : m_openError; }
 
 private:

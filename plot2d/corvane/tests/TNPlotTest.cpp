@@ -207,6 +207,23 @@ TEST_F(WindowTest, InputCancelledOrFailedKeepsTheShownFile) {
     EXPECT_EQ(w.interaction().model().yColumns, std::vector<int>{2});
     EXPECT_TRUE(w.interaction().model().plotted);
 
+    // A file cut short names itself and where it ends.
+    ui.messages.clear();
+    const QByteArray whole =
+        plotFileBytes(QStringLiteral("faithful"),
+                      {{QStringLiteral("eruptions"), {"3.6", "1.8", "3.333", "2.283"}},
+                       {QStringLiteral("waiting"), {"79", "54", "74", "62"}}},
+                      {QStringLiteral("1"), QStringLiteral("2"), QStringLiteral("3"), QStringLiteral("4")});
+    // Cut in the middle of the fourth eruption.
+    const QString cut =
+        root.writeBytes(QStringLiteral("Data/Results/cut.dat"), whole.left(whole.indexOf("2.283") + 2));
+    ui.openAnswers.push_back(cut);
+    child<QPushButton>(w, "BitBtn4")->click();
+    EXPECT_EQ(ui.messageTexts(), QStringList{QStringLiteral("Column eruptions    Row 4: the file ") + cut +
+                                             QStringLiteral(" ends here, before the end of its values (2 "
+                                                            "columns of 4 rows).")});
+    EXPECT_EQ(w.fileName(), file);
+
     const QString other = root.writeBytes(
         QStringLiteral("Data/Results/other.plt"),
         plotFileBytes(QStringLiteral("other"),
