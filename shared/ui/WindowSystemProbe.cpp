@@ -107,19 +107,21 @@ WindowSystemProbe::~WindowSystemProbe() {
 bool WindowSystemProbe::xDisplayAccepts() {
     if (m_x) return true;
     if (qEnvironmentVariableIsEmpty("DISPLAY")) return false;
-    // A server in its reset refuses a connection at once or takes it when it
-    // is done (a few tenths of a second, longer on a busy machine).
-    using Clock = std::chrono::steady_clock;
-    const Clock::time_point giveUp = Clock::now() + std::chrono::seconds(3);
-    for (;;) {
+    // A server in its reset refuses a connection at once, and takes the next
+    // one when it is done (a few tenths of a second, longer on a busy
+    // machine). A server that refuses for good (no authorisation) is asked
+    // only a few times: libxcb prints its reason each time.
+    std::chrono::milliseconds pause(50);
+    for (int attempt = 1;; ++attempt) {
         xcb_connection_t* connection = xcb_connect(nullptr, nullptr);
         if (xcb_connection_has_error(connection) == 0) {
             m_x = connection;
             return true;
         }
         xcb_disconnect(connection);
-        if (localXSocketMissing() || Clock::now() >= giveUp) return false;
-        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        if (attempt == 6 || localXSocketMissing()) return false;
+        std::this_thread::sleep_for(pause);
+        pause *= 2;
     }
 }
 
