@@ -23,6 +23,9 @@ packages=(
   libseccomp-dev
   fonts-liberation
   xvfb xauth
+  # Tests of outside callers: a Python program calling the library through
+  # ctypes, and a user at the X server typing into the editor (xdotool).
+  python3 xdotool
   locales
   # The fuzz harnesses and the sanitizer build (scripts/fuzz.sh): clang with
   # its runtimes (libFuzzer, AddressSanitizer, UBSan) and the symbolizer.

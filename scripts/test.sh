@@ -3,6 +3,8 @@
 # X server of xvfb-run; the rest use Qt's offscreen platform. The server does
 # not reset when its last client leaves: a test that opens a second
 # application in one process would otherwise meet a server in its reset.
+# (The tests of outside callers and of the display probe start a server of
+# their own that does reset, as xvfb-run's does by default.)
 set -euo pipefail
 here=$(cd "$(dirname "$0")/.." && pwd)
 bash "$here/scripts/setup.sh" test

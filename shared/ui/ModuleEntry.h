@@ -64,6 +64,11 @@ inline ModuleArgs moduleArgs(const char* helpFile, const char* progDir, const ch
                       entryInteger(pointCol),  canPrint != 0};
 }
 
+// What an entry point says when it cannot show its window.
+inline QString windowSystemNeededText(const QString& entryName) {
+    return entryName + QStringLiteral(" needs the window system.");
+}
+
 // Runs the body of an exported entry point. No exception leaves it: an error
 // is shown in a message box and the call returns. Entry points need the
 // window system; a caller without a QApplication gets a message instead of a
@@ -72,7 +77,7 @@ template <typename Body> void runModuleEntry(const char* entryName, Body&& body)
     const QString name = QString::fromLatin1(entryName);
     try {
         if (!qobject_cast<QApplication*>(QCoreApplication::instance())) {
-            showError(name + QStringLiteral(" needs the window system."));
+            showError(windowSystemNeededText(name));
             return;
         }
         body();

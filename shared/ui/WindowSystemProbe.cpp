@@ -4,9 +4,12 @@
 #include <QString>
 #include <QStringList>
 #include <QtGlobal>
+#include <chrono>
+#include <cstdlib>
 #include <cstring>
 #include <sys/socket.h>
 #include <sys/un.h>
+#include <thread>
 #include <unistd.h>
 #include <xcb/xcb.h>
 
@@ -36,12 +39,17 @@ QStringList platformsTried() {
     return names;
 }
 
-bool xDisplayAccepts() {
-    if (qEnvironmentVariableIsEmpty("DISPLAY")) return false;
-    xcb_connection_t* connection = xcb_connect(nullptr, nullptr);
-    const bool connected = xcb_connection_has_error(connection) == 0;
-    xcb_disconnect(connection);
-    return connected;
+// Whether the X display names a server on this machine whose socket is
+// gone: nobody serves it, and asking again is of no use.
+bool localXSocketMissing() {
+    char* host = nullptr;
+    int display = 0;
+    if (xcb_parse_display(nullptr, &host, &display, nullptr) == 0) return true;
+    const bool local = !host || host[0] == '\0' || std::strcmp(host, "unix") == 0;
+    std::free(host);
+    if (!local) return false;
+    const QByteArray path = QByteArrayLiteral("/tmp/.X11-unix/X") + QByteArray::number(display);
+    return ::access(path.constData(), F_OK) != 0;
 }
 
 // The compositor's socket as the Wayland client library finds it: a socket
@@ -67,19 +75,54 @@ bool waylandSocketAccepts() {
     return connected;
 }
 
+// The platforms that Qt starts anywhere and that show nothing to a person.
+bool showsNothing(const QString& name) {
+    return name == QLatin1String("offscreen") || name == QLatin1String("minimal");
+}
+
 } // namespace
 
-bool windowSystemReachable() {
+bool platformShowsWindows(const QString& name) {
+    return !showsNothing(name.toLower());
+}
+
+WindowSystemProbe::WindowSystemProbe() {
     for (const QString& name : platformsTried()) {
         if (name == QLatin1String("xcb")) {
-            if (xDisplayAccepts()) return true;
+            if (!xDisplayAccepts()) continue;
         } else if (name.startsWith(QLatin1String("wayland"))) {
-            if (waylandSocketAccepts()) return true;
-        } else {
+            if (!waylandSocketAccepts()) continue;
+        } else if (showsNothing(name)) {
+            return;
+        }
+        m_reachable = true;
+        return;
+    }
+}
+
+WindowSystemProbe::~WindowSystemProbe() {
+    if (m_x) xcb_disconnect(m_x);
+}
+
+bool WindowSystemProbe::xDisplayAccepts() {
+    if (m_x) return true;
+    if (qEnvironmentVariableIsEmpty("DISPLAY")) return false;
+    // A server in its reset refuses a connection at once, and takes the next
+    // one when it is done (a few tenths of a second, longer on a busy
+    // machine). A server that refuses for good (no authorisation) is asked
+    // only a few times: libxcb prints its reason each time.
+    std::chrono::milliseconds pause(50);
+    for (int attempt = 1;; ++attempt) {
+        xcb_connection_t* connection = xcb_connect(nullptr, nullptr);
+        if (xcb_connection_has_error(connection) == 0) {
+            m_x = connection;
             return true;
         }
+        xcb_disconnect(connection);
+        if (attempt == 6 || localXSocketMissing()) return false;
+        std::this_thread::sleep_for(pause);
+        pause *= 2;
     }
-    return false;
 }
 
 } // namespace tabulo
