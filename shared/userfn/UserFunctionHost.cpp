@@ -17,7 +17,6 @@
 #include <atomic>
 #include <cerrno>
 #include <chrono>
-#include <cmath>
 #include <csignal>
 #include <cstring>
 #include <fcntl.h>
@@ -627,14 +626,10 @@ CallResult ModelFunction::evaluateBatch(const double* points, std::size_t count,
                 break;
             }
             // The helper's rule, to know which answer is its last.
-            const bool fShort = wantF && value.f.size() < m_cases + 1;
-            const bool finite =
-                wantF && !fShort &&
-                std::all_of(value.f.begin() + 1, value.f.begin() + 1 + static_cast<std::ptrdiff_t>(m_cases),
-                            [](double v) { return std::isfinite(v); });
+            last =
+                answerEndsBatch(ending, i, value.s, value.nk, wantF, value.f.data(), value.f.size(), m_cases);
             if (!wantF) value.f.clear();
             ++done;
-            last = fShort || ending.endsAfter(i, value.nk, value.s, finite);
         }
         if (r.ok) r = m_host.endRequest();
         // A reply out of turn may have been taken for any of the request's.

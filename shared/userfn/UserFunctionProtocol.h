@@ -49,6 +49,7 @@
 
 #include "shared/numerics/ModelBatch.h"
 
+#include <cmath>
 #include <cstddef>
 #include <cstdint>
 
@@ -157,6 +158,21 @@ struct ModelBatch {
     std::uint32_t firstPair = 0; // BatchRule
     double best = 0;             // BatchRule
 };
+
+// Whether a batch ends with the model's answer at point `index` (S, NK and
+// its f of `fCount` values, index 0 unused, when f was asked for): where the
+// batch's rule ends it, or at an f without a value for each of the `cases`
+// cases, which fails the call in the program. The helper and the program
+// both follow a batch with it.
+inline bool answerEndsBatch(BatchEnding& ending, std::size_t index, double s, bool nk, bool wantF,
+                            const double* f, std::size_t fCount, std::size_t cases) {
+    const bool fShort = wantF && fCount < cases + 1;
+    if (fShort) return true;
+    bool finite = wantF;
+    for (std::size_t k = 1; finite && k <= cases; ++k)
+        finite = std::isfinite(f[k]);
+    return ending.endsAfter(index, nk, s, finite);
+}
 
 // Requests larger than this are refused by the helper (a broken stream).
 inline constexpr std::uint64_t kMaxPayloadBytes = std::uint64_t(1) << 32;

@@ -4,7 +4,6 @@
 #include "shared/userfn/UserFunctionCompiler.h"
 
 #include <algorithm>
-#include <cmath>
 
 namespace tabulo::nonlinear {
 
@@ -62,7 +61,6 @@ bool ModelBackend::evaluateBatch(const double* points, std::size_t count, std::s
                                  const BatchRule& rule, bool wantF, int cases,
                                  std::vector<userfn::ModelValue>& values, QString* reason) {
     BatchEnding ending(rule);
-    const auto needed = static_cast<std::size_t>(std::max(cases, 0)) + 1;
     values.resize(count);
     std::vector<double> p;
     for (std::size_t i = 0; i < count; ++i) {
@@ -72,12 +70,8 @@ bool ModelBackend::evaluateBatch(const double* points, std::size_t count, std::s
             values.resize(i);
             return false;
         }
-        const bool fShort = wantF && value.f.size() < needed;
-        const bool finite =
-            wantF && !fShort &&
-            std::all_of(value.f.begin() + 1, value.f.begin() + static_cast<std::ptrdiff_t>(needed),
-                        [](double v) { return std::isfinite(v); });
-        if (fShort || ending.endsAfter(i, value.nk, value.s, finite)) {
+        if (userfn::answerEndsBatch(ending, i, value.s, value.nk, wantF, value.f.data(), value.f.size(),
+                                    static_cast<std::size_t>(std::max(cases, 0)))) {
             values.resize(i + 1);
             break;
         }

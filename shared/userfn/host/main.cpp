@@ -22,7 +22,6 @@
 #include <algorithm>
 #include <cerrno>
 #include <chrono>
-#include <cmath>
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
@@ -352,13 +351,8 @@ struct Helper {
             answer.nk = r.nk ? 1 : 0;
             answer.fCount = batch.wantF ? static_cast<std::uint32_t>(std::min(r.fCount, fLength)) : 0;
             answers.add(i, answer, r.f);
-            // An f without a value for every case fails the call in the
-            // program: nothing after it is asked for.
-            const bool fShort = batch.wantF && answer.fCount < cases + 1;
-            const bool finite = batch.wantF && !fShort && std::all_of(r.f + 1, r.f + cases + 1, [](double v) {
-                                    return std::isfinite(v);
-                                });
-            const bool last = i + 1 == batch.count || fShort || ending.endsAfter(i, r.nk, r.s, finite);
+            const bool last = i + 1 == batch.count ||
+                              answerEndsBatch(ending, i, r.s, r.nk, batch.wantF, r.f, answer.fCount, cases);
             if (!answers.send(last)) return false;
             if (last) break;
         }
