@@ -20,8 +20,11 @@
 #include <csignal>
 #include <cstring>
 #include <fcntl.h>
+#include <limits>
+#include <linux/close_range.h>
 #include <poll.h>
 #include <sys/socket.h>
+#include <sys/syscall.h>
 #include <sys/uio.h>
 #include <unistd.h>
 
@@ -47,14 +50,6 @@ Io waitFor(int fd, short events, Clock::time_point deadline) {
         if (n == 0) return Io::TimedOut;
         if (errno != EINTR) return Io::Broken;
     }
-}
-
-// With `waitFirst` the answer is known not to be there yet: wait before reading.
-Io receiveAll(int fd, void* buffer, std::size_t bytes, Clock::time_point deadline, bool waitFirst = false) {
-    const auto wait = [fd, deadline] { return waitFor(fd, POLLIN, deadline); };
-    if (waitFirst)
-        if (const Io w = wait(); w != Io::Done) return w;
-    return receiveExactly(fd, buffer, bytes, wait);
 }
 
 QString signalText(int signal) {
@@ -152,6 +147,9 @@ QString foreignLocation(const QString& libraryPath) {
     return own.foreign ? QString::fromLocal8Bit(own.problem.c_str()) + kForeignSuffix : QString();
 }
 
+// A batch's requests and replies are cut into pieces of about this size.
+constexpr std::size_t kBatchBytes = std::size_t(4) << 20;
+
 // The failures of a request after the load: none this program provokes.
 QString requestFailureText(std::uint32_t failure) {
     return failure == static_cast<std::uint32_t>(Failure::NoModelData)
@@ -221,8 +219,13 @@ bool UserFunctionHost::startHelper(QString* reason) {
     // for the reason of a failure; a pipe could fill up and stall the helper.
     m_process->setProcessChannelMode(QProcess::MergedChannels);
     m_process->setStandardOutputFile(m_folder->filePath(QStringLiteral("helper.log")));
-    // Only the helper's end of the socket survives the exec.
-    m_process->setChildProcessModifier([childEnd] { ::fcntl(childEnd, F_SETFD, 0); });
+    // Only the helper's end of the socket survives the exec, besides the
+    // standard streams: the program may hold descriptors that whoever started
+    // it left open (the helper closes them too, as its first step).
+    m_process->setChildProcessModifier([childEnd] {
+        ::syscall(SYS_close_range, 3U, ~0U, CLOSE_RANGE_CLOEXEC);
+        ::fcntl(childEnd, F_SETFD, 0);
+    });
     m_shield = std::make_unique<ProgramShield>();
     m_process->start();
     const bool started = m_process->waitForStarted(m_settings.evaluationSeconds * 1000);
@@ -238,6 +241,7 @@ bool UserFunctionHost::startHelper(QString* reason) {
     }
     m_socket = fds[0];
     ::fcntl(m_socket, F_SETFL, ::fcntl(m_socket, F_GETFL) | O_NONBLOCK);
+    m_sequence = 0;
     return true;
 }
 
@@ -286,43 +290,108 @@ QString UserFunctionHost::failureReason(bool timedOut) {
     return QStringLiteral("the function ended the program (exit code %1)").arg(exitCode);
 }
 
-CallResult UserFunctionHost::exchange(Op op, std::uint32_t arg, const void* a, std::size_t aBytes,
-                                      const void* b, std::size_t bBytes, std::vector<char>* reply,
-                                      ReplySize replySize, std::uint32_t* failure) {
-    const auto deadline = Clock::now() + std::chrono::seconds(m_settings.evaluationSeconds);
+CallResult UserFunctionHost::send(Op op, std::uint32_t arg, const void* a, std::size_t aBytes, const void* b,
+                                  std::size_t bBytes, std::size_t replies, ReplySize replySize) {
     RequestHeader head;
     head.op = static_cast<std::uint32_t>(op);
     head.arg = arg;
     head.bytes = aBytes + bBytes;
+    head.sequence = ++m_sequence;
+    m_op = op;
+    m_failure = 0;
+    m_replySize = replySize;
+    m_replyIndex = 0;
+    m_endedBroken = false;
+    m_repliesLeft = replies;
+    m_firstReply = true;
+    // Room for every reply the request allows and one byte more.
+    const std::uint64_t each = sizeof(ReplyHeader) + replySize.bytes;
+    if (replies == 0 || each > (std::numeric_limits<std::size_t>::max() - 1) / replies)
+        return {false, QStringLiteral("the request is too large")};
+    m_allowed = replies * static_cast<std::size_t>(each);
+    if (m_capacity < m_allowed + 1) {
+        m_buffer.reset(); // no old replies are kept
+        m_buffer = std::make_unique_for_overwrite<char[]>(m_allowed + 1);
+        m_capacity = m_allowed + 1;
+    }
+    m_taken = m_received = 0;
+    m_deadline = Clock::now() + std::chrono::seconds(m_settings.evaluationSeconds);
     iovec parts[3] = {{&head, sizeof head}, {const_cast<void*>(a), aBytes}, {const_cast<void*>(b), bBytes}};
-    Io io = sendParts(m_socket, parts, 3, [this, deadline] { return waitFor(m_socket, POLLOUT, deadline); });
+    const IoStatus io =
+        sendParts(m_socket, parts, 3, [this] { return waitFor(m_socket, POLLOUT, m_deadline); });
+    return io == IoStatus::Done ? CallResult{} : failed(io);
+}
+
+IoStatus UserFunctionHost::receive(std::size_t bytes) {
+    // Right after the request nothing can be there yet: a read would be in vain.
+    bool wait = m_received == 0 && m_firstReply;
+    while (m_received - m_taken < bytes) {
+        if (wait)
+            if (const IoStatus w = waitFor(m_socket, POLLIN, m_deadline); w != IoStatus::Done) return w;
+        // Never beyond what the request allows and one byte, to see whether
+        // something follows.
+        const ssize_t n = ::recv(m_socket, m_buffer.get() + m_received, m_allowed + 1 - m_received, 0);
+        wait = n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK);
+        if (n > 0) {
+            m_received += static_cast<std::size_t>(n);
+            if (m_received > m_allowed) return IoStatus::Done; // more than any reply: the caller sees it
+        } else if (n == 0 || (!wait && errno != EINTR)) {
+            return IoStatus::Broken;
+        }
+    }
+    return IoStatus::Done;
+}
+
+CallResult UserFunctionHost::failed(IoStatus io) {
+    CallResult result{false, failureReason(io == IoStatus::TimedOut)};
+    stopHelper();
+    m_loaded = false;
+    return result;
+}
+
+CallResult UserFunctionHost::nextReply(Reply& reply) {
+    m_failure = 0;
+    if (m_repliesLeft == 0) return endBroken();
+    if (!m_firstReply) m_deadline = Clock::now() + std::chrono::seconds(m_settings.evaluationSeconds);
     ReplyHeader answer;
-    if (io == Io::Done) io = receiveAll(m_socket, &answer, sizeof answer, deadline, true);
-    if (io == Io::Done) {
-        // The header is checked before anything is taken on its word.
-        const bool ok = answer.status == static_cast<std::uint32_t>(ReplyStatus::Ok);
-        const bool allowed = ok ? answer.arg == 0 && (replySize.upTo ? answer.bytes <= replySize.bytes
-                                                                     : answer.bytes == replySize.bytes)
-                                : answer.status == static_cast<std::uint32_t>(ReplyStatus::Failed) &&
-                                      answer.bytes == 0 && mayFailWith(op, answer.arg);
-        if (!allowed) return endBroken();
-        std::vector<char> none;
-        std::vector<char>& payload = reply ? *reply : none;
-        payload.resize(static_cast<std::size_t>(answer.bytes));
-        io = receiveAll(m_socket, payload.data(), payload.size(), deadline);
-    }
-    if (io != Io::Done) {
-        CallResult failed{false, failureReason(io == Io::TimedOut)};
-        stopHelper();
-        m_loaded = false;
-        return failed;
-    }
-    if (answer.status == static_cast<std::uint32_t>(ReplyStatus::Ok)) return {};
-    if (failure) *failure = answer.arg;
+    if (const IoStatus io = receive(sizeof answer); io != IoStatus::Done) return failed(io);
+    std::memcpy(&answer, m_buffer.get() + m_taken, sizeof answer);
+    // The header is checked before anything is taken on its word.
+    const bool ok = answer.status == static_cast<std::uint32_t>(ReplyStatus::Ok);
+    const bool allowed =
+        answer.sequence == m_sequence &&
+        (ok ? answer.arg == m_replyIndex &&
+                  (m_replySize.upTo ? answer.bytes <= m_replySize.bytes : answer.bytes == m_replySize.bytes)
+            : m_firstReply && answer.status == static_cast<std::uint32_t>(ReplyStatus::Failed) &&
+                  answer.bytes == 0 && mayFailWith(m_op, m_kind, answer.arg));
+    if (!allowed) return endBroken();
+    const auto bytes = static_cast<std::size_t>(answer.bytes);
+    if (const IoStatus io = receive(sizeof answer + bytes); io != IoStatus::Done) return failed(io);
+    reply.data = m_buffer.get() + m_taken + sizeof answer;
+    reply.bytes = bytes;
+    m_taken += sizeof answer + bytes;
+    --m_repliesLeft;
+    ++m_replyIndex;
+    m_firstReply = false;
+    if (ok) return {};
+    // A failure is the request's only reply.
+    if (const CallResult end = endRequest(); !end.ok) return end;
+    m_failure = answer.arg;
     return {false, requestFailureText(answer.arg)};
 }
 
+CallResult UserFunctionHost::endRequest() {
+    // The user's code writes before the helper's genuine reply: a reply
+    // taken in its place leaves bytes behind.
+    if (m_received > m_taken) return endBroken();
+    m_repliesLeft = 0;
+    return {};
+}
+
 CallResult UserFunctionHost::endBroken() {
+    m_failure = 0;
+    m_endedBroken = true;
+    m_repliesLeft = 0;
     if (m_process) {
         m_process->kill();
         m_process->waitForFinished(2000);
@@ -339,10 +408,10 @@ LoadResult UserFunctionHost::loadInHelper() {
     QString reason;
     if (!startHelper(&reason)) return {LoadStatus::HelperMissing, reason};
     const QByteArray path = QFile::encodeName(m_libraryPath);
-    std::uint32_t failure = 0;
     const CallResult r = exchange(Op::Load, static_cast<std::uint32_t>(m_kind), path.constData(),
-                                  static_cast<std::size_t>(path.size()), nullptr, 0, nullptr, {}, &failure);
+                                  static_cast<std::size_t>(path.size()), nullptr, 0, nullptr, {});
     if (!r.ok) {
+        const std::uint32_t failure = m_failure;
         stopHelper();
         switch (static_cast<Failure>(failure)) {
         case Failure::NotLoadable:
@@ -378,6 +447,16 @@ LoadResult UserFunctionHost::loadInHelper() {
     return {LoadStatus::Loaded, {}};
 }
 
+CallResult UserFunctionHost::exchange(Op op, std::uint32_t arg, const void* a, std::size_t aBytes,
+                                      const void* b, std::size_t bBytes, Reply* reply, ReplySize replySize) {
+    CallResult r = send(op, arg, a, aBytes, b, bBytes, 1, replySize);
+    Reply taken;
+    if (r.ok) r = nextReply(taken);
+    if (r.ok) r = endRequest();
+    if (r.ok && reply) *reply = taken;
+    return r;
+}
+
 LoadResult UserFunctionHost::load(const QString& libraryPath, EntryKind kind) {
     release();
     m_libraryPath = QFileInfo(libraryPath).absoluteFilePath();
@@ -401,8 +480,7 @@ void UserFunctionHost::release() {
 }
 
 CallResult UserFunctionHost::request(Op op, std::uint32_t arg, const void* a, std::size_t aBytes,
-                                     const void* b, std::size_t bBytes, std::vector<char>* reply,
-                                     ReplySize replySize) {
+                                     const void* b, std::size_t bBytes, Reply* reply, ReplySize replySize) {
     if (m_libraryPath.isEmpty()) return {false, QStringLiteral("no library loaded")};
     if (!m_loaded) {
         // An earlier call ended the helper: a new one takes over.
@@ -410,6 +488,17 @@ CallResult UserFunctionHost::request(Op op, std::uint32_t arg, const void* a, st
         if (!r.loaded()) return {false, r.reason};
     }
     return exchange(op, arg, a, aBytes, b, bBytes, reply, replySize);
+}
+
+CallResult UserFunctionHost::beginRequest(Op op, std::uint32_t arg, const void* a, std::size_t aBytes,
+                                          const void* b, std::size_t bBytes, std::size_t replies,
+                                          ReplySize replySize) {
+    if (m_libraryPath.isEmpty()) return {false, QStringLiteral("no library loaded")};
+    if (!m_loaded) {
+        const LoadResult r = loadInHelper();
+        if (!r.loaded()) return {false, r.reason};
+    }
+    return send(op, arg, a, aBytes, b, bBytes, replies, replySize);
 }
 
 CallResult UserFunctionHost::setupRequest(Op op, std::uint32_t arg, std::vector<char> payload) {
@@ -421,18 +510,20 @@ CallResult UserFunctionHost::setupRequest(Op op, std::uint32_t arg, std::vector<
 }
 
 CallResult FunctionOfX::evaluate(const double* x, double* y, std::size_t n) {
+    UserFunctionHost::Reply reply;
     CallResult r =
-        m_host.request(Op::Evaluate, 0, x, n * sizeof(double), nullptr, 0, &m_reply, {n * sizeof(double)});
+        m_host.request(Op::Evaluate, 0, x, n * sizeof(double), nullptr, 0, &reply, {n * sizeof(double)});
     if (!r.ok) return r;
-    if (n) std::memcpy(y, m_reply.data(), m_reply.size()); // an empty batch may come without a buffer
+    if (n) std::memcpy(y, reply.data, reply.bytes); // an empty batch may come without a buffer
     return r;
 }
 
 CallResult FunctionOfXY::evaluate(const double* x, const double* y, double* z, std::size_t n) {
-    CallResult r = m_host.request(Op::Evaluate, 0, x, n * sizeof(double), y, n * sizeof(double), &m_reply,
+    UserFunctionHost::Reply reply;
+    CallResult r = m_host.request(Op::Evaluate, 0, x, n * sizeof(double), y, n * sizeof(double), &reply,
                                   {n * sizeof(double)});
     if (!r.ok) return r;
-    if (n) std::memcpy(z, m_reply.data(), m_reply.size());
+    if (n) std::memcpy(z, reply.data, reply.bytes);
     return r;
 }
 
@@ -458,7 +549,23 @@ CallResult ModelFunction::setData(const ModelData& data) {
     for (const auto& row : data.x)
         put(row.data(), row.size() * sizeof(double));
     m_fLength = static_cast<std::size_t>(std::max(data.fLength, 0));
+    m_cases = static_cast<std::size_t>(std::max(data.rad, 0));
     return m_host.setupRequest(Op::SetModelData, 0, std::move(payload));
+}
+
+bool ModelFunction::takeAnswer(const UserFunctionHost::Reply& reply, bool wantF, ModelValue& value) const {
+    ModelAnswer answer;
+    if (reply.bytes < sizeof answer) return false;
+    std::memcpy(&answer, reply.data, sizeof answer);
+    if (reply.bytes != sizeof answer + std::size_t(answer.fCount) * sizeof(double)) return false;
+    value.s = answer.s;
+    value.nk = answer.nk != 0;
+    if (wantF) {
+        value.f.resize(answer.fCount);
+        if (answer.fCount)
+            std::memcpy(value.f.data(), reply.data + sizeof answer, answer.fCount * sizeof(double));
+    }
+    return true;
 }
 
 CallResult ModelFunction::evaluate(const double* p, std::size_t pLength, ModelValue& value, bool wantF,
@@ -467,22 +574,69 @@ CallResult ModelFunction::evaluate(const double* p, std::size_t pLength, ModelVa
     call.s = sIn;
     call.nk = 1;
     call.wantF = wantF ? 1 : 0;
-    ModelAnswer answer;
-    const std::size_t most = sizeof answer + (wantF ? m_fLength * sizeof(double) : 0);
-    CallResult r = m_host.request(Op::Evaluate, 0, &call, sizeof call, p, pLength * sizeof(double), &m_reply,
+    const std::size_t most = sizeof(ModelAnswer) + (wantF ? m_fLength * sizeof(double) : 0);
+    UserFunctionHost::Reply reply;
+    CallResult r = m_host.request(Op::Evaluate, 0, &call, sizeof call, p, pLength * sizeof(double), &reply,
                                   {most, wantF});
     if (!r.ok) return r;
-    if (m_reply.size() < sizeof answer) return m_host.endBroken();
-    std::memcpy(&answer, m_reply.data(), sizeof answer);
-    if (m_reply.size() != sizeof answer + std::size_t(answer.fCount) * sizeof(double))
-        return m_host.endBroken();
-    value.s = answer.s;
-    value.nk = answer.nk != 0;
-    if (wantF) {
-        value.f.resize(answer.fCount);
-        if (answer.fCount)
-            std::memcpy(value.f.data(), m_reply.data() + sizeof answer, answer.fCount * sizeof(double));
+    if (!takeAnswer(reply, wantF, value)) return m_host.endBroken();
+    return r;
+}
+
+CallResult ModelFunction::evaluateBatch(const double* points, std::size_t count, std::size_t pLength,
+                                        const BatchRule& rule, bool wantF, std::vector<ModelValue>& values) {
+    values.resize(std::max(values.size(), count));
+    const std::size_t replyBytes = sizeof(ModelAnswer) + (wantF ? m_fLength * sizeof(double) : 0);
+    // Requests and their replies in pieces of a few megabytes.
+    const std::size_t perPoint =
+        std::max({pLength * sizeof(double), sizeof(ReplyHeader) + replyBytes, std::size_t(1)});
+    const std::size_t most = std::max<std::size_t>(1, kBatchBytes / perPoint);
+    BatchEnding ending(rule);
+    std::size_t done = 0;
+    CallResult r;
+    while (done < count) {
+        std::size_t end = std::min(count, done + most);
+        // A pair of differences goes in one request.
+        if (end < count && !ending.mayCutAfter(end - 1)) {
+            if (end - done > 1)
+                --end;
+            else
+                ++end;
+        }
+        const BatchRule now = done ? ending.ruleAfter(done - 1) : rule;
+        ModelBatch head;
+        head.count = static_cast<std::uint32_t>(end - done);
+        head.pLength = static_cast<std::uint32_t>(pLength);
+        head.wantF = wantF ? 1 : 0;
+        head.end = static_cast<std::uint32_t>(now.end);
+        head.expected = static_cast<std::uint32_t>(now.expected);
+        head.firstPair = now.firstPair;
+        head.best = now.best;
+        const std::size_t first = done;
+        r = m_host.beginRequest(Op::EvaluateBatch, 0, &head, sizeof head, points + done * pLength,
+                                (end - done) * pLength * sizeof(double), end - done, {replyBytes, wantF});
+        bool last = false;
+        for (std::size_t i = done; r.ok && !last && i < end; ++i) {
+            UserFunctionHost::Reply reply;
+            r = m_host.nextReply(reply);
+            if (!r.ok) break;
+            ModelValue& value = values[i];
+            if (!takeAnswer(reply, wantF, value)) {
+                r = m_host.endBroken();
+                break;
+            }
+            // The helper's rule, to know which answer is its last.
+            last =
+                answerEndsBatch(ending, i, value.s, value.nk, wantF, value.f.data(), value.f.size(), m_cases);
+            if (!wantF) value.f.clear();
+            ++done;
+        }
+        if (r.ok) r = m_host.endRequest();
+        // A reply out of turn may have been taken for any of the request's.
+        if (!r.ok && m_host.endedBroken()) done = first;
+        if (!r.ok || last) break;
     }
+    values.resize(done);
     return r;
 }
 

@@ -4,7 +4,8 @@
 // (organisation "Program Vexa", application "Tabulo", group "UserFunctions"):
 //   CompilerPath       the compiler path, default "/usr/bin/fpc"
 //   CompileSeconds     default 60
-//   EvaluationSeconds  default 10 (one batch of samples or one model call)
+//   EvaluationSeconds  default 10 (one batch of samples, or one model call, also
+//                      within a batch of them)
 // The helper "tabulo-userfn" and the stub units "compile-units/" lie in the
 // program folder ExeS, beside the program and its libraries.
 

@@ -29,6 +29,17 @@ public:
     // reason when the model could not be run (a crash, the time limit).
     virtual bool evaluate(const std::vector<double>& p, userfn::ModelValue& value, bool wantF,
                           QString* reason) = 0;
+    // SFunkce at `count` parameter arrays of `pLength` each (laid out one
+    // after the other, as evaluate() takes them), in order, as evaluate() one
+    // after the other would, up to where `rule` ends the batch
+    // (shared/numerics/ModelBatch.h) or after an f (with `wantF`) without a
+    // value for each of the `cases` cases. `values` gets one value per array
+    // evaluated; false with the reason when an array could not be run,
+    // `values` then holding those before it. This one calls evaluate(); the
+    // helper's backend sends the batch in one round trip.
+    virtual bool evaluateBatch(const double* points, std::size_t count, std::size_t pLength,
+                               const BatchRule& rule, bool wantF, int cases,
+                               std::vector<userfn::ModelValue>& values, QString* reason);
 };
 
 // "Funkce.so" of the compile folder of `progDir`, run by the helper program.
@@ -42,6 +53,8 @@ public:
     CaseModel(ModelBackend& backend, const CaseData& cases, int parameters);
     const Eigen::VectorXd& observed() const override { return m_y; }
     bool evaluate(const Eigen::VectorXd& p, Evaluation& out, bool wantF) override;
+    bool evaluateBatch(const Eigen::Ref<const Eigen::MatrixXd>& points, bool wantF, const BatchRule& rule,
+                       std::vector<Evaluation>& out) override;
     // Why the last evaluation that failed failed.
     const QString& failure() const { return m_failure; }
 
@@ -50,7 +63,13 @@ private:
     Eigen::VectorXd m_y;
     int m_rad = 0;
     std::vector<double> m_p; // n + 2 entries, as the model's parameter array is allocated
+    // Takes the backend's value as an evaluation; false (with the reason)
+    // when it is none.
+    bool take(const userfn::ModelValue& value, Evaluation& out, bool wantF);
+
     userfn::ModelValue m_value;
+    std::vector<userfn::ModelValue> m_values;
+    std::vector<double> m_points; // a batch's parameter arrays
     QString m_failure;
 };
 

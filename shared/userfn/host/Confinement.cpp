@@ -10,6 +10,7 @@
 #include <linux/landlock.h>
 #include <seccomp.h>
 #include <sys/ioctl.h>
+#include <sys/mman.h>
 #include <sys/prctl.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
@@ -188,9 +189,16 @@ std::string loadFilter(int socket) {
     const scmp_arg_cmp self = equals(0, static_cast<scmp_datum_t>(::getpid()));
     constexpr scmp_datum_t writing = O_WRONLY | O_RDWR | O_CREAT | O_TRUNC;
 
-    // Memory.
-    for (const char* name : {"brk", "mmap", "munmap", "mremap", "mprotect", "madvise"})
+    // Memory. Writing to a shared mapping of a file writes to the file, so a
+    // shared mapping is of no file or not writable. Nor can it be made
+    // writable later: the kernel allows that only for a file open for reading
+    // and writing, and the helper holds none (its log is open for writing
+    // only, and it opens files for reading only).
+    for (const char* name : {"brk", "munmap", "mremap", "mprotect", "madvise"})
         f.allow(name);
+    f.allow("mmap", argument(3, SCMP_CMP_MASKED_EQ, MAP_SHARED, 0));
+    f.allow("mmap", argument(2, SCMP_CMP_MASKED_EQ, PROT_WRITE, 0));
+    f.allow("mmap", argument(3, SCMP_CMP_MASKED_EQ, MAP_ANONYMOUS, MAP_ANONYMOUS));
     // Files: reading only (a library, the time zone, what the user's code reads).
     f.allow("open", argument(1, SCMP_CMP_MASKED_EQ, writing, 0));
     f.allow("openat", argument(2, SCMP_CMP_MASKED_EQ, writing, 0));

@@ -11,9 +11,10 @@
 //   - every system call but those that loading and computing need (a seccomp
 //     filter): files open for reading only, writes only to standard output
 //     and error (the log the program reads), the program's socket and nothing
-//     else; no exec, no new process, no network, no file created, written,
-//     renamed or deleted, no limit set, no handler for the CPU limit's
-//     signal. Any other call ends the helper at once (SIGSYS);
+//     else; no shared mapping of a file that can be written; no exec, no new
+//     process, no network, no file created, written, renamed or deleted, no
+//     limit set, no handler for the CPU limit's signal. Any other call ends
+//     the helper at once (SIGSYS);
 //   - resources, each only ever lowered (an inherited hard limit stays):
 //     CPU time for the helper's life, address space, open files, the size of
 //     what it writes (the log), core files.

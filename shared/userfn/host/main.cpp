@@ -7,8 +7,11 @@
 // FD is the helper's end of a socket pair (see UserFunctionProtocol.h); DIR a
 // private folder for the copy of the library. Standard input is the null
 // device and standard output goes to a log that the program reads when the
-// helper fails: a Pascal run-time error prints its number there. The helper
-// confines itself before it loads the library (host/Confinement.h).
+// helper fails: a Pascal run-time error prints its number there. First of
+// all the helper closes every other descriptor it was started with: whatever
+// started the program (a script, a desktop launcher, an IDE) may have left
+// files open, and the user's code must not reach them. It confines itself
+// before it loads the library (host/Confinement.h).
 
 #include "shared/userfn/LibraryLocation.h"
 #include "shared/userfn/PascalModel.h"
@@ -18,18 +21,23 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <chrono>
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <dirent.h>
 #include <dlfcn.h>
 #include <fcntl.h>
+#include <linux/close_range.h>
 #include <string>
 #include <sys/socket.h>
+#include <sys/syscall.h>
 #include <sys/uio.h>
 #include <unistd.h>
 #include <vector>
 
+using namespace tabulo;
 using namespace tabulo::userfn;
 
 #if defined(__has_feature)
@@ -51,22 +59,125 @@ extern "C" const char* __asan_default_options() {
 namespace {
 
 int g_socket = -1;
+// The sequence number of the request in hand, which its replies carry.
+std::uint64_t g_sequence = 0;
+
+// Closes every descriptor but standard input, output and error (the log) and
+// `keep`. False when the system allows neither way.
+bool closeInheritedDescriptors(int keep) {
+    const auto closeRange = [](unsigned first, unsigned last) {
+        return first > last || ::syscall(SYS_close_range, first, last, 0) == 0;
+    };
+    const unsigned kept = keep > 2 ? static_cast<unsigned>(keep) : 2;
+    if (closeRange(3, kept - 1) && closeRange(kept + 1, ~0U)) return true;
+    // Kernels before 5.9: the descriptors the process holds, listed.
+    DIR* folder = ::opendir("/proc/self/fd");
+    if (!folder) return false;
+    std::vector<int> open;
+    while (const dirent* entry = ::readdir(folder)) {
+        const int fd = std::atoi(entry->d_name);
+        if (fd > 2 && fd != keep && fd != ::dirfd(folder)) open.push_back(fd);
+    }
+    ::closedir(folder);
+    for (const int fd : open)
+        ::close(fd);
+    return true;
+}
+
+// The requests as they come: the header and its payload usually arrive
+// together, and are taken with one call where they do.
+class Input {
+public:
+    bool read(void* to, std::size_t bytes) {
+        auto* out = static_cast<char*>(to);
+        const std::size_t buffered = std::min(bytes, m_end - m_begin);
+        if (buffered) std::memcpy(out, m_buffer.data() + m_begin, buffered);
+        m_begin += buffered;
+        out += buffered;
+        bytes -= buffered;
+        if (bytes == 0) return true;
+        // A large payload goes straight to its place.
+        if (bytes >= m_buffer.size() / 2) return receiveExactly(g_socket, out, bytes) == IoStatus::Done;
+        m_begin = m_end = 0;
+        while (m_end < bytes) {
+            const ssize_t n = ::recv(g_socket, m_buffer.data() + m_end, m_buffer.size() - m_end, 0);
+            if (n > 0)
+                m_end += static_cast<std::size_t>(n);
+            else if (n == 0 || errno != EINTR)
+                return false;
+        }
+        std::memcpy(out, m_buffer.data(), bytes);
+        m_begin = bytes;
+        return true;
+    }
+
+private:
+    std::vector<char> m_buffer = std::vector<char>(1 << 16);
+    std::size_t m_begin = 0, m_end = 0;
+};
+
+Input g_input;
 
 bool readExactly(void* buffer, std::size_t bytes) {
-    return receiveExactly(g_socket, buffer, bytes) == IoStatus::Done;
+    return g_input.read(buffer, bytes);
+}
+
+ReplyHeader replyHeader(ReplyStatus status, std::uint32_t arg, std::size_t bytes) {
+    ReplyHeader h;
+    h.status = static_cast<std::uint32_t>(status);
+    h.arg = arg;
+    h.bytes = bytes;
+    h.sequence = g_sequence;
+    return h;
 }
 
 // The header and its payload in one send where the socket takes it: the
 // program waits for every reply, so each extra send costs a wake-up.
 bool reply(ReplyStatus status, std::uint32_t arg, const void* a = nullptr, std::size_t aBytes = 0,
            const void* b = nullptr, std::size_t bBytes = 0) {
-    ReplyHeader h;
-    h.status = static_cast<std::uint32_t>(status);
-    h.arg = arg;
-    h.bytes = aBytes + bBytes;
+    ReplyHeader h = replyHeader(status, arg, aBytes + bBytes);
     iovec parts[3] = {{&h, sizeof h}, {const_cast<void*>(a), aBytes}, {const_cast<void*>(b), bBytes}};
     return sendParts(g_socket, parts, 3) == IoStatus::Done;
 }
+
+// The answers of a batch, gathered and sent every few milliseconds: often
+// enough that the program sees each call of a slow model answered in time,
+// seldom enough that a fast model's batch costs it one wake-up.
+class Answers {
+public:
+    // The answer of the batch's point `index`.
+    void add(std::uint32_t index, const ModelAnswer& answer, const double* f) {
+        const std::size_t fBytes = answer.fCount * sizeof(double);
+        const ReplyHeader h = replyHeader(ReplyStatus::Ok, index, sizeof answer + fBytes);
+        append(&h, sizeof h);
+        append(&answer, sizeof answer);
+        append(f, fBytes);
+    }
+    // Sends what is gathered when it is the last answer or it is time.
+    bool send(bool last) {
+        const auto now = std::chrono::steady_clock::now();
+        if (!last && now - m_sent < kInterval) return true;
+        m_sent = now;
+        iovec part{m_bytes.data(), m_bytes.size()};
+        const bool sent = sendParts(g_socket, &part, 1) == IoStatus::Done;
+        m_bytes.clear();
+        return sent;
+    }
+    void start() {
+        m_bytes.clear();
+        m_sent = std::chrono::steady_clock::now();
+    }
+
+private:
+    static constexpr std::chrono::milliseconds kInterval{2};
+    void append(const void* p, std::size_t n) {
+        if (!n) return;
+        const auto* c = static_cast<const char*>(p);
+        m_bytes.insert(m_bytes.end(), c, c + n);
+    }
+    std::vector<char> m_bytes;
+    std::chrono::steady_clock::time_point m_sent;
+};
 
 // A failure is a code alone; `detail` goes to the log for whoever looks at
 // it, the program never shows it.
@@ -121,11 +232,15 @@ struct Helper {
     PascalModel model;
     bool modelReady = false;
     std::size_t fLength = 0; // the length of f in the model data
+    bool descriptorsClosed = false;
     std::vector<double> in;
     std::vector<double> out;
+    Answers answers;
 
     bool load(std::uint32_t kindValue, const std::string& path) {
         if (library || !isEntryKind(kindValue)) return fail(Failure::BadRequest, "bad load request");
+        if (!descriptorsClosed)
+            return fail(Failure::NotConfined, "cannot close the descriptors it started with");
         kind = static_cast<EntryKind>(kindValue);
         const OwnLibrary original = openOwnLibrary(path);
         if (original.fd < 0)
@@ -205,6 +320,45 @@ struct Helper {
         return skip(bytes) && fail(Failure::BadRequest);
     }
 
+    // SFunkce on each parameter array of the batch, up to where its rule ends
+    // it; one answer per call.
+    bool evaluateBatch(std::uint64_t bytes) {
+        ModelBatch batch;
+        if (!entry || kind != EntryKind::SFunkce || bytes < sizeof batch)
+            return skip(bytes) && fail(Failure::BadRequest);
+        if (!readExactly(&batch, sizeof batch)) return false;
+        const std::uint64_t points = std::uint64_t(batch.count) * batch.pLength;
+        if (!isBatchEnd(batch.end) || !isTrialOutcome(batch.expected) || points > kMaxPayloadBytes ||
+            bytes - sizeof batch != points * sizeof(double))
+            return skip(bytes - sizeof batch) && fail(Failure::BadRequest, "bad batch");
+        in.resize(static_cast<std::size_t>(points));
+        if (points && !readExactly(in.data(), in.size() * sizeof(double))) return false;
+        if (!modelReady) return fail(Failure::NoModelData);
+        BatchRule rule;
+        rule.end = static_cast<BatchEnd>(batch.end);
+        rule.expected = static_cast<TrialOutcome>(batch.expected);
+        rule.best = batch.best;
+        rule.firstPair = batch.firstPair;
+        BatchEnding ending(rule);
+        const auto cases = static_cast<std::size_t>(std::max(model.rad(), 0));
+        answers.start();
+        for (std::uint32_t i = 0; i < batch.count; ++i) {
+            const PascalModel::Result r =
+                model.call(reinterpret_cast<SFunkceProc>(entry), in.data() + std::size_t(i) * batch.pLength,
+                           batch.pLength);
+            ModelAnswer answer;
+            answer.s = r.s;
+            answer.nk = r.nk ? 1 : 0;
+            answer.fCount = batch.wantF ? static_cast<std::uint32_t>(std::min(r.fCount, fLength)) : 0;
+            answers.add(i, answer, r.f);
+            const bool last = i + 1 == batch.count ||
+                              answerEndsBatch(ending, i, r.s, r.nk, batch.wantF, r.f, answer.fCount, cases);
+            if (!answers.send(last)) return false;
+            if (last) break;
+        }
+        return true;
+    }
+
     bool setModelData(std::uint64_t bytes) {
         std::vector<char> payload(bytes);
         if (bytes && !readExactly(payload.data(), bytes)) return false;
@@ -270,12 +424,14 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "usage: tabulo-userfn --socket FD --folder DIR\n");
         return 2;
     }
+    helper.descriptorsClosed = closeInheritedDescriptors(g_socket);
     ::fcntl(g_socket, F_SETFD, FD_CLOEXEC);
 
     for (;;) {
         RequestHeader request;
         if (!readExactly(&request, sizeof request)) return 0;
         if (request.bytes > kMaxPayloadBytes) return 3;
+        g_sequence = request.sequence;
         bool ok = false;
         switch (static_cast<Op>(request.op)) {
         case Op::Load: {
@@ -288,6 +444,9 @@ int main(int argc, char** argv) {
             break;
         case Op::SetModelData:
             ok = helper.setModelData(request.bytes);
+            break;
+        case Op::EvaluateBatch:
+            ok = helper.evaluateBatch(request.bytes);
             break;
         case Op::Quit:
             std::fflush(stdout);

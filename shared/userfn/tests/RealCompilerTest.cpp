@@ -11,9 +11,12 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QStandardPaths>
+#include <cerrno>
 #include <cmath>
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <limits>
+#include <unistd.h>
 
 using namespace tabulo::userfn;
 
@@ -126,6 +129,95 @@ TEST_F(RealCompilerTest, AFormulaReadsNoSecretOfTheProgramsEnvironment) {
     ASSERT_TRUE(f.evaluate(x, y, 2).ok);
     EXPECT_EQ(y[0], -1) << "the formula read the secret's first character";
     EXPECT_EQ(y[1], -1);
+}
+
+// A file left open by whatever started the program (a script, a desktop
+// launcher, an IDE), or by whatever started the helper, is out of a formula's
+// reach: reading it gives EBADF. And a formula that maps a file shared and
+// writable, to change it through memory, ends the helper: one the program
+// left open for reading and writing stays as it was, and so does one the
+// formula opened for reading.
+TEST_F(RealCompilerTest, AFormulaReachesNoDescriptorItWasNotGivenNorWritesAFileThroughMemory) {
+    const CompileResult r = CompileUserFunction(
+        compileDir,
+        {QStringLiteral("  if FileRead(Trunc(x), z1, 1)=1 then Result:=1 else Result:=-GetLastOSError;"),
+         QStringLiteral("end;"),
+         QStringLiteral(
+             "function cmmap(addr:Pointer; len:SizeUInt; prot,flags,fd:LongInt; off:Int64):Pointer;"),
+         QStringLiteral("  cdecl; external 'c' name 'mmap';"), QStringLiteral("type TMapper = class"),
+         QStringLiteral("  class constructor Create;"), QStringLiteral("end;"),
+         QStringLiteral("class constructor TMapper.Create;"), QStringLiteral("var p: PChar; fd: LongInt;"),
+         QStringLiteral("begin"),
+         QStringLiteral("  fd:=StrToIntDef(GetEnvironmentVariable('USERFN_MAP_FD'), -1);"),
+         QStringLiteral("  if fd=-2 then fd:=FileOpen('/etc/ld.so.cache', fmOpenRead);"),
+         // PROT_READ or PROT_WRITE, MAP_SHARED
+         QStringLiteral("  if fd>=0 then p:=cmmap(nil, 2, 3, 1, fd, 0) else p:=nil;"),
+         QStringLiteral("  if (p<>nil) and (PtrInt(p)<>-1) then begin p[0]:='X'; p[1]:='X'; end;"),
+         QStringLiteral("end;"), QStringLiteral("function Unused(x:Double):Double;"), QStringLiteral("begin"),
+         QStringLiteral("  Result:=x;")},
+        settings);
+    ASSERT_TRUE(r.built()) << r.output.toStdString();
+    const QString secret = root.writeBytes(QStringLiteral("id_rsa"), "secret key");
+    const QString victim = root.writeBytes(QStringLiteral("victim.txt"), "keep me intact");
+    // Left open by the program's launcher: not closed on exec.
+    struct Open {
+        int fd;
+        ~Open() {
+            if (fd >= 0) ::close(fd);
+        }
+    };
+    const Open readOnly{::open(QFile::encodeName(secret).constData(), O_RDONLY)};
+    const Open readWrite{::open(QFile::encodeName(victim).constData(), O_RDWR)};
+    ASSERT_GE(readOnly.fd, 0);
+    ASSERT_GE(readWrite.fd, 0);
+    // A launcher of the helper that leaves descriptors 57 and 58 open.
+    const QString launcher =
+        root.writeBytes(QStringLiteral("launcher"),
+                        (QStringLiteral("#!/bin/bash\nexec 57<'") + secret + QStringLiteral("' 58<>'") +
+                         victim + QStringLiteral("' '") + settings.helperPath + QStringLiteral("' \"$@\"\n"))
+                            .toUtf8());
+    QFile::setPermissions(launcher, QFile::ReadOwner | QFile::ExeOwner);
+    UserFunctionSettings launched = settings;
+    launched.helperPath = launcher;
+    const struct {
+        const char* what;
+        const UserFunctionSettings& settings;
+        double readOnly, readWrite;
+    } readers[] = {
+        {"descriptors of the program", settings, double(readOnly.fd), double(readWrite.fd)},
+        {"descriptors of the helper's launcher", launched, 57, 58},
+    };
+    for (const auto& c : readers) {
+        SCOPED_TRACE(c.what);
+        FunctionOfX f(c.settings);
+        const LoadResult loaded = LoadUserFunction(f, compileDir);
+        ASSERT_TRUE(loaded.loaded()) << loaded.reason.toStdString();
+        const double x[] = {c.readOnly, c.readWrite};
+        double y[2] = {};
+        ASSERT_TRUE(f.evaluate(x, y, 2).ok);
+        EXPECT_EQ(y[0], -EBADF) << "the formula read the key";
+        EXPECT_EQ(y[1], -EBADF);
+    }
+
+    const struct {
+        const char* what;
+        QString fd;
+    } mappers[] = {
+        {"a file the program holds open for reading and writing", QString::number(readWrite.fd)},
+        {"a file the formula opened for reading", QStringLiteral("-2")},
+    };
+    for (const auto& c : mappers) {
+        SCOPED_TRACE(c.what);
+        UserFunctionSettings mapping = settings;
+        mapping.extraHelperEnvironment.insert(QStringLiteral("USERFN_MAP_FD"), c.fd);
+        FunctionOfX f(mapping);
+        const LoadResult loaded = LoadUserFunction(f, compileDir);
+        EXPECT_EQ(loaded.status, LoadStatus::Failed);
+        EXPECT_EQ(loaded.reason,
+                  QStringLiteral("a refused system call (a user function may not start programs, "
+                                 "reach the network or change files)"));
+        EXPECT_EQ(root.readBytes(QStringLiteral("victim.txt")), QByteArray("keep me intact"));
+    }
 }
 
 TEST_F(RealCompilerTest, ErrorsInTheSourceAreReportedOnTheGeneratedLines) {

@@ -21,6 +21,9 @@
 #include <unistd.h>
 
 using namespace tabulo::userfn;
+using tabulo::BatchEnd;
+using tabulo::BatchRule;
+using tabulo::TrialOutcome;
 using tabulo::testing::ScopedEnvironment;
 
 #if defined(__has_feature)
@@ -196,6 +199,137 @@ TEST(UserFunctionHostTest, ModelGetsItsDataOnceAndAgainAfterAFault) {
     EXPECT_TRUE(v.nk);
 }
 
+// A batch of model calls is answered as the calls one at a time would be,
+// and the helper stops where the batch's rule ends it: it makes no call the
+// optimiser would not have asked for. With 100 000 cases a batch goes in
+// requests of a few answers each, and the rule holds across them.
+TEST(UserFunctionHostTest, ABatchOfModelCallsIsAnsweredAsOneAtATimeUpToWhereItsRuleEndsIt) {
+    const double inf = std::numeric_limits<double>::infinity();
+    // With X[1] = 1, XIndex 0 and Y 0: f = p1 + p2 and S = rad (p1 + p2)^2;
+    // NK False for p1 < 0; p3 6001 leaves f one value long.
+    struct Point {
+        double p1, p2, code = 0;
+    };
+    const auto rule = [](BatchEnd end, TrialOutcome expected, double best, std::uint32_t firstPair = 0) {
+        BatchRule r;
+        r.end = end;
+        r.expected = expected;
+        r.best = best;
+        r.firstPair = firstPair;
+        return r;
+    };
+    const auto path = [&](TrialOutcome expected, double best) {
+        return rule(BatchEnd::OffPath, expected, best);
+    };
+    const BatchRule differences = rule(BatchEnd::NoDifference, TrialOutcome::NotWorse, inf, 1);
+    const struct {
+        const char* what;
+        int rad;
+        std::vector<Point> points;
+        BatchRule rule;
+        std::size_t answered;
+        std::size_t withoutF = 0; // answered without f: the differences need f, a short f ends nothing
+    } cases[] = {
+        {"every point", 3, {{1, 0}, {-1, 0}, {2, inf}}, {}, 3, 3},
+        {"a path of points not worse, up to the first worse",
+         3,
+         {{2, 0}, {1, 0}, {1, 0}, {3, 0}, {0, 0}},
+         path(TrialOutcome::NotWorse, 15),
+         4,
+         4},
+        {"a path of worse points, up to the first taken",
+         3,
+         {{2, 0}, {3, 0}, {0.5, 0}, {4, 0}},
+         path(TrialOutcome::Worse, 3),
+         3,
+         3},
+        {"a path that meets a point not admissible",
+         3,
+         {{1, 0}, {-1, 0}, {0, 0}},
+         path(TrialOutcome::NotWorse, inf),
+         2,
+         2},
+        {"differences around a point not admissible", 3, {{-1, 0}, {1, 0}, {1, 0}}, differences, 1},
+        {"differences up to a pair with no finite side",
+         3,
+         {{1, 0}, {1, 1}, {1, -1}, {1, inf}, {1, inf}, {1, 2}, {1, -2}},
+         differences,
+         5},
+        {"differences go on past a pair with one finite side",
+         3,
+         {{1, 0}, {1, inf}, {1, -1}, {1, 2}, {1, -2}},
+         differences,
+         5},
+        {"up to an f without a value for every case", 3, {{1, 0}, {1, 0, 6001}, {1, 0}}, {}, 2, 3},
+        {"differences in several requests",
+         100000,
+         {{1, 0},
+          {1, 1},
+          {1, -1},
+          {1, 2},
+          {1, -2},
+          {1, 3},
+          {1, -3},
+          {1, 4},
+          {1, -4},
+          {1, inf},
+          {1, inf},
+          {1, 5},
+          {1, -5}},
+         differences,
+         11},
+        {"a path in several requests: the best so far carries over",
+         100000,
+         {{9, 0}, {8, 0}, {7, 0}, {6, 0}, {5, 0}, {5.5, 0}, {4, 0}},
+         path(TrialOutcome::NotWorse, inf),
+         6},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        ModelData data;
+        data.rad = c.rad;
+        data.y.assign(std::size_t(c.rad) + 1, 0.0);
+        data.x = {{}, std::vector<double>(std::size_t(c.rad) + 1, 1.0)};
+        data.xIndex.assign(std::size_t(c.rad) + 1, 0);
+        data.fLength = c.rad + 1;
+        std::vector<double> points;
+        for (const Point& p : c.points)
+            points.insert(points.end(), {0.0, p.p1, p.p2, p.code});
+        ModelFunction batched(quickSettings());
+        ASSERT_TRUE(batched.load(QStringLiteral(USERFN_FIXTURE)).loaded());
+        ASSERT_TRUE(batched.setData(data).ok);
+        std::vector<ModelValue> values;
+        ASSERT_TRUE(batched.evaluateBatch(points.data(), c.points.size(), 4, c.rule, true, values).ok);
+        ASSERT_EQ(values.size(), c.answered);
+        // The calls the helper made: those answered, and this one.
+        const std::vector<double> count{0, 0, 0, 6002};
+        ModelValue calls;
+        ASSERT_TRUE(batched.evaluate(count.data(), count.size(), calls).ok);
+        EXPECT_EQ(calls.s, double(c.answered + 1));
+
+        ModelFunction single(quickSettings());
+        ASSERT_TRUE(single.load(QStringLiteral(USERFN_FIXTURE)).loaded());
+        ASSERT_TRUE(single.setData(data).ok);
+        for (std::size_t i = 0; i < values.size(); ++i) {
+            ModelValue one;
+            ASSERT_TRUE(single.evaluate(points.data() + 4 * i, 4, one, true).ok);
+            EXPECT_TRUE(std::isnan(one.s) ? std::isnan(values[i].s) : values[i].s == one.s) << i;
+            EXPECT_EQ(values[i].nk, one.nk) << i;
+            EXPECT_TRUE(
+                values[i].f.size() == one.f.size() &&
+                std::equal(one.f.begin(), one.f.end(), values[i].f.begin(),
+                           [](double a, double b) { return a == b || (std::isnan(a) && std::isnan(b)); }))
+                << i;
+        }
+        // Without f the answers are S and NK alone.
+        if (c.withoutF) {
+            ASSERT_TRUE(batched.evaluateBatch(points.data(), c.points.size(), 4, c.rule, false, values).ok);
+            ASSERT_EQ(values.size(), c.withoutF);
+            EXPECT_TRUE(values.back().f.empty());
+        }
+    }
+}
+
 // A library from someone else's file computes, but every attempt to change a
 // file, start a program, reach the network or raise the helper's limits ends
 // the helper before it happens: the files stay as they were, the caller gets
@@ -364,57 +498,104 @@ TEST(UserFunctionHostTest, TheHelperWorksUnderLowerHardLimits) {
 
 // The user's code can write to the program's socket. A reply that its request
 // does not allow (a size no memory holds, a status or failure there is not, a
-// text, more values than asked) ends the helper as broken: the program stays
-// alive, takes none of it into memory, and says so in its own words.
+// text, more values than asked, another request's number) or that leaves
+// bytes behind ends the helper as broken: the program stays alive, takes none
+// of it into memory, and says so in its own words. A reply of the right size
+// that comes whole but before the helper's own can only be taken as what the
+// function returned; the helper's own reply, left behind, then shows up at
+// the next request, so no later answer is ever one request late.
 TEST(UserFunctionHostTest, AForgedReplyEndsTheHelperAndNothingOfItIsTaken) {
     const struct {
         double code;
         const char* what;
+        bool atOnce = true; // else by the next request
     } cases[] = {
-        {4001, "a size of 2^62 bytes"},   {4002, "a size of 1 GiB"},    {4003, "a failure with a text"},
-        {4004, "a status there is not"},  {4005, "an unknown failure"}, {4006, "a load's failure"},
+        {4001, "a size of 2^62 bytes"},
+        {4002, "a size of 1 GiB"},
+        {4003, "a failure with a text"},
+        {4004, "a status there is not"},
+        {4005, "an unknown failure"},
+        {4006, "a load's failure"},
         {4007, "more values than asked"},
+        {4008, "a valid reply followed by more bytes"},
+        {4009, "two valid replies"},
+        {4010, "a valid reply dribbled in byte by byte", false},
+        {4011, "a failure the request cannot have (no model data, for a function of x)"},
+        {4012, "the reply to the request before"},
     };
     const long before = peakMegabytes();
-    FunctionOfX f(quickSettings());
-    ASSERT_TRUE(f.load(QStringLiteral(USERFN_FIXTURE)).loaded());
+    UserFunctionSettings settings = quickSettings();
+    settings.extraHelperEnvironment.insert(QStringLiteral("USERFN_FORGE_SEQUENCE"), QStringLiteral("2"));
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
+        FunctionOfX f(settings);
+        ASSERT_TRUE(f.load(QStringLiteral(USERFN_FIXTURE)).loaded());
         const qint64 helper = f.host().helperProcessId();
         double y = 0;
-        const CallResult r = f.evaluate(&c.code, &y, 1);
-        EXPECT_FALSE(r.ok);
-        EXPECT_EQ(r.reason, kBrokenHelperText);
-        EXPECT_EQ(f.host().helperProcessId(), 0) << "the broken helper was ended";
+        const CallResult forged = f.evaluate(&c.code, &y, 1);
+        if (c.atOnce) {
+            EXPECT_FALSE(forged.ok) << "taken: " << y;
+            EXPECT_EQ(forged.reason, kBrokenHelperText);
+            EXPECT_EQ(f.host().helperProcessId(), 0) << "the broken helper was ended";
+        }
         const double good = 8;
-        ASSERT_TRUE(f.evaluate(&good, &y, 1).ok);
-        EXPECT_EQ(y, 0.125);
+        double answer = 0;
+        const CallResult next = f.evaluate(&good, &answer, 1);
+        if (c.atOnce) {
+            EXPECT_TRUE(next.ok);
+        }
+        EXPECT_NE(forged.ok, next.ok) << "ended at the forged reply or at the next request";
+        const CallResult& broken = forged.ok ? next : forged;
+        EXPECT_EQ(broken.reason, kBrokenHelperText);
+        if (next.ok) {
+            EXPECT_EQ(answer, 0.125) << "an answer to another request";
+        }
+        ASSERT_TRUE(f.evaluate(&good, &answer, 1).ok);
+        EXPECT_EQ(answer, 0.125);
         EXPECT_NE(f.host().helperProcessId(), helper);
     }
     EXPECT_LT(peakMegabytes() - before, 200) << "the program's memory grew";
 
-    // The model's answer too: its text never reaches the optimiser's message.
-    ModelFunction m(quickSettings());
-    ASSERT_TRUE(m.load(QStringLiteral(USERFN_FIXTURE)).loaded());
+    // The model's answers too, alone and in a batch: its text never reaches
+    // the optimiser's message, and a batch's answers are bounded as any.
     ModelData data;
     data.rad = 1;
     data.y = {0, 1};
     data.x = {{}, {0, 1}};
     data.xIndex = {0, 0};
     data.fLength = 2;
-    ASSERT_TRUE(m.setData(data).ok);
-    ModelValue v;
-    for (const double code : {4003.0, 4007.0}) {
-        SCOPED_TRACE(code);
-        const std::vector<double> forged{0, 0, 1, code};
-        const CallResult r = m.evaluate(forged.data(), forged.size(), v);
+    // The load, the model data, then the forged request.
+    settings.extraHelperEnvironment.insert(QStringLiteral("USERFN_FORGE_SEQUENCE"), QStringLiteral("3"));
+    const struct {
+        double code;
+        const char* what;
+        std::size_t batch; // points in the batch, 0 for a single evaluation
+    } modelCases[] = {
+        {4003, "a failure with a text", 0},
+        {4007, "more values than asked", 0},
+        {4013, "an f longer than the model data's", 0},
+        {4013, "an f longer than the model data's, in a batch", 1},
+        {4014, "answers for more points than the batch has", 1},
+        {4015, "an answer before the helper's own for the same point", 2},
+    };
+    for (const auto& c : modelCases) {
+        SCOPED_TRACE(c.what);
+        ModelFunction m(settings);
+        ASSERT_TRUE(m.load(QStringLiteral(USERFN_FIXTURE)).loaded());
+        ASSERT_TRUE(m.setData(data).ok);
+        const std::vector<double> forged{0, 0, 1, c.code, 0, 0, 1, 0};
+        ModelValue v;
+        std::vector<ModelValue> values;
+        const CallResult r = c.batch ? m.evaluateBatch(forged.data(), c.batch, 4, {}, true, values)
+                                     : m.evaluate(forged.data(), 4, v, true);
         EXPECT_FALSE(r.ok);
         EXPECT_EQ(r.reason, kBrokenHelperText);
+        EXPECT_TRUE(values.empty());
+        const std::vector<double> p{0, 0, 1, 0};
+        ASSERT_TRUE(m.evaluate(p.data(), p.size(), v, true).ok);
+        EXPECT_EQ(v.f.size(), 2u);
+        EXPECT_EQ(v.s, 0); // f[1] = 0 + 1 * 1 against y[1] = 1
     }
-    const std::vector<double> p{0, 0, 1, 0};
-    ASSERT_TRUE(m.evaluate(p.data(), p.size(), v, true).ok);
-    EXPECT_EQ(v.f.size(), 2u);
-    EXPECT_EQ(v.s, 0); // f[1] = 0 + 1 * 1 against y[1] = 1
 }
 
 // The same while the library loads (its start-up code forges the answer to
@@ -424,6 +605,7 @@ TEST(UserFunctionHostTest, AForgedReplyToTheLoadLoadsNothing) {
         SCOPED_TRACE(code);
         UserFunctionSettings settings = quickSettings();
         settings.extraHelperEnvironment.insert(QStringLiteral("USERFN_FORGE_AT_LOAD"), QLatin1String(code));
+        settings.extraHelperEnvironment.insert(QStringLiteral("USERFN_FORGE_SEQUENCE"), QStringLiteral("1"));
         FunctionOfX f(settings);
         const LoadResult r = f.load(QStringLiteral(USERFN_FIXTURE));
         EXPECT_EQ(r.status, LoadStatus::Failed);
@@ -467,6 +649,7 @@ TEST(UserFunctionHostTest, FailuresOfTheHelperAreToldInTheProgramsWords) {
         ReplyHeader reply;
         reply.status = static_cast<std::uint32_t>(ReplyStatus::Failed);
         reply.arg = static_cast<std::uint32_t>(c.failure);
+        reply.sequence = 1; // the load
         const QString replyFile = root.writeBytes(
             QStringLiteral("reply"), QByteArray(reinterpret_cast<const char*>(&reply), sizeof reply));
         UserFunctionSettings replying = settings;

@@ -3,6 +3,7 @@
 #include "nonlinear/optimiser/core/numerics/MatrixInversion.h"
 
 #include <Eigen/Core>
+#include <algorithm>
 #include <cmath>
 #include <limits>
 
@@ -19,6 +20,11 @@ constexpr double kLargestLambda = 1e6;
 constexpr double kSmallestLambda = 1e-6;
 // A difference step with no finite side is halved at most this often.
 constexpr int kStepHalvings = 20;
+// The first walk of a line search that goes on taking points: it doubles while
+// the points are taken.
+constexpr int kFirstWalk = 4;
+// The model values one batch of the normal matrix may hold.
+constexpr Eigen::Index kNormalBatchValues = Eigen::Index(1) << 20;
 
 // A sum of squares that is not a number (or infinite) is no fit: the vector
 // counts as not admissible, so no method ever keeps it or compares with it.
@@ -35,6 +41,16 @@ public:
         if (!m_model.evaluate(p, e, wantF)) return false;
         refuseNonFinite(e);
         return true;
+    }
+    // A batch (see OptimisationModel::evaluateBatch), counted as one
+    // evaluation at a time counts: each one taken, and one that failed.
+    bool batch(const Eigen::Ref<const Eigen::MatrixXd>& points, const BatchRule& rule,
+               std::vector<Evaluation>& out) {
+        const bool ok = m_model.evaluateBatch(points, false, rule, out);
+        m_result.evaluations += static_cast<long long>(out.size()) + (ok ? 0 : 1);
+        for (Evaluation& e : out)
+            refuseNonFinite(e);
+        return ok;
     }
     // The start is the best point so far: the result's p, S and NK.
     bool start(const Eigen::VectorXd& p) {
@@ -274,51 +290,98 @@ MethodResult SimplexSearch(OptimisationModel& model, const Eigen::VectorXd& star
 }
 
 NormalMatrix ComputeNormalMatrix(OptimisationModel& model, const Eigen::VectorXd& p) {
+    NormalMatrixWork work;
+    return ComputeNormalMatrix(model, p, work);
+}
+
+NormalMatrix ComputeNormalMatrix(OptimisationModel& model, const Eigen::VectorXd& p, NormalMatrixWork& work) {
     NormalMatrix m;
     const Eigen::Index n = p.size();
-    Evaluation at, plus, minus;
-    ++m.evaluations;
-    if (!model.evaluate(p, at, true)) {
-        m.evaluated = false;
-        return m;
-    }
-    refuseNonFinite(at);
-    m.admissible = at.nk;
-    if (!at.nk) return m;
     const Eigen::VectorXd& y = model.observed();
+    // The points go to the model in batches: the point itself, then from a
+    // parameter on, its pair of steps (halved, after a pair with no finite
+    // side) and the first pairs of the parameters after it; the model stops
+    // after a pair with no finite side, where the step of that parameter is
+    // halved next. Each batch holds at most kNormalBatchValues model values.
+    const Eigen::Index pairsPerBatch =
+        std::max<Eigen::Index>(1, kNormalBatchValues / std::max<Eigen::Index>(2 * y.size(), 1));
+    Eigen::VectorXd h(n);
+    for (Eigen::Index s = 0; s < n; ++s)
+        h(s) = p(s) == 0.0 ? 0.01 : 0.01 * std::abs(p(s));
+    Eigen::MatrixXd& points = work.points;
+    std::vector<Evaluation>& batch = work.values;
+    Evaluation& at = work.at;
+    if (points.rows() != n || points.cols() < 1 + 2 * std::min(n, pairsPerBatch))
+        points.resize(n, 1 + 2 * std::min(n, pairsPerBatch));
     // Each difference column once: J is rad x n.
     Eigen::MatrixXd j(y.size(), n);
-    Eigen::VectorXd shifted = p;
-    for (Eigen::Index s = 0; s < n; ++s) {
-        double h = p(s) == 0.0 ? 0.01 : 0.01 * std::abs(p(s));
-        bool formed = false;
-        for (int halving = 0; halving <= kStepHalvings && !formed; ++halving, h *= 0.5) {
-            shifted(s) = p(s) + h;
+    Eigen::Index s = 0;               // the parameter whose pair comes next
+    double step = n > 0 ? h(0) : 0.0; // its step
+    int halving = 0;                  // how often that step was halved
+    bool first = true;
+    while (first || s < n) {
+        const Eigen::Index pairs = std::min(n - s, pairsPerBatch);
+        const Eigen::Index base = first ? 1 : 0;
+        if (first) points.col(0) = p;
+        for (Eigen::Index k = 0; k < pairs; ++k) {
+            const Eigen::Index t = s + k;
+            const double ht = k == 0 ? step : h(t);
+            points.col(base + 2 * k) = p;
+            points(t, base + 2 * k) = p(t) + ht;
+            points.col(base + 2 * k + 1) = p;
+            points(t, base + 2 * k + 1) = p(t) - ht;
+        }
+        BatchRule rule;
+        rule.end = BatchEnd::NoDifference;
+        rule.firstPair = static_cast<std::uint32_t>(base);
+        model.evaluateBatch(points.leftCols(base + 2 * pairs), true, rule, batch);
+        const auto taken = static_cast<Eigen::Index>(batch.size());
+        if (first) {
+            ++m.evaluations;
+            if (taken == 0) {
+                m.evaluated = false;
+                return m;
+            }
+            std::swap(at, batch[0]); // both keep their memory
+            refuseNonFinite(at);
+            m.admissible = at.nk;
+            if (!at.nk) return m;
+        }
+        // The pairs taken, in order. A batch ends early only after a pair
+        // with no finite side, or at an evaluation that failed: that pair
+        // counts as tried.
+        for (Eigen::Index k = 0; k < pairs; ++k) {
+            const Eigen::Index plusAt = base + 2 * k;
             m.evaluations += 2;
-            if (!model.evaluate(shifted, plus, true)) {
+            if (plusAt + 1 >= taken) {
                 m.evaluated = false;
                 return m;
             }
-            shifted(s) = p(s) - h;
-            if (!model.evaluate(shifted, minus, true)) {
-                m.evaluated = false;
-                return m;
-            }
-            shifted(s) = p(s);
+            const Evaluation& plus = batch[static_cast<std::size_t>(plusAt)];
+            const Evaluation& minus = batch[static_cast<std::size_t>(plusAt + 1)];
             // One value that is not finite would spoil the whole matrix.
             const bool up = plus.f.allFinite(), down = minus.f.allFinite();
             if (up && down)
-                j.col(s) = (plus.f - minus.f) / (2.0 * h);
+                j.col(s) = (plus.f - minus.f) / (2.0 * step);
             else if (up)
-                j.col(s) = (plus.f - at.f) / h;
+                j.col(s) = (plus.f - at.f) / step;
             else if (down)
-                j.col(s) = (at.f - minus.f) / h;
-            formed = up || down;
+                j.col(s) = (at.f - minus.f) / step;
+            if (up || down) {
+                ++s;
+                halving = 0;
+                if (s < n) step = h(s);
+                continue;
+            }
+            // Neither side is finite: the step is halved (the batch ended here).
+            if (++halving > kStepHalvings) {
+                m.withoutDifference = static_cast<int>(s) + 1;
+                return m;
+            }
+            step *= 0.5;
+            break;
         }
-        if (!formed) {
-            m.withoutDifference = static_cast<int>(s) + 1;
-            return m;
-        }
+        first = false;
     }
     m.g = 2.0 * (j.transpose() * (at.f - y));
     m.h = Eigen::MatrixXd::Zero(n, n);
@@ -333,11 +396,12 @@ MethodResult LevenbergMarquardt(OptimisationModel& model, const Eigen::VectorXd&
     Evaluator evaluate(model, r);
     if (!evaluate.start(start)) return ended(r, MethodEnd::EvaluationFailed);
     double sRef = r.s;
-    Evaluation e;
-    Eigen::VectorXd p(start.size());
+    NormalMatrixWork work;
+    Eigen::MatrixXd path; // the points of a line search's batch
+    std::vector<Evaluation> trials;
     for (int t = 1; t <= iterations; ++t) {
         showProgress(control, t);
-        const NormalMatrix normal = ComputeNormalMatrix(model, r.p);
+        const NormalMatrix normal = ComputeNormalMatrix(model, r.p, work);
         r.evaluations += normal.evaluations;
         r.normalMatrixEvaluations.push_back(normal.evaluations);
         if (!normal.evaluated) return ended(r, MethodEnd::EvaluationFailed);
@@ -367,22 +431,58 @@ MethodResult LevenbergMarquardt(OptimisationModel& model, const Eigen::VectorXd&
         }
 
         // Ties are accepted, so an exact fit walks on until the point limit.
+        // The points go to the model along a predicted path: each point is
+        // assumed to have the outcome of the one before it (the first step is
+        // more often too long than not), and the model stops at the first
+        // point whose outcome differs, so it evaluates the points one at a
+        // time would. A walk of points taken grows while it is taken whole.
         const Eigen::VectorXd d = inverse * normal.g;
         double step = 2.0;
         int points = 0;
+        TrialOutcome expected = TrialOutcome::Worse;
+        int walk = kFirstWalk;
         do {
-            p = r.p - step * d;
-            ++points;
-            if (!evaluate(p, e)) return ended(r, MethodEnd::EvaluationFailed);
-            if (!e.nk) {
-                step *= 0.1;
-            } else if (e.s > r.s) {
-                step *= -0.1;
-            } else {
-                r.p = p;
-                r.s = e.s;
-                r.nk = true;
+            Eigen::Index count = 0;
+            {
+                const int most = std::min(expected == TrialOutcome::NotWorse ? walk : kMaxLineSearchPoints,
+                                          kMaxLineSearchPoints - points);
+                if (path.cols() < most) path.resize(start.size(), most);
+                double pathStep = step;
+                do {
+                    // Taken points are walked on from, the others from r.p.
+                    if (expected == TrialOutcome::NotWorse && count > 0)
+                        path.col(count) = path.col(count - 1) - pathStep * d;
+                    else
+                        path.col(count) = r.p - pathStep * d;
+                    ++count;
+                    if (expected != TrialOutcome::NotWorse)
+                        pathStep *= expected == TrialOutcome::Worse ? -0.1 : 0.1;
+                } while (count < most && std::abs(pathStep) >= kSmallestStep);
             }
+            BatchRule rule;
+            rule.end = BatchEnd::OffPath;
+            rule.expected = expected;
+            rule.best = r.s;
+            const bool evaluated = evaluate.batch(path.leftCols(count), rule, trials);
+            for (std::size_t i = 0; i < trials.size(); ++i) {
+                const Evaluation& trial = trials[i];
+                ++points;
+                expected = trialOutcome(trial.nk, trial.s, r.s);
+                if (!trial.nk) {
+                    step *= 0.1;
+                } else if (trial.s > r.s) {
+                    step *= -0.1;
+                } else {
+                    r.p = path.col(static_cast<Eigen::Index>(i));
+                    r.s = trial.s;
+                    r.nk = true;
+                }
+            }
+            // A batch answers at least its first point unless that failed.
+            if (!evaluated || trials.empty()) return ended(r, MethodEnd::EvaluationFailed);
+            const bool takenWhole = static_cast<Eigen::Index>(trials.size()) == count;
+            walk = expected == TrialOutcome::NotWorse && takenWhole ? std::min(2 * walk, kMaxLineSearchPoints)
+                                                                    : kFirstWalk;
         } while (std::abs(step) >= kSmallestStep && points < kMaxLineSearchPoints);
         r.lineSearchPoints.push_back(points);
 

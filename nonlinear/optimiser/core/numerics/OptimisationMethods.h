@@ -86,8 +86,8 @@ struct NormalMatrix {
     // The number (1..n) of a parameter on neither side of which the model has
     // finite values, also at the smallest step; 0 when every column was formed.
     int withoutDifference = 0;
-    Eigen::MatrixXd h;      // J'J
-    Eigen::VectorXd g;      // 2 J'(f - Y), the gradient of S
+    Eigen::MatrixXd h; // J'J
+    Eigen::VectorXd g; // 2 J'(f - Y), the gradient of S
     long long evaluations = 0;
 };
 
@@ -100,5 +100,15 @@ struct NormalMatrix {
 // neither side is finite, the same with the step halved (two evaluations
 // each time, up to 20 times).
 NormalMatrix ComputeNormalMatrix(OptimisationModel& model, const Eigen::VectorXd& p);
+
+// What the normal matrix's computation keeps from one call to the next: the
+// batches of points and their model values are large with many cases, and
+// fresh memory at every iteration of a fit costs more than the copies.
+struct NormalMatrixWork {
+    Eigen::MatrixXd points;
+    std::vector<Evaluation> values;
+    Evaluation at;
+};
+NormalMatrix ComputeNormalMatrix(OptimisationModel& model, const Eigen::VectorXd& p, NormalMatrixWork& work);
 
 } // namespace tabulo::nonlinear
