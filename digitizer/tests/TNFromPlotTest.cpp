@@ -750,7 +750,9 @@ TEST_F(SaveData, CloseAsksAboutPointsNotHandedOver) {
 
         child<QPushButton>("BitBtn1")->click(); // "Close"
         EXPECT_EQ(ui.messageTexts(), c.answer ? QStringList{QStringLiteral("Save data ?")} : QStringList());
-        if (c.answer) EXPECT_EQ(ui.messages.front().buttons, Yes | No | Cancel);
+        if (c.answer) {
+            EXPECT_EQ(ui.messages.front().buttons, Yes | No | Cancel);
+        }
         EXPECT_EQ(window->isVisible(), !c.closes);
         QString name;
         TextTable handed;

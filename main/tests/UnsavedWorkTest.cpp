@@ -251,7 +251,9 @@ TEST_F(UnsavedWorkTest, EveryWayOfEndingAsksAboutUnsavedWorkFirst) {
                         keptWhileOpen = w.isVisible();
                         if (keptWhileOpen) {
                             // The typing goes on where it stopped.
-                            if (work.work == Work::DriveVector) EXPECT_EQ(w.editor().character(1), "x");
+                            if (work.work == Work::DriveVector) {
+                                EXPECT_EQ(w.editor().character(1), "x");
+                            }
                             EXPECT_FALSE(w.endRequested());
                             ui.messageAnswers.clear();
                             ui.saveAnswers = {QString()}; // "New Drive Vector Save As" after the close
@@ -424,8 +426,9 @@ TEST_F(UnsavedWorkTest, ReplacingAnEditedMatrixAsksFirst) {
                 EXPECT_EQ(main->state().dataFileName, fileA);
                 EXPECT_TRUE(main->state().matrixUnsaved);
                 // Asked before the file is chosen: nothing more is shown.
-                if (std::string(action.name).rfind("Open", 0) == 0)
+                if (std::string(action.name).rfind("Open", 0) == 0) {
                     EXPECT_EQ(ui.openRequests.size(), openDialogs);
+                }
             }
             if (answer == Answer::Yes) {
                 TextTable read, l;

@@ -263,7 +263,7 @@ bool askToClose(const QString& display, const QString& window) {
         const auto atom = [x](const char* name) {
             xcb_intern_atom_reply_t* reply =
                 xcb_intern_atom_reply(x, xcb_intern_atom(x, 0, std::strlen(name), name), nullptr);
-            const xcb_atom_t a = reply ? reply->atom : XCB_ATOM_NONE;
+            const xcb_atom_t a = reply ? reply->atom : xcb_atom_t(XCB_ATOM_NONE);
             std::free(reply);
             return a;
         };
