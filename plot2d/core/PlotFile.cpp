@@ -135,7 +135,7 @@ PlotReadResult readPlot(const QString& fileName, PlotFile& file, PlotReader read
         // "LINE" line and its own header.
         const int rowsHeld =
             static_cast<int>(std::min<qsizetype>(std::max(file.lineTable.rowCount() - 1, 0),
-                                                 std::max<qsizetype>(extras.lineSection.size() - 2, 0)));
+                                                 std::max<qsizetype>(extras.lineSection.rowCount() - 2, 0)));
         for (int c = 1; c < file.lineTable.colCount(); ++c)
             file.lineMaxCount =
                 std::max(file.lineMaxCount, parseInteger(file.lineTable.cell(c, 0)).value_or(0));

@@ -9,6 +9,8 @@
 
 #include <QLocale>
 
+#include <algorithm>
+#include <limits>
 #include <new>
 #include <type_traits>
 #include <vector>
@@ -138,6 +140,14 @@ private:
     std::vector<Char> m_buffer;
 };
 
+// The lines left, one a cell of column 0.
+template <typename View> TextTable linesAsColumn(TextLines<View> lines) {
+    TextTable column(1, int(std::min<qsizetype>(lines.remaining(), std::numeric_limits<int>::max())));
+    for (int i = 0; i < column.rowCount(); ++i)
+        column.setCell(0, i, lines.next());
+    return column;
+}
+
 template <typename View>
 MatrixReadResult readMatrix(TextLines<View> lines, qint64 fileBytes, const QString& fileName,
                             TextTable& table, TextTable& lineTable, MatrixFileExtras* extras,
@@ -236,13 +246,11 @@ MatrixReadResult readMatrix(TextLines<View> lines, qint64 fileBytes, const QStri
         const View first = nextLine();
         if (!first.startsWith(QLatin1String("LINE"))) {
             if (extras) {
-                TextLines<View> trailer = sectionStart;
-                extras->trailer = trailer.rest();
+                extras->trailer = linesAsColumn(sectionStart);
             }
         } else {
             if (extras) {
-                TextLines<View> section = sectionStart;
-                extras->lineSection = section.rest();
+                extras->lineSection = linesAsColumn(sectionStart);
             }
             // The blocks are walked twice: once to check them and find the
             // table's size, once to fill the table, which is sized once (a
@@ -582,9 +590,9 @@ bool WriteMatrixFile(const QString& fileName, const TextTable& table, const QStr
             b += "#\r\n";
         }
         if (extras) {
-            const QStringList& after = extras->lineSection.isEmpty() ? extras->trailer : extras->lineSection;
-            for (const QString& line : after)
-                exact = appendFileLine(b, line, encoding) && exact;
+            const TextTable& after = extras->lineSection.isEmpty() ? extras->trailer : extras->lineSection;
+            for (int i = 0; i < after.rowCount(); ++i)
+                exact = appendFileLine(b, after.cellView(0, i), encoding) && exact;
         }
         return exact;
     });

@@ -27,8 +27,10 @@ inline constexpr qsizetype kLongestCellText = 255;
 struct MatrixFileExtras {
     QString title;           // line 1
     QString axisFields;      // characters 11.. of line 2 (plot axis ranges)
-    QStringList lineSection; // the "LINE" line and every line after it, as read
-    QStringList trailer;     // lines after the row names that are not a LINE section (".sim" settings)
+    // The "LINE" line and every line after it, as read, one line a cell of
+    // column 0 (a plot's section can have millions of lines).
+    TextTable lineSection;
+    TextTable trailer; // lines after the row names that are not a LINE section (".sim" settings), the same way
 };
 
 struct MatrixReadResult {

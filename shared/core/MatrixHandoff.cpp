@@ -10,6 +10,7 @@
 #include "shared/core/UiServices.h"
 
 #include <QFile>
+#include <QFileInfo>
 
 #include <new>
 
@@ -149,6 +150,13 @@ QByteArray workingFileBytes(const QString& fileName, const TextTable& table) {
     });
 }
 
+// Whether the working file at `path` is still the one written with `kept`
+// (no other writer has replaced it since).
+bool isTheWorkingFileOf(const HandoffChannel::KeptMatrix& kept, const QString& path) {
+    const QFileInfo file(path);
+    return kept.workingFile == path && file.size() == kept.fileSize && file.lastModified() == kept.fileModified;
+}
+
 } // namespace
 
 QString workingFilePath(const QString& progDir) {
@@ -180,6 +188,7 @@ QString buildHandoffText(const QString& fileName, const TextTable& table) {
 
 void ClearHandoff(const QString& progDir) {
     HandoffChannel::instance().clear();
+    HandoffChannel::instance().forgetKept();
     QFile::remove(workingFilePath(progDir));
 }
 
@@ -196,10 +205,13 @@ bool PutMatrix(const QString& progDir, const QString& fileName, const TextTable&
         return true;
     }
     QString error;
-    if (!writeFileAtomically(workingFilePath(progDir), workingFileBytes(fileName, table), &error)) {
+    const QString path = workingFilePath(progDir);
+    if (!writeFileAtomically(path, workingFileBytes(fileName, table), &error)) {
         showError(error);
         return false;
     }
+    const QFileInfo written(path);
+    HandoffChannel::instance().keep({path, written.size(), written.lastModified(), fileName, table});
     HandoffChannel::instance().countMatrix();
     return true;
 }
@@ -220,7 +232,15 @@ bool GetMatrix(QString& name, const QString& progDir, TextTable& table) {
         }
     }
     const QString path = workingFilePath(progDir);
+    auto kept = HandoffChannel::instance().takeKept();
     if (QFile::exists(path)) {
+        if (kept && isTheWorkingFileOf(*kept, path)) {
+            // The file holds what the kept table holds: it is not read back.
+            name = kept->name;
+            table = std::move(kept->table);
+            QFile::remove(path);
+            return true;
+        }
         try {
             const FileText file = readFileText(path);
             QString problem = file.error;
