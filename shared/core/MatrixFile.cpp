@@ -249,9 +249,8 @@ MatrixReadResult readMatrix(TextLines<View> lines, qint64 fileBytes, const QStri
                 extras->trailer = linesAsColumn(sectionStart);
             }
         } else {
-            if (extras) {
-                extras->lineSection = linesAsColumn(sectionStart);
-            }
+            result.lineSectionLines = lineCount - firstSectionLine;
+            if (extras && options.keepLineSection) extras->lineSection = linesAsColumn(sectionStart);
             // The blocks are walked twice: once to check them and find the
             // table's size, once to fill the table, which is sized once (a
             // section of many blocks would otherwise copy it for every new
@@ -314,7 +313,7 @@ MatrixReadResult readMatrix(TextLines<View> lines, qint64 fileBytes, const QStri
                                        QStringLiteral(" lines in its ") + QString::number(sectionLines) +
                                        QStringLiteral(" lines: too many to draw, so it was not read."));
             } else {
-                lineTable.resize(static_cast<int>(blocks.size()) + 1, largest + 1);
+                lineTable.resize(static_cast<int>(blocks.size()) + 1, largest + 1 + options.lineTableSpareRows);
                 lineTable.setCell(0, 0, QStringLiteral("LINE"));
                 for (int b = 0; b < static_cast<int>(blocks.size()); ++b) {
                     lineTable.setCell(b + 1, 0, blocks[b].countText);

@@ -43,6 +43,8 @@ struct MatrixReadResult {
     // problem; the plot windows say so). The first one's block number.
     int negativeLineBlocks = 0;
     int firstNegativeLineBlock = 0;
+    // Lines of the LINE section, its "LINE" line included (0: none).
+    qsizetype lineSectionLines = 0;
 };
 
 struct MatrixReadOptions {
@@ -50,6 +52,12 @@ struct MatrixReadOptions {
     // Shows one of the first two problems of a read; ShowReadError when empty
     // (the plot windows word their messages a little differently).
     std::function<void(int code, const QString& name, int row, const QString& text)> reportProblem;
+    // false: the extras get no copy of the LINE section's lines (a reader
+    // that has the line table needs none).
+    bool keepLineSection = true;
+    // Empty rows added below the longest LINE block of the line table (the
+    // plot windows keep labels there), so that it is sized once.
+    int lineTableSpareRows = 0;
 };
 
 // Reads a matrix text file into `table` (ColCount n + 1, RowCount m + 1, cell
