@@ -3,13 +3,16 @@
 # with status 0, and the last line the last command prints must match LAST.
 # Times are not looked at.
 #
-# Usage: run_bench.sh WORK LAST [--needs-python MODULE,...] COMMAND [ARGS...] [&& COMMAND [ARGS...]]...
+# Usage: run_bench.sh WORK LAST [--needs-python MODULE,...] [--needs-program NAME]
+#                     COMMAND [ARGS...] [&& COMMAND [ARGS...]]...
 #   WORK   a folder of the run's own, emptied first and the commands' working
 #          folder; "@WORK@" in the arguments stands for it
 #   LAST   an extended regular expression ("^seconds=")
 #   --needs-python  skip (status 77) when python3 lacks one of the modules:
 #          the scripts that compare with outside programs need them, nothing
 #          the project builds does
+#   --needs-program  skip (status 77) when the program is not on the PATH
+#          (Rscript for the comparison with R)
 set -u
 work=$1
 last=$2
@@ -21,6 +24,13 @@ if [ "${1:-}" = --needs-python ]; then
             exit 77
         fi
     done
+    shift 2
+fi
+if [ "${1:-}" = --needs-program ]; then
+    if ! command -v "$2" >/dev/null 2>&1; then
+        echo "skipped: $2 is not installed"
+        exit 77
+    fi
     shift 2
 fi
 rm -rf "$work"
