@@ -254,35 +254,39 @@ MatrixReadResult readMatrix(TextLines<View> lines, qint64 fileBytes, const QStri
             // The blocks are walked twice: once to check them and find the
             // table's size, once to fill the table, which is sized once (a
             // section of many blocks would otherwise copy it for every new
-            // column).
-            struct Block {
+            // column). Nothing is kept per block between the walks: a plot's
+            // section can have hundreds of thousands of blocks.
+            struct Header {
                 QString countText;
-                TextLines<View> values{View()};
-                int present = 0;
+                bool marked = false;
+                bool skipped() const { return !marked || countText.startsWith(QLatin1String("NewLine")); }
             };
-            std::vector<Block> blocks;
+            const auto readHeader = [](View header) {
+                Header h;
+                const qsizetype hash = header.indexOf(QLatin1Char('#'));
+                h.countText = RemoveBlanks((hash >= 0 ? header.left(hash + 1) : header).left(10).toString());
+                h.marked = (header.size() > 10 && header[10] == QLatin1Char('#')) ||
+                           (header.size() > 20 && header[20] == QLatin1Char('#'));
+                return h;
+            };
+            const TextLines<View> firstHeader = lines;
+            const qsizetype firstHeaderLine = next;
+            int blockCount = 0;
             int largest = 0;
             while (hasLine()) {
-                const View header = nextLine();
-                blocks.emplace_back();
-                const int block = static_cast<int>(blocks.size());
-                const qsizetype hash = header.indexOf(QLatin1Char('#'));
-                const QString countText =
-                    RemoveBlanks((hash >= 0 ? header.left(hash + 1) : header).left(10).toString());
-                const bool headerMarked = (header.size() > 10 && header[10] == QLatin1Char('#')) ||
-                                          (header.size() > 20 && header[20] == QLatin1Char('#'));
-                if (!headerMarked) {
-                    if (problems.shouldReport()) problems.report(2, QString(), 1, countText);
+                const int block = ++blockCount;
+                const Header h = readHeader(nextLine());
+                if (!h.marked) {
+                    if (problems.shouldReport()) problems.report(2, QString(), 1, h.countText);
                     continue;
                 }
-                if (countText.startsWith(QLatin1String("NewLine"))) continue;
-                const auto count = parseInteger(countText);
-                if (!count) return fail(notAnInteger(countText) + QStringLiteral("\n") + fileName);
+                if (h.skipped()) continue;
+                const auto count = parseInteger(h.countText);
+                if (!count) return fail(notAnInteger(h.countText) + QStringLiteral("\n") + fileName);
                 if (*count < 0) {
                     // A count below 1 reads no lines: the block stays empty and
                     // the rest of the file is read as usual.
                     if (result.negativeLineBlocks++ == 0) result.firstNegativeLineBlock = block;
-                    blocks.back().countText = countText;
                     continue;
                 }
                 // A block never reads past the end of the file: a count larger than
@@ -290,10 +294,6 @@ MatrixReadResult readMatrix(TextLines<View> lines, qint64 fileBytes, const QStri
                 const int present = static_cast<int>(std::min<qint64>(*count, lineCount - next));
                 if (present < *count && problems.shouldReport())
                     problems.report(1, QString::number(block), present + 1, QString());
-                Block& b = blocks.back();
-                b.countText = countText;
-                b.values = lines;
-                b.present = present;
                 largest = std::max(largest, present);
                 for (int row = 1; row <= present; ++row) {
                     const View line = nextLine();
@@ -306,23 +306,30 @@ MatrixReadResult readMatrix(TextLines<View> lines, qint64 fileBytes, const QStri
             // or bad headers next to one long block would ask for a table that
             // the section's lines cannot fill.
             const qint64 sectionLines = lineCount - firstSectionLine;
-            if (!tableFitsFile(qint64(blocks.size()) + 1, qint64(largest) + 7, sectionLines)) {
+            if (!tableFitsFile(qint64(blockCount) + 1, qint64(largest) + 7, sectionLines)) {
                 problems.reportMessage(QStringLiteral("The LINE section of ") + fileName +
-                                       QStringLiteral(" has ") + QString::number(blocks.size()) +
+                                       QStringLiteral(" has ") + QString::number(blockCount) +
                                        QStringLiteral(" blocks of up to ") + QString::number(largest) +
                                        QStringLiteral(" lines in its ") + QString::number(sectionLines) +
                                        QStringLiteral(" lines: too many to draw, so it was not read."));
             } else {
-                lineTable.resize(static_cast<int>(blocks.size()) + 1, largest + 1 + options.lineTableSpareRows);
+                lineTable.resize(blockCount + 1, largest + 1 + options.lineTableSpareRows);
                 lineTable.setCell(0, 0, QStringLiteral("LINE"));
-                for (int b = 0; b < static_cast<int>(blocks.size()); ++b) {
-                    lineTable.setCell(b + 1, 0, blocks[b].countText);
-                    TextLines<View> values = blocks[b].values;
-                    for (int row = 1; row <= blocks[b].present; ++row) {
-                        const View line = values.next();
+                TextLines<View> walk = firstHeader;
+                qsizetype at = firstHeaderLine;
+                for (int b = 1; b <= blockCount; ++b) {
+                    const Header h = readHeader(walk.next());
+                    ++at;
+                    if (h.skipped()) continue;
+                    // The first walk has checked every count.
+                    const int count = parseInteger(h.countText).value_or(0);
+                    lineTable.setCell(b, 0, h.countText);
+                    const int present = static_cast<int>(std::min<qint64>(count, lineCount - at));
+                    for (int row = 1; row <= present; ++row, ++at) {
+                        const View line = walk.next();
                         // A line without its "#" is an empty cell.
                         if (line.indexOf(QLatin1Char('#')) >= 0)
-                            lineTable.setCell(b + 1, row, scratch.clean(line, true));
+                            lineTable.setCell(b, row, scratch.clean(line, true));
                     }
                 }
             }
