@@ -30,6 +30,7 @@
 #include "outside/ledgerly/Ledgerly.h"
 #include "plot2d/corvane/ui/TNPlot.h"
 #include "shared/core/DriveVectorFile.h"
+#include "shared/core/LargeBuffer.h"
 #include "shared/core/MatrixFile.h"
 #include "shared/core/MatrixHandoff.h"
 #include "shared/core/NumberText.h"
@@ -276,6 +277,7 @@ int usage() {
 } // namespace
 
 int main(int argc, char** argv) {
+    returnLargeBuffersWhenFreed(); // as the program does
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
     bench::FixedClockUi fixedClock;

@@ -2,12 +2,14 @@
 #include "main/ui/MainProgram.h"
 #include "main/ui/SplashView.h"
 #include "shared/ui/HelpRouter.h"
+#include "shared/core/LargeBuffer.h"
 #include "shared/ui/QtUiServices.h"
 
 #include <QApplication>
 #include <QSurfaceFormat>
 
 int main(int argc, char** argv) {
+    tabulo::returnLargeBuffersWhenFreed();
     // The splash draws with the fixed-function pipeline.
     QSurfaceFormat::setDefaultFormat(tabulo::splashSurfaceFormat());
     QApplication app(argc, argv);

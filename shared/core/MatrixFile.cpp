@@ -1,6 +1,7 @@
 #include "shared/core/MatrixFile.h"
 
 #include "shared/core/FileText.h"
+#include "shared/core/MatrixReadCache.h"
 #include "shared/core/NumberParse.h"
 #include "shared/core/NumberText.h"
 #include "shared/core/TextFile.h"
@@ -369,8 +370,33 @@ MatrixReadResult ReadMatrixFile(const QString& fileName, TextTable& table, TextT
         if (!options.quiet) showError(message);
         return result;
     };
+    // A file read before, unchanged since, and whose table some window
+    // still holds, is not read again: the table shares those cells.
+    const std::optional<FileIdentity> file = fileIdentity(fileName);
+    if (file) {
+        if (auto remembered = rememberedRead(*file)) {
+            table = std::move(remembered->table);
+            if (extras) {
+                extras->title = remembered->title;
+                extras->axisFields = remembered->axisFields;
+            }
+            MatrixReadResult result;
+            result.ok = true;
+            return result;
+        }
+    }
+    // The extras tell whether the read can be remembered, also when the
+    // caller does not want them (then without a copy of a LINE section).
+    MatrixFileExtras ownExtras;
+    MatrixReadOptions readOptions = options;
+    if (!extras) readOptions.keepLineSection = false;
+    MatrixFileExtras& read = extras ? *extras : ownExtras;
     try {
-        return readMatrix(fileName, table, lineTable, extras, options, fail);
+        MatrixReadResult result = readMatrix(fileName, table, lineTable, &read, readOptions, fail);
+        if (file && result.ok && result.lineSectionLines == 0 && read.trailer.isEmpty() &&
+            fileIdentity(fileName) == file)
+            rememberRead(*file, table, read.title, read.axisFields);
+        return result;
     } catch (const std::bad_alloc&) {
         return fail(notEnoughMemory(fileName));
     }

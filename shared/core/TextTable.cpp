@@ -69,11 +69,29 @@ const TextTable::Cells& TextTable::cells() const {
 }
 
 TextTable::Cells& TextTable::own() {
-    if (!m_d)
+    if (!m_d) {
         m_d = std::make_shared<Cells>();
-    else if (m_d.use_count() > 1)
+    } else if (m_d.use_count() > 1 || m_d->frozen) {
         m_d = std::make_shared<Cells>(*m_d);
+        m_d->frozen = false;
+    }
     return *m_d;
+}
+
+TextTable::FrozenCells TextTable::freezeCells() {
+    FrozenCells hold;
+    if (!m_d) return hold;
+    m_d->frozen = true;
+    hold.m_cells = std::static_pointer_cast<const void>(m_d);
+    return hold;
+}
+
+std::optional<TextTable> TextTable::FrozenCells::lock() const {
+    auto cells = std::const_pointer_cast<void>(m_cells.lock());
+    if (!cells) return std::nullopt;
+    TextTable table;
+    table.m_d = std::static_pointer_cast<Cells>(cells);
+    return table;
 }
 
 const TextTable::Slot* TextTable::Cells::slotAt(int col, int row) const {
@@ -239,7 +257,7 @@ void TextTable::resize(int colCount, int rowCount) {
     if (colCount == this->colCount() && rowCount == this->rowCount()) return;
     if (colCount == 0 || rowCount == 0) {
         // Nothing of the cells is kept: no copy of them is made either.
-        if (m_d && m_d.use_count() > 1) m_d.reset();
+        if (m_d && (m_d.use_count() > 1 || m_d->frozen)) m_d.reset();
         Cells& d = own();
         d = Cells();
         d.cols = colCount;
@@ -287,7 +305,7 @@ void TextTable::Cells::resize(int colCount, int rowCount) {
 
 void TextTable::clearCells() {
     if (!m_d) return;
-    if (m_d.use_count() > 1) {
+    if (m_d.use_count() > 1 || m_d->frozen) {
         // A shared store is left to its other tables: a new empty one of the
         // same size is cheaper than a copy that is then emptied.
         auto fresh = std::make_shared<Cells>();

@@ -93,6 +93,20 @@ public:
     // neither has written since).
     bool sharesCellsWith(const TextTable& other) const { return m_d && m_d == other.m_d; }
 
+    // A hold on a table's cells that does not keep them: while some table
+    // still has them, `lock` gives a table that shares them. The cells are
+    // frozen: the next write through any table that has them copies them
+    // first, so the hold always sees the cells as they were when it was made.
+    class FrozenCells {
+    public:
+        std::optional<TextTable> lock() const;
+
+    private:
+        friend class TextTable;
+        std::weak_ptr<const void> m_cells;
+    };
+    FrozenCells freezeCells();
+
 private:
     // kind 0: a Latin-1 text of `size` characters in `bytes`; kind 1: a
     // Latin-1 text in the pool; kind 2: a UTF-16 text in the pool. A pooled
@@ -116,6 +130,7 @@ private:
         std::vector<char> latin1Pool;
         std::vector<char16_t> utf16Pool;
         size_t garbage = 0; // pool bytes that no cell refers to any more
+        bool frozen = false; // held by a FrozenCells: copied before any write
 
         const Slot* slotAt(int col, int row) const;
         Slot& slotFor(int col, int row);

@@ -1,0 +1,42 @@
+#pragma once
+// The matrices read from files that some table of the program still holds,
+// by the identity of the file they were read from. A second read of a file
+// that has not changed since (the main program's matrix opened again by a
+// module) gives a table that shares the first read's cells instead of a
+// second copy of them. Only reads that found no problem, no LINE section and
+// no settings trailer are remembered: their result is the table, the title
+// and the axis fields alone.
+
+#include "shared/core/TextTable.h"
+
+#include <QString>
+#include <optional>
+
+namespace tabulo {
+
+// What makes two states of a file the same file with the same content: the
+// device and inode, the size and the times of the last change of its content
+// and of its inode, to the nanosecond.
+struct FileIdentity {
+    quint64 device = 0;
+    quint64 inode = 0;
+    qint64 size = 0;
+    qint64 modifiedNs = 0;
+    qint64 changedNs = 0;
+    bool operator==(const FileIdentity&) const = default;
+};
+// nullopt when the file cannot be looked at.
+std::optional<FileIdentity> fileIdentity(const QString& path);
+
+struct RememberedMatrix {
+    TextTable table;
+    QString title;
+    QString axisFields;
+};
+
+// The matrix read from the file in this state, while a table still holds it.
+std::optional<RememberedMatrix> rememberedRead(const FileIdentity& file);
+// Remembers `table` (its cells frozen) as what the file in this state holds.
+void rememberRead(const FileIdentity& file, TextTable& table, const QString& title, const QString& axisFields);
+
+} // namespace tabulo
