@@ -140,10 +140,22 @@ bool openFile(MainTable& main, const QString& progDir, const QString& path) {
 bool takeBack(MainTable& main, const QString& progDir) {
     QString name;
     TextTable table;
-    if (!GetMatrix(name, progDir, table)) return false;
+    if (!GetMatrix(name, progDir, table)) {
+        std::fprintf(stderr, "nothing handed back\n");
+        return false;
+    }
     main.matrix = table;
     main.fileName = name;
     return true;
+}
+
+// The last lines of a session: the matrix's cells, the peak memory and the
+// seconds of the whole session.
+int finish(const MainTable& main, const QElapsedTimer& whole) {
+    std::printf("cells=%lld\npeak_rss_mb=%.1f\nseconds=%.3f\n",
+                static_cast<long long>(main.matrix.rowCount() - 1) * (main.matrix.colCount() - 1),
+                bench::peakRssMb(), secondsOf(whole));
+    return 0;
 }
 
 struct Folders {
@@ -228,15 +240,9 @@ int runPca(const Folders& f) {
         step.restart();
         if (!PutMatrix(f.progDir, f.dat, xymat)) return 1;
     }
-    if (!takeBack(main, f.progDir)) {
-        std::fprintf(stderr, "nothing handed back\n");
-        return 1;
-    }
+    if (!takeBack(main, f.progDir)) return 1;
     std::printf("hand_back_s=%.3f\n", secondsOf(step));
-    std::printf("cells=%lld\npeak_rss_mb=%.1f\nseconds=%.3f\n",
-                static_cast<long long>(main.matrix.rowCount() - 1) * (main.matrix.colCount() - 1),
-                bench::peakRssMb(), secondsOf(whole));
-    return 0;
+    return finish(main, whole);
 }
 
 int runEdit(const Folders& f) {
@@ -258,15 +264,9 @@ int runEdit(const Folders& f) {
                            QApplication::processEvents();
                            return true;
                        });
-    if (!takeBack(main, f.progDir)) {
-        std::fprintf(stderr, "nothing handed back\n");
-        return 1;
-    }
+    if (!takeBack(main, f.progDir)) return 1;
     std::printf("edit_s=%.3f\n", secondsOf(step));
-    std::printf("cells=%lld\npeak_rss_mb=%.1f\nseconds=%.3f\n",
-                static_cast<long long>(main.matrix.rowCount() - 1) * (main.matrix.colCount() - 1),
-                bench::peakRssMb(), secondsOf(whole));
-    return 0;
+    return finish(main, whole);
 }
 
 int usage() {

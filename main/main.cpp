@@ -1,8 +1,8 @@
 // The program tabulo.
 #include "main/ui/MainProgram.h"
 #include "main/ui/SplashView.h"
-#include "shared/ui/HelpRouter.h"
 #include "shared/core/LargeBuffer.h"
+#include "shared/ui/HelpRouter.h"
 #include "shared/ui/QtUiServices.h"
 
 #include <QApplication>

@@ -137,9 +137,9 @@ PlotReadResult readPlot(const QString& fileName, PlotFile& file, PlotReader read
     if (file.lineTable.cell(0, 0) == QLatin1String("LINE")) {
         // No block can hold more rows than the section has lines after the
         // "LINE" line and its own header.
-        const int rowsHeld = static_cast<int>(
-            std::min<qsizetype>(std::max(file.lineTable.rowCount() - 1 - kLineLabelRows, 0),
-                                std::max<qsizetype>(read.lineSectionLines - 2, 0)));
+        const int rowsHeld =
+            static_cast<int>(std::min<qsizetype>(std::max(file.lineTable.rowCount() - 1 - kLineLabelRows, 0),
+                                                 std::max<qsizetype>(read.lineSectionLines - 2, 0)));
         for (int c = 1; c < file.lineTable.colCount(); ++c)
             file.lineMaxCount =
                 std::max(file.lineMaxCount, parseInteger(file.lineTable.cell(c, 0)).value_or(0));

@@ -12,9 +12,9 @@
 // receiver, and neither can change the other's cells (a table copies them
 // when it is written).
 
+#include "shared/core/FileIdentity.h"
 #include "shared/core/TextTable.h"
 
-#include <QDateTime>
 #include <QString>
 #include <cstdint>
 #include <optional>
@@ -37,9 +37,8 @@ public:
     void clear() { m_text.reset(); }
 
     struct KeptMatrix {
-        QString workingFile; // the path of the working file written with it
-        qint64 fileSize = 0;
-        QDateTime fileModified;
+        QString workingFile;  // the path of the working file written with it
+        FileIdentity written; // that file as it was written
         QString name;
         TextTable table;
     };

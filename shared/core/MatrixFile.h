@@ -25,12 +25,13 @@ inline constexpr qsizetype kLongestCellText = 255;
 // What a matrix file holds besides the matrix, kept so that a ".plt" or ".sim"
 // saved again to its own type loses nothing.
 struct MatrixFileExtras {
-    QString title;           // line 1
-    QString axisFields;      // characters 11.. of line 2 (plot axis ranges)
+    QString title;      // line 1
+    QString axisFields; // characters 11.. of line 2 (plot axis ranges)
     // The "LINE" line and every line after it, as read, one line a cell of
     // column 0 (a plot's section can have millions of lines).
     TextTable lineSection;
-    TextTable trailer; // lines after the row names that are not a LINE section (".sim" settings), the same way
+    TextTable
+        trailer; // lines after the row names that are not a LINE section (".sim" settings), the same way
 };
 
 struct MatrixReadResult {

@@ -10,7 +10,6 @@
 #include "shared/core/UiServices.h"
 
 #include <QFile>
-#include <QFileInfo>
 
 #include <new>
 
@@ -153,8 +152,7 @@ QByteArray workingFileBytes(const QString& fileName, const TextTable& table) {
 // Whether the working file at `path` is still the one written with `kept`
 // (no other writer has replaced it since).
 bool isTheWorkingFileOf(const HandoffChannel::KeptMatrix& kept, const QString& path) {
-    const QFileInfo file(path);
-    return kept.workingFile == path && file.size() == kept.fileSize && file.lastModified() == kept.fileModified;
+    return kept.workingFile == path && fileIdentity(path) == kept.written;
 }
 
 } // namespace
@@ -210,8 +208,9 @@ bool PutMatrix(const QString& progDir, const QString& fileName, const TextTable&
         showError(error);
         return false;
     }
-    const QFileInfo written(path);
-    HandoffChannel::instance().keep({path, written.size(), written.lastModified(), fileName, table});
+    // A working file that cannot be looked at is read back as before.
+    if (const auto written = fileIdentity(path))
+        HandoffChannel::instance().keep({path, *written, fileName, table});
     HandoffChannel::instance().countMatrix();
     return true;
 }

@@ -1,9 +1,5 @@
 #include "shared/core/MatrixReadCache.h"
 
-#include <QFile>
-
-#include <sys/stat.h>
-
 #include <mutex>
 #include <vector>
 
@@ -28,18 +24,7 @@ Cache& cache() {
     return c;
 }
 
-qint64 nanoseconds(const timespec& t) {
-    return qint64(t.tv_sec) * 1000000000 + t.tv_nsec;
-}
-
 } // namespace
-
-std::optional<FileIdentity> fileIdentity(const QString& path) {
-    struct stat s{};
-    if (::stat(QFile::encodeName(path).constData(), &s) != 0 || !S_ISREG(s.st_mode)) return std::nullopt;
-    return FileIdentity{quint64(s.st_dev), quint64(s.st_ino), qint64(s.st_size), nanoseconds(s.st_mtim),
-                        nanoseconds(s.st_ctim)};
-}
 
 std::optional<RememberedMatrix> rememberedRead(const FileIdentity& file) {
     Cache& c = cache();
@@ -53,7 +38,8 @@ std::optional<RememberedMatrix> rememberedRead(const FileIdentity& file) {
     return std::nullopt;
 }
 
-void rememberRead(const FileIdentity& file, TextTable& table, const QString& title, const QString& axisFields) {
+void rememberRead(const FileIdentity& file, TextTable& table, const QString& title,
+                  const QString& axisFields) {
     Cache& c = cache();
     const std::lock_guard lock(c.mutex);
     // Entries whose cells no table holds any more, and an older state of

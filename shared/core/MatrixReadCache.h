@@ -7,26 +7,13 @@
 // no settings trailer are remembered: their result is the table, the title
 // and the axis fields alone.
 
+#include "shared/core/FileIdentity.h"
 #include "shared/core/TextTable.h"
 
 #include <QString>
 #include <optional>
 
 namespace tabulo {
-
-// What makes two states of a file the same file with the same content: the
-// device and inode, the size and the times of the last change of its content
-// and of its inode, to the nanosecond.
-struct FileIdentity {
-    quint64 device = 0;
-    quint64 inode = 0;
-    qint64 size = 0;
-    qint64 modifiedNs = 0;
-    qint64 changedNs = 0;
-    bool operator==(const FileIdentity&) const = default;
-};
-// nullopt when the file cannot be looked at.
-std::optional<FileIdentity> fileIdentity(const QString& path);
 
 struct RememberedMatrix {
     TextTable table;
@@ -37,6 +24,7 @@ struct RememberedMatrix {
 // The matrix read from the file in this state, while a table still holds it.
 std::optional<RememberedMatrix> rememberedRead(const FileIdentity& file);
 // Remembers `table` (its cells frozen) as what the file in this state holds.
-void rememberRead(const FileIdentity& file, TextTable& table, const QString& title, const QString& axisFields);
+void rememberRead(const FileIdentity& file, TextTable& table, const QString& title,
+                  const QString& axisFields);
 
 } // namespace tabulo

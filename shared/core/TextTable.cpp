@@ -47,8 +47,7 @@ bool fitsLatin1(QStringView text) {
     return true;
 }
 
-template <typename Pool, typename Char>
-size_t appendToPool(Pool& pool, const Char* data, size_t size) {
+template <typename Pool, typename Char> size_t appendToPool(Pool& pool, const Char* data, size_t size) {
     const size_t offset = pool.size();
     // A text taken from this pool itself (a cell copied to another cell)
     // must not be read after the pool has moved.
@@ -126,7 +125,8 @@ std::optional<std::string_view> TextTable::cellLatin1(int col, int row) const {
     const Slot* s = d.slotAt(col, row);
     if (!s) return std::string_view();
     if (s->kind == kInlineLatin1) return std::string_view(s->bytes, s->size);
-    if (s->kind == kPooledLatin1) return std::string_view(d.latin1Pool.data() + pooledOffset(*s), pooledLength(*s));
+    if (s->kind == kPooledLatin1)
+        return std::string_view(d.latin1Pool.data() + pooledOffset(*s), pooledLength(*s));
     return std::nullopt;
 }
 
@@ -366,11 +366,11 @@ bool TextTable::operator==(const TextTable& other) const {
         }
         const size_t n = pooledLength(a);
         if (n != pooledLength(b)) return false;
-        const bool same =
-            a.kind == kPooledLatin1
-                ? std::memcmp(x.latin1Pool.data() + pooledOffset(a), y.latin1Pool.data() + pooledOffset(b), n) == 0
-                : std::memcmp(x.utf16Pool.data() + pooledOffset(a), y.utf16Pool.data() + pooledOffset(b), 2 * n) ==
-                      0;
+        const bool same = a.kind == kPooledLatin1
+                              ? std::memcmp(x.latin1Pool.data() + pooledOffset(a),
+                                            y.latin1Pool.data() + pooledOffset(b), n) == 0
+                              : std::memcmp(x.utf16Pool.data() + pooledOffset(a),
+                                            y.utf16Pool.data() + pooledOffset(b), 2 * n) == 0;
         if (!same) return false;
     }
     return true;

@@ -129,7 +129,7 @@ private:
         Slots entries; // row-major
         std::vector<char> latin1Pool;
         std::vector<char16_t> utf16Pool;
-        size_t garbage = 0; // pool bytes that no cell refers to any more
+        size_t garbage = 0;  // pool bytes that no cell refers to any more
         bool frozen = false; // held by a FrozenCells: copied before any write
 
         const Slot* slotAt(int col, int row) const;

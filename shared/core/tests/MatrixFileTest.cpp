@@ -457,7 +457,8 @@ TEST_F(MatrixFileTest, FilesWithProblemsOrExtrasAreReadAnewEachTime) {
         EXPECT_EQ(ReadMatrixFile(path, second, lineTable, &extras).ok, ok) << name;
         EXPECT_FALSE(second.sharesCellsWith(first)) << name;
         EXPECT_EQ(second, first) << name;
-        EXPECT_EQ(qsizetype(ui.messages.size()) - messages, ok ? 0 : messages) << name << ": the problems are said again";
+        EXPECT_EQ(qsizetype(ui.messages.size()) - messages, ok ? 0 : messages)
+            << name << ": the problems are said again";
         EXPECT_EQ(lineTable.isEmpty(), name != QString("a.plt")) << name;
         EXPECT_EQ(extras.trailer.rowCount(), name == QString("a.sim") ? 2 : 0) << name;
     }

@@ -156,8 +156,8 @@ TEST(TextTable, ACopySharesItsCellsUntilEitherSideIsWritten) {
             const TextTable& other = writeCopy ? original : copy;
             change.apply(written);
             EXPECT_FALSE(written.sharesCellsWith(other)) << change.what;
-            EXPECT_EQ(other, snapshot) << change.what << (writeCopy ? ": the original" : ": the copy")
-                                       << " changed with the other";
+            EXPECT_EQ(other, snapshot)
+                << change.what << (writeCopy ? ": the original" : ": the copy") << " changed with the other";
             for (int r = 0; r < n; ++r)
                 for (int c = 0; c < n; ++c)
                     EXPECT_EQ(other.cellView(c, r).toString(), kCellKinds[(c + 2 * r) % n]) << change.what;
@@ -200,9 +200,20 @@ TEST(TextTable, OverwrittenLongCellsDoNotPileUp) {
 }
 
 TEST(TextTable, NumbersReadFromTheStoredBytesFollowTheParser) {
-    const QStringList texts = {"1.5",   " -2.5e3 ", "1,5",  "+.5", "1e400", "1e-400", "NAN", "",
-                               "1 000", "0x10",     "1.5#", QStringLiteral("1\u00a05"),
-                               QStringLiteral("\u0160"), "12345678901234567890.5"};
+    const QStringList texts = {"1.5",
+                               " -2.5e3 ",
+                               "1,5",
+                               "+.5",
+                               "1e400",
+                               "1e-400",
+                               "NAN",
+                               "",
+                               "1 000",
+                               "0x10",
+                               "1.5#",
+                               QStringLiteral("1\u00a05"),
+                               QStringLiteral("\u0160"),
+                               "12345678901234567890.5"};
     TextTable t;
     for (int i = 0; i < texts.size(); ++i)
         t.setCell(0, i, texts[i]);
