@@ -3,6 +3,7 @@
 #include <QFile>
 
 #include <sys/stat.h>
+#include <time.h>
 
 namespace tabulo {
 
@@ -19,6 +20,15 @@ std::optional<FileIdentity> fileIdentity(const QString& path) {
     if (::stat(QFile::encodeName(path).constData(), &s) != 0 || !S_ISREG(s.st_mode)) return std::nullopt;
     return FileIdentity{quint64(s.st_dev), quint64(s.st_ino), qint64(s.st_size), nanoseconds(s.st_mtim),
                         nanoseconds(s.st_ctim)};
+}
+
+std::optional<FileIdentity> settledFileIdentity(const QString& path) {
+    timespec now{};
+    clock_gettime(CLOCK_REALTIME, &now);
+    const qint64 settled = nanoseconds(now) - kSettledAfterNs;
+    const auto file = fileIdentity(path);
+    if (!file || file->modifiedNs > settled || file->changedNs > settled) return std::nullopt;
+    return file;
 }
 
 } // namespace tabulo

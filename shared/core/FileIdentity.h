@@ -21,4 +21,13 @@ struct FileIdentity {
 // nullopt when the file cannot be looked at.
 std::optional<FileIdentity> fileIdentity(const QString& path);
 
+// How long ago a file must have last changed for its identity to tell every
+// later change: the system stamps file times from a clock that steps every
+// few milliseconds, so a file written twice within one step can keep the
+// same times (and size).
+inline constexpr qint64 kSettledAfterNs = 1000000000;
+// The file's identity when its content and inode last changed at least
+// kSettledAfterNs ago (nullopt for a file changed since, or in the future).
+std::optional<FileIdentity> settledFileIdentity(const QString& path);
+
 } // namespace tabulo

@@ -371,8 +371,9 @@ MatrixReadResult ReadMatrixFile(const QString& fileName, TextTable& table, TextT
         return result;
     };
     // A file read before, unchanged since, and whose table some window
-    // still holds, is not read again: the table shares those cells.
-    const std::optional<FileIdentity> file = fileIdentity(fileName);
+    // still holds, is not read again: the table shares those cells. (Its
+    // identity is taken before the read: any change after it shows.)
+    const std::optional<FileIdentity> file = settledFileIdentity(fileName);
     if (file) {
         if (auto remembered = rememberedRead(*file)) {
             table = std::move(remembered->table);

@@ -5,7 +5,8 @@
 // module) gives a table that shares the first read's cells instead of a
 // second copy of them. Only reads that found no problem, no LINE section and
 // no settings trailer are remembered: their result is the table, the title
-// and the axis fields alone.
+// and the axis fields alone; and only files that had settled when they were
+// read (`settledFileIdentity`), whose identity tells every later change.
 
 #include "shared/core/FileIdentity.h"
 #include "shared/core/TextTable.h"

@@ -1,11 +1,13 @@
 // Reading and writing matrix text files and their ".csv" form.
 #include "shared/core/MatrixFile.h"
+#include "shared/core/FileIdentity.h"
 #include "shared/core/TextFile.h"
 #include "shared/testing/KeptText.h"
 #include "shared/testing/ScriptedUiServices.h"
 #include "shared/testing/TempRoot.h"
 
 #include <QFile>
+#include <QThread>
 #include <cstdio>
 #include <cstdlib>
 #include <gtest/gtest.h>
@@ -54,6 +56,13 @@ QStringList oneColumnFile(const QString& v1, const QString& v2) {
     const bool said = r.fatal && r.error == "Not enough memory to read " + path && t.isEmpty();
     std::fprintf(stderr, "%s\n", qPrintable(r.error));
     std::_Exit(said ? 0 : 1);
+}
+
+// Waits until the file's times are old enough for its reads to be shared.
+void waitUntilSettled(const QString& path) {
+    for (int i = 0; i < 100 && !settledFileIdentity(path); ++i)
+        QThread::msleep(50);
+    ASSERT_TRUE(settledFileIdentity(path));
 }
 
 class MatrixFileTest : public ::testing::Test {
@@ -405,6 +414,12 @@ TEST_F(MatrixFileTest, AnUnchangedFileReadAgainSharesTheCellsOfItsFirstRead) {
     file[1] = "1                  0.0       10.0";
     const QString path = root.writeBytes("m.dat", crlf(file));
     TextTable first, second, ignored;
+    // A file just written is read anew each time: a second write within the
+    // clock step of its times could keep them.
+    ASSERT_TRUE(ReadMatrixFile(path, first, ignored).ok);
+    ASSERT_TRUE(ReadMatrixFile(path, second, ignored).ok);
+    EXPECT_FALSE(second.sharesCellsWith(first));
+    waitUntilSettled(path);
     MatrixFileExtras extras;
     ASSERT_TRUE(ReadMatrixFile(path, first, ignored).ok);
     ASSERT_TRUE(ReadMatrixFile(path, second, ignored, &extras).ok);
@@ -422,6 +437,7 @@ TEST_F(MatrixFileTest, AnUnchangedFileReadAgainSharesTheCellsOfItsFirstRead) {
     // The file changes (same size): the next read reads it.
     file[4] = "       2.5#";
     root.writeBytes("m.dat", crlf(file));
+    waitUntilSettled(path);
     TextTable fourth;
     ASSERT_TRUE(ReadMatrixFile(path, fourth, ignored).ok);
     EXPECT_FALSE(fourth.sharesCellsWith(third));
