@@ -3,16 +3,15 @@
 # with status 0, and the last line the last command prints must match LAST.
 # Times are not looked at.
 #
-# Usage: run_bench.sh WORK LAST [--needs-python MODULE,...] [--needs-program NAME]
+# Usage: run_bench.sh WORK LAST [--needs-python MODULE,...] [--needs-r PACKAGE,...]
 #                     COMMAND [ARGS...] [&& COMMAND [ARGS...]]...
 #   WORK   a folder of the run's own, emptied first and the commands' working
 #          folder; "@WORK@" in the arguments stands for it
 #   LAST   an extended regular expression ("^seconds=")
-#   --needs-python  skip (status 77) when python3 lacks one of the modules:
+#   --needs-python  skip (status 77) when python3 lacks one of the modules;
+#   --needs-r       skip when Rscript or one of the R packages is missing:
 #          the scripts that compare with outside programs need them, nothing
 #          the project builds does
-#   --needs-program  skip (status 77) when the program is not on the PATH
-#          (Rscript for the comparison with R)
 set -u
 work=$1
 last=$2
@@ -26,11 +25,13 @@ if [ "${1:-}" = --needs-python ]; then
     done
     shift 2
 fi
-if [ "${1:-}" = --needs-program ]; then
-    if ! command -v "$2" >/dev/null 2>&1; then
-        echo "skipped: $2 is not installed"
-        exit 77
-    fi
+if [ "${1:-}" = --needs-r ]; then
+    for package in ${2//,/ }; do
+        if ! Rscript -e "library($package)" >/dev/null 2>&1; then
+            echo "skipped: Rscript or the R package $package is not installed"
+            exit 77
+        fi
+    done
     shift 2
 fi
 rm -rf "$work"

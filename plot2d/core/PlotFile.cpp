@@ -102,11 +102,11 @@ PlotReadResult readPlot(const QString& fileName, PlotFile& file, PlotReader read
     MatrixFileExtras extras;
     PlotReadResult result;
     MatrixReadOptions options;
-    options.reportProblem = ShowPlotReadError;
     // The line table is all the window keeps of the section, sized once
     // with the label rows below its blocks.
     options.keepLineSection = false;
     options.lineTableSpareRows = kLineLabelRows;
+    options.reportProblem = ShowPlotReadError;
     const MatrixReadResult read = ReadMatrixFile(fileName, file.data, file.lineTable, &extras, options);
     if (read.fatal) {
         result.fatal = true;

@@ -50,15 +50,15 @@ struct MatrixReadResult {
 
 struct MatrixReadOptions {
     bool quiet = false; // do not show messages (the caller reports)
-    // Shows one of the first two problems of a read; ShowReadError when empty
-    // (the plot windows word their messages a little differently).
-    std::function<void(int code, const QString& name, int row, const QString& text)> reportProblem;
     // false: the extras get no copy of the LINE section's lines (a reader
     // that has the line table needs none).
     bool keepLineSection = true;
     // Empty rows added below the longest LINE block of the line table (the
     // plot windows keep labels there), so that it is sized once.
     int lineTableSpareRows = 0;
+    // Shows one of the first two problems of a read; ShowReadError when empty
+    // (the plot windows word their messages a little differently).
+    std::function<void(int code, const QString& name, int row, const QString& text)> reportProblem;
 };
 
 // Reads a matrix text file into `table` (ColCount n + 1, RowCount m + 1, cell

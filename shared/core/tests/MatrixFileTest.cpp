@@ -1,6 +1,6 @@
 // Reading and writing matrix text files and their ".csv" form.
-#include "shared/core/MatrixFile.h"
 #include "shared/core/FileIdentity.h"
+#include "shared/core/MatrixFile.h"
 #include "shared/core/TextFile.h"
 #include "shared/testing/KeptText.h"
 #include "shared/testing/ScriptedUiServices.h"
@@ -56,13 +56,6 @@ QStringList oneColumnFile(const QString& v1, const QString& v2) {
     const bool said = r.fatal && r.error == "Not enough memory to read " + path && t.isEmpty();
     std::fprintf(stderr, "%s\n", qPrintable(r.error));
     std::_Exit(said ? 0 : 1);
-}
-
-// Waits until the file's times are old enough for its reads to be shared.
-void waitUntilSettled(const QString& path) {
-    for (int i = 0; i < 100 && !settledFileIdentity(path); ++i)
-        QThread::msleep(50);
-    ASSERT_TRUE(settledFileIdentity(path));
 }
 
 class MatrixFileTest : public ::testing::Test {
@@ -403,6 +396,13 @@ TEST_F(MatrixFileTest, PlotAndSimilarityExtrasSurviveASave) {
         ASSERT_TRUE(WriteMatrixFile(out, table, file[0], &extras));
         EXPECT_EQ(root.readBytes(QString("copy-") + name), crlf(file)) << name;
     }
+}
+
+// Waits until the file's times are old enough for its reads to be shared.
+void waitUntilSettled(const QString& path) {
+    for (int i = 0; i < 100 && !settledFileIdentity(path); ++i)
+        QThread::msleep(50);
+    ASSERT_TRUE(settledFileIdentity(path));
 }
 
 // A file read again while it is unchanged and some table still holds its
