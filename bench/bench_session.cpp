@@ -123,8 +123,10 @@ struct MainTable {
 };
 
 // Data > Open File: the file read into a table of its own, then made the
-// current matrix and put on the hand-off channel.
+// current matrix and put on the hand-off channel. Prints open_s=.
 bool openFile(MainTable& main, const QString& progDir, const QString& path) {
+    QElapsedTimer timer;
+    timer.start();
     TextTable table;
     const MatrixReadResult read = readMatrix(path, table);
     if (!read.ok) {
@@ -133,7 +135,9 @@ bool openFile(MainTable& main, const QString& progDir, const QString& path) {
     }
     main.fileName = path;
     main.matrix = std::move(table);
-    return PutMatrix(progDir, path, main.matrix);
+    if (!PutMatrix(progDir, path, main.matrix)) return false;
+    std::printf("open_s=%.3f\n", secondsOf(timer));
+    return true;
 }
 
 // The main program's reload after a module call.
@@ -166,10 +170,8 @@ int runPca(const Folders& f) {
     using namespace tabulo::latent;
     QElapsedTimer whole, step;
     whole.start();
-    step.start();
     MainTable main;
     if (!openFile(main, f.progDir, f.dat)) return 1;
-    std::printf("open_s=%.3f\n", secondsOf(step));
 
     double plotSeconds = 0;
     int objects = 0;
@@ -248,10 +250,8 @@ int runPca(const Folders& f) {
 int runEdit(const Folders& f) {
     QElapsedTimer whole, step;
     whole.start();
-    step.start();
     MainTable main;
     if (!openFile(main, f.progDir, f.dat)) return 1;
-    std::printf("open_s=%.3f\n", secondsOf(step));
     // The editor's call as the main program makes it: the matrix put on the
     // channel, the editor shown and accepted, the matrix taken back.
     step.restart();
