@@ -1,6 +1,7 @@
 // The program tabulo.
 #include "main/ui/MainProgram.h"
 #include "main/ui/SplashView.h"
+#include "shared/core/LargeBuffer.h"
 #include "shared/ui/HelpRouter.h"
 #include "shared/ui/QtUiServices.h"
 
@@ -8,6 +9,7 @@
 #include <QSurfaceFormat>
 
 int main(int argc, char** argv) {
+    tabulo::returnLargeBuffersWhenFreed();
     // The splash draws with the fixed-function pipeline.
     QSurfaceFormat::setDefaultFormat(tabulo::splashSurfaceFormat());
     QApplication app(argc, argv);

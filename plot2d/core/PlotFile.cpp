@@ -102,6 +102,10 @@ PlotReadResult readPlot(const QString& fileName, PlotFile& file, PlotReader read
     MatrixFileExtras extras;
     PlotReadResult result;
     MatrixReadOptions options;
+    // The line table is all the window keeps of the section, sized once
+    // with the label rows below its blocks.
+    options.keepLineSection = false;
+    options.lineTableSpareRows = kLineLabelRows;
     options.reportProblem = ShowPlotReadError;
     options.endsEarlyIsProblem = true;
     const MatrixReadResult read = ReadMatrixFile(fileName, file.data, file.lineTable, &extras, options);
@@ -135,8 +139,8 @@ PlotReadResult readPlot(const QString& fileName, PlotFile& file, PlotReader read
         // No block can hold more rows than the section has lines after the
         // "LINE" line and its own header.
         const int rowsHeld =
-            static_cast<int>(std::min<qsizetype>(std::max(file.lineTable.rowCount() - 1, 0),
-                                                 std::max<qsizetype>(extras.lineSection.size() - 2, 0)));
+            static_cast<int>(std::min<qsizetype>(std::max(file.lineTable.rowCount() - 1 - kLineLabelRows, 0),
+                                                 std::max<qsizetype>(read.lineSectionLines - 2, 0)));
         for (int c = 1; c < file.lineTable.colCount(); ++c)
             file.lineMaxCount =
                 std::max(file.lineMaxCount, parseInteger(file.lineTable.cell(c, 0)).value_or(0));

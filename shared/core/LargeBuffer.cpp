@@ -5,8 +5,19 @@
 #if defined(__linux__)
 #include <sys/mman.h>
 #endif
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
 
 namespace tabulo {
+
+void returnLargeBuffersWhenFreed() {
+#if defined(__GLIBC__)
+    // Fixed thresholds also stop the C library from moving them.
+    mallopt(M_MMAP_THRESHOLD, 4 << 20);
+    mallopt(M_TRIM_THRESHOLD, 128 << 10);
+#endif
+}
 
 void adviseLargePages(void* data, std::size_t bytes) {
 #if defined(__linux__) && defined(MADV_HUGEPAGE)

@@ -10,6 +10,13 @@
 
 namespace tabulo {
 
+// Makes every allocation of a large buffer a mapping of its own, given back
+// to the system as soon as it is freed. By default the C library raises its
+// threshold for that as large buffers are freed (up to 32 MB), and the heap
+// then keeps what a finished run or a closed window freed as part of the
+// program's memory. The program calls it once at its start.
+void returnLargeBuffersWhenFreed();
+
 // Asks for large pages in the part of [data, data + bytes) that whole large
 // pages cover; does nothing for small buffers or where the system has none.
 void adviseLargePages(void* data, std::size_t bytes);

@@ -1,6 +1,7 @@
 #include "shared/core/MatrixFile.h"
 
 #include "shared/core/FileText.h"
+#include "shared/core/MatrixReadCache.h"
 #include "shared/core/NumberParse.h"
 #include "shared/core/NumberText.h"
 #include "shared/core/Paths.h"
@@ -10,6 +11,8 @@
 
 #include <QLocale>
 
+#include <algorithm>
+#include <limits>
 #include <new>
 #include <type_traits>
 #include <utility>
@@ -182,6 +185,14 @@ private:
     std::vector<Char> m_buffer;
 };
 
+// The lines left, one a cell of column 0.
+template <typename View> TextTable linesAsColumn(TextLines<View> lines) {
+    TextTable column(1, int(std::min<qsizetype>(lines.remaining(), std::numeric_limits<int>::max())));
+    for (int i = 0; i < column.rowCount(); ++i)
+        column.setCell(0, i, lines.next());
+    return column;
+}
+
 template <typename View>
 MatrixReadResult readMatrix(TextLines<View> lines, qint64 fileBytes, const QString& fileName,
                             TextTable& table, TextTable& lineTable, MatrixFileExtras* extras,
@@ -311,50 +322,51 @@ MatrixReadResult readMatrix(TextLines<View> lines, qint64 fileBytes, const QStri
         const View first = nextLine();
         if (!first.startsWith(QLatin1String("LINE"))) {
             if (extras) {
-                TextLines<View> trailer = sectionStart;
-                extras->trailer = trailer.rest();
+                extras->trailer = linesAsColumn(sectionStart);
             }
         } else {
-            if (extras) {
-                TextLines<View> section = sectionStart;
-                extras->lineSection = section.rest();
-            }
+            result.lineSectionLines = lineCount - firstSectionLine;
+            if (extras && options.keepLineSection) extras->lineSection = linesAsColumn(sectionStart);
             // The blocks are walked twice: once to check them and find the
             // table's size, once to fill the table, which is sized once (a
             // section of many blocks would otherwise copy it for every new
-            // column).
-            struct Block {
+            // column). Nothing is kept per block between the walks: a plot's
+            // section can have hundreds of thousands of blocks.
+            struct Header {
                 QString countText;
-                TextLines<View> values{View()};
-                int present = 0;
+                bool marked = false;
+                bool skipped() const { return !marked || countText.startsWith(QLatin1String("NewLine")); }
             };
-            std::vector<Block> blocks;
-            int largest = 0;
-            while (hasLine()) {
-                const View header = nextLine();
-                blocks.emplace_back();
-                const int block = static_cast<int>(blocks.size());
+            const auto readHeader = [](View header) {
+                Header h;
                 const qsizetype hash = header.indexOf(QLatin1Char('#'));
                 const View upToHash = hash >= 0 ? header.left(hash + 1) : header;
-                const QString countText =
-                    RemoveBlanks(upToHash.left(unitsOfCharacters(upToHash, 10)).toString());
+                h.countText = RemoveBlanks(upToHash.left(unitsOfCharacters(upToHash, 10)).toString());
                 const auto markerAt = [&header](qsizetype characters) {
                     const qsizetype at = unitsOfCharacters(header, characters);
                     return at < header.size() && header[at] == QLatin1Char('#');
                 };
-                const bool headerMarked = markerAt(10) || markerAt(20);
-                if (!headerMarked) {
-                    if (problems.shouldReport()) problems.report(2, QString(), 1, countText);
+                h.marked = markerAt(10) || markerAt(20);
+                return h;
+            };
+            const TextLines<View> firstHeader = lines;
+            const qsizetype firstHeaderLine = next;
+            int blockCount = 0;
+            int largest = 0;
+            while (hasLine()) {
+                const int block = ++blockCount;
+                const Header h = readHeader(nextLine());
+                if (!h.marked) {
+                    if (problems.shouldReport()) problems.report(2, QString(), 1, h.countText);
                     continue;
                 }
-                if (countText.startsWith(QLatin1String("NewLine"))) continue;
-                const auto count = parseInteger(countText);
-                if (!count) return fail(notAnInteger(countText) + QStringLiteral("\n") + fileName);
+                if (h.skipped()) continue;
+                const auto count = parseInteger(h.countText);
+                if (!count) return fail(notAnInteger(h.countText) + QStringLiteral("\n") + fileName);
                 if (*count < 0) {
                     // A count below 1 reads no lines: the block stays empty and
                     // the rest of the file is read as usual.
                     if (result.negativeLineBlocks++ == 0) result.firstNegativeLineBlock = block;
-                    blocks.back().countText = countText;
                     continue;
                 }
                 // A block never reads past the end of the file: a count larger than
@@ -366,10 +378,6 @@ MatrixReadResult readMatrix(TextLines<View> lines, qint64 fileBytes, const QStri
                         QStringLiteral("the block's %1 lines").arg(*count)));
                 else if (present < *count && problems.shouldReport())
                     problems.report(1, QString::number(block), present + 1, QString());
-                Block& b = blocks.back();
-                b.countText = countText;
-                b.values = lines;
-                b.present = present;
                 largest = std::max(largest, present);
                 for (int row = 1; row <= present; ++row) {
                     const View line = nextLine();
@@ -382,23 +390,30 @@ MatrixReadResult readMatrix(TextLines<View> lines, qint64 fileBytes, const QStri
             // or bad headers next to one long block would ask for a table that
             // the section's lines cannot fill.
             const qint64 sectionLines = lineCount - firstSectionLine;
-            if (!tableFitsFile(qint64(blocks.size()) + 1, qint64(largest) + 7, sectionLines)) {
+            if (!tableFitsFile(qint64(blockCount) + 1, qint64(largest) + 7, sectionLines)) {
                 problems.reportMessage(QStringLiteral("The LINE section of ") + fileName +
-                                       QStringLiteral(" has ") + QString::number(blocks.size()) +
+                                       QStringLiteral(" has ") + QString::number(blockCount) +
                                        QStringLiteral(" blocks of up to ") + QString::number(largest) +
                                        QStringLiteral(" lines in its ") + QString::number(sectionLines) +
                                        QStringLiteral(" lines: too many to draw, so it was not read."));
             } else {
-                lineTable.resize(static_cast<int>(blocks.size()) + 1, largest + 1);
+                lineTable.resize(blockCount + 1, largest + 1 + options.lineTableSpareRows);
                 lineTable.setCell(0, 0, QStringLiteral("LINE"));
-                for (int b = 0; b < static_cast<int>(blocks.size()); ++b) {
-                    lineTable.setCell(b + 1, 0, blocks[b].countText);
-                    TextLines<View> values = blocks[b].values;
-                    for (int row = 1; row <= blocks[b].present; ++row) {
-                        const View line = values.next();
+                TextLines<View> walk = firstHeader;
+                qsizetype at = firstHeaderLine;
+                for (int b = 1; b <= blockCount; ++b) {
+                    const Header h = readHeader(walk.next());
+                    ++at;
+                    if (h.skipped()) continue;
+                    // The first walk has checked every count.
+                    const int count = parseInteger(h.countText).value_or(0);
+                    lineTable.setCell(b, 0, h.countText);
+                    const int present = static_cast<int>(std::min<qint64>(count, lineCount - at));
+                    for (int row = 1; row <= present; ++row, ++at) {
+                        const View line = walk.next();
                         // A line without its "#" is an empty cell.
                         if (line.indexOf(QLatin1Char('#')) >= 0)
-                            lineTable.setCell(b + 1, row, scratch.clean(line, true));
+                            lineTable.setCell(b, row, scratch.clean(line, true));
                     }
                 }
             }
@@ -438,8 +453,34 @@ MatrixReadResult ReadMatrixFile(const QString& fileName, TextTable& table, TextT
         if (!options.quiet) showError(message);
         return result;
     };
+    // A file read before, unchanged since, and whose table some window
+    // still holds, is not read again: the table shares those cells. (Its
+    // identity is taken before the read: any change after it shows.)
+    const std::optional<FileIdentity> file = settledFileIdentity(fileName);
+    if (file) {
+        if (auto remembered = rememberedRead(*file)) {
+            table = std::move(remembered->table);
+            if (extras) {
+                extras->title = remembered->title;
+                extras->axisFields = remembered->axisFields;
+            }
+            MatrixReadResult result;
+            result.ok = true;
+            return result;
+        }
+    }
+    // The extras tell whether the read can be remembered, also when the
+    // caller does not want them (then without a copy of a LINE section).
+    MatrixFileExtras ownExtras;
+    MatrixReadOptions readOptions = options;
+    if (!extras) readOptions.keepLineSection = false;
+    MatrixFileExtras& read = extras ? *extras : ownExtras;
     try {
-        return readMatrix(fileName, table, lineTable, extras, options, fail);
+        MatrixReadResult result = readMatrix(fileName, table, lineTable, &read, readOptions, fail);
+        if (file && result.ok && result.lineSectionLines == 0 && read.trailer.isEmpty() &&
+            fileIdentity(fileName) == file)
+            rememberRead(*file, table, read.title, read.axisFields);
+        return result;
     } catch (const std::bad_alloc&) {
         return fail(notEnoughMemory(fileName));
     }
@@ -762,9 +803,9 @@ bool WriteMatrixFile(const QString& fileName, const TextTable& table, const QStr
             b += "#\r\n";
         }
         if (extras) {
-            const QStringList& after = extras->lineSection.isEmpty() ? extras->trailer : extras->lineSection;
-            for (const QString& line : after)
-                exact = appendFileLine(b, line, encoding) && exact;
+            const TextTable& after = extras->lineSection.isEmpty() ? extras->trailer : extras->lineSection;
+            for (int i = 0; i < after.rowCount(); ++i)
+                exact = appendFileLine(b, after.cellView(0, i), encoding) && exact;
         }
         return exact;
     });

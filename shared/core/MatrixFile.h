@@ -25,10 +25,13 @@ inline constexpr qsizetype kLongestCellText = 255;
 // What a matrix file holds besides the matrix, kept so that a ".plt" or ".sim"
 // saved again to its own type loses nothing.
 struct MatrixFileExtras {
-    QString title;           // line 1
-    QString axisFields;      // characters 11.. of line 2 (plot axis ranges)
-    QStringList lineSection; // the "LINE" line and every line after it, as read
-    QStringList trailer;     // lines after the row names that are not a LINE section (".sim" settings)
+    QString title;      // line 1
+    QString axisFields; // characters 11.. of line 2 (plot axis ranges)
+    // The "LINE" line and every line after it, as read, one line a cell of
+    // column 0 (a plot's section can have millions of lines).
+    TextTable lineSection;
+    TextTable
+        trailer; // lines after the row names that are not a LINE section (".sim" settings), the same way
 };
 
 struct MatrixReadResult {
@@ -45,10 +48,18 @@ struct MatrixReadResult {
     // problem; the plot windows say so). The first one's block number.
     int negativeLineBlocks = 0;
     int firstNegativeLineBlock = 0;
+    // Lines of the LINE section, its "LINE" line included (0: none).
+    qsizetype lineSectionLines = 0;
 };
 
 struct MatrixReadOptions {
     bool quiet = false; // do not show messages (the caller reports)
+    // false: the extras get no copy of the LINE section's lines (a reader
+    // that has the line table needs none).
+    bool keepLineSection = true;
+    // Empty rows added below the longest LINE block of the line table (the
+    // plot windows keep labels there), so that it is sized once.
+    int lineTableSpareRows = 0;
     // Shows one of the first two problems of a read; ShowReadError when empty
     // (the plot windows word their messages a little differently).
     std::function<void(int code, const QString& name, int row, const QString& text)> reportProblem;

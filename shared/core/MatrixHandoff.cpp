@@ -168,6 +168,12 @@ QByteArray workingFileBytes(const QString& fileName, const TextTable& table) {
     });
 }
 
+// Whether the working file at `path` is still the one written with `kept`
+// (no other writer has replaced it since).
+bool isTheWorkingFileOf(const HandoffChannel::KeptMatrix& kept, const QString& path) {
+    return kept.workingFile == path && fileIdentity(path) == kept.written;
+}
+
 } // namespace
 
 QString workingFilePath(const QString& progDir) {
@@ -199,6 +205,7 @@ QString buildHandoffText(const QString& fileName, const TextTable& table) {
 
 void ClearHandoff(const QString& progDir) {
     HandoffChannel::instance().clear();
+    HandoffChannel::instance().forgetKept();
     QFile::remove(workingFilePath(progDir));
 }
 
@@ -215,10 +222,14 @@ bool PutMatrix(const QString& progDir, const QString& fileName, const TextTable&
         return true;
     }
     QString error;
-    if (!writeFileAtomically(workingFilePath(progDir), workingFileBytes(fileName, table), &error)) {
+    const QString path = workingFilePath(progDir);
+    if (!writeFileAtomically(path, workingFileBytes(fileName, table), &error)) {
         showError(error);
         return false;
     }
+    // A working file that cannot be looked at is read back as before.
+    if (const auto written = fileIdentity(path))
+        HandoffChannel::instance().keep({path, *written, fileName, table});
     HandoffChannel::instance().countMatrix();
     return true;
 }
@@ -239,7 +250,15 @@ bool GetMatrix(QString& name, const QString& progDir, TextTable& table) {
         }
     }
     const QString path = workingFilePath(progDir);
+    auto kept = HandoffChannel::instance().takeKept();
     if (QFile::exists(path)) {
+        if (kept && isTheWorkingFileOf(*kept, path)) {
+            // The file holds what the kept table holds: it is not read back.
+            name = kept->name;
+            table = std::move(kept->table);
+            QFile::remove(path);
+            return true;
+        }
         try {
             const FileText file = readFileText(path);
             QString problem = file.error;

@@ -47,8 +47,7 @@ bool fitsLatin1(QStringView text) {
     return true;
 }
 
-template <typename Pool, typename Char>
-size_t appendToPool(Pool& pool, const Char* data, size_t size) {
+template <typename Pool, typename Char> size_t appendToPool(Pool& pool, const Char* data, size_t size) {
     const size_t offset = pool.size();
     // A text taken from this pool itself (a cell copied to another cell)
     // must not be read after the pool has moved.
@@ -63,42 +62,80 @@ size_t appendToPool(Pool& pool, const Char* data, size_t size) {
 
 } // namespace
 
-const TextTable::Slot* TextTable::slotAt(int col, int row) const {
-    if (col < 0 || row < 0 || col >= m_cols || row >= m_rows) return nullptr;
-    return &m_slots[static_cast<size_t>(row) * m_cols + col];
+const TextTable::Cells& TextTable::cells() const {
+    static const Cells empty;
+    return m_d ? *m_d : empty;
 }
 
-TextTable::Slot& TextTable::slotFor(int col, int row) {
-    if (col >= m_cols || row >= m_rows) resize(std::max(m_cols, col + 1), std::max(m_rows, row + 1));
-    return m_slots[static_cast<size_t>(row) * m_cols + col];
+TextTable::Cells& TextTable::own() {
+    if (!m_d) {
+        m_d = std::make_shared<Cells>();
+    } else if (m_d.use_count() > 1 || m_d->frozen) {
+        m_d = std::make_shared<Cells>(*m_d);
+        m_d->frozen = false;
+    }
+    return *m_d;
 }
 
-QAnyStringView TextTable::cellView(int col, int row) const {
-    const Slot* s = slotAt(col, row);
-    if (!s) return QLatin1StringView();
-    switch (s->kind) {
+TextTable::FrozenCells TextTable::freezeCells() {
+    FrozenCells hold;
+    if (!m_d) return hold;
+    m_d->frozen = true;
+    hold.m_cells = std::static_pointer_cast<const void>(m_d);
+    return hold;
+}
+
+std::optional<TextTable> TextTable::FrozenCells::lock() const {
+    auto cells = std::const_pointer_cast<void>(m_cells.lock());
+    if (!cells) return std::nullopt;
+    TextTable table;
+    table.m_d = std::static_pointer_cast<Cells>(cells);
+    return table;
+}
+
+const TextTable::Slot* TextTable::Cells::slotAt(int col, int row) const {
+    if (col < 0 || row < 0 || col >= cols || row >= rows) return nullptr;
+    return &entries[static_cast<size_t>(row) * cols + col];
+}
+
+TextTable::Slot& TextTable::Cells::slotFor(int col, int row) {
+    if (col >= cols || row >= rows) resize(std::max(cols, col + 1), std::max(rows, row + 1));
+    return entries[static_cast<size_t>(row) * cols + col];
+}
+
+QAnyStringView TextTable::Cells::view(const Slot& s) const {
+    switch (s.kind) {
     case kPooledLatin1:
-        return QLatin1StringView(m_latin1Pool.data() + pooledOffset(*s), qsizetype(pooledLength(*s)));
+        return QLatin1StringView(latin1Pool.data() + pooledOffset(s), qsizetype(pooledLength(s)));
     case kPooledUtf16:
-        return QStringView(m_utf16Pool.data() + pooledOffset(*s), qsizetype(pooledLength(*s)));
+        return QStringView(utf16Pool.data() + pooledOffset(s), qsizetype(pooledLength(s)));
     default:
-        return QLatin1StringView(s->bytes, s->size);
+        return QLatin1StringView(s.bytes, s.size);
     }
 }
 
+QAnyStringView TextTable::cellView(int col, int row) const {
+    const Cells& d = cells();
+    const Slot* s = d.slotAt(col, row);
+    return s ? d.view(*s) : QAnyStringView(QLatin1StringView());
+}
+
 std::optional<std::string_view> TextTable::cellLatin1(int col, int row) const {
-    const Slot* s = slotAt(col, row);
+    const Cells& d = cells();
+    const Slot* s = d.slotAt(col, row);
     if (!s) return std::string_view();
     if (s->kind == kInlineLatin1) return std::string_view(s->bytes, s->size);
-    if (s->kind == kPooledLatin1) return std::string_view(m_latin1Pool.data() + pooledOffset(*s), pooledLength(*s));
+    if (s->kind == kPooledLatin1)
+        return std::string_view(d.latin1Pool.data() + pooledOffset(*s), pooledLength(*s));
     return std::nullopt;
 }
 
 QString TextTable::cell(int col, int row) const {
-    const Slot* s = slotAt(col, row);
+    const Cells& d = cells();
+    const Slot* s = d.slotAt(col, row);
     if (!s) return QString();
     if (s->kind == kInlineLatin1) return s->size ? QString::fromLatin1(s->bytes, s->size) : QString();
-    return cellView(col, row).toString();
+    return d.view(*s).toString();
 }
 
 bool TextTable::isCellEmpty(int col, int row) const {
@@ -106,7 +143,7 @@ bool TextTable::isCellEmpty(int col, int row) const {
 }
 
 qsizetype TextTable::cellSize(int col, int row) const {
-    const Slot* s = slotAt(col, row);
+    const Slot* s = cells().slotAt(col, row);
     if (!s) return 0;
     return s->kind == kInlineLatin1 ? s->size : qsizetype(pooledLength(*s));
 }
@@ -123,13 +160,13 @@ std::optional<double> TextTable::numberCommaOrPoint(int col, int row) const {
     return bytes ? parseNumberChars(*bytes, true) : std::nullopt;
 }
 
-void TextTable::release(Slot& slot) {
-    if (slot.kind == kPooledLatin1) m_garbage += pooledLength(slot);
-    if (slot.kind == kPooledUtf16) m_garbage += 2 * size_t(pooledLength(slot));
+void TextTable::Cells::release(Slot& slot) {
+    if (slot.kind == kPooledLatin1) garbage += pooledLength(slot);
+    if (slot.kind == kPooledUtf16) garbage += 2 * size_t(pooledLength(slot));
     slot = Slot();
 }
 
-void TextTable::store(Slot& slot, QLatin1StringView text) {
+void TextTable::Cells::store(Slot& slot, QLatin1StringView text) {
     const auto size = static_cast<size_t>(text.size());
     if (size <= kInline) {
         Slot s;
@@ -139,12 +176,12 @@ void TextTable::store(Slot& slot, QLatin1StringView text) {
         slot = s;
         return;
     }
-    const size_t offset = appendToPool(m_latin1Pool, text.data(), size);
+    const size_t offset = appendToPool(latin1Pool, text.data(), size);
     release(slot);
     setPooled(slot, kPooledLatin1, size, offset);
 }
 
-void TextTable::store(Slot& slot, QStringView text) {
+void TextTable::Cells::store(Slot& slot, QStringView text) {
     const auto size = static_cast<size_t>(text.size());
     if (fitsLatin1(text)) {
         // Stored as Latin-1 whatever its source, so that one text has one form.
@@ -157,127 +194,155 @@ void TextTable::store(Slot& slot, QStringView text) {
             slot = s;
             return;
         }
-        const size_t offset = m_latin1Pool.size();
-        m_latin1Pool.resize(offset + size);
+        const size_t offset = latin1Pool.size();
+        latin1Pool.resize(offset + size);
         // The source may be a view of this table's UTF-16 pool, never of
         // the Latin-1 pool that just grew.
-        char* out = m_latin1Pool.data() + offset;
+        char* out = latin1Pool.data() + offset;
         for (size_t i = 0; i < size; ++i)
             out[i] = static_cast<char>(text[qsizetype(i)].unicode());
         release(slot);
         setPooled(slot, kPooledLatin1, size, offset);
         return;
     }
-    const size_t offset = appendToPool(m_utf16Pool, text.utf16(), size);
+    const size_t offset = appendToPool(utf16Pool, text.utf16(), size);
     release(slot);
     setPooled(slot, kPooledUtf16, size, offset);
 }
 
 void TextTable::setCell(int col, int row, QStringView text) {
     if (col < 0 || row < 0) return;
-    store(slotFor(col, row), text);
-    compactPoolsIfWasteful();
+    // A text viewed in cells that this table shares stays valid while it is
+    // copied: the other table keeps the old store.
+    Cells& d = own();
+    d.store(d.slotFor(col, row), text);
+    d.compactPoolsIfWasteful();
 }
 
 void TextTable::setCell(int col, int row, QLatin1StringView text) {
     if (col < 0 || row < 0) return;
-    store(slotFor(col, row), text);
-    compactPoolsIfWasteful();
+    Cells& d = own();
+    d.store(d.slotFor(col, row), text);
+    d.compactPoolsIfWasteful();
 }
 
-void TextTable::compactPoolsIfWasteful() {
-    const size_t poolBytes = m_latin1Pool.size() + 2 * m_utf16Pool.size();
-    if (m_garbage < kGarbageWorthCompacting || 2 * m_garbage < poolBytes) return;
+void TextTable::Cells::compactPoolsIfWasteful() {
+    const size_t poolBytes = latin1Pool.size() + 2 * utf16Pool.size();
+    if (garbage < kGarbageWorthCompacting || 2 * garbage < poolBytes) return;
     std::vector<char> latin1;
     std::vector<char16_t> utf16;
-    latin1.reserve(m_latin1Pool.size());
-    utf16.reserve(m_utf16Pool.size());
-    for (Slot& s : m_slots) {
+    latin1.reserve(latin1Pool.size());
+    utf16.reserve(utf16Pool.size());
+    for (Slot& s : entries) {
         if (s.kind == kPooledLatin1) {
-            const auto* from = m_latin1Pool.data() + pooledOffset(s);
+            const auto* from = latin1Pool.data() + pooledOffset(s);
             const size_t offset = latin1.size();
             latin1.insert(latin1.end(), from, from + pooledLength(s));
             setPooled(s, kPooledLatin1, pooledLength(s), offset);
         } else if (s.kind == kPooledUtf16) {
-            const auto* from = m_utf16Pool.data() + pooledOffset(s);
+            const auto* from = utf16Pool.data() + pooledOffset(s);
             const size_t offset = utf16.size();
             utf16.insert(utf16.end(), from, from + pooledLength(s));
             setPooled(s, kPooledUtf16, pooledLength(s), offset);
         }
     }
-    m_latin1Pool = std::move(latin1);
-    m_utf16Pool = std::move(utf16);
-    m_garbage = 0;
+    latin1Pool = std::move(latin1);
+    utf16Pool = std::move(utf16);
+    garbage = 0;
 }
 
 void TextTable::resize(int colCount, int rowCount) {
     colCount = std::max(colCount, 0);
     rowCount = std::max(rowCount, 0);
-    if (colCount == m_cols && rowCount == m_rows) return;
+    if (colCount == this->colCount() && rowCount == this->rowCount()) return;
     if (colCount == 0 || rowCount == 0) {
-        m_slots = {};
-        m_latin1Pool = {};
-        m_utf16Pool = {};
-        m_garbage = 0;
-        m_cols = colCount;
-        m_rows = rowCount;
+        // Nothing of the cells is kept: no copy of them is made either.
+        if (m_d && (m_d.use_count() > 1 || m_d->frozen)) m_d.reset();
+        Cells& d = own();
+        d = Cells();
+        d.cols = colCount;
+        d.rows = rowCount;
         return;
     }
-    if (colCount == m_cols) {
+    own().resize(colCount, rowCount);
+}
+
+void TextTable::Cells::resize(int colCount, int rowCount) {
+    if (colCount == cols && rowCount == rows) return;
+    if (colCount == 0 || rowCount == 0) {
+        *this = Cells();
+        cols = colCount;
+        rows = rowCount;
+        return;
+    }
+    if (colCount == cols) {
         // Same row width: rows come and go at the end of the row-major store,
         // and the vector grows geometrically, so a table filled row by row
         // (a long LINE block, say) is built in linear time.
-        for (size_t i = static_cast<size_t>(colCount) * rowCount; i < m_slots.size(); ++i)
-            release(m_slots[i]);
-        m_slots.resize(static_cast<size_t>(colCount) * rowCount);
-        m_rows = rowCount;
+        for (size_t i = static_cast<size_t>(colCount) * rowCount; i < entries.size(); ++i)
+            release(entries[i]);
+        entries.resize(static_cast<size_t>(colCount) * rowCount);
+        rows = rowCount;
         compactPoolsIfWasteful();
         return;
     }
     Slots moved(static_cast<size_t>(colCount) * rowCount);
-    const int keepCols = std::min(colCount, m_cols);
-    const int keepRows = std::min(rowCount, m_rows);
-    for (int r = 0; r < m_rows; ++r)
-        for (int c = 0; c < m_cols; ++c) {
-            Slot& old = m_slots[static_cast<size_t>(r) * m_cols + c];
+    const int keepCols = std::min(colCount, cols);
+    const int keepRows = std::min(rowCount, rows);
+    for (int r = 0; r < rows; ++r)
+        for (int c = 0; c < cols; ++c) {
+            Slot& old = entries[static_cast<size_t>(r) * cols + c];
             if (r < keepRows && c < keepCols)
                 moved[static_cast<size_t>(r) * colCount + c] = old;
             else
                 release(old);
         }
-    m_slots = std::move(moved);
-    m_cols = colCount;
-    m_rows = rowCount;
+    entries = std::move(moved);
+    cols = colCount;
+    rows = rowCount;
     compactPoolsIfWasteful();
 }
 
 void TextTable::clearCells() {
-    std::fill(m_slots.begin(), m_slots.end(), Slot());
-    m_latin1Pool = {};
-    m_utf16Pool = {};
-    m_garbage = 0;
+    if (!m_d) return;
+    if (m_d.use_count() > 1 || m_d->frozen) {
+        // A shared store is left to its other tables: a new empty one of the
+        // same size is cheaper than a copy that is then emptied.
+        auto fresh = std::make_shared<Cells>();
+        fresh->resize(m_d->cols, m_d->rows);
+        m_d = std::move(fresh);
+        return;
+    }
+    std::fill(m_d->entries.begin(), m_d->entries.end(), Slot());
+    m_d->latin1Pool = {};
+    m_d->utf16Pool = {};
+    m_d->garbage = 0;
 }
 
 void TextTable::copyRow(int from, int to) {
-    if (from == to || from < 0 || to < 0 || from >= m_rows) return;
-    for (int c = 0; c < m_cols; ++c)
+    if (from == to || from < 0 || to < 0 || from >= rowCount()) return;
+    for (int c = 0; c < colCount(); ++c)
         setCell(c, to, cell(c, from));
 }
 
 void TextTable::clearRows(int first, int last) {
-    for (int r = std::max(first, 0); r <= last && r < m_rows; ++r)
-        for (int c = 0; c < m_cols; ++c)
-            release(m_slots[static_cast<size_t>(r) * m_cols + c]);
-    compactPoolsIfWasteful();
+    if (first > last || first >= rowCount() || last < 0) return;
+    Cells& d = own();
+    for (int r = std::max(first, 0); r <= last && r < d.rows; ++r)
+        for (int c = 0; c < d.cols; ++c)
+            d.release(d.entries[static_cast<size_t>(r) * d.cols + c]);
+    d.compactPoolsIfWasteful();
 }
 
 void TextTable::transpose() {
-    Slots moved(m_slots.size());
-    for (int r = 0; r < m_rows; ++r)
-        for (int c = 0; c < m_cols; ++c)
-            moved[static_cast<size_t>(c) * m_rows + r] = m_slots[static_cast<size_t>(r) * m_cols + c];
-    m_slots = std::move(moved);
-    std::swap(m_cols, m_rows);
+    if (!m_d) return;
+    Cells& d = own();
+    Slots moved(d.entries.size());
+    for (int r = 0; r < d.rows; ++r)
+        for (int c = 0; c < d.cols; ++c)
+            moved[static_cast<size_t>(c) * d.rows + r] = d.entries[static_cast<size_t>(r) * d.cols + c];
+    d.entries = std::move(moved);
+    std::swap(d.cols, d.rows);
 }
 
 bool TextTable::hasValidData() const {
@@ -285,12 +350,15 @@ bool TextTable::hasValidData() const {
 }
 
 bool TextTable::operator==(const TextTable& other) const {
-    if (m_cols != other.m_cols || m_rows != other.m_rows) return false;
+    const Cells& x = cells();
+    const Cells& y = other.cells();
+    if (x.cols != y.cols || x.rows != y.rows) return false;
+    if (&x == &y) return true;
     // One text has one stored form (Latin-1 whenever it fits), so equal
     // texts have equal kinds and bytes.
-    for (size_t i = 0; i < m_slots.size(); ++i) {
-        const Slot& a = m_slots[i];
-        const Slot& b = other.m_slots[i];
+    for (size_t i = 0; i < x.entries.size(); ++i) {
+        const Slot& a = x.entries[i];
+        const Slot& b = y.entries[i];
         if (a.kind != b.kind) return false;
         if (a.kind == kInlineLatin1) {
             if (a.size != b.size || std::memcmp(a.bytes, b.bytes, a.size) != 0) return false;
@@ -298,18 +366,19 @@ bool TextTable::operator==(const TextTable& other) const {
         }
         const size_t n = pooledLength(a);
         if (n != pooledLength(b)) return false;
-        const bool same =
-            a.kind == kPooledLatin1
-                ? std::memcmp(m_latin1Pool.data() + pooledOffset(a), other.m_latin1Pool.data() + pooledOffset(b), n) == 0
-                : std::memcmp(m_utf16Pool.data() + pooledOffset(a), other.m_utf16Pool.data() + pooledOffset(b),
-                              2 * n) == 0;
+        const bool same = a.kind == kPooledLatin1
+                              ? std::memcmp(x.latin1Pool.data() + pooledOffset(a),
+                                            y.latin1Pool.data() + pooledOffset(b), n) == 0
+                              : std::memcmp(x.utf16Pool.data() + pooledOffset(a),
+                                            y.utf16Pool.data() + pooledOffset(b), 2 * n) == 0;
         if (!same) return false;
     }
     return true;
 }
 
 size_t TextTable::storageBytes() const {
-    return m_slots.capacity() * sizeof(Slot) + m_latin1Pool.capacity() + 2 * m_utf16Pool.capacity();
+    const Cells& d = cells();
+    return d.entries.capacity() * sizeof(Slot) + d.latin1Pool.capacity() + 2 * d.utf16Pool.capacity();
 }
 
 } // namespace tabulo

@@ -11,6 +11,11 @@
 // A table of numbers therefore takes about 16 bytes a cell, and a run layer
 // reads its numbers straight from the stored bytes (`number`) without making
 // a QString for each cell.
+//
+// A copy of a table shares its cells until either of them is written (copy
+// on write), so a table handed from window to window costs nothing, and
+// writing to a copy never changes the table it was copied from. A table may
+// be read from several threads while no thread writes to it.
 
 #include "shared/core/LargeBuffer.h"
 
@@ -20,6 +25,7 @@
 #include <QStringView>
 
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <string_view>
 #include <vector>
@@ -33,9 +39,9 @@ public:
     TextTable() = default;
     TextTable(int colCount, int rowCount) { resize(colCount, rowCount); }
 
-    int colCount() const { return m_cols; }
-    int rowCount() const { return m_rows; }
-    bool isEmpty() const { return m_cols == 0 || m_rows == 0; }
+    int colCount() const { return m_d ? m_d->cols : 0; }
+    int rowCount() const { return m_d ? m_d->rows : 0; }
+    bool isEmpty() const { return colCount() == 0 || rowCount() == 0; }
 
     // The cell's text ("" outside the table).
     QString cell(int col, int row) const;
@@ -62,8 +68,8 @@ public:
     }
 
     void resize(int colCount, int rowCount);
-    void setColCount(int colCount) { resize(colCount, m_rows); }
-    void setRowCount(int rowCount) { resize(m_cols, rowCount); }
+    void setColCount(int colCount) { resize(colCount, rowCount()); }
+    void setRowCount(int rowCount) { resize(colCount(), rowCount); }
     void clear() { resize(0, 0); }
 
     // Clears every cell but keeps the size.
@@ -83,6 +89,23 @@ public:
     // Bytes held for the cells (slots and pool), for benchmarks and checks
     // that a table does not hold many times its file's size.
     size_t storageBytes() const;
+    // Whether this table and `other` hold one store of cells (a copy that
+    // neither has written since).
+    bool sharesCellsWith(const TextTable& other) const { return m_d && m_d == other.m_d; }
+
+    // A hold on a table's cells that does not keep them: while some table
+    // still has them, `lock` gives a table that shares them. The cells are
+    // frozen: the next write through any table that has them copies them
+    // first, so the hold always sees the cells as they were when it was made.
+    class FrozenCells {
+    public:
+        std::optional<TextTable> lock() const;
+
+    private:
+        friend class TextTable;
+        std::weak_ptr<const void> m_cells;
+    };
+    FrozenCells freezeCells();
 
 private:
     // kind 0: a Latin-1 text of `size` characters in `bytes`; kind 1: a
@@ -95,21 +118,36 @@ private:
     };
     static_assert(sizeof(Slot) == 16);
     static constexpr int kInline = 14;
-
-    const Slot* slotAt(int col, int row) const;
-    Slot& slotFor(int col, int row);
-    void release(Slot& slot);
-    void store(Slot& slot, QLatin1StringView text);
-    void store(Slot& slot, QStringView utf16);
-    void compactPoolsIfWasteful();
-
-    int m_cols = 0;
-    int m_rows = 0;
     using Slots = std::vector<Slot, LargeBufferAllocator<Slot>>;
-    Slots m_slots; // row-major
-    std::vector<char> m_latin1Pool;
-    std::vector<char16_t> m_utf16Pool;
-    size_t m_garbage = 0; // pool bytes that no cell refers to any more
+
+    // The cells themselves, shared by the copies of a table until one of
+    // them is written (copy on write): a window that shows a table, a module
+    // that takes it from the hand-off and the hand-back all hold one store.
+    struct Cells {
+        int cols = 0;
+        int rows = 0;
+        Slots entries; // row-major
+        std::vector<char> latin1Pool;
+        std::vector<char16_t> utf16Pool;
+        size_t garbage = 0;  // pool bytes that no cell refers to any more
+        bool frozen = false; // held by a FrozenCells: copied before any write
+
+        const Slot* slotAt(int col, int row) const;
+        Slot& slotFor(int col, int row);
+        QAnyStringView view(const Slot& slot) const;
+        void release(Slot& slot);
+        void store(Slot& slot, QLatin1StringView text);
+        void store(Slot& slot, QStringView utf16);
+        void compactPoolsIfWasteful();
+        void resize(int colCount, int rowCount);
+    };
+
+    const Cells& cells() const;
+    // The cells for writing: this table's own (copied first when another
+    // table shares them).
+    Cells& own();
+
+    std::shared_ptr<Cells> m_d; // null for the empty table
 };
 
 } // namespace tabulo

@@ -66,6 +66,35 @@ TEST_F(HandoffTest, SizeRuleChoosesChannelOrWorkingFile) {
     }
 }
 
+// A matrix that goes through the working file reaches a reader in this
+// process as the sender's cells, not as a second copy read from the file;
+// a working file that someone replaced after it was written is read as it is.
+TEST_F(HandoffTest, AMatrixThroughTheWorkingFileIsTakenWithoutACopy) {
+    const TextTable sent = sample(600, 100);
+    ASSERT_TRUE(PutMatrix(progDir, "/d/large.dat", sent));
+    ASSERT_TRUE(QFile::exists(workingFilePath(progDir)));
+    QString name;
+    TextTable back;
+    ASSERT_TRUE(GetMatrix(name, progDir, back));
+    EXPECT_EQ(name, "/d/large.dat");
+    EXPECT_TRUE(back.sharesCellsWith(sent));
+    EXPECT_FALSE(QFile::exists(workingFilePath(progDir)));
+    back.setCell(1, 1, "edited");
+    EXPECT_EQ(sent.cell(1, 1), "1001") << "the receiver's edit stays its own";
+    EXPECT_FALSE(GetMatrix(name, progDir, back)) << "taken once";
+
+    ASSERT_TRUE(PutMatrix(progDir, "/d/large.dat", sent));
+    root.writeBytes("Data/@PracSoub", "/other.dat\r\n2\r\n2\r\nVexa\r\nc\r\nr\r\n7\r\n");
+    ASSERT_TRUE(GetMatrix(name, progDir, back));
+    EXPECT_EQ(name, "/other.dat");
+    EXPECT_EQ(back.cell(1, 1), "7");
+    EXPECT_FALSE(back.sharesCellsWith(sent));
+
+    ASSERT_TRUE(PutMatrix(progDir, "/d/large.dat", sent));
+    ClearHandoff(progDir);
+    EXPECT_FALSE(GetMatrix(name, progDir, back)) << "a cleared hand-off keeps nothing";
+}
+
 TEST_F(HandoffTest, HandoffTextLayout) {
     TextTable t(2, 2);
     t.setCell(1, 0, "a name of twenty-five ch");

@@ -14,6 +14,8 @@
 
 #include <QDir>
 
+#include <functional>
+
 namespace tabulo {
 namespace {
 
@@ -114,6 +116,76 @@ TEST(TextTable, RowsCopyAndClearWithEveryKindOfCell) {
     t.clearRows(3, 99);
     EXPECT_EQ(t.rowCount(), 5);
     EXPECT_EQ(t, fresh);
+}
+
+// Copies share their cells until one is written; a write through either
+// side, by every kind of change, never shows in the other.
+TEST(TextTable, ACopySharesItsCellsUntilEitherSideIsWritten) {
+    const int n = static_cast<int>(kCellKinds.size());
+    auto filled = [n] {
+        TextTable t(n, n);
+        for (int r = 0; r < n; ++r)
+            for (int c = 0; c < n; ++c)
+                t.setCell(c, r, kCellKinds[(c + 2 * r) % n]);
+        return t;
+    };
+    const struct Change {
+        const char* what;
+        std::function<void(TextTable&)> apply;
+    } changes[] = {
+        {"setCell", [](TextTable& t) { t.setCell(1, 1, QStringLiteral("changed")); }},
+        {"setCell Latin-1", [](TextTable& t) { t.setCellLatin1(2, 0, "a Latin-1 text past fourteen"); }},
+        {"setCell past the end", [](TextTable& t) { t.setCell(20, 20, QStringLiteral("x")); }},
+        {"resize", [](TextTable& t) { t.resize(3, 40); }},
+        {"setRowCount", [](TextTable& t) { t.setRowCount(2); }},
+        {"clear", [](TextTable& t) { t.clear(); }},
+        {"clearCells", [](TextTable& t) { t.clearCells(); }},
+        {"clearRows", [](TextTable& t) { t.clearRows(0, 2); }},
+        {"copyRow", [](TextTable& t) { t.copyRow(0, 3); }},
+        {"transpose", [](TextTable& t) { t.transpose(); }},
+        {"assigned", [](TextTable& t) { t = TextTable(1, 1); }},
+    };
+    for (const Change& change : changes) {
+        for (const bool writeCopy : {true, false}) {
+            const TextTable snapshot = filled(); // built apart: shares nothing
+            TextTable original = filled();
+            TextTable copy = original;
+            EXPECT_TRUE(copy.sharesCellsWith(original)) << change.what;
+            EXPECT_EQ(copy.storageBytes(), original.storageBytes());
+            TextTable& written = writeCopy ? copy : original;
+            const TextTable& other = writeCopy ? original : copy;
+            change.apply(written);
+            EXPECT_FALSE(written.sharesCellsWith(other)) << change.what;
+            EXPECT_EQ(other, snapshot)
+                << change.what << (writeCopy ? ": the original" : ": the copy") << " changed with the other";
+            for (int r = 0; r < n; ++r)
+                for (int c = 0; c < n; ++c)
+                    EXPECT_EQ(other.cellView(c, r).toString(), kCellKinds[(c + 2 * r) % n]) << change.what;
+        }
+    }
+}
+
+// A cell viewed in a shared table stays readable while that table copies
+// its cells to be written, also when it is written into the same table.
+TEST(TextTable, AViewOfSharedCellsSurvivesTheCopyForWriting) {
+    TextTable original(3, 3);
+    const QString longText = QStringLiteral("a text long enough for the pool");
+    original.setCell(1, 1, longText);
+    original.setCell(2, 2, QStringLiteral("\u0160koda, a UTF-16 text in its pool"));
+    TextTable copy = original;
+    const std::string_view latin1 = *copy.cellLatin1(1, 1);
+    copy.setCellLatin1(0, 0, latin1);
+    EXPECT_EQ(copy.cell(0, 0), longText);
+    EXPECT_EQ(QLatin1StringView(latin1.data(), qsizetype(latin1.size())), longText)
+        << "the original keeps the store the view is of";
+    TextTable third = copy;
+    ASSERT_FALSE(copy.cellLatin1(2, 2));
+    copy.cellView(2, 2).visit([&](auto view) {
+        if constexpr (std::is_same_v<decltype(view), QStringView>) copy.setCell(0, 2, view);
+    });
+    EXPECT_EQ(copy.cell(0, 2), QStringLiteral("\u0160koda, a UTF-16 text in its pool"));
+    EXPECT_EQ(third.cell(0, 2), "");
+    EXPECT_EQ(original.cell(0, 0), "");
 }
 
 TEST(TextTable, OverwrittenLongCellsDoNotPileUp) {
