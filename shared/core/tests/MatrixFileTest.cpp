@@ -3,6 +3,7 @@
 #include "shared/core/Cp1250Codec.h"
 #include "shared/core/TextFile.h"
 #include "shared/core/TextHelpers.h"
+#include "shared/core/tests/MatrixFileLines.h"
 #include "shared/testing/KeptText.h"
 #include "shared/testing/ScriptedUiServices.h"
 #include "shared/testing/TempRoot.h"
@@ -19,25 +20,8 @@ namespace {
 
 using testing::ScriptedUiServices;
 using testing::TempRoot;
-
-QByteArray crlf(const QStringList& lines) {
-    QByteArray out;
-    for (const QString& l : lines)
-        out += l.toLatin1() + "\r\n";
-    return out;
-}
-
-// One column "Mass" with the given value lines, two rows named A and B.
-QStringList oneColumnFile(const QString& v1, const QString& v2) {
-    return {"title",
-            "1",
-            "2",
-            QString("Mass").leftJustified(20),
-            v1,
-            v2,
-            "A                   #",
-            "B                   #"};
-}
+using testing::crlf;
+using testing::oneColumnFile;
 
 // Runs in a child process: reads `path` with an address space that ends
 // 24 MB above what the process uses, and exits with 0 when the read failed

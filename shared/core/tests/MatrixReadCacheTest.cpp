@@ -1,6 +1,7 @@
 // Reads of an unchanged matrix file that share one table's cells.
 #include "shared/core/FileIdentity.h"
 #include "shared/core/MatrixFile.h"
+#include "shared/core/tests/MatrixFileLines.h"
 #include "shared/testing/ScriptedUiServices.h"
 #include "shared/testing/TempRoot.h"
 
@@ -12,23 +13,8 @@ namespace {
 
 using testing::ScriptedUiServices;
 using testing::TempRoot;
-
-// One column "Mass" of two values (value lines as given), rows A and B, as
-// CR LF lines.
-QStringList massFile(const QString& v1, const QString& v2) {
-    return {"title",
-            "1",
-            "2",
-            QString("Mass").leftJustified(20),
-            v1,
-            v2,
-            "A                   #",
-            "B                   #"};
-}
-
-QByteArray bytesOf(const QStringList& lines) {
-    return (lines.join("\r\n") + "\r\n").toLatin1();
-}
+using testing::crlf;
+using testing::oneColumnFile;
 
 class MatrixReadCacheTest : public ::testing::Test {
 protected:
@@ -47,10 +33,10 @@ void waitUntilSettled(const QString& path) {
 // first read gives that table's cells, never a table that was edited since,
 // and never the old cells of a file that changed.
 TEST_F(MatrixReadCacheTest, AnUnchangedFileReadAgainSharesTheCellsOfItsFirstRead) {
-    QStringList file = massFile("       1.5#", "         2#");
+    QStringList file = oneColumnFile("       1.5#", "         2#");
     file[0] = "the title";
     file[1] = "1                  0.0       10.0";
-    const QString path = root.writeBytes("m.dat", bytesOf(file));
+    const QString path = root.writeBytes("m.dat", crlf(file));
     TextTable first, second, ignored;
     // A file just written is read anew each time: a second write within the
     // clock step of its times could keep them.
@@ -74,7 +60,7 @@ TEST_F(MatrixReadCacheTest, AnUnchangedFileReadAgainSharesTheCellsOfItsFirstRead
 
     // The file changes (same size): the next read reads it.
     file[4] = "       2.5#";
-    root.writeBytes("m.dat", bytesOf(file));
+    root.writeBytes("m.dat", crlf(file));
     waitUntilSettled(path);
     TextTable fourth;
     ASSERT_TRUE(ReadMatrixFile(path, fourth, ignored).ok);
@@ -93,17 +79,17 @@ TEST_F(MatrixReadCacheTest, AnUnchangedFileReadAgainSharesTheCellsOfItsFirstRead
 // Reads with problems, a LINE section or a settings trailer are read anew
 // every time, with their messages and their extras.
 TEST_F(MatrixReadCacheTest, FilesWithProblemsOrExtrasAreReadAnewEachTime) {
-    QStringList bad = massFile("1.5#", "         2#");
-    QStringList plt = massFile("         1#", "         2#");
+    QStringList bad = oneColumnFile("1.5#", "         2#");
+    QStringList plt = oneColumnFile("         1#", "         2#");
     plt << "LINE"
         << "         1#"
         << "         5#";
-    QStringList sim = massFile("         1#", "         2#");
+    QStringList sim = oneColumnFile("         1#", "         2#");
     sim << "/data/ridvec/x.riv"
         << "2";
     for (const auto& [name, file] :
          {std::pair{"bad.dat", bad}, std::pair{"a.plt", plt}, std::pair{"a.sim", sim}}) {
-        const QString path = root.writeBytes(name, bytesOf(file));
+        const QString path = root.writeBytes(name, crlf(file));
         TextTable first, second, lineTable;
         MatrixFileExtras extras;
         const bool ok = ReadMatrixFile(path, first, lineTable, &extras).ok;
