@@ -19,11 +19,11 @@ bool indexMatches(const QString& cell, int column) {
 
 } // namespace
 
-int overlayBlockCount(const TextTable& lineTable, int block, int lineMaxCount) {
+int overlayBlockCount(const LineTable& lineTable, int block, int lineMaxCount) {
     return std::clamp(parseInteger(lineTable.cell(block, 0)).value_or(0), 0, lineMaxCount);
 }
 
-std::vector<OverlayPair> overlayEvents(const TextTable& t, int xColumn, int yColumn) {
+std::vector<OverlayPair> overlayEvents(const LineTable& t, int xColumn, int yColumn) {
     std::vector<OverlayPair> events;
     if (t.cell(0, 0) != QLatin1String("LINE")) return events;
     const int blocks = std::max(t.colCount() - 1, 1);
@@ -49,14 +49,14 @@ std::vector<OverlayPair> overlayEvents(const TextTable& t, int xColumn, int yCol
     return events;
 }
 
-bool overlayContentComplete(const TextTable& t, OverlayPair pair, int lineMaxCount) {
+bool overlayContentComplete(const LineTable& t, OverlayPair pair, int lineMaxCount) {
     const int count = overlayBlockCount(t, pair.xBlock, lineMaxCount);
     for (int r = 5; r <= count; ++r)
         if (t.cell(pair.xBlock, r).isEmpty() || t.cell(pair.yBlock, r).isEmpty()) return false;
     return true;
 }
 
-bool OverlayDrawRule::shouldDraw(const TextTable& t, OverlayPair pair, int lineMaxCount) {
+bool OverlayDrawRule::shouldDraw(const LineTable& t, OverlayPair pair, int lineMaxCount) {
     if (pair.xBlock == m_last.xBlock || pair.yBlock == m_last.yBlock) return false;
     if (!overlayContentComplete(t, pair, lineMaxCount)) return false;
     m_last = pair;
@@ -78,7 +78,7 @@ OverlayColour overlayColour(const QString& code) {
     }
 }
 
-Overlay interpretOverlay(const TextTable& t, OverlayPair pair, int lineMaxCount) {
+Overlay interpretOverlay(const LineTable& t, OverlayPair pair, int lineMaxCount) {
     Overlay o;
     o.pair = pair;
     o.colour = overlayColour(t.cell(pair.xBlock, 4));

@@ -7,7 +7,7 @@
 // column index or "all", 4 the colour code, 5.. coordinates, "NewLine" or
 // "TEXT" + label.
 
-#include "shared/core/TextTable.h"
+#include "shared/core/LineTable.h"
 
 #include <QString>
 #include <optional>
@@ -24,10 +24,10 @@ struct OverlayPair {
 // The pairs the scan reports for the plotted columns, in order (event 1, 2,
 // ...). A pair once held is reported again at every later column until
 // another replaces it; the drawing rule below removes the repeats.
-std::vector<OverlayPair> overlayEvents(const TextTable& lineTable, int xColumn, int yColumn);
+std::vector<OverlayPair> overlayEvents(const LineTable& lineTable, int xColumn, int yColumn);
 
 // Rows 5..count of the X block all have a non-empty X cell and Y cell.
-bool overlayContentComplete(const TextTable& lineTable, OverlayPair pair, int lineMaxCount);
+bool overlayContentComplete(const LineTable& lineTable, OverlayPair pair, int lineMaxCount);
 
 // Tracks the pair drawn last in one redraw of one Y column: a pair is drawn
 // only when both of its blocks differ from the last one's and its content is
@@ -35,7 +35,7 @@ bool overlayContentComplete(const TextTable& lineTable, OverlayPair pair, int li
 // the screen shows.
 class OverlayDrawRule {
 public:
-    bool shouldDraw(const TextTable& lineTable, OverlayPair pair, int lineMaxCount);
+    bool shouldDraw(const LineTable& lineTable, OverlayPair pair, int lineMaxCount);
     void reset() { m_last = {}; }
     OverlayPair last() const { return m_last; }
 
@@ -80,12 +80,12 @@ struct Overlay {
 // missing vertex. A label is anchored at the last point of its polyline, or at
 // the block's first point when its polyline has none yet; a block without any
 // point places no label.
-Overlay interpretOverlay(const TextTable& lineTable, OverlayPair pair, int lineMaxCount);
+Overlay interpretOverlay(const LineTable& lineTable, OverlayPair pair, int lineMaxCount);
 
 // The rich text of an overlay label in the texts table of the display list.
 QString overlayLabelRtf(const QString& label);
 
 // The count of a block, bounded by the rows the table holds.
-int overlayBlockCount(const TextTable& lineTable, int block, int lineMaxCount);
+int overlayBlockCount(const LineTable& lineTable, int block, int lineMaxCount);
 
 } // namespace tabulo::plot2d

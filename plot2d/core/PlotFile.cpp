@@ -48,7 +48,7 @@ void reportNonNumericCells(PlotFile& file) {
                 bad.note(QStringLiteral("Column ") + d.cell(j, 0).trimmed() + QStringLiteral("  Row ") +
                              QString::number(i),
                          d.cell(j, i));
-    const TextTable& l = file.lineTable;
+    const LineTable& l = file.lineTable;
     for (int c = 1; c < l.colCount(); ++c) {
         const int count = std::min(parseInteger(l.cell(c, 0)).value_or(0), file.lineMaxCount);
         for (int r = 5; r <= count; ++r) {
@@ -102,8 +102,8 @@ PlotReadResult readPlot(const QString& fileName, PlotFile& file, PlotReader read
     MatrixFileExtras extras;
     PlotReadResult result;
     MatrixReadOptions options;
-    // The line table is all the window keeps of the section, sized once
-    // with the label rows below its blocks.
+    // The line table is all the window keeps of the section, with the
+    // label rows below its blocks.
     options.keepLineSection = false;
     options.lineTableSpareRows = kLineLabelRows;
     options.reportProblem = ShowPlotReadError;
@@ -139,13 +139,13 @@ PlotReadResult readPlot(const QString& fileName, PlotFile& file, PlotReader read
         // No block can hold more rows than the section has lines after the
         // "LINE" line and its own header.
         const int rowsHeld =
-            static_cast<int>(std::min<qsizetype>(std::max(file.lineTable.rowCount() - 1 - kLineLabelRows, 0),
+            static_cast<int>(std::min<qsizetype>(std::max(file.lineTable.firstLabelRow() - 1, 0),
                                                  std::max<qsizetype>(read.lineSectionLines - 2, 0)));
         for (int c = 1; c < file.lineTable.colCount(); ++c)
             file.lineMaxCount =
                 std::max(file.lineMaxCount, parseInteger(file.lineTable.cell(c, 0)).value_or(0));
+        // The longest block, whose rows the label rows follow.
         file.lineMaxCount = std::min(file.lineMaxCount, rowsHeld);
-        file.lineTable.setRowCount(file.lineMaxCount + 1 + kLineLabelRows);
     }
 
     result.ok = read.ok;

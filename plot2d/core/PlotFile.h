@@ -3,6 +3,7 @@
 // title markers of line 1, the fixed axis ranges of line 2 and the LINE
 // section kept as a table of overlay blocks.
 
+#include "shared/core/LineTable.h"
 #include "shared/core/TextTable.h"
 
 #include <QString>
@@ -20,7 +21,7 @@ inline constexpr int kLineLabelRows = 6;
 
 struct PlotFile {
     TextTable data;      // column names in row 0, object names in column 0, "Vexa" at (0,0)
-    TextTable lineTable; // "LINE" at (0,0); one column per block header; row 0 the count
+    LineTable lineTable; // "LINE" at (0,0); one column per block header; row 0 the count
     int lineMaxCount = 0;
 
     bool markerPoints = false;

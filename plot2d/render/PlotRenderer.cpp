@@ -235,14 +235,7 @@ void PlotRenderer::clearAxisStrips(const ScreenSurfaces& s) {
     if (s.xStrip) s.xStrip->fillRect(QRect(QPoint(0, 0), s.xStripSize), s.stripColour);
     if (s.yStrip) s.yStrip->fillRect(QRect(QPoint(0, 0), s.yStripSize), s.stripColour);
     m_model.display.clearOverlayTexts();
-    TextTable& l = m_model.file.lineTable;
-    for (int c = 1; c < l.colCount(); ++c) {
-        const QString& countText = l.cell(c, 0);
-        if (countText.isEmpty()) continue;
-        const int count = std::max(overlayBlockCount(l, c, m_model.file.lineMaxCount), 0);
-        for (int r = count + 1; r < l.rowCount(); ++r)
-            l.setCell(c, r, QString());
-    }
+    m_model.file.lineTable.clearLabels();
 }
 
 void PlotRenderer::drawColumn(Target& t, const Series& series) {
@@ -423,7 +416,7 @@ void PlotRenderer::drawSplineCurve(Target& t, const Series& s) {
 
 void PlotRenderer::drawOverlays(Target& t) {
     PlotModel& m = m_model;
-    const TextTable& lt = m.file.lineTable;
+    const LineTable& lt = m.file.lineTable;
     const int lmc = m.file.lineMaxCount;
     QPainter& p = *t.p;
     const QPen paperPen = p.pen();
@@ -468,13 +461,13 @@ void PlotRenderer::drawOverlays(Target& t) {
         const QFont labelFont = t.screen ? t.numberFont : p.font();
         const int lift = fontHeight(labelFont, p.device()) / 2;
         const int base = lmc + (t.screen ? 1 : 4);
-        TextTable& ltw = m.file.lineTable;
+        LineTable& ltw = m.file.lineTable;
         for (const OverlayLabel& l : o.labels) {
             const Px& at = pixels[l.polyline][l.vertex];
             if (at.exact) {
-                ltw.setCell(pair.xBlock, base, QString::number(at.exact->x()));
-                ltw.setCell(pair.xBlock, base + 1, QString::number(at.exact->y() + lift));
-                ltw.setCell(pair.xBlock, base + 2, l.text);
+                ltw.setLabelCell(pair.xBlock, base, QString::number(at.exact->x()));
+                ltw.setLabelCell(pair.xBlock, base + 1, QString::number(at.exact->y() + lift));
+                ltw.setLabelCell(pair.xBlock, base + 2, l.text);
             }
             if (t.screen && !l.text.trimmed().isEmpty()) {
                 const OverlayVertex& v = o.polylines[l.polyline].vertices[l.vertex];
@@ -644,7 +637,7 @@ void PlotRenderer::drawTicks(Target& t) {
 
 void PlotRenderer::drawOverlayLabels(Target& t) {
     PlotModel& m = m_model;
-    const TextTable& l = m.file.lineTable;
+    const LineTable& l = m.file.lineTable;
     const int lmc = m.file.lineMaxCount;
     const int base = lmc + (t.screen ? 1 : 4);
     QPainter& p = *t.p;
@@ -660,7 +653,7 @@ void PlotRenderer::drawOverlayLabels(Target& t) {
     const QPen old = p.pen();
     p.setFont(font);
     p.setPen(Qt::red);
-    for (int c = 1; c < l.colCount(); ++c) {
+    for (int c : l.labelledBlocks()) {
         const QString& xs = l.cell(c, base);
         const QString& ys = l.cell(c, base + 1);
         if (xs.isEmpty() || ys.isEmpty()) continue;

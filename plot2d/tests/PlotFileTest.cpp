@@ -321,7 +321,7 @@ TEST(ReadPlotFile, LineSectionRules) {
     const PlotReadResult r = ReadPlotFile(fx.write(root), f);
     EXPECT_TRUE(r.ok);
     EXPECT_TRUE(ui.messages.empty());
-    const TextTable& l = f.lineTable;
+    const LineTable& l = f.lineTable;
     EXPECT_EQ(l.cell(0, 0), "LINE");
     EXPECT_EQ(l.colCount(), 5);
     EXPECT_EQ(f.lineMaxCount, 9);

@@ -18,22 +18,19 @@ namespace {
 
 const QColor kCircleFill(255, 255, 238);
 
-void setColumn(TextTable& t, int col, const QStringList& rows) {
-    for (int r = 0; r < rows.size(); ++r)
-        t.setCell(col, r, rows[r]);
-}
-
 // The LINE table of a file: "LINE" at (0,0), blocks as lists of rows from
 // the count (row 0) on.
 void setLineTable(PlotModel& m, const std::vector<QStringList>& blocks) {
     int most = 0;
     for (const QStringList& b : blocks)
         most = std::max(most, b.isEmpty() ? 0 : b[0].toInt());
-    TextTable& l = m.file.lineTable;
-    l = TextTable(static_cast<int>(blocks.size()) + 1, most + 7);
-    l.setCell(0, 0, QStringLiteral("LINE"));
-    for (std::size_t b = 0; b < blocks.size(); ++b)
-        setColumn(l, static_cast<int>(b) + 1, blocks[b]);
+    LineTable& l = m.file.lineTable;
+    l.start(kLineLabelRows);
+    for (const QStringList& b : blocks) {
+        l.appendBlock();
+        for (const QString& cell : b)
+            l.appendCell(QStringView(cell));
+    }
     m.file.lineMaxCount = most;
 }
 
@@ -218,7 +215,7 @@ TEST(PlotRender, OverlayLabels) {
                        {"7", "Y", "1", "2", "1", "T", "-1", "-1"}});
     s.draw();
     const int lmc = s.m.file.lineMaxCount;
-    const TextTable& l = s.m.file.lineTable;
+    const LineTable& l = s.m.file.lineTable;
     // Point (2, 0): x 572 * 5 / 7 + 14 = 422.6 -> 423, y 414; Arial 8 pt is
     // 11 pixels at 96 dpi, so the label is lifted by 11 div 2 = 5.
     EXPECT_EQ(l.cell(1, lmc + 1), "423");

@@ -185,6 +185,14 @@ private:
     std::vector<Char> m_buffer;
 };
 
+// Bytes enough for `text` in UTF-8 (exact for ASCII), to reserve room for it.
+template <typename View> qsizetype utf8SizeBound(View text) {
+    qsizetype bytes = 0;
+    for (qsizetype i = 0; i < text.size(); ++i)
+        bytes += text[i].unicode() < 0x80 ? 1 : 3;
+    return bytes;
+}
+
 // The lines left, one a cell of column 0.
 template <typename View> TextTable linesAsColumn(TextLines<View> lines) {
     TextTable column(1, int(std::min<qsizetype>(lines.remaining(), std::numeric_limits<int>::max())));
@@ -195,7 +203,7 @@ template <typename View> TextTable linesAsColumn(TextLines<View> lines) {
 
 template <typename View>
 MatrixReadResult readMatrix(TextLines<View> lines, qint64 fileBytes, const QString& fileName,
-                            TextTable& table, TextTable& lineTable, MatrixFileExtras* extras,
+                            TextTable& table, LineTable& lineTable, MatrixFileExtras* extras,
                             const MatrixReadOptions& options,
                             const std::function<MatrixReadResult(const QString&)>& fail) {
     MatrixReadResult result;
@@ -327,11 +335,11 @@ MatrixReadResult readMatrix(TextLines<View> lines, qint64 fileBytes, const QStri
         } else {
             result.lineSectionLines = lineCount - firstSectionLine;
             if (extras && options.keepLineSection) extras->lineSection = linesAsColumn(sectionStart);
-            // The blocks are walked twice: once to check them and find the
-            // table's size, once to fill the table, which is sized once (a
-            // section of many blocks would otherwise copy it for every new
-            // column). Nothing is kept per block between the walks: a plot's
-            // section can have hundreds of thousands of blocks.
+            // The blocks are walked twice: once to check them and find what
+            // the table will hold (blocks, cells and their bytes), once to
+            // fill the table, which is allocated once. Nothing is kept per
+            // block between the walks: a plot's section can have hundreds of
+            // thousands of blocks.
             struct Header {
                 QString countText;
                 bool marked = false;
@@ -353,6 +361,9 @@ MatrixReadResult readMatrix(TextLines<View> lines, qint64 fileBytes, const QStri
             const qsizetype firstHeaderLine = next;
             int blockCount = 0;
             int largest = 0;
+            // What the blocks will hold, so that the table is allocated once.
+            qsizetype cellCount = 0;
+            qsizetype textBytes = 0;
             while (hasLine()) {
                 const int block = ++blockCount;
                 const Header h = readHeader(nextLine());
@@ -379,9 +390,13 @@ MatrixReadResult readMatrix(TextLines<View> lines, qint64 fileBytes, const QStri
                 else if (present < *count && problems.shouldReport())
                     problems.report(1, QString::number(block), present + 1, QString());
                 largest = std::max(largest, present);
+                cellCount += 1 + present;
+                textBytes += utf8SizeBound(QStringView(h.countText));
                 for (int row = 1; row <= present; ++row) {
                     const View line = nextLine();
-                    if (line.indexOf(QLatin1Char('#')) < 0 && problems.shouldReport())
+                    if (line.indexOf(QLatin1Char('#')) >= 0)
+                        textBytes += utf8SizeBound(scratch.clean(line, true));
+                    else if (problems.shouldReport())
                         problems.report(1, QString::number(block), row, line.toString());
                 }
             }
@@ -397,23 +412,25 @@ MatrixReadResult readMatrix(TextLines<View> lines, qint64 fileBytes, const QStri
                                        QStringLiteral(" lines in its ") + QString::number(sectionLines) +
                                        QStringLiteral(" lines: too many to draw, so it was not read."));
             } else {
-                lineTable.resize(blockCount + 1, largest + 1 + options.lineTableSpareRows);
-                lineTable.setCell(0, 0, QStringLiteral("LINE"));
+                lineTable.start(options.lineTableSpareRows, blockCount, cellCount, textBytes);
                 TextLines<View> walk = firstHeader;
                 qsizetype at = firstHeaderLine;
                 for (int b = 1; b <= blockCount; ++b) {
                     const Header h = readHeader(walk.next());
                     ++at;
+                    lineTable.appendBlock();
                     if (h.skipped()) continue;
                     // The first walk has checked every count.
                     const int count = parseInteger(h.countText).value_or(0);
-                    lineTable.setCell(b, 0, h.countText);
+                    lineTable.appendCell(QStringView(h.countText));
                     const int present = static_cast<int>(std::min<qint64>(count, lineCount - at));
                     for (int row = 1; row <= present; ++row, ++at) {
                         const View line = walk.next();
                         // A line without its "#" is an empty cell.
                         if (line.indexOf(QLatin1Char('#')) >= 0)
-                            lineTable.setCell(b, row, scratch.clean(line, true));
+                            lineTable.appendCell(scratch.clean(line, true));
+                        else
+                            lineTable.appendCell(View());
                     }
                 }
             }
@@ -426,7 +443,7 @@ MatrixReadResult readMatrix(TextLines<View> lines, qint64 fileBytes, const QStri
     return result;
 }
 
-MatrixReadResult readMatrix(const QString& fileName, TextTable& table, TextTable& lineTable,
+MatrixReadResult readMatrix(const QString& fileName, TextTable& table, LineTable& lineTable,
                             MatrixFileExtras* extras, const MatrixReadOptions& options,
                             const std::function<MatrixReadResult(const QString&)>& fail) {
     const FileText file = readFileText(fileName);
@@ -438,20 +455,30 @@ MatrixReadResult readMatrix(const QString& fileName, TextTable& table, TextTable
 
 } // namespace
 
-MatrixReadResult ReadMatrixFile(const QString& fileName, TextTable& table, TextTable& lineTable,
+namespace {
+
+// A read that failed as a whole: nothing of it reaches the caller.
+MatrixReadResult failedRead(const QString& message, TextTable& table, MatrixFileExtras* extras,
+                            const MatrixReadOptions& options) {
+    MatrixReadResult result;
+    result.fatal = true;
+    result.error = message;
+    table.clear();
+    if (extras) *extras = MatrixFileExtras{};
+    if (!options.quiet) showError(message);
+    return result;
+}
+
+} // namespace
+
+MatrixReadResult ReadMatrixFile(const QString& fileName, TextTable& table, LineTable& lineTable,
                                 MatrixFileExtras* extras, const MatrixReadOptions& options) {
     table.clear();
     lineTable.clear();
     if (extras) *extras = MatrixFileExtras{};
     const auto fail = [&](const QString& message) {
-        MatrixReadResult result;
-        result.fatal = true;
-        result.error = message;
-        table.clear();
         lineTable.clear();
-        if (extras) *extras = MatrixFileExtras{};
-        if (!options.quiet) showError(message);
-        return result;
+        return failedRead(message, table, extras, options);
     };
     // A file read before, unchanged since, and whose table some window
     // still holds, is not read again: the table shares those cells. (Its
@@ -484,6 +511,20 @@ MatrixReadResult ReadMatrixFile(const QString& fileName, TextTable& table, TextT
     } catch (const std::bad_alloc&) {
         return fail(notEnoughMemory(fileName));
     }
+}
+
+MatrixReadResult ReadMatrixFile(const QString& fileName, TextTable& table, TextTable& lineTable,
+                                MatrixFileExtras* extras, const MatrixReadOptions& options) {
+    lineTable.clear();
+    LineTable blocks;
+    const MatrixReadResult result = ReadMatrixFile(fileName, table, blocks, extras, options);
+    try {
+        lineTable = blocks.toTextTable();
+    } catch (const std::bad_alloc&) {
+        lineTable.clear();
+        return failedRead(notEnoughMemory(fileName), table, extras, options);
+    }
+    return result;
 }
 
 namespace {

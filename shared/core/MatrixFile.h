@@ -9,6 +9,7 @@
 // by "#"; then optionally a "LINE" section (".plt") or a nine-line settings
 // trailer (".sim").
 
+#include "shared/core/LineTable.h"
 #include "shared/core/TextTable.h"
 
 #include <QDateTime>
@@ -57,8 +58,8 @@ struct MatrixReadOptions {
     // false: the extras get no copy of the LINE section's lines (a reader
     // that has the line table needs none).
     bool keepLineSection = true;
-    // Empty rows added below the longest LINE block of the line table (the
-    // plot windows keep labels there), so that it is sized once.
+    // Empty rows below the longest LINE block of the line table (the plot
+    // windows keep labels there).
     int lineTableSpareRows = 0;
     // Shows one of the first two problems of a read; ShowReadError when empty
     // (the plot windows word their messages a little differently).
@@ -76,6 +77,10 @@ struct MatrixReadOptions {
 // the rest is read. A fatal failure (file missing, a count that is not a
 // number or does not fit the file) shows one message and leaves both tables
 // empty: no half-loaded matrix reaches the caller.
+MatrixReadResult ReadMatrixFile(const QString& fileName, TextTable& table, LineTable& lineTable,
+                                MatrixFileExtras* extras = nullptr, const MatrixReadOptions& options = {});
+// The same with the LINE section as a rectangular table (RowCount the
+// longest block + 1 + the spare rows).
 MatrixReadResult ReadMatrixFile(const QString& fileName, TextTable& table, TextTable& lineTable,
                                 MatrixFileExtras* extras = nullptr, const MatrixReadOptions& options = {});
 

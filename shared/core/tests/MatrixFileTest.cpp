@@ -166,6 +166,97 @@ TEST_F(MatrixFileTest, LineBlockCountBeyondTheFileReadsWhatIsThereAndAllocatesNo
     EXPECT_EQ(lines.cell(1, 2), "2.5");
 }
 
+// A biplot's LINE section has hundreds of thousands of short blocks and may
+// have one long one: each block keeps only its own cells, so the table holds
+// no more than the section's lines (as a rectangle of 16-byte cells this one
+// would take 32 MB). Labels beyond Latin-1 come back as they were read.
+TEST_F(MatrixFileTest, ALineSectionHoldsNoMoreThanItsLines) {
+    const auto section = [](const QByteArray& label, const QByteArray& lineEnd) {
+        QByteArray bytes = "LINE" + lineEnd + "      1000#" + lineEnd;
+        bytes += QByteArray("  12.5 #" + lineEnd).repeated(1000);
+        for (int b = 0; b < 2000; ++b)
+            bytes += "         3#" + lineEnd + "X#" + lineEnd + "  7,25  #" + lineEnd + label + lineEnd;
+        return bytes;
+    };
+    const struct {
+        const char* what;
+        QByteArray head, section;
+        QString label;
+    } cases[] = {
+        {"Windows-1250", "t\r\n0\r\n0\r\n", section("TEXT S\xcd\x8d #", "\r\n"),
+         QStringLiteral("TEXTS\u00cd\u0164")},
+        {"UTF-8 after a mark, beyond the BMP", "\xef\xbb\xbft\n0\n0\n",
+         section(QStringLiteral("TEXT \U0001F600 #").toUtf8(), "\n"), QStringLiteral("TEXT\U0001F600")},
+        {"ASCII", "t\r\n0\r\n0\r\n", section("TEXT nm902 #", "\r\n"), "TEXTnm902"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        LineTable blocks;
+        MatrixReadOptions options;
+        options.lineTableSpareRows = 6;
+        const QString path = root.writeBytes("biplot.plt", c.head + c.section);
+        ASSERT_TRUE(ReadMatrixFile(path, table, blocks, nullptr, options).ok);
+        EXPECT_EQ(blocks.colCount(), 2002);
+        EXPECT_EQ(blocks.rowCount(), 1001 + 6);
+        EXPECT_EQ(blocks.firstLabelRow(), 1001);
+        EXPECT_EQ(blocks.cell(0, 0), "LINE");
+        EXPECT_EQ(blocks.cell(1, 0), "1000");
+        EXPECT_EQ(blocks.cell(1, 1000), "12.5");
+        EXPECT_EQ(blocks.number(1, 1000), 12.5);
+        for (int b : {2, 1000, 2001}) {
+            EXPECT_EQ(blocks.cell(b, 0), "3");
+            EXPECT_EQ(blocks.cell(b, 1), "X");
+            EXPECT_EQ(blocks.number(b, 2), 7.25);
+            EXPECT_EQ(blocks.cell(b, 3), c.label);
+            EXPECT_EQ(blocks.cellView(b, 3).toString(), c.label);
+            EXPECT_FALSE(blocks.number(b, 3));
+            EXPECT_EQ(blocks.cell(b, 4), "") << "beyond its block";
+        }
+        EXPECT_EQ(blocks.cell(2002, 0), "") << "beyond the blocks";
+        EXPECT_LE(blocks.storageBytes(), size_t(c.section.size()));
+        // The rectangular form holds the same cells.
+        ASSERT_TRUE(ReadMatrixFile(path, table, lines, nullptr, options).ok);
+        EXPECT_EQ(lines, blocks.toTextTable());
+        EXPECT_EQ(lines.cell(2001, 3), c.label);
+        EXPECT_EQ(lines.rowCount(), 1007);
+    }
+}
+
+// The rows below the longest block take the plot windows' labels; nothing
+// written there reaches a block's own rows, and a copy's labels are its own.
+TEST_F(MatrixFileTest, LabelRowsOfALineTable) {
+    LineTable l;
+    l.start(6);
+    for (const QStringList& block :
+         {QStringList{"3", "X", "1", "TEXTa"}, QStringList{}, QStringList{"1", "Y"}}) {
+        l.appendBlock();
+        for (const QString& cell : block)
+            l.appendCell(QStringView(cell));
+    }
+    ASSERT_EQ(l.firstLabelRow(), 4);
+    ASSERT_EQ(l.rowCount(), 10);
+    const LineTable before = l;
+    l.setLabelCell(3, 4, "423");
+    l.setLabelCell(1, 9, "last");
+    l.setLabelCell(1, 3, "inside a block");
+    l.setLabelCell(1, 10, "below the table");
+    l.setLabelCell(4, 4, "no such block");
+    EXPECT_EQ(l.cell(3, 4), "423");
+    EXPECT_EQ(l.number(3, 4), 423);
+    EXPECT_EQ(l.cell(1, 9), "last");
+    EXPECT_EQ(l.cell(1, 3), "TEXTa");
+    EXPECT_EQ(l.cell(1, 10), "");
+    EXPECT_EQ(l.labelledBlocks(), (std::vector<int>{1, 3}));
+    EXPECT_EQ(l.toTextTable().cell(1, 9), "last");
+    EXPECT_EQ(before.cell(3, 4), "") << "the copy made before keeps no label";
+    l.setLabelCell(1, 9, "");
+    EXPECT_EQ(l.labelledBlocks(), std::vector<int>{3});
+    l.clearLabels();
+    EXPECT_TRUE(l.labelledBlocks().empty());
+    EXPECT_EQ(l.cell(3, 4), "");
+    EXPECT_EQ(l.cell(3, 1), "Y");
+}
+
 TEST_F(MatrixFileTest, CallerCanWordTheProblemMessages) {
     QStringList seen;
     MatrixReadOptions options;
