@@ -18,6 +18,16 @@ function(tabulo_add_test name)
   else()
     target_link_libraries(${name} PRIVATE tabulo_testing ${T_LIBS} GTest::gtest GTest::gmock)
   endif()
+  # A test's own code is checks and fixtures: what it tests comes optimised
+  # from the libraries, and optimising the tests took as long as building
+  # everything else. NUMERICS and CORE tests compute their references
+  # through Eigen, which is unusably slow unoptimised, so they keep -O1.
+  if(T_NUMERICS OR T_CORE)
+    set(test_optimisation -O1)
+  else()
+    set(test_optimisation -O0)
+  endif()
+  target_compile_options(${name} PRIVATE $<$<NOT:$<CONFIG:Debug>>:${test_optimisation}>)
   set_target_properties(${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/tests
                                            BUILD_RPATH "${TABULO_EXES_DIR}")
   add_test(NAME ${name} COMMAND ${name})
