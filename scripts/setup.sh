@@ -21,7 +21,10 @@ packages=(
   fp-compiler fp-units-base fp-units-rtl
   # The user-function helper confines itself with a seccomp filter.
   libseccomp-dev
-  fonts-liberation
+  # Liberation draws the Windows fonts the files name; DejaVu is the
+  # desktop's sans-serif. With Liberation alone fontconfig takes Liberation
+  # Mono for sans-serif, and every window's text runs monospaced and wider.
+  fonts-liberation fonts-dejavu-core
   xvfb xauth
   # Tests of outside callers: a Python program calling the library through
   # ctypes, and a user at the X server typing into the editor (xdotool).
