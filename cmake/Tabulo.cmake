@@ -21,13 +21,17 @@ function(tabulo_add_test name)
   # A test's own code is checks and fixtures: what it tests comes optimised
   # from the libraries, and optimising the tests took as long as building
   # everything else. NUMERICS and CORE tests compute their references
-  # through Eigen, which is unusably slow unoptimised, so they keep -O1.
+  # through Eigen, which is unusably slow unoptimised, so they keep -O2 (at
+  # -O1 GCC takes Eigen's storage for uninitialised).
   if(T_NUMERICS OR T_CORE)
-    set(test_optimisation -O1)
+    set(test_optimisation -O2)
   else()
     set(test_optimisation -O0)
   endif()
   target_compile_options(${name} PRIVATE $<$<NOT:$<CONFIG:Debug>>:${test_optimisation}>)
+  # Test sources name their fixtures and helpers freely, each for itself:
+  # they are built file by file, not in the libraries' unity batches.
+  set_target_properties(${name} PROPERTIES UNITY_BUILD OFF)
   set_target_properties(${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/tests
                                            BUILD_RPATH "${TABULO_EXES_DIR}")
   add_test(NAME ${name} COMMAND ${name})

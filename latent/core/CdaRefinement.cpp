@@ -1,5 +1,6 @@
 #include "latent/core/CdaRefinement.h"
 
+#include "latent/core/StoredNumbers.h"
 #include "shared/numerics/Round15.h"
 #include "shared/numerics/RoundHalfEven.h"
 
@@ -7,12 +8,6 @@
 #include <limits>
 
 namespace tabulo::latent {
-
-namespace {
-
-constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
-
-} // namespace
 
 double cdaCriterion(const LatentFit& fit) {
     return fit.rss / fit.totalDf;

@@ -12,8 +12,6 @@ namespace tabulo::latent {
 
 namespace {
 
-constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
-
 // The scores as the cores' grids carry them: 15 significant digits for the
 // objects with finite scores, nothing for the others.
 CoreScores handedBack(const Eigen::MatrixXd& scores, const Eigen::VectorXi& cells) {

@@ -12,8 +12,6 @@ namespace tabulo::latent {
 
 namespace {
 
-constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
-
 ColumnStatistics stored(double mean, double sd) {
     ColumnStatistics s;
     s.mean = round15(mean);

@@ -24,8 +24,6 @@ namespace tabulo::latent {
 
 namespace {
 
-constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
-
 bool isXRole(const QString& r) {
     return r == QLatin1String("x") || r == QLatin1String("X");
 }

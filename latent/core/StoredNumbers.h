@@ -7,7 +7,12 @@
 // tables' 15 significant digits: round15 of shared/numerics). A value whose
 // text is no number (INF, NAN) comes back NaN.
 
+#include <limits>
+
 namespace tabulo::latent {
+
+// What a number that is missing, or whose text is no number, is kept as.
+inline constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
 
 double roundToReportE(double x); // ReportE and back
 double roundToFixed3(double x);  // FloatToStrF(x, Fixed, 10, 3) and back

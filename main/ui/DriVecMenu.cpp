@@ -1,5 +1,6 @@
 #include "main/ui/DriVecMenu.h"
 
+#include "main/core/DataMenuRules.h"
 #include "main/ui/DriveVectorListing.h"
 #include "main/ui/MainMenus.h"
 #include "main/ui/TNRidVec.h"
@@ -22,15 +23,6 @@ const QString kRivSuffix = QStringLiteral("*.riv");
 
 const DriVecItem kItems[] = {DriVecItem::New,    DriVecItem::Open, DriVecItem::Save, DriVecItem::SaveAs,
                              DriVecItem::Delete, DriVecItem::Edit, DriVecItem::Print};
-
-QString folderOf(const QString& path) {
-    const qsizetype slash = path.lastIndexOf(QLatin1Char('/'));
-    return slash >= 0 ? path.left(slash + 1) : QString();
-}
-
-QString nameOf(const QString& path) {
-    return path.mid(path.lastIndexOf(QLatin1Char('/')) + 1);
-}
 
 FileDialogRequest rivRequest(const QString& title, const QString& folder, const QString& fileName) {
     FileDialogRequest request;
@@ -195,7 +187,7 @@ void DriVecMenu::RVOpen1Click() {
     if (m_setCaption) m_setCaption(QStringLiteral("Tabulo, File: ") + path);
     m_states.afterOpen(read.ok, m_printerAvailable);
     applyStates();
-    if (!read.ok) showError(QStringLiteral("Error in reading of ") + nameOf(path));
+    if (!read.ok) showError(QStringLiteral("Error in reading of ") + fileNameOf(path));
 }
 
 void DriVecMenu::RVSaveClick() {
@@ -207,7 +199,7 @@ void DriVecMenu::RVSaveClick() {
 void DriVecMenu::RVSaveAsClick() {
     DriveVectorState& s = m_state;
     const QString chosen = ui().saveFileName(
-        rivRequest(QStringLiteral("Drive Vector Save As"), folderOf(s.fileName), nameOf(s.fileName)));
+        rivRequest(QStringLiteral("Drive Vector Save As"), folderOf(s.fileName), fileNameOf(s.fileName)));
     if (chosen.isEmpty()) return;
     s.fileName = chosen;
     copyStep();

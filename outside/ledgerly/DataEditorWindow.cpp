@@ -38,7 +38,7 @@ template <typename F> void guarded(F&& f) {
 }
 
 // A paste beyond this would take gigabytes; it is refused with a message.
-constexpr qint64 kMaxCells = 20'000'000;
+constexpr qint64 kMaxPastedCells = 20'000'000;
 
 } // namespace
 
@@ -218,7 +218,7 @@ bool DataEditorWindow::paste() {
     }
     const qint64 needRows = std::max<qint64>(m_model->rowCount(), qint64(at.row) + rows) + 1;
     const qint64 needCols = std::max<qint64>(m_model->columnCount(), qint64(at.column) + cols) + 1;
-    if (needRows * needCols > kMaxCells) {
+    if (needRows * needCols > kMaxPastedCells) {
         ui().message(QStringLiteral("The data in the Clipboard are too large to paste here."), windowTitle(),
                      Ok, MsgIcon::Warning);
         return false;

@@ -14,7 +14,7 @@ namespace tabulo::ledgerly {
 
 namespace {
 // Bigger matrices would take gigabytes as text.
-constexpr qint64 kMaxCells = 10'000'000;
+constexpr qint64 kMaxBuiltCells = 10'000'000;
 } // namespace
 
 MatrixBuilderWindow::MatrixBuilderWindow(const QString&, const QString&, QWidget* parent) : QDialog(parent) {
@@ -71,8 +71,8 @@ bool MatrixBuilderWindow::validate() {
         m_name->setFocus();
         return false;
     }
-    if (qint64(m_rows->value()) * m_cols->value() > kMaxCells) {
-        ui().message(QStringLiteral("The matrix is too large: at most ") + QString::number(kMaxCells) +
+    if (qint64(m_rows->value()) * m_cols->value() > kMaxBuiltCells) {
+        ui().message(QStringLiteral("The matrix is too large: at most ") + QString::number(kMaxBuiltCells) +
                          QStringLiteral(" cells."),
                      windowTitle(), Ok, MsgIcon::Warning);
         return false;

@@ -12,6 +12,7 @@
 
 #include <array>
 #include <cstdint>
+#include <initializer_list>
 
 namespace tabulo::presentation {
 
@@ -83,5 +84,18 @@ void setColumnHeadings(PictureTable which, TextTable& table);
 // The new, empty picture: header defaults, the tables sized and headed as a
 // reset leaves them (150 751 lines when saved at once).
 PictureDocument newPicture();
+
+// Whether row `row` of a picture table has text in every cell of `cols`, or
+// of columns `from` to `to`.
+inline bool filled(const TextTable& t, int row, std::initializer_list<int> cols) {
+    for (int c : cols)
+        if (t.cell(c, row).isEmpty()) return false;
+    return true;
+}
+inline bool filled(const TextTable& t, int row, int from, int to) {
+    for (int c = from; c <= to; ++c)
+        if (t.cell(c, row).isEmpty()) return false;
+    return true;
+}
 
 } // namespace tabulo::presentation

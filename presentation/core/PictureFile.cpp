@@ -193,10 +193,6 @@ QString readPlainCells(LineReader& in, const TableSize& size, TextTable& t, int 
     return QString();
 }
 
-bool filled(const TextTable& t, int row, std::initializer_list<int> cols) {
-    return std::all_of(cols.begin(), cols.end(), [&](int c) { return !t.cell(c, row).isEmpty(); });
-}
-
 QString readFunctionLines(LineReader& in, const TableSize& size, TextTable& t) {
     if (size.cols > 0 && size.rows > 1 && in.remaining() / size.cols < size.rows - 1) return kReadBeyondEnd;
     t.resize(size.cols, std::max(size.rows, 1));

@@ -20,16 +20,6 @@ std::optional<long long> code(const QString& text) {
     return std::nullopt;
 }
 
-bool filled(const TextTable& t, int row, int from, int to) {
-    for (int c = from; c <= to; ++c)
-        if (t.cell(c, row).isEmpty()) return false;
-    return true;
-}
-
-bool filled(const TextTable& t, int row, std::initializer_list<int> cols) {
-    return std::all_of(cols.begin(), cols.end(), [&](int c) { return !t.cell(c, row).isEmpty(); });
-}
-
 // A count from the header that limits the rows a part reads.
 long long limitOf(int count) {
     return std::max(count, 0);

@@ -45,7 +45,6 @@ namespace {
 
 const QString kCaption = QStringLiteral("Vexa presentation");
 const QString kSetBpi = QStringLiteral(" Set bpi and press New or Open ");
-const QString kCreatePicture = QStringLiteral(" Create picture ");
 const QString kModify = QStringLiteral(" Modify attributes or create text or print ");
 const QString kPackageFilter = QStringLiteral("Vexa Presentation (*.prp)");
 constexpr int kHelpContext = 13000;

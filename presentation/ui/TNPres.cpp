@@ -55,12 +55,7 @@ namespace tabulo::presentation {
 
 namespace {
 
-const QString kCreatePicture = QStringLiteral(" Create picture ");
 const QString kModifyPicture = QStringLiteral(" Modify picture or close ");
-
-QPushButton* button(const QString& caption, const char* name, QWidget* parent) {
-    return fieldSafeButton(caption, name, parent);
-}
 
 } // namespace
 
@@ -206,11 +201,11 @@ int TNPres::tallestPanelColumn(QWidget& column) {
 QGroupBox* TNPres::buildPicturePanel() {
     auto* box = named(new QGroupBox(QStringLiteral(" Input and output "), this), "GroupBox2");
     auto* grid = new QGridLayout(box);
-    m_new = button(QStringLiteral("A-New"), "BitBtn8", box);
-    m_open = button(QStringLiteral("A-Open"), "BitBtn2", box);
-    m_save = button(QStringLiteral("A-Save"), "BitBtn3", box);
-    m_copy = button(QStringLiteral("A-Copy"), "BitBtn12", box);
-    m_close = button(QStringLiteral("Close"), "BitBtn1", box);
+    m_new = fieldSafeButton(QStringLiteral("A-New"), "BitBtn8", box);
+    m_open = fieldSafeButton(QStringLiteral("A-Open"), "BitBtn2", box);
+    m_save = fieldSafeButton(QStringLiteral("A-Save"), "BitBtn3", box);
+    m_copy = fieldSafeButton(QStringLiteral("A-Copy"), "BitBtn12", box);
+    m_close = fieldSafeButton(QStringLiteral("Close"), "BitBtn1", box);
     grid->addWidget(m_new, 0, 0);
     grid->addWidget(m_open, 0, 1);
     grid->addWidget(m_save, 0, 2);
@@ -239,9 +234,9 @@ QGroupBox* TNPres::buildFramePanel() {
     m_top = field(QStringLiteral("Top"), "Edit7", 1, 0);
     m_bottom = field(QStringLiteral("Bottom"), "Edit8", 1, 2);
     m_pen = field(QStringLiteral("PenPts"), "Edit9", 2, 0);
-    m_background = button(QStringLiteral("BkGrd"), "BitBtn4", box);
-    m_plotColour = button(QStringLiteral("Rect"), "BitBtn5", box);
-    m_frameColour = button(QStringLiteral("Bord"), "BitBtn6", box);
+    m_background = fieldSafeButton(QStringLiteral("BkGrd"), "BitBtn4", box);
+    m_plotColour = fieldSafeButton(QStringLiteral("Rect"), "BitBtn5", box);
+    m_frameColour = fieldSafeButton(QStringLiteral("Bord"), "BitBtn6", box);
     grid->addWidget(m_background, 3, 0, 1, 2);
     grid->addWidget(m_plotColour, 3, 2);
     grid->addWidget(m_frameColour, 3, 3);
@@ -345,7 +340,7 @@ QGroupBox* TNPres::buildAxisPanel() {
     grid->addWidget(m_xExponent, 6, 0, 1, 2);
     grid->addWidget(m_yExponent, 6, 2, 1, 2);
     m_fontSize = field(QStringLiteral("Font Size"), "Edit14", 7, 0);
-    m_axisFont = button(QStringLiteral("Font Dialog"), "BitBtn14", m_axisPanel);
+    m_axisFont = fieldSafeButton(QStringLiteral("Font Dialog"), "BitBtn14", m_axisPanel);
     grid->addWidget(m_axisFont, 7, 2, 1, 2);
     m_boxMode = named(new QCheckBox(QStringLiteral("Box/Axis"), m_axisPanel), "CheckBox8");
     m_marksCross = named(new QCheckBox(QStringLiteral("Marks In/Out"), m_axisPanel), "CheckBox9");
@@ -353,8 +348,8 @@ QGroupBox* TNPres::buildAxisPanel() {
     grid->addWidget(m_boxMode, 8, 0, 1, 2);
     grid->addWidget(m_marksCross, 8, 2, 1, 2);
     grid->addWidget(m_endMarks, 9, 0, 1, 2);
-    m_saveDefault = button(QStringLiteral("Save as Default Axis"), "Button1", m_axisPanel);
-    m_loadDefault = button(QStringLiteral("Set Default Axis"), "Button2", m_axisPanel);
+    m_saveDefault = fieldSafeButton(QStringLiteral("Save as Default Axis"), "Button1", m_axisPanel);
+    m_loadDefault = fieldSafeButton(QStringLiteral("Set Default Axis"), "Button2", m_axisPanel);
     grid->addWidget(m_saveDefault, 10, 0, 1, 2);
     grid->addWidget(m_loadDefault, 10, 2, 1, 2);
 
@@ -899,7 +894,7 @@ QGroupBox* TNPres::buildTextPanel() {
     m_textFontSize = spin(4, 72, "SpinEdit21", m_textPanel);
     m_textFontSize->setToolTip(QStringLiteral("Font size"));
     bar->addWidget(m_textFontSize);
-    m_textFont = button(QStringLiteral("Font"), "BitBtn7", m_textPanel);
+    m_textFont = fieldSafeButton(QStringLiteral("Font"), "BitBtn7", m_textPanel);
     bar->addWidget(m_textFont);
     layout->addLayout(bar);
     bar = new QHBoxLayout;

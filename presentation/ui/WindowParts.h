@@ -21,6 +21,9 @@ template <typename W> W* named(W* w, const char* name) {
     return w;
 }
 
+// The instruction both windows show while a picture is being made.
+inline const QString kCreatePicture = QStringLiteral(" Create picture ");
+
 // A push button that Enter in a field never presses.
 QPushButton* fieldSafeButton(const QString& caption, const char* name, QWidget* parent);
 QToolButton* toolButton(const QString& text, const char* name, bool checkable, QWidget* parent);

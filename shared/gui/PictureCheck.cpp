@@ -17,9 +17,9 @@ namespace {
 
 // The file's bytes by position, read through a window of the device: the
 // walks below look at headers and skip what lies between them.
-class FileBytes {
+class PictureBytes {
 public:
-    explicit FileBytes(QIODevice& device) : m_device(device), m_size(device.size()) {}
+    explicit PictureBytes(QIODevice& device) : m_device(device), m_size(device.size()) {}
 
     qint64 size() const { return m_size; }
 
@@ -94,7 +94,7 @@ QString endsEarly(const QString& format, const QString& before) {
 const char kPngSignature[] = "\x89PNG\r\n\x1a\n";
 
 // The chunks of a PNG that starts at `from` and may reach `end`.
-QString pngProblem(FileBytes& f, qint64 from, qint64 end) {
+QString pngProblem(PictureBytes& f, qint64 from, qint64 end) {
     qint64 pos = from + 8;
     for (;;) {
         if (end - pos < 12) return endsEarly(QStringLiteral("PNG"), QStringLiteral("its IEND chunk"));
@@ -121,7 +121,7 @@ QString markerName(int marker) {
 
 // Marker segments and the image data between them, up to the end-of-image
 // marker.
-QString jpegStructureProblem(FileBytes& f) {
+QString jpegStructureProblem(PictureBytes& f) {
     const qint64 end = f.size();
     qint64 pos = 2;
     const QString eoi = QStringLiteral("its end-of-image marker");
@@ -282,7 +282,7 @@ QString jpegDecoderProblem(QIODevice& device) {
 
 // ---- Windows icons and bitmaps ---------------------------------------------
 
-QString iconProblem(FileBytes& f) {
+QString iconProblem(PictureBytes& f) {
     const qint64 end = f.size();
     const auto images = f.number(4, 2, false);
     if (!images) return QString(); // the decoder refuses a header cut short
@@ -302,7 +302,7 @@ QString iconProblem(FileBytes& f) {
     return QString();
 }
 
-QString bitmapProblem(FileBytes& f) {
+QString bitmapProblem(PictureBytes& f) {
     const qint64 end = f.size();
     const auto offset = f.number(10, 4, false);
     const auto headerSize = f.number(14, 4, false);
@@ -343,7 +343,7 @@ QString pictureProblem(QIODevice& device) {
     if (!device.isOpen() || !device.isReadable()) return device.errorString();
     QString why;
     {
-        FileBytes f(device);
+        PictureBytes f(device);
         if (f.startsWith(0, kPngSignature, 8)) {
             why = pngProblem(f, 0, f.size());
         } else if (f.startsWith(0, "\xFF\xD8\xFF", 3)) {

@@ -11,7 +11,7 @@ namespace tabulo::patternix {
 
 namespace {
 
-constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
+using latent::kNaN;
 
 void setFitMeasures(PatternColumn& column, double tss, double rss, int df) {
     const double r2 = (tss - rss) / tss;

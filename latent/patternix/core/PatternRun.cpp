@@ -2,6 +2,7 @@
 
 #include "latent/core/LatentResults.h"
 #include "latent/core/LatentSource.h"
+#include "latent/core/StoredNumbers.h"
 #include "latent/patternix/core/PatternRegressions.h"
 #include "latent/patternix/core/PatternReport.h"
 #include "shared/core/NumberParse.h"
@@ -15,7 +16,7 @@ namespace tabulo::patternix {
 
 namespace {
 
-constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
+using latent::kNaN;
 
 // The model's numbers as its tables hold them: 15 significant digits.
 Eigen::MatrixXd stored(const Eigen::MatrixXd& m) {

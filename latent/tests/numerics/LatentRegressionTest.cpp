@@ -13,7 +13,7 @@ using namespace tabulo::latent;
 
 namespace {
 
-const double kNaN = std::numeric_limits<double>::quiet_NaN();
+const double kMissing = std::numeric_limits<double>::quiet_NaN();
 
 Eigen::MatrixXd scores(bool constantSecond = false) {
     Eigen::MatrixXd s(8, 2);
@@ -78,7 +78,7 @@ TEST(LatentRegression, FitAndTTestElimination) {
 
     // Objects without a value take no part: the first two left out.
     Eigen::VectorXd gaps = y();
-    gaps[0] = gaps[1] = kNaN;
+    gaps[0] = gaps[1] = kMissing;
     f = fitColumn(gaps, scores(), false);
     EXPECT_EQ(f.df, 3);
 }
@@ -94,13 +94,13 @@ TEST(LatentRegression, MeanErrorOfPredictionIsPressPerObject) {
     Eigen::VectorXd one = h;
     one[3] = 1.0; // an object that carries a latent variable alone
     EXPECT_FALSE(meanErrorOfPrediction(e, one).has_value());
-    EXPECT_FALSE(meanErrorOfPrediction(Eigen::VectorXd::Constant(8, kNaN), h).has_value());
+    EXPECT_FALSE(meanErrorOfPrediction(Eigen::VectorXd::Constant(8, kMissing), h).has_value());
 }
 
 TEST(LatentRegression, ResidualCovariancesKeepOnlyCommonObjectsAboveTheCut) {
     // Worked by hand: columns a, b, c over 4 objects (divisor 3); c lacks object 1.
     Eigen::MatrixXd e(4, 3);
-    e << 1.0, 0.5, kNaN, //
+    e << 1.0, 0.5, kMissing, //
         -1.0, -0.5, 0.1, //
         0.5, 0.4, -0.1,  //
         -0.5, -0.4, 0.0;

@@ -6,7 +6,6 @@ namespace tabulo::kelvra {
 
 namespace {
 
-constexpr double kZeroSd = 1e-35;
 // Relative size of a QR pivot below which the regressors count as exactly
 // collinear; far below the conditioning of any real design (Longley's
 // scaled regressors have a ratio of about 1e-4).

@@ -5,6 +5,9 @@
 
 namespace tabulo::kelvra {
 
+// A standard deviation below this counts as zero (kZeroSdX, kZeroSdY).
+inline constexpr double kZeroSd = 1e-35;
+
 // Error codes of a fit (the callers show 1..6 with their own texts).
 enum RegressionError : int {
     kRegressionOk = 0,

@@ -11,6 +11,12 @@
 
 namespace tabulo::latcore {
 
+// A result cell that has no value.
+inline constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
+// A component whose variance is below this fraction of the block's total is
+// taken as no component at all (it is rounding noise).
+inline constexpr double kZeroVariance = 1e-12;
+
 inline bool isMissing(double v) {
     return std::isnan(v);
 }

@@ -10,9 +10,6 @@ namespace tabulo::latcore {
 
 namespace {
 
-// A component whose variance is below this fraction of the block's total is
-// taken as no component at all (it is rounding noise).
-constexpr double kZeroVariance = 1e-12;
 // Below this many cells the full singular value decomposition is cheap and
 // the most accurate route; above it the cross-product matrix of the smaller
 // side is decomposed.

@@ -10,7 +10,6 @@ namespace tabulo::latcore {
 
 namespace {
 
-constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
 // A latent variable whose sum of squares left after centring and removing
 // the earlier ones is below this part of its raw sum of squares has nothing
 // of its own.

@@ -9,8 +9,6 @@ namespace tabulo::latcore {
 
 namespace {
 
-constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
-
 // Spreads the components of the compact block back to all objects and columns.
 void expand(const PreparedBlock& block, const Components& c, int a, PcaResult& out) {
     const Eigen::Index n = block.cells.size();

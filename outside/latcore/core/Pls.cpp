@@ -11,9 +11,6 @@ namespace tabulo::latcore {
 
 namespace {
 
-constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
-constexpr double kZeroVariance = 1e-12;
-
 // Present cells as a mask and the values with zeros in the missing cells.
 void split(const Eigen::MatrixXd& a, Eigen::MatrixXd& values, Eigen::MatrixXd& mask) {
     values.resize(a.rows(), a.cols());

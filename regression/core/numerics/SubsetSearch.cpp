@@ -38,7 +38,6 @@ std::vector<SubsetMask> EnumerateSubsets(int candidates, int kmax) {
 
 namespace {
 
-constexpr double kZeroSd = 1e-35;
 constexpr double kCollinearPivot = 1e-11; // as the ordinary fit
 constexpr int kMaxRows = 31;              // candidates + y of the shared factor
 constexpr int kMaxCols = 6;               // a subset of up to five, and y
@@ -110,7 +109,7 @@ bool standardise(Eigen::Ref<Eigen::MatrixXd> w, Eigen::Index j, int n, bool scal
     auto col = w.col(j);
     col.array() -= accurateMean(col);
     const double sd = std::sqrt(col.squaredNorm() / (n - 1));
-    if (!(sd >= kZeroSd)) return false;
+    if (!(sd >= kelvra::kZeroSd)) return false;
     if (scale) col /= sd;
     return true;
 }

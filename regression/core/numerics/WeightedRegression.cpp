@@ -11,7 +11,6 @@ namespace tabulo::regression {
 
 namespace {
 
-constexpr double kZeroSd = 1e-35;
 constexpr int kMaxPasses = 1000;
 
 // One weighted fit, in the four steps of the method.
@@ -37,13 +36,13 @@ public:
         for (int k = 0; k < m_p; ++k) {
             res.meanX[k] = m_x.col(k).mean();
             res.sdX[k] = std::sqrt((m_x.col(k).array() - res.meanX[k]).square().sum() / (m_n - 1));
-            if (!(res.sdX[k] >= kZeroSd)) res.err = kelvra::kZeroSdX;
+            if (!(res.sdX[k] >= kelvra::kZeroSd)) res.err = kelvra::kZeroSdX;
         }
         res.sdX[m_p] = 1; // the intercept column is neither centred nor scaled
         res.meanY = m_y.mean();
         res.tss = (m_y.array() - res.meanY).square().sum();
         res.sdY = std::sqrt(res.tss / (m_n - 1));
-        if (!(res.sdY >= kZeroSd)) res.err = kelvra::kZeroSdY;
+        if (!(res.sdY >= kelvra::kZeroSd)) res.err = kelvra::kZeroSdY;
         if (res.err) return res.err;
 
         // Scaled by the largest weight first, so huge weights (1/|e| of tiny
